@@ -1,0 +1,22 @@
+# nuvela_library(<target> DIR <folder> [DEPS ...]): a static library of every .cpp file in
+# the folder (not its subfolders), with src/ as the include root.
+function(nuvela_library target)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# nuvela_test(<name> SOURCES ... DEPS ... [LABELS ...]): one GoogleTest program, its cases
+# registered with CTest one by one.
+function(nuvela_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  add_dependencies(${name} nuvela_bundle)
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300
+               ENVIRONMENT "NUVELA_RESOURCES=${CMAKE_BINARY_DIR}/bin/resources")
+endfunction()

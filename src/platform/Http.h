@@ -1,0 +1,36 @@
+#pragma once
+// Synchronous HTTP GET over libcurl, bounded by connect and total timeouts and a body cap.
+// A transport failure (refused, timeout, over the cap) is told apart from an HTTP status.
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+namespace nuvela {
+
+struct HttpOptions {
+    std::chrono::milliseconds connectTimeout{5000};
+    std::chrono::milliseconds totalTimeout{15000};
+    std::size_t maxBody = 8u << 20;
+    static HttpOptions fromTiming();  // connect timeout, exchange deadline, HTTP body cap
+};
+
+struct HttpResponse {
+    enum class Outcome { Ok, TransportFailure, HttpStatusError };
+    Outcome outcome = Outcome::TransportFailure;
+    long status = 0;         // HTTP status when one arrived
+    std::string body;        // the body (also for error statuses)
+    std::string error;       // transport error text (never holds the URL)
+    bool ok() const { return outcome == Outcome::Ok; }
+};
+
+HttpResponse httpGet(const std::string& url, const HttpOptions& options = HttpOptions::fromTiming());
+
+// Streams the body into `path` through a temporary file in the same folder, renamed on
+// success; nothing is left behind on failure.
+HttpResponse httpDownloadToFile(const std::string& url, const std::string& path,
+                                const HttpOptions& options = HttpOptions::fromTiming());
+
+// Percent-encodes every byte but A-Z a-z 0-9 - . _ ~
+std::string percentEncode(const std::string& text);
+
+}  // namespace nuvela

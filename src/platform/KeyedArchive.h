@@ -1,0 +1,25 @@
+#pragma once
+// The keyed archive: a JSON document with exactly one root key whose value is the
+// archived object. Written atomically; a file that does not parse, has another root key
+// or is missing reads as absent (logged once, left in place).
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+#include <cstdint>
+
+namespace nuvela {
+
+class KeyedArchive {
+public:
+    static bool write(const std::string& path, const std::string& rootKey,
+                      const nlohmann::json& value, mode_t mode = 0644);
+    static std::optional<nlohmann::json> read(const std::string& path, const std::string& rootKey);
+
+    // Binary fields travel as base64 text inside the JSON.
+    static std::string encodeBytes(const std::vector<uint8_t>& bytes);
+    static std::optional<std::vector<uint8_t>> decodeBytes(const std::string& text);
+};
+
+}  // namespace nuvela

@@ -1,0 +1,34 @@
+#pragma once
+// User defaults: one JSON object in $XDG_CONFIG_HOME/nuvela/defaults.json
+// (~/.config/nuvela when unset), rewritten atomically on every change. Thread-safe.
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+namespace nuvela {
+
+class UserDefaults {
+public:
+    static UserDefaults& getInstance();
+
+    std::optional<nlohmann::json> get(const std::string& key);
+    std::optional<std::string> getString(const std::string& key);
+    bool set(const std::string& key, const nlohmann::json& value);  // false if not saved
+    bool remove(const std::string& key);
+
+    std::string path() const;
+    // Forget the loaded state so the next access re-reads the file (tests change
+    // XDG_CONFIG_HOME between cases).
+    void reload();
+
+private:
+    UserDefaults() = default;
+    void loadLocked();
+    mutable std::mutex mutex_;
+    bool loaded_ = false;
+    std::string path_;
+    nlohmann::json values_ = nlohmann::json::object();
+};
+
+}  // namespace nuvela
