@@ -10,6 +10,7 @@
 #include "Vesk3Writer.h"
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -20,11 +21,19 @@ inline constexpr std::size_t kFrameHeaderSize = 13;
 
 enum class RxStatus {
     Frame,       // a whole frame was read
-    Closed,      // the stream ended or failed inside the 10-byte prefix
+    Closed,      // the stream ended or failed inside the 10-byte prefix (read(): before a line end)
     Truncated,   // the stream ended or failed inside the body
     OverCap,     // the announced body is larger than the frame cap: nothing allocated
     LineTooLong  // read(): the line passed the text-line cap
 };
+
+// readStream(): Frame, or the stream is closed and
+//   Closed     nothing is stored, opcode 0;
+//   Truncated  the buffer holds prefix and announced body (the missing tail zero), opcode 0;
+//   OverCap    the buffer holds only the 10-byte prefix (the announced length), opcode 0.
+// read(): Frame when a CR or LF ended the line; Closed when the stream gave no further byte
+// (what came is held, the stream is left open); LineTooLong when more than the cap arrived
+// before a line end (the first `maxLine` bytes are held and the stream is closed).
 
 class Vesk3PacketBufferRx final : public Vesk3InputStream,
                                  public std::enable_shared_from_this<Vesk3PacketBufferRx> {
@@ -32,6 +41,7 @@ public:
     Vesk3PacketBufferRx();
 
     void reset();  // empties the buffer; read offset and opcode 0 (capacity kept)
+    // readStream() appends to what is held: call reset() first for a frame of its own.
     // Reads one frame; closes the stream on any short read or an over-cap body.
     RxStatus readStream(Vesk3InputStream& stream, std::size_t maxBody);
     RxStatus readStream(Vesk3InputStream& stream);  // cap from Timing::current()
@@ -39,7 +49,9 @@ public:
     RxStatus read(Vesk3InputStream& stream, std::size_t maxLine);
     RxStatus read(Vesk3InputStream& stream);
 
-    // A reader over the held bytes from the read offset on (it shares this buffer).
+    // A reader over the held bytes from the read offset on (it shares this buffer). A hot
+    // loop that must not allocate constructs `Vesk3Reader reader(buffer)` on the stack.
+    // On a buffer not owned by a shared_ptr the reader does not keep it alive.
     std::shared_ptr<Vesk3Reader> getStreamReader();
     int32_t getOperatingCode() const { return mOpCode; }
     std::size_t length() const { return mData.size(); }
@@ -48,6 +60,16 @@ public:
 
     int64_t readData(uint8_t* destination, int64_t length) override;
     void close() override {}
+
+    // readData() without the virtual call, for the field reader's fast path: copies
+    // min(length, held - read offset) bytes and advances the read offset.
+    std::size_t takeHeld(uint8_t* destination, std::size_t length) noexcept {
+        const std::size_t held = mPtrR < mData.size() ? mData.size() - mPtrR : 0;
+        const std::size_t count = length < held ? length : held;
+        if (count > 0) std::memcpy(destination, mData.data() + mPtrR, count);
+        mPtrR += count;
+        return count;
+    }
 
 private:
     std::vector<uint8_t> mData;
@@ -65,7 +87,7 @@ public:
     void writeStream(Vesk3OutputStream& stream);
     // Writes the collected bytes unchanged (text requests of the TCP trade back end).
     void writeStream2(Vesk3OutputStream& stream);
-    std::shared_ptr<Vesk3Writer> getStreamWriter();  // appends to this buffer
+    std::shared_ptr<Vesk3Writer> getStreamWriter();  // appends to this buffer (shares it)
     const std::vector<uint8_t>& getData() const { return mData; }
 
     void writeData(const uint8_t* source, int64_t length) override;

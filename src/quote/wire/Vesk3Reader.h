@@ -10,6 +10,8 @@
 
 namespace nuvela {
 
+class Vesk3PacketBufferRx;
+
 class Vesk3Reader {
 public:
     explicit Vesk3Reader(std::shared_ptr<Vesk3InputStream> input);
@@ -43,6 +45,8 @@ private:
     int32_t _readByte();  // 256..511 or -1
     std::optional<std::string> readTextField(int n, bool gb);
     std::shared_ptr<Vesk3InputStream> mIS;
+    // mIS when it is a receive buffer: its bytes are copied without a virtual call.
+    Vesk3PacketBufferRx* mHeld = nullptr;
     bool mIsEOF = false;
 };
 

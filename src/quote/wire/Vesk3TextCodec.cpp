@@ -1,0 +1,37 @@
+#include "quote/wire/Vesk3TextCodec.h"
+
+#include "platform/Gb18030.h"
+
+#include <algorithm>
+
+namespace nuvela {
+
+namespace {
+
+bool isAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
+std::optional<std::string> decodeGb18030Field(std::string bytes) {
+    if (isAscii(bytes)) return bytes;
+    return gb18030ToUtf8(bytes);
+}
+
+std::optional<std::string> decodeUtf8Field(std::string bytes) {
+    if (!isValidUtf8(bytes)) return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::string> encodeGb18030Field(const std::string& text) {
+    if (isAscii(text)) return text;
+    return utf8ToGb18030(text);
+}
+
+std::optional<std::string> encodeUtf8Field(const std::string& text) {
+    if (!isValidUtf8(text)) return std::nullopt;
+    return text;
+}
+
+}  // namespace nuvela
