@@ -162,17 +162,19 @@ public:
 private:
     class Connection;
     using ConnectionPtr = std::shared_ptr<Connection>;
+    enum class ListenState { Listening, Paused, Resuming, Failed };
 
     void acceptLoop();
-    bool openListener(int port);
+    bool followListenState();
     void adopt(int fd);
     void serve(const ConnectionPtr& connection);
-    void readAvailable(const ConnectionPtr& connection, Bytes& pending);
-    bool processPending(const ConnectionPtr& connection, Bytes& pending);
-    void record(const ConnectionPtr& connection, Bytes bytes, bool complete);
-    void dispatch(const InboundFrame& frame);
+    bool readAvailable(const ConnectionPtr& connection, Bytes& pending);
+    bool processOne(const ConnectionPtr& connection, Bytes& pending);
+    void deliver(const ConnectionPtr& connection, Bytes bytes, bool complete);
+    void markPeerClosed(const ConnectionPtr& connection);
     bool write(const ConnectionPtr& connection, const Bytes& bytes, std::size_t chunkSize,
                Millis delay);
+    bool pauseInterrupted(const ConnectionPtr& connection, Millis delay);
     void shutdownConnection(const ConnectionPtr& connection);
     void reapFinished();
     ConnectionPtr find(int connectionId) const;
@@ -183,20 +185,19 @@ private:
     mutable std::condition_variable changed_;  // a frame, a connection, a close, stop
     bool started_ = false;
     bool stopping_ = false;
-    int listenFd_ = -1;
-    int acceptWakeFd_ = -1;
+    int listenFd_ = -1;      // written by the accept thread (and start/stop) under the lock
+    int acceptWakeFd_ = -1;  // an eventfd that wakes the accept thread
     std::atomic<int> port_{0};
-    bool listenPaused_ = false;
-    bool listening_ = false;
+    ListenState listenState_ = ListenState::Listening;
     std::size_t maxBodyLength_ = 16u << 20;
     std::map<uint16_t, FrameHandler> handlers_;
     FrameHandler fallback_;
     std::vector<InboundFrame> frames_;
-    std::map<int, ConnectionPtr> connections_;  // live (thread not yet reaped)
+    std::map<int, ConnectionPtr> connections_;  // connections whose thread is not yet joined
     std::map<int, ConnectionInfo> infos_;       // every connection ever accepted
     int nextId_ = 1;
     std::optional<ConnectionPolicy> policy_;
-    int policyCount_ = 0;
+    int policyCount_ = 0;  // connections the policy still applies to; < 0: all
     std::thread acceptThread_;
 };
 
