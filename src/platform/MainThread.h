@@ -47,9 +47,11 @@ public:
 
 private:
     void enqueue(MainThread::Task task);
+    std::deque<MainThread::Task> takeAll();
     mutable std::mutex mutex_;
     std::condition_variable cv_;
     std::deque<MainThread::Task> tasks_;
+    bool installed_ = false;
 };
 
 }  // namespace nuvela

@@ -37,7 +37,7 @@ public:
     // Writes every byte (loops on partial writes, MSG_NOSIGNAL, retries EINTR).
     bool writeAll(const void* data, std::size_t size);
 
-    // No read waits past this moment (nullopt: no deadline).
+    // No read or write waits past this moment (nullopt: no deadline).
     void setDeadline(std::optional<Clock::time_point> deadline);
     // A read that sees no byte for this long fails with Timeout (nullopt: wait forever).
     void setIdleTimeout(std::optional<std::chrono::milliseconds> timeout);
@@ -52,7 +52,15 @@ public:
 
 private:
     bool waitReadable();
+    bool waitWritable();
+    bool beginUse();  // false once closed; otherwise the descriptor stays open until endUse()
+    void endUse();
+    void releaseIfIdleLocked();
     int fd_;
+    std::mutex fdMutex_;     // guards the three fields below
+    int activeUsers_ = 0;    // threads inside readSome/writeAll
+    bool shutDown_ = false;  // shutdown(2) done
+    bool released_ = false;  // close(2) done
     std::atomic<bool> closed_{false};
     std::atomic<StreamError> lastError_{StreamError::None};
     std::mutex optionsMutex_;

@@ -1,0 +1,147 @@
+#include "platform/Files.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace nuvela {
+namespace {
+
+using test::TempDir;
+
+mode_t modeOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return 0;
+    return st.st_mode & 07777;
+}
+
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : old_(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(old_); }
+
+private:
+    mode_t old_;
+};
+
+TEST(FilesTest, WritesReplacesAndLeavesNoTemporaryFiles) {
+    TempDir dir;
+    const std::string path = dir.file("userinfo.dat");
+    ASSERT_TRUE(writeFileAtomically(path, "first"));
+    EXPECT_EQ(readWholeFile(path), "first");
+    const std::string binary("a\0b\xFF", 4);
+    ASSERT_TRUE(writeFileAtomically(path, binary));
+    EXPECT_EQ(readWholeFile(path), binary);
+    ASSERT_TRUE(writeFileAtomically(path, ""));
+    EXPECT_EQ(readWholeFile(path), "");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"userinfo.dat"});
+}
+
+struct ModeCase {
+    mode_t mode;
+    mode_t umask;
+};
+
+class FilesModeTest : public ::testing::TestWithParam<ModeCase> {};
+
+// The requested mode is exact whatever the umask: a 0600 file never comes out wider.
+TEST_P(FilesModeTest, ModeIsHonouredExactly) {
+    TempDir dir;
+    ScopedUmask mask(GetParam().umask);
+    const std::string path = dir.file("statement.txt");
+    ASSERT_TRUE(writeFileAtomically(path, "old", 0644));
+    ASSERT_TRUE(writeFileAtomically(path, "new", GetParam().mode));
+    EXPECT_EQ(modeOf(path), GetParam().mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FilesModeTest,
+                         ::testing::Values(ModeCase{0600, 022}, ModeCase{0600, 0}, ModeCase{0644, 077},
+                                           ModeCase{0640, 027}),
+                         [](const auto& info) {
+                             char name[32];
+                             std::snprintf(name, sizeof name, "Mode%04o_Umask%03o", unsigned(info.param.mode),
+                                           unsigned(info.param.umask));
+                             return std::string(name);
+                         });
+
+TEST(FilesTest, ReplacingADirectoryFailsAndLeavesItAlone) {
+    TempDir dir;
+    ASSERT_TRUE(makeDirectories(dir.file("target/inner")));
+    EXPECT_FALSE(writeFileAtomically(dir.file("target"), "bytes"));
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"target"});
+    EXPECT_FALSE(writeFileAtomically(dir.file("missing/file"), "bytes"));
+}
+
+TEST(FilesTest, UnwritableFolderKeepsOldContent) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    TempDir dir;
+    const std::string path = dir.file("config.json");
+    ASSERT_TRUE(writeFileAtomically(path, "old"));
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0500), 0);
+    EXPECT_FALSE(writeFileAtomically(path, "new"));
+    ::chmod(dir.path().c_str(), 0700);
+    EXPECT_EQ(readWholeFile(path), "old");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"config.json"});
+}
+
+[[noreturn]] void writeUnderSizeLimitAndExit(const std::string& path) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::exit(writeFileAtomically(path, std::string(1 << 20, 'n')) ? 1 : 0);
+}
+
+// A write that fails half-way (here the file size limit, as a full disk would) keeps the
+// old content and removes the temporary file. Runs in a child so the limit stays there.
+TEST(FilesDeathTest, FailedWriteKeepsOldContent) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempDir dir;
+    const std::string path = dir.file("defaults.json");
+    ASSERT_TRUE(writeFileAtomically(path, "old content"));
+    EXPECT_EXIT(writeUnderSizeLimitAndExit(path), ::testing::ExitedWithCode(0), "write failed");
+    EXPECT_EQ(readWholeFile(path), "old content");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"defaults.json"});
+}
+
+TEST(FilesTest, ReadWholeFileMissingOrFolderIsNothing) {
+    TempDir dir;
+    EXPECT_EQ(readWholeFile(dir.file("absent")), std::nullopt);
+    EXPECT_EQ(readWholeFile(dir.path()), std::nullopt);
+    EXPECT_FALSE(fileExists(dir.file("absent")));
+    EXPECT_TRUE(fileExists(dir.path()));
+}
+
+TEST(FilesTest, MakeDirectoriesCreatesEveryLevel) {
+    TempDir dir;
+    EXPECT_TRUE(makeDirectories(dir.file("a/b/c")));
+    EXPECT_TRUE(makeDirectories(dir.file("a/b/c")));  // already there
+    EXPECT_TRUE(makeDirectories(dir.file("a/b/c/")));
+    ASSERT_TRUE(writeFileAtomically(dir.file("plain"), "x"));
+    EXPECT_FALSE(makeDirectories(dir.file("plain/sub")));
+    EXPECT_FALSE(makeDirectories(dir.file("plain")));
+    EXPECT_FALSE(makeDirectories(""));
+    ASSERT_TRUE(writeFileAtomically(dir.file("a/b/c/f"), "deep"));
+    EXPECT_EQ(readWholeFile(dir.file("a/b/c/f")), "deep");
+}
+
+TEST(FilesTest, HomeDirectoryComesFromHomeElsePasswd) {
+    const char* saved = std::getenv("HOME");
+    const std::string savedHome = saved ? saved : "";
+    ::setenv("HOME", "/tmp/some-home", 1);
+    EXPECT_EQ(homeDirectory(), "/tmp/some-home");
+    ::unsetenv("HOME");
+    const std::string fallback = homeDirectory();
+    EXPECT_FALSE(fallback.empty());
+    EXPECT_EQ(fallback.front(), '/');
+    if (saved) ::setenv("HOME", savedHome.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace nuvela
