@@ -1,0 +1,29 @@
+#include "indicators/compute/IndexBBIBOLLCompute.h"
+
+#include "indicators/compute/SeriesFormulas.h"
+
+namespace nuvela {
+
+IndexBBIBOLLCompute::IndexBBIBOLLCompute(kline_index_params params)
+    : IndicatorCompute(params, {"BBI=", "UPR=", "DWN="}, LabelGrid{5, 0, 4})
+{
+}
+
+void IndexBBIBOLLCompute::recompute(std::span<const IndicatorBar> bars, int32_t from)
+{
+    const int32_t n = barCount(bars);
+    const kline_index_params& p = getIndexParams();
+    extendField(bars, &IndicatorBar::closePrice, closes, from);
+    NSIntArray& bbi = line(kBBI);
+    IndexBBICompute::extendBBI(closes, n, kBBIPeriods, averages, bbi, from);
+    extendSTD(bbi, n, p.param0, deviation, from);
+    const int64_t width = p.param1;
+    extendEach(line(kUPR), n, from, [&](int32_t i) {
+        return bbi.getIntAtIndex(i) + width * deviation.getIntAtIndex(i);
+    });
+    extendEach(line(kDWN), n, from, [&](int32_t i) {
+        return bbi.getIntAtIndex(i) - width * deviation.getIntAtIndex(i);
+    });
+}
+
+}  // namespace nuvela

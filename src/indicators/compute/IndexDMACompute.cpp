@@ -1,0 +1,26 @@
+#include "indicators/compute/IndexDMACompute.h"
+
+#include "indicators/compute/SeriesFormulas.h"
+
+namespace nuvela {
+
+IndexDMACompute::IndexDMACompute(kline_index_params params)
+    : IndicatorCompute(params, {"DDD=", "AMA="}, LabelGrid{5, 0, 4})
+{
+}
+
+void IndexDMACompute::recompute(std::span<const IndicatorBar> bars, int32_t from)
+{
+    const int32_t n = barCount(bars);
+    const kline_index_params& p = getIndexParams();
+    extendField(bars, &IndicatorBar::closePrice, closes, from);
+    extendMA(closes, n, p.param0, shortAverage, from);
+    extendMA(closes, n, p.param1, longAverage, from);
+    NSIntArray& ddd = line(kDDD);
+    extendEach(ddd, n, from, [&](int32_t i) {
+        return int64_t{shortAverage.getIntAtIndex(i)} - longAverage.getIntAtIndex(i);
+    });
+    extendMA(ddd, n, p.param2, line(kAMA), from);
+}
+
+}  // namespace nuvela

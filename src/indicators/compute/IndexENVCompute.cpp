@@ -1,0 +1,31 @@
+#include "indicators/compute/IndexENVCompute.h"
+
+#include "indicators/compute/SeriesFormulas.h"
+
+namespace nuvela {
+
+IndexENVCompute::IndexENVCompute(kline_index_params params)
+    : IndicatorCompute(params, {"UPPER=", "LOWER="}, LabelGrid{5, 0, 4})
+{
+}
+
+int32_t IndexENVCompute::upper(int32_t mean)
+{
+    return truncToInt32(mean * 1.06);
+}
+
+int32_t IndexENVCompute::lower(int32_t mean)
+{
+    return truncToInt32(mean * 0.94);
+}
+
+void IndexENVCompute::recompute(std::span<const IndicatorBar> bars, int32_t from)
+{
+    const int32_t n = barCount(bars);
+    extendField(bars, &IndicatorBar::closePrice, closes, from);
+    extendMA(closes, n, getIndexParams().param0, average, from);
+    extendEach(line(kUPPER), n, from, [&](int32_t i) { return upper(average.getIntAtIndex(i)); });
+    extendEach(line(kLOWER), n, from, [&](int32_t i) { return lower(average.getIntAtIndex(i)); });
+}
+
+}  // namespace nuvela

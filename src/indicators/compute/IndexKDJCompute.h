@@ -1,0 +1,33 @@
+#pragma once
+// KDJ, the stochastic oscillator: RSV, the position of the close within the highest high
+// and lowest low of the last param0 bars in percent, smoothed into K (weight 1 of param1)
+// and D (weight 1 of param2 over K); J = 3K - 2D. No warm-up: every line starts at RSV[0].
+#include "indicators/compute/IndicatorCompute.h"
+
+namespace nuvela {
+
+class IndexKDJCompute final : public IndicatorCompute {
+public:
+    enum Line : int32_t { kK, kD, kJ };
+    static constexpr kline_index_params kDefaultParams{9, 3, 3, 0};
+
+    explicit IndexKDJCompute(kline_index_params params = kDefaultParams);
+
+    std::string getIndexName() const override;
+
+    // ((close - lowest) / (highest - lowest)) * 100 in single precision, truncated; 0 when
+    // the window is flat. Not clamped: a close outside the window leaves 0 .. 100.
+    static int32_t rsv(int32_t close, int32_t highest, int32_t lowest);
+
+private:
+    void recompute(std::span<const IndicatorBar> bars, int32_t from) override;
+
+    NSIntArray highs;
+    NSIntArray lows;
+    NSIntArray closes;
+    NSIntArray highest;
+    NSIntArray lowest;
+    NSIntArray rsvs;
+};
+
+}  // namespace nuvela

@@ -1,0 +1,29 @@
+#pragma once
+// MACD: DIFF, the difference of the exponential averages of the close over param0 and
+// param1 bars; DEA, the exponential average of DIFF over param2 bars; and the histogram
+// MACD = 2 * (DIFF - DEA). Every line starts at 0 on the first bar. The scale is symmetric
+// about the zero line in the middle of the pane.
+#include "indicators/compute/IndicatorCompute.h"
+
+namespace nuvela {
+
+class IndexMACDCompute final : public IndicatorCompute {
+public:
+    enum Line : int32_t { kDIFF, kDEA, kMACD };
+    static constexpr kline_index_params kDefaultParams{12, 26, 9, 0};
+
+    explicit IndexMACDCompute(kline_index_params params = kDefaultParams);
+
+    std::string getIndexName() const override;
+    ValueRange valueRange(std::span<const IndicatorBar> bars, int32_t first,
+                          int32_t last) const override;
+
+private:
+    void recompute(std::span<const IndicatorBar> bars, int32_t from) override;
+
+    NSIntArray closes;
+    NSIntArray shortAverage;
+    NSIntArray longAverage;
+};
+
+}  // namespace nuvela

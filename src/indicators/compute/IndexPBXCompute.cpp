@@ -1,0 +1,31 @@
+#include "indicators/compute/IndexPBXCompute.h"
+
+#include "indicators/compute/SeriesFormulas.h"
+
+namespace nuvela {
+
+IndexPBXCompute::IndexPBXCompute()
+    : IndicatorCompute({}, {"ST1=", "ST2=", "MID1=", "MID2=", "LONG1=", "LONG2="},
+                       LabelGrid{6, 0, 4})
+{
+}
+
+void IndexPBXCompute::recompute(std::span<const IndicatorBar> bars, int32_t from)
+{
+    const int32_t n = barCount(bars);
+    extendField(bars, &IndicatorBar::closePrice, closes, from);
+    for (size_t k = 0; k < kPeriods.size(); ++k) {
+        const int32_t a = kPeriods[k];
+        Blend& b = blends[k];
+        extendEMA(closes, n, a, b.exponential, from);
+        extendMA(closes, n, 2 * a, b.doublePeriod, from);
+        extendMA(closes, n, 4 * a, b.quadruplePeriod, from);
+        extendEach(line(static_cast<int32_t>(k)), n, from, [&](int32_t i) {
+            return (int64_t{b.exponential.getIntAtIndex(i)} + b.doublePeriod.getIntAtIndex(i)
+                    + b.quadruplePeriod.getIntAtIndex(i))
+                   / 3;
+        });
+    }
+}
+
+}  // namespace nuvela

@@ -1,0 +1,79 @@
+#include "indicators/compute/NSIntArray.h"
+
+#include <algorithm>
+
+namespace nuvela {
+
+std::atomic<uint64_t> NSIntArray::outsideReads{0};
+
+void NSIntArray::addKLines(const int32_t* values, int32_t count)
+{
+    if (count <= 0)
+        return;
+    array.insert(array.end(), values, values + count);
+}
+
+void NSIntArray::insertItemAtIndex(int32_t value, int32_t index)
+{
+    if (array.empty()) {
+        array.push_back(value);
+        return;
+    }
+    if (index < 0 || index > dataCount())
+        return;
+    array.insert(array.begin() + index, value);
+}
+
+void NSIntArray::insertKLines(const int32_t* values, int32_t count)
+{
+    if (count <= 0)
+        return;
+    array.insert(array.begin(), values, values + count);
+}
+
+void NSIntArray::replaceItem(int32_t value, int32_t index)
+{
+    if (index < 0 || index >= dataCount())
+        return;
+    array[static_cast<size_t>(index)] = value;
+}
+
+void NSIntArray::addArray(const NSIntArray& other)
+{
+    // Appending a series to itself must read the elements it had before the call.
+    const size_t count = other.array.size();
+    array.reserve(array.size() + count);
+    for (size_t k = 0; k < count; ++k)
+        array.push_back(other.array[k]);
+}
+
+void NSIntArray::truncate(int32_t count)
+{
+    const size_t keep = static_cast<size_t>(std::max(count, 0));
+    if (keep < array.size())
+        array.resize(keep);
+}
+
+void NSIntArray::reserve(int32_t count)
+{
+    if (count > 0)
+        array.reserve(static_cast<size_t>(count));
+}
+
+uint64_t NSIntArray::outOfRangeReads()
+{
+    return outsideReads.load(std::memory_order_relaxed);
+}
+
+void NSIntArray::resetOutOfRangeReads()
+{
+    outsideReads.store(0, std::memory_order_relaxed);
+}
+
+int32_t NSIntArray::readOutside()
+{
+    outsideReads.fetch_add(1, std::memory_order_relaxed);
+    return 0;
+}
+
+}  // namespace nuvela

@@ -1,0 +1,57 @@
+#pragma once
+// NSIntArray: the growable series of 32-bit signed integers that every computed chart line
+// and every formula temporary is made of.
+//
+// Reads are forgiving: an index outside the series (negative ones included) reads as 0.
+// Callers rely on it where a line was never filled or a window is empty, so it is part of
+// the contract. Such reads are not logged; they are counted in a process-wide counter that
+// tests use to check that a normal computation never reads outside its inputs.
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace nuvela {
+
+class NSIntArray {
+public:
+    NSIntArray() = default;
+
+    // Appends values[0] .. values[count-1]; a count of 0 or below appends nothing.
+    void addKLines(const int32_t* values, int32_t count);
+    // Inserts value so that it stands at index; an empty series appends it whatever the
+    // index. An index outside 0 .. count changes nothing.
+    void insertItemAtIndex(int32_t value, int32_t index);
+    // Puts values[0] .. values[count-1] in front of the existing elements, in their order.
+    void insertKLines(const int32_t* values, int32_t count);
+    int32_t dataCount() const { return static_cast<int32_t>(array.size()); }
+    void addKLine(int32_t value) { array.push_back(value); }
+    int32_t getIntAtIndex(int32_t index) const
+    {
+        // Compared as unsigned, so a negative index is outside too.
+        if (static_cast<uint32_t>(index) < array.size())
+            return array[static_cast<uint32_t>(index)];
+        return readOutside();
+    }
+    // Overwrites the element at index; an index outside the series changes nothing.
+    void replaceItem(int32_t value, int32_t index);
+    void addArray(const NSIntArray& other);
+    const std::vector<int32_t>& getArray() const { return array; }
+    void clean() { array.clear(); }
+
+    // For the formula functions, which rebuild a series from some index on: keeps the first
+    // count elements (all of them when count is not below the current count).
+    void truncate(int32_t count);
+    void reserve(int32_t count);
+
+    // Number of reads outside a series since the last reset, over all series.
+    static uint64_t outOfRangeReads();
+    static void resetOutOfRangeReads();
+
+private:
+    static int32_t readOutside();
+
+    std::vector<int32_t> array;
+    static std::atomic<uint64_t> outsideReads;
+};
+
+}  // namespace nuvela

@@ -1,0 +1,68 @@
+#pragma once
+// The series formula functions of the technical indicators: moving average, standard
+// deviation, exponential and smoothed averages, highest and lowest value over a window, a
+// shift back in time, rolling sums and element-wise maxima.
+//
+// Arithmetic (see SeriesMath.h): 32-bit series, divisions truncating toward zero. The sums
+// of MA, STD (mean and sum of squares) and SUM accumulate in 64 bits, so a window of large
+// prices gives its true mean where a 32-bit sum would wrap; results are otherwise those of
+// 32-bit arithmetic.
+//
+// The series functions read their input only through NSIntArray::getIntAtIndex, so a read
+// beyond the input's end gives 0; n, the number of results, is the caller's. MA empties its
+// output first; EMA, SMA, STD, HHV, LLV and REF append behind whatever the output holds.
+//
+// The extend... variants serve the live update of a chart: output holds this function's
+// results for the same input, the input changed or grew from index `from` on, and the call
+// keeps output[0 .. from) and computes the results from `from` up to n-1. A full
+// computation is from = 0. If output holds fewer than `from` results, it computes from
+// where they end.
+#include <cstdint>
+#include <span>
+
+#include "indicators/compute/NSIntArray.h"
+
+namespace nuvela {
+
+// Simple moving average: 0 for i < N-1, then the mean of the N values ending at i. N = 0
+// counts as 1; a negative N gives zeros.
+void MA(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output);
+// Sample standard deviation around the truncated MA value of the same window: 0 for
+// i < N-1, then trunc(sqrt(S / (N-1))) with S the sum of squared deviations. N must be at
+// least 2; a smaller N gives zeros.
+void STD(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output);
+// Exponential average seeded with the first value: y = (2x + (N-1)y') / (N+1). N = -1
+// counts as 1.
+void EMA(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output);
+// Smoothed average with weight M of N, seeded with the first value:
+// y = (M x + (N-M) y') / N. N = 0 counts as 1.
+void SMA(const NSIntArray& input, int32_t n, int32_t N, int32_t M, NSIntArray& output);
+// Highest / lowest of the last N values, over the values that exist at the series start.
+void HHV(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output);
+void LLV(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output);
+// The value N bars back; the first N results are the unshifted values.
+void REF(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output);
+
+// On plain arrays of at least n elements (n is cut to the arrays' sizes).
+// Rolling sum of the last N values (shorter at the start); N = 0 is the cumulative sum;
+// a negative N writes nothing. The sums are 64-bit.
+void SUM(std::span<const int32_t> input, int32_t n, int32_t N, std::span<int64_t> output);
+// Element-wise maximum with a constant v.
+void MAX1(std::span<const int32_t> input, int32_t n, int32_t v, std::span<int32_t> output);
+// Element-wise maximum of two arrays.
+void MAX2(std::span<const int32_t> first, std::span<const int32_t> second, int32_t n,
+          std::span<int32_t> output);
+
+void extendMA(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output, int32_t from);
+void extendSTD(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output, int32_t from);
+void extendEMA(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output, int32_t from);
+void extendSMA(const NSIntArray& input, int32_t n, int32_t N, int32_t M, NSIntArray& output,
+               int32_t from);
+void extendHHV(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output, int32_t from);
+void extendLLV(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output, int32_t from);
+void extendREF(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output, int32_t from);
+// output[0 .. from) must hold the earlier results; output is not resized.
+void extendSUM(std::span<const int32_t> input, int32_t n, int32_t N, std::span<int64_t> output,
+               int32_t from);
+
+}  // namespace nuvela

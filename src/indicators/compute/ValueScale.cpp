@@ -1,0 +1,97 @@
+#include "indicators/compute/ValueScale.h"
+
+#include <algorithm>
+
+#include "indicators/compute/SeriesMath.h"
+
+namespace nuvela {
+namespace {
+
+ValueRange widenedWhenFlat(ValueRange range)
+{
+    if (range.maxValue == range.minValue)
+        range.maxValue = range.minValue + 1;
+    return range;
+}
+
+}  // namespace
+
+ValueRange linesRange(std::span<const NSIntArray> lines, int32_t first, int32_t last)
+{
+    int32_t maxValue = static_cast<int32_t>(kUnsetRange.maxValue);
+    int32_t minValue = static_cast<int32_t>(kUnsetRange.minValue);
+    for (int32_t i = first; i < last; ++i) {
+        for (const NSIntArray& line : lines) {
+            const int32_t v = line.getIntAtIndex(i);
+            minValue = std::min(minValue, v);
+            maxValue = std::max(maxValue, v);
+        }
+    }
+    return widenedWhenFlat({maxValue, minValue});
+}
+
+ValueRange fieldsExtremes(std::span<const IndicatorBar> bars, int32_t first, int32_t last,
+                          std::initializer_list<int64_t IndicatorBar::*> fields)
+{
+    int32_t maxValue = static_cast<int32_t>(kUnsetRange.maxValue);
+    int32_t minValue = static_cast<int32_t>(kUnsetRange.minValue);
+    first = std::max(first, 0);
+    last = std::min(last, static_cast<int32_t>(bars.size()));
+    for (int32_t i = first; i < last; ++i) {
+        for (auto field : fields) {
+            const int64_t v = bars[i].*field;
+            if (v < minValue)
+                minValue = store32(v);
+            if (v > maxValue)
+                maxValue = store32(v);
+        }
+    }
+    return {maxValue, minValue};
+}
+
+ValueRange fieldsRange(std::span<const IndicatorBar> bars, int32_t first, int32_t last,
+                       std::initializer_list<int64_t IndicatorBar::*> fields)
+{
+    return widenedWhenFlat(fieldsExtremes(bars, first, last, fields));
+}
+
+ValueRange symmetricRange(std::span<const NSIntArray> lines, int32_t first, int32_t last)
+{
+    int64_t maxValue = 0;
+    int64_t minValue = 0;
+    for (int32_t i = first; i < last; ++i) {
+        for (const NSIntArray& line : lines) {
+            const int64_t v = line.getIntAtIndex(i);
+            maxValue = std::max(maxValue, v);
+            minValue = std::min(minValue, v);
+        }
+    }
+    if (maxValue < -minValue)
+        maxValue = -minValue;
+    else if (maxValue > -minValue)
+        minValue = -maxValue;
+    else if (maxValue == 0)
+        return {1, -1};
+    return {maxValue, minValue};
+}
+
+std::vector<int64_t> labelValues(const LabelGrid& grid, const ValueRange& range, bool hasRecords)
+{
+    std::vector<int64_t> values;
+    const int64_t step =
+        grid.divisions > 0 ? (range.maxValue - range.minValue) / grid.divisions : 0;
+    for (int32_t k = grid.firstLabel; k <= grid.lastLabel; ++k) {
+        int64_t v = 0;
+        if (hasRecords) {
+            switch (grid.kind) {
+            case LabelGrid::Kind::FromMinimum: v = range.minValue + k * step; break;
+            case LabelGrid::Kind::AroundZero: v = k * step; break;
+            case LabelGrid::Kind::Zero: v = 0; break;
+            }
+        }
+        values.push_back(v);
+    }
+    return values;
+}
+
+}  // namespace nuvela
