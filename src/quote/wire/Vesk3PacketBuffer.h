@@ -10,7 +10,6 @@
 #include "Vesk3Writer.h"
 
 #include <cstddef>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -61,17 +60,8 @@ public:
     int64_t readData(uint8_t* destination, int64_t length) override;
     void close() override {}
 
-    // readData() without the virtual call, for the field reader's fast path: copies
-    // min(length, held - read offset) bytes and advances the read offset.
-    std::size_t takeHeld(uint8_t* destination, std::size_t length) noexcept {
-        const std::size_t held = mPtrR < mData.size() ? mData.size() - mPtrR : 0;
-        const std::size_t count = length < held ? length : held;
-        if (count > 0) std::memcpy(destination, mData.data() + mPtrR, count);
-        mPtrR += count;
-        return count;
-    }
-
 private:
+    friend class Vesk3Reader;  // reads the held bytes in place, advancing mPtrR
     std::vector<uint8_t> mData;
     std::size_t mPtrR = 0;
     int32_t mOpCode = 0;

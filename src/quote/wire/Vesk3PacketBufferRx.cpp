@@ -2,6 +2,9 @@
 
 #include "platform/Timing.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace nuvela {
 
 namespace {
@@ -91,8 +94,11 @@ std::shared_ptr<Vesk3Reader> Vesk3PacketBufferRx::getStreamReader() {
 }
 
 int64_t Vesk3PacketBufferRx::readData(uint8_t* destination, int64_t length) {
-    if (length <= 0) return 0;
-    return static_cast<int64_t>(takeHeld(destination, static_cast<std::size_t>(length)));
+    if (length <= 0 || mPtrR >= mData.size()) return 0;
+    const std::size_t count = std::min(static_cast<std::size_t>(length), mData.size() - mPtrR);
+    std::memcpy(destination, mData.data() + mPtrR, count);
+    mPtrR += count;
+    return static_cast<int64_t>(count);
 }
 
 }  // namespace nuvela

@@ -3,40 +3,35 @@
 #include "quote/wire/Vesk3PacketBuffer.h"
 #include "quote/wire/Vesk3TextCodec.h"
 
-#include <bit>
+#include <algorithm>
 #include <utility>
 
 namespace nuvela {
 
-namespace {
-
-// Integers wider than this are not read: the count is taken as a fault of the caller.
-constexpr int kMaxIntBytes = 9;
-
-uint64_t littleEndian(const uint8_t* bytes, int count) {
-    uint64_t value = 0;
-    for (int i = 0; i < count && i < 8; ++i) value |= uint64_t{bytes[i]} << (8 * i);
-    return value;
+Vesk3Reader::Vesk3Reader(std::shared_ptr<Vesk3InputStream> input) : mIS(std::move(input)) {
+    if (auto* held = dynamic_cast<Vesk3PacketBufferRx*>(mIS.get())) {
+        mHeldData = &held->mData;
+        mHeldOffset = &held->mPtrR;
+    }
 }
-
-}  // namespace
-
-Vesk3Reader::Vesk3Reader(std::shared_ptr<Vesk3InputStream> input)
-    : mIS(std::move(input)), mHeld(dynamic_cast<Vesk3PacketBufferRx*>(mIS.get())) {}
 
 void Vesk3Reader::close() {
     mIS.reset();
-    mHeld = nullptr;
+    mHeldData = nullptr;
+    mHeldOffset = nullptr;
 }
 
 int64_t Vesk3Reader::_readData(uint8_t* destination, int64_t length) {
     if (length <= 0) return 0;
-    if (mHeld != nullptr) {
-        // A receive buffer hands out everything it holds in one call; a short answer means
-        // the next call would deliver nothing.
-        const auto count = static_cast<int64_t>(mHeld->takeHeld(destination, static_cast<std::size_t>(length)));
-        if (count < length) mIsEOF = true;
-        return count;
+    if (mHeldData != nullptr) {
+        // A receive buffer hands out everything it holds at once: a short answer means the
+        // next call would deliver nothing.
+        const std::size_t offset = std::min(*mHeldOffset, mHeldData->size());
+        const std::size_t count = std::min(static_cast<std::size_t>(length), mHeldData->size() - offset);
+        std::copy_n(mHeldData->data() + offset, count, destination);
+        *mHeldOffset = offset + count;
+        if (static_cast<int64_t>(count) < length) mIsEOF = true;
+        return static_cast<int64_t>(count);
     }
     int64_t count = 0;
     while (count < length) {
@@ -50,11 +45,25 @@ int64_t Vesk3Reader::_readData(uint8_t* destination, int64_t length) {
     return count;
 }
 
-uint64_t Vesk3Reader::readIntCountBytes(int n) {
-    if (n <= 0 || n > kMaxIntBytes) return 0;
-    uint8_t bytes[kMaxIntBytes];
+uint64_t Vesk3Reader::readIntThroughStream(int n) {
+    uint8_t bytes[9];
     if (_readData(bytes, n) < n) return 0;
     return littleEndian(bytes, n);
+}
+
+uint64_t Vesk3Reader::readIntCountBytes(int n) {
+    switch (n) {
+    case 1: return readFixed<1>();
+    case 2: return readFixed<2>();
+    case 3: return readFixed<3>();
+    case 4: return readFixed<4>();
+    case 5: return readFixed<5>();
+    case 6: return readFixed<6>();
+    case 7: return readFixed<7>();
+    case 8: return readFixed<8>();
+    case 9: return readFixed<9>();
+    default: return 0;  // nothing is read for a count of 0 or of 10 and more
+    }
 }
 
 int32_t Vesk3Reader::_readByte() {
@@ -63,28 +72,12 @@ int32_t Vesk3Reader::_readByte() {
     return 0x100 | byte;
 }
 
-uint32_t Vesk3Reader::readByte() { return static_cast<uint32_t>(readIntCountBytes(1) & 0xFF); }
-uint32_t Vesk3Reader::readWord() { return static_cast<uint32_t>(readIntCountBytes(2) & 0xFFFF); }
-uint32_t Vesk3Reader::readDWord() { return static_cast<uint32_t>(readIntCountBytes(4) & 0xFFFFFFFF); }
-uint64_t Vesk3Reader::read4Word() { return readIntCountBytes(8); }
-uint32_t Vesk3Reader::readLongWord() { return readDWord(); }
-uint32_t Vesk3Reader::readLongInt() { return readDWord(); }
-uint32_t Vesk3Reader::readSmallInt() { return readWord(); }
-uint32_t Vesk3Reader::readInteger() { return readDWord(); }
-bool Vesk3Reader::readBoolean() { return readByte() != 0; }
-
 int32_t Vesk3Reader::_readSmallInt() {
     // Each half is masked on its own, so a missing byte reads as 0xFF: nothing at all gives
     // -1, one byte b gives 0xFF00 | b.
     const int32_t low = _readByte() & 0xFF;
     const int32_t high = _readByte() & 0xFF;
     return static_cast<int16_t>(static_cast<uint16_t>(low | (high << 8)));
-}
-
-double Vesk3Reader::readDouble() {
-    uint8_t bytes[8];
-    if (_readData(bytes, 8) < 8) return 0.0;
-    return std::bit_cast<double>(littleEndian(bytes, 8));
 }
 
 std::optional<std::string> Vesk3Reader::readStringCountBytes(int n) { return readTextField(n, true); }
