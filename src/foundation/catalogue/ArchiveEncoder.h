@@ -1,0 +1,54 @@
+#pragma once
+// Streams one archived object graph as the JSON text of a keyed archive. The catalogue
+// archives hold tens of thousands of products, so the text is appended directly instead
+// of building a document tree first.
+//
+// Objects that the catalogue shares (a product listed by a market and by its sub-market,
+// the one trade time of all products of a market) are written once: the first time in
+// full with an "$id", afterwards as {"$ref": id}. ArchiveDecoder restores the sharing.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace nuvela {
+
+class ArchiveEncoder {
+public:
+    ArchiveEncoder();
+
+    void beginObject();
+    void endObject();
+    void beginArray();
+    void endArray();
+    void key(std::string_view name);  // the next value belongs to this key
+
+    void encodeInt(std::string_view name, int32_t value);
+    void encodeInt64(std::string_view name, int64_t value);
+    void encodeBool(std::string_view name, bool value);
+    void encodeObject(std::string_view name, std::string_view text);
+
+    // Opens a shared object: false when it was written before, in which case its reference
+    // has been written and the caller writes nothing more; true when the caller is to
+    // write its fields and then endObject().
+    bool beginSharedObject(const void* object);
+
+    const std::string& text() const { return out_; }
+    std::string takeText() { return std::move(out_); }
+
+    // The whole archive file: {"<rootKey>": <value>}.
+    static std::string wrapRoot(std::string_view rootKey, std::string_view valueText);
+
+private:
+    void separate();  // a comma before every value but the first of its container
+    void writeString(std::string_view text);
+    void writeNumber(int64_t value);
+
+    std::string out_;
+    std::vector<bool> firstInContainer_;
+    bool afterKey_ = false;
+    std::unordered_map<const void*, int64_t> ids_;
+};
+
+}  // namespace nuvela

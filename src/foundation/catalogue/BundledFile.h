@@ -1,0 +1,33 @@
+#pragma once
+// A file shipped in the bundle and kept in the data directory: the first use copies the
+// bundle file there (atomically) and later uses read the copy, which is never refreshed
+// from the bundle. A copy that fails its check (a code table whose size disagrees with
+// its record count) is replaced by the bundle file.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace nuvela {
+
+class BundledFile {
+public:
+    using Check = std::function<bool(std::string_view bytes)>;
+
+    // bundlePath: the bundle resource (none when the bundle lacks it); dataPath: the copy
+    // in the data directory (none when there is no data directory yet).
+    BundledFile(std::optional<std::string> bundlePath, std::optional<std::string> dataPath, Check isWhole = {});
+
+    // The bytes to use; none when neither the copy nor the bundle file can be read.
+    std::optional<std::string> read() const;
+
+private:
+    std::optional<std::string> readCopy() const;
+    std::optional<std::string> readBundleAndCopy() const;
+
+    std::optional<std::string> bundlePath_;
+    std::optional<std::string> dataPath_;
+    Check isWhole_;
+};
+
+}  // namespace nuvela

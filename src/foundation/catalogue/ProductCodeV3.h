@@ -1,0 +1,84 @@
+#pragma once
+// One tradable product of the catalogue: the handle that views, requests and charts pass
+// around. Shared between the catalogue's lists, the markets and sub-markets that list it
+// and whoever selected it.
+#include "foundation/catalogue/Period.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nuvela {
+
+class ProductCodeV3;
+using ProductPtr = std::shared_ptr<ProductCodeV3>;
+
+class ProductCodeV3 {
+public:
+    static constexpr int32_t kFutures = 0;  // productCodeType
+    static constexpr int32_t kStocks = 1;
+    static constexpr int32_t kNoMarket = -1;  // marketIndexInArray before assembly
+
+    ProductCodeV3();  // attaches a new, empty trade time
+
+    uint32_t CodeIndex() const { return codeIndex_; }
+    void setCodeIndex(uint32_t codeIndex) { codeIndex_ = codeIndex; }
+    uint32_t Market() const { return market_; }
+    void setMarket(uint32_t market) { market_ = market; }
+    int32_t SubMarketKind() const { return subMarketKind_; }
+    void setSubMarketKind(int32_t kind) { subMarketKind_ = kind; }
+    const std::string& Name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& Alias() const { return alias_; }  // the product code (ticker)
+    void setAlias(std::string alias) { alias_ = std::move(alias); }
+    const std::string& Alias2() const { return alias2_; }  // English name
+    void setAlias2(std::string alias2) { alias2_ = std::move(alias2); }
+    uint32_t Dot() const { return dot_; }  // implied decimal places of prices
+    void setDot(uint32_t dot) { dot_ = dot; }
+    bool Valid() const { return valid_; }
+    void setValid(bool valid) { valid_ = valid; }
+    int32_t Reserve() const { return reserve_; }
+    void setReserve(int32_t reserve) { reserve_ = reserve; }
+    int32_t productCodeType() const { return productCodeType_; }
+    void setProductCodeType(int32_t type) { productCodeType_ = type; }
+    const std::string& pinyin() const { return pinyin_; }
+    void setPinyin(std::string pinyin) { pinyin_ = std::move(pinyin); }
+    int32_t marketIndexInArray() const { return marketIndexInArray_; }
+    void setMarketIndexInArray(int32_t index) { marketIndexInArray_ = index; }
+    int32_t productIndexInArray() const { return productIndexInArray_; }
+    void setProductIndexInArray(int32_t index) { productIndexInArray_ = index; }
+    int32_t subMarketIndexInArray() const { return subMarketIndexInArray_; }
+    void setSubMarketIndexInArray(int32_t index) { subMarketIndexInArray_ = index; }
+    const PeriodPtr& period() const { return period_; }
+    void setPeriod(PeriodPtr period) { period_ = std::move(period); }
+
+    std::string description() const;
+
+    void encodeWithCoder(ArchiveEncoder& coder) const;
+    static ProductPtr initWithCoder(const nlohmann::json& value, ArchiveDecoder& coder);
+
+private:
+    uint32_t codeIndex_ = 0;
+    uint32_t market_ = 0;
+    int32_t subMarketKind_ = 0;
+    std::string name_;
+    std::string alias_;
+    std::string alias2_;
+    uint32_t dot_ = 0;
+    bool valid_ = false;
+    int32_t reserve_ = 0;
+    int32_t productCodeType_ = kFutures;
+    std::string pinyin_;
+    int32_t marketIndexInArray_ = kNoMarket;
+    int32_t productIndexInArray_ = 0;
+    int32_t subMarketIndexInArray_ = 0;
+    PeriodPtr period_;
+};
+
+void encodeProductList(ArchiveEncoder& coder, const std::vector<ProductPtr>& products);
+std::vector<ProductPtr> decodeProductList(const nlohmann::json* list, ArchiveDecoder& coder);
+
+}  // namespace nuvela
