@@ -6,7 +6,7 @@
 //
 // Threads: one accepts, one serves each connection (reads, records, runs the handlers).
 // Handlers run on their connection's thread without any server lock held, so they may
-// call every method of the server. stop() (also run by the destructor) shuts every
+// call every method of the server except stop(). stop() (also run by the destructor) shuts every
 // socket down first, so it returns even while connection threads sit in a read, and
 // joins every thread it started.
 //
@@ -114,6 +114,7 @@ public:
     std::vector<InboundFrame> framesOnConnection(int connectionId) const;
     void clearFrames();
     // Waits until the predicate holds over all recorded frames; true when it did in time.
+    // The predicate runs under the server's lock: it must not call the server.
     bool waitForFrames(const FramePredicate& predicate, Millis timeout = Millis(5000)) const;
     // Waits until `count` complete frames (of this opcode, or of any opcode) are recorded
     // and returns them (all that match, so possibly more; fewer when the time ran out).
@@ -133,7 +134,8 @@ public:
     bool waitForPeerClose(int connectionId, Millis timeout = Millis(5000)) const;
 
     // ---- pushes and raw control (from a test or from a handler) -----------------------
-    // False when the connection is unknown, closed, or the write failed.
+    // False when the connection is unknown, closed (by either side), half-closed, or the
+    // write failed. A connection whose peer closed is forgotten once its thread ended.
     bool pushFrame(int connectionId, const Bytes& frame);
     int pushToAll(const Bytes& frame);  // to every open connection; returns how many took it
     // Writes bytes as they are, in chunks of chunkSize (0: one write), pausing between

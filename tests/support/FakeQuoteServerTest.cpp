@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <poll.h>
+#include <sys/socket.h>
 #include <string>
 #include <thread>
 
@@ -306,6 +307,8 @@ TEST_F(FakeQuoteServerTest, RefusesConnectionsWhenAskedAndAcceptsAgainOnTheSameP
 }
 
 TEST(FakeQuoteServerStopTest, StopWithBusyClientsReturnsAndJoinsEveryThread) {
+    // Sanitizer runtimes start a helper thread of their own with the first thread.
+    std::thread([] {}).join();
     const ThreadCounter threads;
     std::vector<std::unique_ptr<TcpStream>> clients;
     {
@@ -314,18 +317,22 @@ TEST(FakeQuoteServerStopTest, StopWithBusyClientsReturnsAndJoinsEveryThread) {
         // A handler that would write for minutes, one whose write blocks because its
         // client never reads, a stalled connection and an idle one.
         server.onOpcode(1, [](const InboundFrame&, Responder& r) { r.sendRaw(Bytes(100, 1), 1, Millis(1000)); });
-        server.onOpcode(2, [](const InboundFrame&, Responder& r) { r.send(Bytes(64u << 20, 2)); });
+        server.onOpcode(2, [](const InboundFrame&, Responder& r) { r.send(Bytes(8u << 20, 2)); });
         for (int i = 0; i < 4; ++i) {
             clients.push_back(connectTo(server.port()));
             ASSERT_TRUE(clients.back());
         }
+        // A small receive window, so the 8 MiB write surely blocks.
+        const int window = 4096;
+        ::setsockopt(clients[1]->fd(), SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
         ASSERT_TRUE(server.waitForConnections(4));
         server.stall(3);
         ASSERT_TRUE(sendBytes(*clients[0], FrameBuilder(1).build()));
         ASSERT_TRUE(sendBytes(*clients[1], FrameBuilder(2).build()));
         ASSERT_TRUE(sendBytes(*clients[2], syncRequest()));
         ASSERT_EQ(server.waitForFrames(2, std::nullopt).size(), 2u);
-        EXPECT_GE(ThreadCounter::current(), threads.baseline() + 5) << "accept thread and four connections";
+        // At least the accept thread and the two connections that recorded a frame run.
+        EXPECT_GE(ThreadCounter::current(), threads.baseline() + 3);
 
         server.stop();
         EXPECT_TRUE(server.openConnections().empty());

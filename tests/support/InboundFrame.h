@@ -11,7 +11,9 @@ using Bytes = std::vector<uint8_t>;
 
 struct InboundFrame {
     int connectionId = 0;                               // 1, 2, 3 ... in accept order
-    std::chrono::steady_clock::time_point arrival;      // when its last byte was read
+    // When the server took the whole frame in (for a frame held back by a stall: when
+    // reading resumed).
+    std::chrono::steady_clock::time_point arrival;
     uint16_t opcode = 0;                                // 0 when fewer than 13 bytes are held
     uint8_t packageType = 0;                            // 0 when fewer than 5 bytes are held
     Bytes bytes;                                        // every byte, the 10-byte prefix included
