@@ -5,7 +5,7 @@
 #include "platform/Bundle.h"
 #include "platform/Log.h"
 #include "platform/StringsTable.h"
-#include "platform/Xml.h"
+#include "foundation/BundleXml.h"
 
 namespace nuvela {
 
@@ -51,7 +51,7 @@ void APConfig::load() {
     }
     configFound_ = true;
     const XmlWalkResult result =
-        walkXmlFile(*path, [this](const XmlElement& element, int) { parserDidStartElement(element); });
+        BundleXml::walkFile(*path, [this](const XmlElement& element, int) { parserDidStartElement(element); });
     if (!result.ok) nlog("config.xml: %s", result.error.c_str());
 }
 

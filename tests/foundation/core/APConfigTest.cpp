@@ -36,6 +36,8 @@ struct ConfigCase {
     std::optional<std::string> loginProblem;
 };
 
+void PrintTo(const ConfigCase& c, std::ostream* os) { *os << c.label; }
+
 class APConfigFixtureTest : public testing::TestWithParam<ConfigCase> {};
 
 TEST_P(APConfigFixtureTest, LoadsSitesInFileOrder) {
@@ -73,6 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"MalformedAfterFirstSite",
                    R"(<config><hqSitItem name="a" ip="h" socketport="1"/><site name="t" port="9"/><hqSitItem name="b" <oops</config>)",
                    {"a"}, {}, {"t"}, std::nullopt},
+        ConfigCase{"UnterminatedAttribute",
+                   R"(<config><hqSitItem name="a" ip="h" socketport="1"/><site name="t1" port="9"/><site name="cut)",
+                   {"a"}, {}, {"t1"}, std::nullopt},
         ConfigCase{"NoConfigAtAll", std::nullopt, {}, {}, {}, "no config"},
         ConfigCase{"EmptyDocument", "", {}, {}, {}, "bad site"},
         ConfigCase{"FirstSiteWithoutPort",

@@ -37,13 +37,27 @@ std::string TempDir::read(const std::string& name) const {
     return content.str();
 }
 
+namespace {
+
+// The resources of the build: NUVELA_RESOURCES under CTest, else the bundle's own default
+// (the folder next to the test program), noted before any fixture replaces it.
+const std::string& realResources() {
+    static const std::string directory = [] {
+        const char* resources = std::getenv("NUVELA_RESOURCES");
+        return resources != nullptr ? std::string(resources) : Bundle::resourceDirectory();
+    }();
+    return directory;
+}
+
+}  // namespace
+
 void useRealResources() {
-    const char* resources = std::getenv("NUVELA_RESOURCES");
-    if (resources != nullptr) Bundle::setResourceDirectory(resources);
+    Bundle::setResourceDirectory(realResources());
     StringsTable::reload();
 }
 
 FixtureBundle::FixtureBundle() {
+    realResources();
     Bundle::setResourceDirectory(dir_.path());
     StringsTable::reload();
 }

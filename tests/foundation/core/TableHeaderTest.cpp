@@ -37,7 +37,7 @@ TEST(TableHeaderTest, CatalogueHasFiftyNineColumns) {
         {15, 47, 16, "idSellNum"},        {16, 36, 17, "idCurrentAcceptVol"}, {17, 40, 18, "idCurrentHoldVol"},
         {18, 48, 19, "idLastCloseHold"},  {19, 14, 20, "idBuyPrice1"},    {20, 15, 21, "idBuyVol1"},
         {21, 16, 22, "idSellPrice1"},     {22, 17, 23, "idSellVol1"},     {38, 33, 39, "idSellVol5"},
-        {39, 49, 40, "idBuyPrice6"},      {44, 54, 45, "idSellVol7"},     {58, 68, 59, "idSellVol10"},
+        {39, 49, 40, "idBuyPrice6"},      {44, 54, 45, "idBuyVol7"},     {58, 68, 59, "idSellVol10"},
     };
     for (const ColumnCase& c : cases) {
         SCOPED_TRACE(c.titleKey);
@@ -113,6 +113,8 @@ struct DamagedCase {
     const char* label;
     std::string content;
 };
+
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.label; }
 
 class TableHeaderDamagedTest : public testing::TestWithParam<DamagedCase> {};
 
