@@ -1,6 +1,7 @@
 #include "quote/messages/TCurrentHQ.h"
 
 #include "foundation/APUtils.h"
+#include "foundation/catalogue/CodeTableV3.h"
 #include "foundation/catalogue/ProductCodeV3.h"
 #include "quote/messages/QuoteFieldId.h"
 #include "quote/messages/WireRecordView.h"
@@ -181,6 +182,12 @@ CurrentHQModel CellBuilder::choose(int32_t netId) const {
 
 CurrentHQModel TCurrentHQ::getCurrentHQModelWtihNetID(int32_t netId, const ProductCodeV3* product) const {
     return CellBuilder(mData, product).build(netId);
+}
+
+CurrentHQModel TCurrentHQ::getCurrentHQModelWtihNetID(int32_t netId, int32_t productType) const {
+    const ProductPtr product = CodeTableV3::getInstance().getProductCodeV3ByTypedCodeIndex(
+        productType, static_cast<int32_t>(mData.CodeIndex));
+    return getCurrentHQModelWtihNetID(netId, product.get());
 }
 
 }  // namespace nuvela

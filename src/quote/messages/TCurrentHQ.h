@@ -64,7 +64,7 @@ public:
     // The text and colour of one quote cell for a column id. `product` is the product the
     // row shows (may be null); the second form looks it up by (productType, CodeIndex).
     CurrentHQModel getCurrentHQModelWtihNetID(int32_t netId, const ProductCodeV3* product) const;
-    // TODO typed lookup
+    CurrentHQModel getCurrentHQModelWtihNetID(int32_t netId, int32_t productType) const;
 
 
 private:

@@ -1,0 +1,339 @@
+#include "support/protocol/FakeQuoteMarket.h"
+
+#include "quote/messages/QuoteFieldId.h"
+#include "quote/messages/TDateTime.h"
+#include "support/FrameReader.h"
+#include "support/protocol/HistoryRange.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <random>
+#include <string>
+#include <utility>
+
+namespace nuvela {
+
+struct FakeQuoteMarket::State {
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed;
+    std::map<int32_t, _tCurrentHQ> quotes;
+    std::map<int, std::set<int32_t>> subscriptions;  // by connection id
+    std::map<std::string, CodeTableAnswer> codeTables;
+    std::map<std::pair<int32_t, int32_t>, HistorySeries> history;  // by (code, kind)
+    double clock = 0.0;
+    int32_t checkToken = 0;
+    int32_t checkResCode = 0;
+    std::vector<TServersideNews> news;
+    std::size_t generatedPushes = 0;
+    std::minstd_rand random{7};
+};
+
+namespace {
+
+using State = FakeQuoteMarket::State;
+
+std::vector<int32_t> readCodes(FrameReader& reader) {
+    const uint32_t count = reader.readByte();
+    std::vector<int32_t> codes;
+    for (uint32_t i = 0; i < count && !reader.isEOF(); ++i) codes.push_back(static_cast<int32_t>(reader.readWord()));
+    return codes;
+}
+
+HistorySeries emptySeriesOfKind(int32_t kind) {
+    if (kind == 0) return std::vector<_tAcceptDailyHQ>();
+    if (kind == 1) return std::vector<_tAcceptMinHQ>();
+    return std::vector<_tKLine>();
+}
+
+void answerSnapshot(State& state, const InboundFrame& frame, Responder& responder) {
+    FrameReader reader(frame);
+    std::vector<_tCurrentHQ> quotes;
+    {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        for (const int32_t code : readCodes(reader)) {
+            const auto found = state.quotes.find(code);
+            if (found != state.quotes.end()) quotes.push_back(found->second);
+        }
+    }
+    responder.send(QuoteReplyFrames::snapshotReply(quotes));
+}
+
+void storeSubscription(State& state, const InboundFrame& frame) {
+    FrameReader reader(frame);
+    const auto codes = readCodes(reader);
+    {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        state.subscriptions[frame.connectionId].insert(codes.begin(), codes.end());
+    }
+    state.changed.notify_all();
+}
+
+void answerCodeTable(State& state, const InboundFrame& frame, Responder& responder) {
+    FrameReader reader(frame);
+    reader.readByte();  // zip kind
+    const std::string fileName = reader.readString(30).value_or(std::string());
+    const uint32_t version = reader.readDWord();
+    CodeTableAnswer answer{fileName, version, true, 1, 0, {}};  // unknown table: an error
+    {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        const auto found = state.codeTables.find(fileName);
+        if (found != state.codeTables.end()) answer = found->second;
+    }
+    responder.send(QuoteReplyFrames::codeTableReply(answer));
+}
+
+void answerHistory(State& state, const InboundFrame& frame, Responder& responder) {
+    FrameReader reader(frame);
+    const auto code = static_cast<int32_t>(reader.readWord());
+    const auto kind = static_cast<int32_t>(reader.readByte());
+    const auto begin = static_cast<int32_t>(reader.readDWord());
+    const auto end = static_cast<int32_t>(reader.readDWord());
+    std::optional<HistorySeries> series;
+    {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        const auto found = state.history.find({code, kind});
+        if (found != state.history.end()) series = found->second;
+    }
+    if (!series) {
+        responder.send(QuoteReplyFrames::historyReply(kind, 1, code, 0, emptySeriesOfKind(kind)));
+        return;
+    }
+    const auto range = HistoryRange::select(QuoteReplyFrames::size(*series), begin, end);
+    responder.send(QuoteReplyFrames::historyReply(kind, 0, code, static_cast<int32_t>(range.offset),
+                                                  QuoteReplyFrames::slice(*series, range.offset, range.count)));
+}
+
+void answerClock(State& state, Responder& responder) {
+    double clock = 0.0;
+    {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        clock = state.clock;
+    }
+    responder.send(QuoteReplyFrames::syncTimeReply(clock));
+}
+
+void answerCheckUser(State& state, const InboundFrame& frame, Responder& responder) {
+    FrameReader reader(frame);
+    CheckUserAnswer answer;
+    answer.group = reader.readString(21).value_or(std::string());
+    answer.user = reader.readString(21).value_or(std::string());
+    answer.password = reader.readString(17).value_or(std::string());
+    {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        answer.token = state.checkToken;
+        answer.resCode = state.checkResCode;
+    }
+    responder.send(QuoteReplyFrames::checkUserReply(answer));
+}
+
+void answerNews(State& state, const InboundFrame& frame, Responder& responder) {
+    FrameReader reader(frame);
+    NewsAnswer answer;
+    answer.kind = static_cast<int32_t>(reader.readByte());
+    reader.readWord();
+    answer.code.mar = static_cast<uint16_t>(reader.readWord());
+    for (auto& byte : answer.code.alias2) byte = static_cast<uint8_t>(reader.readByte());
+    answer.basePrice = static_cast<int32_t>(reader.readDWord());
+    reader.readDWord();  // token
+    for (int word = 0; word < 5; ++word) reader.readDWord();
+    // The condition field runs to the end of the frame.
+    answer.condition = reader.readString(static_cast<int>(reader.remaining())).value_or(std::string());
+    {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        answer.news = state.news;
+    }
+    responder.send(QuoteReplyFrames::newsReply(answer));
+}
+
+// The changes each subscribed connection should get: those of its codes.
+std::map<int, std::vector<TSingleHQV3>> changesByConnection(const State& state,
+                                                            const std::vector<TSingleHQV3>& changes) {
+    std::map<int, std::vector<TSingleHQV3>> out;
+    for (const auto& [connection, codes] : state.subscriptions) {
+        for (const auto& change : changes) {
+            if (codes.count(change._codeIndex()) != 0) out[connection].push_back(change);
+        }
+    }
+    return out;
+}
+
+void applyChanges(State& state, int hour, int minute, int second, const std::vector<TSingleHQV3>& changes) {
+    for (const auto& change : changes) {
+        const auto found = state.quotes.find(change._codeIndex());
+        if (found == state.quotes.end()) continue;
+        TCurrentHQ record(found->second);
+        record.resetTCurrentHQByHQType(change._hqType(), change.widenedValue(), hour, minute, second);
+        found->second = record._currentHQ();
+    }
+}
+
+// One step of the generated market: each subscribed code trades a few lots a tick away.
+std::vector<TSingleHQV3> nextMoves(State& state) {
+    std::set<int32_t> codes;
+    for (const auto& [connection, subscribed] : state.subscriptions) codes.insert(subscribed.begin(), subscribed.end());
+    std::vector<TSingleHQV3> moves;
+    for (const int32_t code : codes) {
+        const auto found = state.quotes.find(code);
+        if (found == state.quotes.end()) continue;
+        const _tCurrentHQ& quote = found->second;
+        const int64_t step = static_cast<int64_t>(state.random() % 5) - 2;
+        const int64_t last = std::max<int64_t>(1, quote.Last_Price + step);
+        const int64_t lots = 1 + static_cast<int64_t>(state.random() % 10);
+        moves.emplace_back(code, QuoteFieldId::kLast, static_cast<int32_t>(last));
+        moves.emplace_back(code, QuoteFieldId::kVolume, static_cast<int32_t>(quote.Accept_Vol + lots));
+        moves.emplace_back(code, QuoteFieldId::kTurnover, static_cast<int32_t>(quote.Accept_Money + lots * last));
+    }
+    return moves;
+}
+
+// The time of day of a push: the machine's clock read at UTC+8.
+void timeOfDay(int& hour, int& minute, int& second) {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const int64_t seconds = std::chrono::duration_cast<std::chrono::seconds>(now).count() + 8 * 3600;
+    const int64_t ofDay = ((seconds % 86400) + 86400) % 86400;
+    hour = static_cast<int>(ofDay / 3600);
+    minute = static_cast<int>(ofDay / 60 % 60);
+    second = static_cast<int>(ofDay % 60);
+}
+
+}  // namespace
+
+FakeQuoteMarket::FakeQuoteMarket(FakeQuoteServer& server) : server_(server), state_(std::make_shared<State>()) {
+    const std::shared_ptr<State> state = state_;
+    server_.onOpcode(123, [state](const InboundFrame& f, Responder& r) { answerSnapshot(*state, f, r); });
+    server_.onOpcode(209, [state](const InboundFrame& f, Responder&) { storeSubscription(*state, f); });
+    server_.onOpcode(107, [state](const InboundFrame& f, Responder& r) { answerCodeTable(*state, f, r); });
+    server_.onOpcode(110, [state](const InboundFrame& f, Responder& r) { answerHistory(*state, f, r); });
+    server_.onOpcode(120, [state](const InboundFrame&, Responder& r) { answerClock(*state, r); });
+    server_.onOpcode(205, [state](const InboundFrame& f, Responder& r) { answerCheckUser(*state, f, r); });
+    server_.onOpcode(147, [state](const InboundFrame& f, Responder& r) { answerNews(*state, f, r); });
+}
+
+FakeQuoteMarket::~FakeQuoteMarket() {
+    generator_.stop();
+    for (const uint16_t opcode : kOpcodes) server_.clearHandler(opcode);
+}
+
+void FakeQuoteMarket::setQuote(const _tCurrentHQ& quote) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->quotes[static_cast<int32_t>(quote.CodeIndex)] = quote;
+}
+
+std::optional<_tCurrentHQ> FakeQuoteMarket::quote(int32_t codeIndex) const {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    const auto found = state_->quotes.find(codeIndex);
+    if (found == state_->quotes.end()) return std::nullopt;
+    return found->second;
+}
+
+std::set<int32_t> FakeQuoteMarket::subscriptions(int connectionId) const {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    const auto found = state_->subscriptions.find(connectionId);
+    return found == state_->subscriptions.end() ? std::set<int32_t>() : found->second;
+}
+
+bool FakeQuoteMarket::waitForSubscriptions(const std::set<int32_t>& codes, Millis timeout) const {
+    std::unique_lock<std::mutex> lock(state_->mutex);
+    return state_->changed.wait_for(lock, timeout, [&] {
+        for (const auto& [connection, subscribed] : state_->subscriptions) {
+            bool all = true;
+            for (const int32_t code : codes) all = all && subscribed.count(code) != 0;
+            if (all) return true;
+        }
+        return false;
+    });
+}
+
+int FakeQuoteMarket::pushChanges(int hour, int minute, int second, const std::vector<TSingleHQV3>& changes) {
+    std::map<int, std::vector<TSingleHQV3>> frames;
+    {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        applyChanges(*state_, hour, minute, second, changes);
+        frames = changesByConnection(*state_, changes);
+    }
+    int sent = 0;
+    for (const auto& [connection, items] : frames) {
+        if (server_.pushFrame(connection, QuoteReplyFrames::fieldPush(hour, minute, second, items))) ++sent;
+    }
+    return sent;
+}
+
+int FakeQuoteMarket::pushQuotes(const std::vector<int32_t>& codes) {
+    std::map<int, std::vector<_tCurrentHQ>> frames;
+    {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        for (const auto& [connection, subscribed] : state_->subscriptions) {
+            for (const int32_t code : codes) {
+                const auto found = state_->quotes.find(code);
+                if (subscribed.count(code) != 0 && found != state_->quotes.end())
+                    frames[connection].push_back(found->second);
+            }
+        }
+    }
+    int sent = 0;
+    for (const auto& [connection, quotes] : frames) {
+        if (server_.pushFrame(connection, QuoteReplyFrames::priceTablePush(quotes))) ++sent;
+    }
+    return sent;
+}
+
+void FakeQuoteMarket::startGenerator(Millis interval) {
+    generator_.start(interval, [this] {
+        std::vector<TSingleHQV3> moves;
+        {
+            std::lock_guard<std::mutex> lock(state_->mutex);
+            moves = nextMoves(*state_);
+            ++state_->generatedPushes;
+        }
+        int hour = 0, minute = 0, second = 0;
+        timeOfDay(hour, minute, second);
+        if (!moves.empty()) pushChanges(hour, minute, second, moves);
+    });
+}
+
+void FakeQuoteMarket::stopGenerator() { generator_.stop(); }
+
+std::size_t FakeQuoteMarket::generatedPushes() const {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->generatedPushes;
+}
+
+int FakeQuoteMarket::pushServerClock() {
+    double clock = 0.0;
+    {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        clock = state_->clock;
+    }
+    return server_.pushToAll(QuoteReplyFrames::serverClockPush(clock));
+}
+
+void FakeQuoteMarket::setCodeTable(CodeTableAnswer answer) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    auto name = answer.fileName;
+    state_->codeTables[name] = std::move(answer);
+}
+
+void FakeQuoteMarket::setHistory(int32_t codeIndex, int32_t kind, HistorySeries series) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->history[{codeIndex, kind}] = std::move(series);
+}
+
+void FakeQuoteMarket::setClock(double days) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->clock = days;
+}
+
+void FakeQuoteMarket::setCheckUser(int32_t token, int32_t resCode) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->checkToken = token;
+    state_->checkResCode = resCode;
+}
+
+void FakeQuoteMarket::setNews(std::vector<TServersideNews> news) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->news = std::move(news);
+}
+
+}  // namespace nuvela

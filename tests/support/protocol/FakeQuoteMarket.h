@@ -1,0 +1,75 @@
+#pragma once
+// The quote protocol on a FakeQuoteServer: installs handlers that answer snapshots (123)
+// from a per-code quote store, keep each connection's subscriptions (209), answer code
+// tables (107), history by kind and range (110, on any connection, no logon needed), the
+// clock (120), the user check (205) and the news list (147); and pushes field changes
+// (111) and whole quotes (101) to the connections that subscribed, on command or from a
+// generator at a set rate, and the server clock (119).
+//
+// The handlers share the market's state, so they stay safe while the server still runs
+// after the market is gone; the destructor removes them and joins the generator.
+//
+//   FakeQuoteServer server;  server.start();
+//   FakeQuoteMarket market(server);
+//   market.setQuote(quote);
+//   market.pushChanges(9, 30, 0, {TSingleHQV3(5, QuoteFieldId::kLast, 12345)});
+#include "platform/Timing.h"
+#include "support/FakeQuoteServer.h"
+#include "support/protocol/PeriodicTask.h"
+#include "support/protocol/QuoteReplyFrames.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace nuvela {
+
+class FakeQuoteMarket {
+public:
+    static constexpr uint16_t kOpcodes[] = {123, 209, 107, 110, 120, 205, 147};
+
+    explicit FakeQuoteMarket(FakeQuoteServer& server);
+    ~FakeQuoteMarket();
+    FakeQuoteMarket(const FakeQuoteMarket&) = delete;
+    FakeQuoteMarket& operator=(const FakeQuoteMarket&) = delete;
+
+    // ---- quotes and subscriptions -------------------------------------------------
+    void setQuote(const _tCurrentHQ& quote);  // stored under its CodeIndex
+    std::optional<_tCurrentHQ> quote(int32_t codeIndex) const;
+    std::set<int32_t> subscriptions(int connectionId) const;
+    // Waits until some connection has subscribed every one of the codes.
+    bool waitForSubscriptions(const std::set<int32_t>& codes, Millis timeout = Millis(5000)) const;
+
+    // ---- pushes ---------------------------------------------------------------------
+    // Applies the changes to the store, then sends each subscribed connection one 111
+    // frame with the changes of its codes. Returns the number of frames sent.
+    int pushChanges(int hour, int minute, int second, const std::vector<TSingleHQV3>& changes);
+    // Sends each subscribed connection one 101 frame with the stored quotes of its codes.
+    int pushQuotes(const std::vector<int32_t>& codes);
+    // Every interval: moves the last price, volume and turnover of every subscribed code
+    // and pushes the changes as above.
+    void startGenerator(Millis interval);
+    void stopGenerator();
+    std::size_t generatedPushes() const;
+    // Sends the clock as a 119 push to every open connection; returns how many took it.
+    int pushServerClock();
+
+    // ---- answers --------------------------------------------------------------------
+    void setCodeTable(CodeTableAnswer answer);  // answers 107 for answer.fileName
+    void setHistory(int32_t codeIndex, int32_t kind, HistorySeries series);
+    void setClock(double days);                 // days since 1899-12-30 00:00 UTC
+    void setCheckUser(int32_t token, int32_t resCode);
+    void setNews(std::vector<TServersideNews> news);
+
+    struct State;
+
+private:
+    FakeQuoteServer& server_;
+    std::shared_ptr<State> state_;
+    PeriodicTask generator_;
+};
+
+}  // namespace nuvela
