@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
-#include <regex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -31,8 +30,23 @@ constexpr int64_t kReferenceOffsetSeconds = APUtils::kReferenceZoneHours * 3600;
 // Instants are kept well inside what the calendar and the clock's nanoseconds can hold.
 constexpr double kLargestUnixSeconds = 9.0e9;  // about the year 2255
 
-bool matchesWhole(const std::string& text, const std::regex& pattern) {
-    return std::regex_match(text, pattern);
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Digits from `pos` on; returns how many.
+std::size_t digitRun(const std::string& text, std::size_t pos) {
+    std::size_t end = pos;
+    while (end < text.size() && isDigit(text[end])) ++end;
+    return end - pos;
+}
+
+// -?\d+ from `pos`; advances `pos` past it, false when there is none.
+bool readSignedDigits(const std::string& text, std::size_t& pos) {
+    std::size_t at = pos;
+    if (at < text.size() && text[at] == '-') ++at;
+    const std::size_t digits = digitRun(text, at);
+    if (digits == 0) return false;
+    pos = at + digits;
+    return true;
 }
 
 // Whole seconds of an instant, rounded toward the past.
@@ -130,26 +144,42 @@ bool isProtectedDirectory(const std::string& directory) {
 
 // --- Text checks -----------------------------------------------------------------------
 
+// The checks below match the whole text against these patterns:
+//   [0-9a-zA-Z]
+//   ^([01]?\d\d?|2[0-4]\d|25[0-5]) four times, joined by "."
+//   ^-?\d+$
+//   ^(-?\d+)(\.\d+)?$
 bool APUtils::doesMatchRegStringExp(const std::string& text) {
-    static const std::regex pattern("[0-9a-zA-Z]");
-    return matchesWhole(text, pattern);
+    return text.size() == 1 && std::isalnum(static_cast<unsigned char>(text[0])) != 0;
 }
 
 bool APUtils::isIpAddress(const std::string& text) {
-    static const std::regex pattern(
-        "^([01]?\\d\\d?|2[0-4]\\d|25[0-5])\\.([01]?\\d\\d?|2[0-4]\\d|25[0-5])\\."
-        "([01]?\\d\\d?|2[0-4]\\d|25[0-5])\\.([01]?\\d\\d?|2[0-4]\\d|25[0-5])$");
-    return matchesWhole(text, pattern);
+    std::size_t pos = 0;
+    for (int part = 0; part < 4; ++part) {
+        if (part > 0) {
+            if (pos >= text.size() || text[pos] != '.') return false;
+            ++pos;
+        }
+        // One to three digits; three-digit parts up to 255 (leading zeros allowed).
+        const std::size_t digits = digitRun(text, pos);
+        if (digits == 0 || digits > 3 || std::stoi(text.substr(pos, digits)) > 255) return false;
+        pos += digits;
+    }
+    return pos == text.size();
 }
 
 bool APUtils::isIntegerNumber(const std::string& text) {
-    static const std::regex pattern("^-?\\d+$");
-    return matchesWhole(text, pattern);
+    std::size_t pos = 0;
+    return readSignedDigits(text, pos) && pos == text.size();
 }
 
 bool APUtils::isFloatNumber(const std::string& text) {
-    static const std::regex pattern("^(-?\\d+)(\\.\\d+)?$");
-    return matchesWhole(text, pattern);
+    std::size_t pos = 0;
+    if (!readSignedDigits(text, pos)) return false;
+    if (pos == text.size()) return true;
+    if (text[pos] != '.') return false;
+    const std::size_t decimals = digitRun(text, pos + 1);
+    return decimals > 0 && pos + 1 + decimals == text.size();
 }
 
 bool APUtils::isDigitNumber(const std::string& text) { return isIntegerNumber(text) || isFloatNumber(text); }

@@ -7,7 +7,7 @@
 
 #include <climits>
 #include <filesystem>
-#include <regex>
+#include <cctype>
 
 namespace nuvela {
 namespace {
@@ -58,7 +58,12 @@ TEST(APUtilsTest, TextChecksMatchTheWholeText) {
         {"127.0.0.1", false, true, false, false},   {"255.255.255.255", false, true, false, false},
         {"256.1.1.1", false, false, false, false},  {"1.2.3", false, false, false, false},
         {"", false, false, false, false},           {" 1", false, false, false, false},
-        {"1a", false, false, false, false},
+        {"1a", false, false, false, false},         {"1.2.3.4.5", false, false, false, false},
+        {"01.001.099.0", false, true, false, false}, {"1..2.3", false, false, false, false},
+        {"1.2.3.1000", false, false, false, false}, {"-", false, false, false, false},
+        {"--1", false, false, false, false},
+        {"Z", true, false, false, false},           {"中", false, false, false, false},
+        {"12.5.", false, false, false, false},
     };
     for (const MatchCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -109,7 +114,11 @@ TEST(APUtilsTest, Md5IsUpperCaseHexOfTheBytesBeforeTheFirstNul) {
 
 TEST(APUtilsTest, MacAddressIsSixUpperCaseHexPairs) {
     const std::string mac = APUtils::getMacAddress();
-    EXPECT_TRUE(std::regex_match(mac, std::regex("([0-9A-F]{2}:){5}[0-9A-F]{2}"))) << mac;
+    ASSERT_EQ(mac.size(), 17u) << mac;
+    for (std::size_t n = 0; n < mac.size(); ++n) {
+        const char c = mac[n];
+        EXPECT_TRUE(n % 3 == 2 ? c == ':' : (std::isdigit(c) || (c >= 'A' && c <= 'F'))) << mac;
+    }
     EXPECT_EQ(APUtils::convertMD5String(mac).size(), 32u);
 }
 
