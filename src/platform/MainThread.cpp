@@ -4,18 +4,25 @@
 
 #include <atomic>
 #include <cassert>
-#include <shared_mutex>
+#include <memory>
+#include <utility>
 
 namespace nuvela {
 
 namespace {
 
-// Posts hold the lock shared while they hand a task to the poster, so clearPoster()
-// (taking it exclusively) returns only when no thread can still reach the old poster,
-// and a MainThreadQueue may be destroyed right after it.
-struct PosterState {
-    std::shared_mutex mutex;
+// One installed poster and the number of posts still inside it. Replacing the poster
+// waits for that number to drop to zero, so a MainThreadQueue may be destroyed right after
+// clearPoster() returns; new posts already go to the replacement, so the wait always ends.
+struct Installation {
     MainThread::Poster poster;
+    int inFlight = 0;
+};
+
+struct PosterState {
+    std::mutex mutex;
+    std::condition_variable idle;
+    std::shared_ptr<Installation> current;
     std::atomic<bool> warnedInline{false};
     std::atomic<std::thread::id> mainThread{};
 };
@@ -25,16 +32,37 @@ PosterState& state() {
     return *s;
 }
 
+// Counts one post as inside an installation for as long as it lives.
+class InFlight {
+public:
+    InFlight(PosterState& s, std::shared_ptr<Installation> installation)
+        : state_(s), installation_(std::move(installation)) {}
+    ~InFlight() {
+        std::lock_guard<std::mutex> lock(state_.mutex);
+        if (--installation_->inFlight == 0) state_.idle.notify_all();
+    }
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+
+private:
+    PosterState& state_;
+    std::shared_ptr<Installation> installation_;
+};
+
 }  // namespace
 
 void MainThread::post(Task task) {
     PosterState& s = state();
+    std::shared_ptr<Installation> installation;
     {
-        std::shared_lock<std::shared_mutex> lock(s.mutex);
-        if (s.poster) {
-            s.poster(std::move(task));
-            return;
-        }
+        std::lock_guard<std::mutex> lock(s.mutex);
+        installation = s.current;
+        if (installation) ++installation->inFlight;
+    }
+    if (installation) {
+        InFlight counted(s, installation);
+        installation->poster(std::move(task));  // outside the lock: posters may post
+        return;
     }
     if (!s.warnedInline.exchange(true)) nlog("MainThread: no poster installed, running tasks inline");
     task();
@@ -42,8 +70,11 @@ void MainThread::post(Task task) {
 
 void MainThread::setPoster(Poster poster) {
     PosterState& s = state();
-    std::unique_lock<std::shared_mutex> lock(s.mutex);
-    s.poster = std::move(poster);
+    std::shared_ptr<Installation> next;
+    if (poster) next = std::make_shared<Installation>(Installation{std::move(poster), 0});
+    std::unique_lock<std::mutex> lock(s.mutex);
+    std::shared_ptr<Installation> previous = std::exchange(s.current, std::move(next));
+    if (previous) s.idle.wait(lock, [&] { return previous->inFlight == 0; });
 }
 
 void MainThread::clearPoster() { setPoster(nullptr); }

@@ -25,6 +25,7 @@ public:
 private:
     UserDefaults() = default;
     void loadLocked();
+    bool saveLocked(const std::string& text);
     mutable std::mutex mutex_;
     bool loaded_ = false;
     std::string path_;

@@ -27,6 +27,7 @@ struct XmlWalkResult {
     std::string error;  // parser message when !ok
 };
 
+// depth is 0 for the document element, 1 for its children and so on.
 using XmlElementHandler = std::function<void(const XmlElement& element, int depth)>;
 
 XmlWalkResult walkXmlFile(const std::string& path, const XmlElementHandler& onElementStart);

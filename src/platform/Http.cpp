@@ -1,0 +1,206 @@
+#include "platform/Http.h"
+
+#include "platform/Log.h"
+#include "platform/Timing.h"
+
+#include <curl/curl.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace nuvela {
+
+namespace {
+
+void ensureCurlInitialised() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// Where a body goes: memory or an open file. Both stop at the cap.
+struct BodySink {
+    std::size_t maxBody = 0;
+    std::size_t received = 0;
+    bool overCap = false;
+    bool writeFailed = false;
+    std::string* memory = nullptr;
+    int fd = -1;
+};
+
+bool writeToFile(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& sink = *static_cast<BodySink*>(user);
+    const std::size_t bytes = size * count;
+    if (bytes > sink.maxBody - sink.received) {
+        sink.overCap = true;
+        return 0;  // a short count makes curl abort the transfer
+    }
+    sink.received += bytes;
+    if (sink.memory) {
+        sink.memory->append(data, bytes);
+    } else if (!writeToFile(sink.fd, data, bytes)) {
+        sink.writeFailed = true;
+        return 0;
+    }
+    return bytes;
+}
+
+HttpResponse transportFailure(std::string why) {
+    HttpResponse response;
+    response.outcome = HttpResponse::Outcome::TransportFailure;
+    response.error = std::move(why);
+    return response;
+}
+
+HttpResponse perform(const std::string& url, const HttpOptions& options, BodySink& sink) {
+    ensureCurlInitialised();
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+    if (!curl) return transportFailure("HTTP client unavailable");
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // timeouts must not use signals on worker threads
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");  // the local simulator
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBody));
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &onBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+
+    const CURLcode rc = curl_easy_perform(c);
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    if (rc != CURLE_OK) {
+        // curl's own message names the failure, never the URL (which may carry credentials).
+        if (sink.overCap || rc == CURLE_FILESIZE_EXCEEDED)
+            return transportFailure("body larger than " + std::to_string(options.maxBody) + " bytes");
+        if (sink.writeFailed) return transportFailure("cannot write the downloaded file");
+        return transportFailure(curl_easy_strerror(rc));
+    }
+    HttpResponse response;
+    response.status = status;
+    response.outcome = status >= 400 ? HttpResponse::Outcome::HttpStatusError : HttpResponse::Outcome::Ok;
+    return response;
+}
+
+std::string parentOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string baseNameOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The body of an error status that went to the partial file, for the caller to read.
+std::string readBack(int fd, std::size_t limit) {
+    std::string body(limit, '\0');
+    std::size_t got = 0;
+    while (got < limit) {
+        const ssize_t n = ::pread(fd, body.data() + got, limit - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    body.resize(got);
+    return body;
+}
+
+// Moves the finished download into place and makes the new entry durable.
+bool commitDownload(int fd, const std::string& temp, const std::string& path) {
+    if (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0) return false;
+    if (::rename(temp.c_str(), path.c_str()) != 0) return false;
+    const int dir = ::open(parentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+}  // namespace
+
+HttpOptions HttpOptions::fromTiming() {
+    const Timing timing = Timing::current();
+    HttpOptions options;
+    options.connectTimeout = timing.connectTimeout;
+    options.totalTimeout = timing.exchangeDeadline;
+    options.maxBody = timing.caps.httpBody;
+    return options;
+}
+
+HttpResponse httpGet(const std::string& url, const HttpOptions& options) {
+    std::string body;
+    BodySink sink;
+    sink.maxBody = options.maxBody;
+    sink.memory = &body;
+    HttpResponse response = perform(url, options, sink);
+    if (response.outcome != HttpResponse::Outcome::TransportFailure) response.body = std::move(body);
+    return response;
+}
+
+HttpResponse httpDownloadToFile(const std::string& url, const std::string& path, const HttpOptions& options) {
+    std::string temp = parentOf(path) + "/." + baseNameOf(path) + ".part-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        nlog("httpDownloadToFile: cannot create a file next to %s", path.c_str());
+        return transportFailure("cannot create the download file");
+    }
+    BodySink sink;
+    sink.maxBody = options.maxBody;
+    sink.fd = fd;
+    HttpResponse response = perform(url, options, sink);
+    bool committed = false;
+    if (response.ok()) {
+        committed = commitDownload(fd, temp, path);
+        if (!committed) {
+            nlog("httpDownloadToFile: cannot store %s", path.c_str());
+            response = transportFailure("cannot store the downloaded file");
+        }
+    } else if (response.outcome == HttpResponse::Outcome::HttpStatusError) {
+        response.body = readBack(fd, sink.received);
+    }
+    ::close(fd);
+    if (!committed) ::unlink(temp.c_str());
+    return response;
+}
+
+std::string percentEncode(const std::string& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '.' || c == '_' || c == '~';
+        if (unreserved) {
+            out += ch;
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+}  // namespace nuvela
