@@ -3,13 +3,16 @@
 
   config.json + tradesites.csv -> resources/config.xml and resources/info.json
   indicators.json              -> resources/KLineIndicator.xml
-  strings.csv                  -> resources/InfoPlist.strings
+  strings*.csv                 -> resources/InfoPlist.strings
 
-strings.csv has the columns key,value; a row whose key starts with "#" becomes a comment.
+strings.csv holds the foundation's texts; each subsystem keeps its own strings-<name>.csv beside
+it, merged in file-name order. Each has the columns key,value; a row whose key starts with "#"
+becomes a comment; a key given twice anywhere is an error.
 Usage: tools/bundle/generate.py [--out resources]
 """
 import argparse
 import csv
+import glob
 import json
 import os
 from xml.sax.saxutils import quoteattr
@@ -83,17 +86,19 @@ def strings_literal(text):
 def write_strings(out):
     lines = ["/* %s */" % GENERATED]
     keys = set()
-    with open(os.path.join(HERE, "strings.csv"), encoding="utf-8", newline="") as f:
-        for row in csv.DictReader(f):
-            key, value = row["key"], row["value"]
-            if key.startswith("#"):
-                lines.append("")
-                lines.append("/* %s */" % key.lstrip("# ").replace("*/", "* /"))
-                continue
-            if key in keys:
-                raise SystemExit("strings.csv: key %r twice" % key)
-            keys.add(key)
-            lines.append("%s = %s;" % (strings_literal(key), strings_literal(value)))
+    for path in sorted(glob.glob(os.path.join(HERE, "strings*.csv"))):
+        name = os.path.basename(path)
+        with open(path, encoding="utf-8", newline="") as f:
+            for row in csv.DictReader(f):
+                key, value = row["key"], row["value"]
+                if key.startswith("#"):
+                    lines.append("")
+                    lines.append("/* %s */" % key.lstrip("# ").replace("*/", "* /"))
+                    continue
+                if key in keys:
+                    raise SystemExit("%s: key %r given twice" % (name, key))
+                keys.add(key)
+                lines.append("%s = %s;" % (strings_literal(key), strings_literal(value)))
     write(os.path.join(out, "InfoPlist.strings"), "\n".join(lines) + "\n")
 
 
