@@ -57,9 +57,7 @@ std::string APData::pathOf(const char* fileName) const { return nuvelaDir_ + "/"
 
 bool APData::keyedArchiverObject(const std::string& path, const std::string& key,
                                  const std::function<void(ArchiveEncoder&)>& encodeObject, mode_t mode) {
-    ArchiveEncoder coder;
-    encodeObject(coder);
-    return writeFileAtomically(path, ArchiveEncoder::wrapRoot(key, coder.text()), mode);
+    return writeFileAtomically(path, ArchiveEncoder::archive(key, encodeObject), mode);
 }
 
 std::optional<nlohmann::json> APData::keyedUnarchiverObject(const std::string& path, const std::string& key) {

@@ -39,7 +39,7 @@ std::size_t utf8SequenceLength(std::string_view text, std::size_t i) {
 
 }  // namespace
 
-ArchiveEncoder::ArchiveEncoder() { out_.reserve(256); }
+ArchiveEncoder::ArchiveEncoder(std::size_t expectedBytes) { out_.reserve(expectedBytes); }
 
 void ArchiveEncoder::separate() {
     if (afterKey_) {
@@ -75,8 +75,9 @@ void ArchiveEncoder::endArray() {
 
 void ArchiveEncoder::key(std::string_view name) {
     separate();
-    writeString(name);
-    out_.push_back(':');
+    out_.push_back('"');
+    out_.append(name);
+    out_.append("\":", 2);
     afterKey_ = true;
 }
 
@@ -122,48 +123,40 @@ void ArchiveEncoder::writeNumber(int64_t value) {
     out_.append(buffer, result.ptr);
 }
 
+namespace {
+
+bool isPlain(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
+
+}  // namespace
+
 // JSON string with the escapes the format needs. Bytes that are not valid UTF-8 (which
 // no decoded text should hold) are dropped, so the archive always parses.
 void ArchiveEncoder::writeString(std::string_view text) {
     out_.push_back('"');
     std::size_t i = 0;
     while (i < text.size()) {
+        std::size_t run = i;
+        while (run < text.size() && isPlain(static_cast<unsigned char>(text[run]))) ++run;
+        out_.append(text.data() + i, run - i);
+        i = run;
+        if (i == text.size()) break;
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
             const std::size_t length = utf8SequenceLength(text, i);
-            if (length == 0) {
-                ++i;
-                continue;
-            }
-            out_.append(text.substr(i, length));
-            i += length;
-            continue;
-        }
-        if (c == '"' || c == '\\') {
+            if (length > 0) out_.append(text.data() + i, length);
+            i += length > 0 ? length : 1;
+        } else if (c == '"' || c == '\\') {
             out_.push_back('\\');
             out_.push_back(static_cast<char>(c));
-        } else if (c < 0x20) {
+            ++i;
+        } else {
             out_.append("\\u00");
             out_.push_back(kHex[c >> 4]);
             out_.push_back(kHex[c & 0xF]);
-        } else {
-            out_.push_back(static_cast<char>(c));
+            ++i;
         }
-        ++i;
     }
     out_.push_back('"');
-}
-
-std::string ArchiveEncoder::wrapRoot(std::string_view rootKey, std::string_view valueText) {
-    ArchiveEncoder root;
-    root.beginObject();
-    root.key(rootKey);
-    std::string text = root.takeText();
-    text.reserve(text.size() + valueText.size() + 2);
-    text.append(valueText);
-    text.push_back('}');
-    text.push_back('\n');
-    return text;
 }
 
 }  // namespace nuvela

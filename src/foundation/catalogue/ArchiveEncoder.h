@@ -6,6 +6,7 @@
 // Objects that the catalogue shares (a product listed by a market and by its sub-market,
 // the one trade time of all products of a market) are written once: the first time in
 // full with an "$id", afterwards as {"$ref": id}. ArchiveDecoder restores the sharing.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,13 +17,15 @@ namespace nuvela {
 
 class ArchiveEncoder {
 public:
-    ArchiveEncoder();
+    explicit ArchiveEncoder(std::size_t expectedBytes = 256);
 
     void beginObject();
     void endObject();
     void beginArray();
     void endArray();
-    void key(std::string_view name);  // the next value belongs to this key
+    // The next value belongs to this key (a name of the archive format: plain ASCII that
+    // needs no escaping).
+    void key(std::string_view name);
 
     void encodeInt(std::string_view name, int32_t value);
     void encodeInt64(std::string_view name, int64_t value);
@@ -37,8 +40,18 @@ public:
     const std::string& text() const { return out_; }
     std::string takeText() { return std::move(out_); }
 
-    // The whole archive file: {"<rootKey>": <value>}.
-    static std::string wrapRoot(std::string_view rootKey, std::string_view valueText);
+    // The text of a whole archive file, {"<rootKey>": <value>}, the value written by
+    // encodeValue(coder).
+    template <class EncodeValue>
+    static std::string archive(std::string_view rootKey, EncodeValue encodeValue, std::size_t expectedBytes = 256) {
+        ArchiveEncoder coder(expectedBytes);
+        coder.beginObject();
+        coder.key(rootKey);
+        encodeValue(coder);
+        coder.endObject();
+        coder.out_.push_back('\n');
+        return coder.takeText();
+    }
 
 private:
     void separate();  // a comma before every value but the first of its container

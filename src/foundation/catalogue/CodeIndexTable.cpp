@@ -5,15 +5,8 @@
 
 namespace nuvela {
 
-void CodeIndexTable::clear() {
-    slots_.clear();
-    mask_ = 0;
-    shift_ = 64;
-    size_ = 0;
-}
-
 void CodeIndexTable::reserve(std::size_t count) {
-    const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(16, count * 2));
+    const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(16, count * 10 / 7 + 1));
     slots_.assign(capacity, Slot{});
     mask_ = capacity - 1;
     shift_ = 64 - std::countr_zero(capacity);
@@ -22,20 +15,18 @@ void CodeIndexTable::reserve(std::size_t count) {
 
 void CodeIndexTable::grow() {
     std::vector<Slot> old = std::move(slots_);
-    reserve(old.size());  // twice the old entries' room
-    for (auto& slot : old) {
-        if (slot.product) addIfAbsent(slot.key, slot.product);
+    reserve(std::max<std::size_t>(16, old.size()));
+    for (const auto& slot : old) {
+        if (slot.position != kNone) addIfAbsent(slot.key, slot.position);
     }
 }
 
-void CodeIndexTable::addIfAbsent(uint64_t key, const ProductPtr& product) {
-    if (!product) return;
-    if (slots_.empty() || (size_ + 1) * 2 > slots_.size()) grow();
+void CodeIndexTable::addIfAbsent(uint64_t key, uint32_t position) {
+    if (slots_.empty() || (size_ + 1) * 10 > slots_.size() * 7) grow();
     for (std::size_t i = slotOf(key);; i = (i + 1) & mask_) {
         Slot& slot = slots_[i];
-        if (!slot.product) {
-            slot.key = key;
-            slot.product = product;
+        if (slot.position == kNone) {
+            slot = Slot{key, position};
             ++size_;
             return;
         }

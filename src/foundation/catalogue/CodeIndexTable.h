@@ -1,29 +1,29 @@
 #pragma once
 // Hash index from a 64-bit key (a code index, optionally combined with a product type or
-// market group) to the first product added under it: the catalogue adds products in list
-// order, so a lookup gives the first in list order. Open addressing with linear probing
-// over a power-of-two table kept at most half full.
-#include "foundation/catalogue/ProductCodeV3.h"
-
+// market group) to a position in a list of products. Only the first position added under
+// a key is kept: filled in list order, a lookup gives the first in list order. Open
+// addressing with linear probing over a power-of-two table at most 70 % full; a slot is
+// 16 bytes, so the index of a large catalogue stays small.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace nuvela {
 
 class CodeIndexTable {
 public:
-    void clear();
+    static constexpr uint32_t kNone = UINT32_MAX;
+
     void reserve(std::size_t count);  // drops the entries
-    // Adds the product unless the key already has one (the earlier one stays).
-    void addIfAbsent(uint64_t key, const ProductPtr& product);
-    // The product of the key, or nullptr.
-    const ProductPtr* find(uint64_t key) const {
-        if (slots_.empty()) return nullptr;
+    // Keeps the position unless the key already has one.
+    void addIfAbsent(uint64_t key, uint32_t position);
+    // The position of the key, or kNone.
+    uint32_t find(uint64_t key) const {
+        if (slots_.empty()) return kNone;
         for (std::size_t i = slotOf(key);; i = (i + 1) & mask_) {
             const Slot& slot = slots_[i];
-            if (!slot.product) return nullptr;
-            if (slot.key == key) return &slot.product;
+            if (slot.position == kNone || slot.key == key) return slot.position;
         }
     }
     std::size_t size() const { return size_; }
@@ -31,7 +31,7 @@ public:
 private:
     struct Slot {
         uint64_t key = 0;
-        ProductPtr product;
+        uint32_t position = kNone;
     };
     std::size_t slotOf(uint64_t key) const {
         return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_) & mask_;
@@ -40,7 +40,7 @@ private:
 
     std::vector<Slot> slots_;
     std::size_t mask_ = 0;
-    int shift_ = 64;
+    int shift_ = 63;
     std::size_t size_ = 0;
 };
 

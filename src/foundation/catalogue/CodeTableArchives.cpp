@@ -7,12 +7,14 @@ namespace nuvela {
 
 namespace {
 
+// Room for the text of an archive of this many products (about 330 bytes each), so the
+// text is not copied while it grows.
+std::size_t expectedBytes(std::size_t products) { return 4096 + products * 400; }
+
 template <class EncodeValue>
 CodeTableArchives::File archiveFile(const std::string& dataDirectory, const char* name, const char* rootKey,
-                                    EncodeValue encodeValue) {
-    ArchiveEncoder coder;
-    encodeValue(coder);
-    return {dataDirectory + "/" + name, ArchiveEncoder::wrapRoot(rootKey, coder.text())};
+                                    std::size_t products, EncodeValue encodeValue) {
+    return {dataDirectory + "/" + name, ArchiveEncoder::archive(rootKey, encodeValue, expectedBytes(products))};
 }
 
 }  // namespace
@@ -22,13 +24,14 @@ CodeTableArchives CodeTableArchives::encode(const std::string& dataDirectory, co
                                             const std::vector<ProductPtr>& stocks,
                                             const CodeTableCounters& counters) {
     CodeTableArchives archives;
-    archives.files_.push_back(archiveFile(dataDirectory, kMarketsFile, kMarketsKey,
+    const std::size_t all = futures.size() + stocks.size();
+    archives.files_.push_back(archiveFile(dataDirectory, kMarketsFile, kMarketsKey, all,
                                           [&](ArchiveEncoder& coder) { encodeMarketList(coder, markets); }));
-    archives.files_.push_back(archiveFile(dataDirectory, kFuturesFile, kFuturesKey,
+    archives.files_.push_back(archiveFile(dataDirectory, kFuturesFile, kFuturesKey, futures.size(),
                                           [&](ArchiveEncoder& coder) { encodeProductList(coder, futures); }));
-    archives.files_.push_back(archiveFile(dataDirectory, kStocksFile, kStocksKey,
+    archives.files_.push_back(archiveFile(dataDirectory, kStocksFile, kStocksKey, stocks.size(),
                                           [&](ArchiveEncoder& coder) { encodeProductList(coder, stocks); }));
-    archives.files_.push_back(archiveFile(dataDirectory, kHeaderFile, kHeaderKey,
+    archives.files_.push_back(archiveFile(dataDirectory, kHeaderFile, kHeaderKey, 0,
                                           [&](ArchiveEncoder& coder) { counters.encodeWithCoder(coder); }));
     return archives;
 }

@@ -21,10 +21,18 @@ void CodeTableAssembler::listProducts(const std::vector<MarketPtr>& markets, con
     for (const auto& market : markets) {
         marketsById[static_cast<uint32_t>(market->MarketID())].push_back(market.get());
     }
-    for (const auto& product : products) {
-        const auto it = marketsById.find(product->Market());
+    std::vector<std::vector<MarketV3*>*> marketsOfProduct(products.size(), nullptr);
+    std::unordered_map<MarketV3*, std::size_t> counts;
+    for (std::size_t i = 0; i < products.size(); ++i) {
+        const auto it = marketsById.find(products[i]->Market());
         if (it == marketsById.end()) continue;
-        for (MarketV3* market : it->second) market->productCodeArray().push_back(product);
+        marketsOfProduct[i] = &it->second;
+        for (MarketV3* market : it->second) ++counts[market];
+    }
+    for (const auto& [market, count] : counts) market->productCodeArray().reserve(count);
+    for (std::size_t i = 0; i < products.size(); ++i) {
+        if (marketsOfProduct[i] == nullptr) continue;
+        for (MarketV3* market : *marketsOfProduct[i]) market->productCodeArray().push_back(products[i]);
     }
 }
 

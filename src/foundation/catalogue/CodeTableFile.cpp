@@ -9,7 +9,7 @@
 
 namespace nuvela {
 
-CodeTableFile::Contents CodeTableFile::parse(std::vector<uint8_t> bytes, int32_t productCodeType,
+CodeTableFile::Contents CodeTableFile::parse(std::string bytes, int32_t productCodeType,
                                              const ProductNameStyle& style, std::string_view source) {
     const std::size_t size = bytes.size();
     Contents contents;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,7 +25,7 @@ public:
 
     // Decodes a whole file. Missing bytes never invent records: the count is capped by the
     // whole records present, and a cap is logged once, naming `source`.
-    static Contents parse(std::vector<uint8_t> bytes, int32_t productCodeType, const ProductNameStyle& style,
+    static Contents parse(std::string bytes, int32_t productCodeType, const ProductNameStyle& style,
                           std::string_view source);
 
     // True when the file holds exactly the records its header announces.

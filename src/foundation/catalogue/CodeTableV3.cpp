@@ -49,8 +49,6 @@ std::pair<std::string, std::string> splitFileName(const std::string& fileName) {
     return {fileName.substr(0, dot), fileName.substr(dot + 1)};
 }
 
-std::vector<uint8_t> toBytes(const std::string& text) { return {text.begin(), text.end()}; }
-
 }  // namespace
 
 CodeTableV3& CodeTableV3::getInstance() {
@@ -75,7 +73,10 @@ std::optional<std::string> CodeTableV3::dataPath(const std::string& fileName) co
 void CodeTableV3::load() {
     loadMarketInfoXml();
     loadLocalCodeTable();
-    if (const auto language = StringsTable::lookup("language")) UserDefaults::getInstance().set("language", *language);
+    // The default is rewritten only when the bundle's language differs from it.
+    const auto language = StringsTable::lookup("language");
+    auto& defaults = UserDefaults::getInstance();
+    if (language && defaults.getString("language") != language) defaults.set("language", *language);
 }
 
 std::optional<std::string> CodeTableV3::readMarketInfo(const std::string& resourceName) const {
@@ -114,10 +115,8 @@ void CodeTableV3::loadLocalCodeTable() {
 std::vector<ProductPtr> CodeTableV3::loadCodeTable(const std::string& fileName, int32_t productCodeType) {
     const auto [name, type] = splitFileName(fileName);
     const BundledFile file(Bundle::pathForResource(name, type), dataPath(fileName), &CodeTableFile::isWhole);
-    const auto bytes = file.read();
     const ProductNameStyle style(ProductNameStyle::languageFromStringsTable(), sampleChange_);
-    auto contents = CodeTableFile::parse(bytes ? toBytes(*bytes) : std::vector<uint8_t>{}, productCodeType, style,
-                                         fileName);
+    auto contents = CodeTableFile::parse(file.read().value_or(std::string()), productCodeType, style, fileName);
     if (productCodeType == ProductCodeV3::kFutures) {
         counters_.FileVersion = contents.version;
         counters_.CodeNum = static_cast<uint16_t>(contents.recordCount);
@@ -141,7 +140,7 @@ std::vector<ProductPtr>& CodeTableV3::productsOfType(int32_t type) {
 }
 
 void CodeTableV3::updateCodeTableV3(const std::string& fileName, uint32_t fileVersion, bool isUpdateAll,
-                                    uint32_t codeTableNum, std::vector<uint8_t> data) {
+                                    uint32_t codeTableNum, const std::vector<uint8_t>& data) {
     if (codeTableNum == 0 || data.empty()) return;
     const auto type = productCodeTypeOfFile(fileName);
     if (!type) {
@@ -150,7 +149,7 @@ void CodeTableV3::updateCodeTableV3(const std::string& fileName, uint32_t fileVe
     }
     const std::size_t available = data.size();
     const ProductNameStyle style(ProductNameStyle::languageFromStringsTable(), sampleChange_);
-    Vesk3Reader reader(std::make_shared<Reader>(std::move(data)));
+    Vesk3Reader reader(std::make_shared<Reader>(data));
     auto records = ProductCodeV3Record::readRecords(reader, codeTableNum, available, *type, style,
                                                     "code-table update " + fileName);
     if (records.empty()) return;

@@ -85,7 +85,7 @@ public:
     //    place, or is appended when there is none;
     //  - the file's record count is kept; then the catalogue is re-assembled.
     void updateCodeTableV3(const std::string& fileName, uint32_t fileVersion, bool isUpdateAll,
-                           uint32_t codeTableNum, std::vector<uint8_t> data);
+                           uint32_t codeTableNum, const std::vector<uint8_t>& data);
 
     // ---- Assembly and archives
     // Binds products to markets, sub-markets and trade times, rebuilds the lookup indexes,

@@ -12,6 +12,11 @@ const char* yesNo(bool value) { return value ? "YES" : "NO"; }
 
 }  // namespace
 
+const ConstPeriodPtr& Period::emptyTradeTime() {
+    static const ConstPeriodPtr empty = std::make_shared<const Period>();
+    return empty;
+}
+
 void Period::setTimezone(std::string timezone) {
     timezone_ = std::move(timezone);
     zone_ = APUtils::stringToTimezone(timezone_);

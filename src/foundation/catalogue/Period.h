@@ -16,10 +16,15 @@ class ArchiveEncoder;
 class ArchiveDecoder;
 class Period;
 using PeriodPtr = std::shared_ptr<Period>;
+using ConstPeriodPtr = std::shared_ptr<const Period>;
 
 class Period {
 public:
     Period() = default;
+
+    // The trade time of a product not bound to one: no windows, no zone name, zone 0.
+    // One shared object that nothing changes.
+    static const ConstPeriodPtr& emptyTradeTime();
 
     const std::string& start() const { return start_; }  // "HH:MM"
     void setStart(std::string start) { start_ = std::move(start); }

@@ -5,7 +5,7 @@
 
 namespace nuvela {
 
-ProductCodeV3::ProductCodeV3() : period_(std::make_shared<Period>()) {}
+ProductCodeV3::ProductCodeV3() : period_(Period::emptyTradeTime()) {}
 
 std::string ProductCodeV3::description() const {
     return "CodeIndex = " + std::to_string(static_cast<int32_t>(codeIndex_)) + " " + name_ + " " + alias_ + " ";
@@ -28,10 +28,8 @@ void ProductCodeV3::encodeWithCoder(ArchiveEncoder& coder) const {
     coder.encodeInt("kMarketIndexInArrayKey", marketIndexInArray_);
     coder.encodeInt("kProductIndexInArrayKey", productIndexInArray_);
     coder.encodeInt("kSubMarketIndexInArrayKey", subMarketIndexInArray_);
-    if (period_) {
-        coder.key("kPeriodKey");
-        period_->encodeWithCoder(coder);
-    }
+    coder.key("kPeriodKey");
+    period_->encodeWithCoder(coder);
     coder.endObject();
 }
 
@@ -52,7 +50,7 @@ ProductPtr ProductCodeV3::initWithCoder(const nlohmann::json& value, ArchiveDeco
         product->setMarketIndexInArray(ArchiveDecoder::decodeInt(fields, "kMarketIndexInArrayKey"));
         product->setProductIndexInArray(ArchiveDecoder::decodeInt(fields, "kProductIndexInArrayKey"));
         product->setSubMarketIndexInArray(ArchiveDecoder::decodeInt(fields, "kSubMarketIndexInArrayKey"));
-        // A product archived without a trade time keeps the empty one it was made with.
+        // A product archived without a trade time keeps the empty one.
         if (const auto* period = ArchiveDecoder::decodeObject(fields, "kPeriodKey")) {
             product->setPeriod(Period::initWithCoder(*period, coder));
         }

@@ -22,7 +22,7 @@ public:
     static constexpr int32_t kStocks = 1;
     static constexpr int32_t kNoMarket = -1;  // marketIndexInArray before assembly
 
-    ProductCodeV3();  // attaches a new, empty trade time
+    ProductCodeV3();  // with the empty trade time
 
     uint32_t CodeIndex() const { return codeIndex_; }
     void setCodeIndex(uint32_t codeIndex) { codeIndex_ = codeIndex; }
@@ -52,8 +52,10 @@ public:
     void setProductIndexInArray(int32_t index) { productIndexInArray_ = index; }
     int32_t subMarketIndexInArray() const { return subMarketIndexInArray_; }
     void setSubMarketIndexInArray(int32_t index) { subMarketIndexInArray_ = index; }
-    const PeriodPtr& period() const { return period_; }
-    void setPeriod(PeriodPtr period) { period_ = std::move(period); }
+    // The trade time bound at assembly (the market's or the sub-market's, shared by their
+    // products); the empty trade time until then, or when there is none.
+    const ConstPeriodPtr& period() const { return period_; }
+    void setPeriod(ConstPeriodPtr period) { period_ = period ? std::move(period) : Period::emptyTradeTime(); }
 
     std::string description() const;
 
@@ -75,7 +77,7 @@ private:
     int32_t marketIndexInArray_ = kNoMarket;
     int32_t productIndexInArray_ = 0;
     int32_t subMarketIndexInArray_ = 0;
-    PeriodPtr period_;
+    ConstPeriodPtr period_;
 };
 
 void encodeProductList(ArchiveEncoder& coder, const std::vector<ProductPtr>& products);

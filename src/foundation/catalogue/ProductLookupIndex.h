@@ -17,12 +17,12 @@ public:
 
     void rebuild(const std::vector<MarketPtr>& markets);
 
-    ProductPtr anyMarket(uint32_t codeIndex) const { return get(any_, codeIndex); }
-    ProductPtr futuresMarkets(uint32_t codeIndex) const { return get(byGroup_, groupKey(false, codeIndex)); }
-    ProductPtr stockMarkets(uint32_t codeIndex) const { return get(byGroup_, groupKey(true, codeIndex)); }
+    ProductPtr anyMarket(uint32_t codeIndex) const { return at(any_.find(codeIndex)); }
+    ProductPtr futuresMarkets(uint32_t codeIndex) const { return at(byGroup_.find(groupKey(false, codeIndex))); }
+    ProductPtr stockMarkets(uint32_t codeIndex) const { return at(byGroup_.find(groupKey(true, codeIndex))); }
     // By the product's own type (ProductCodeV3::kFutures or kStocks) and code index.
     ProductPtr ofType(int32_t productCodeType, uint32_t codeIndex) const {
-        return get(byType_, typeKey(productCodeType, codeIndex));
+        return at(byType_.find(typeKey(productCodeType, codeIndex)));
     }
 
 private:
@@ -30,11 +30,9 @@ private:
     static uint64_t typeKey(int32_t type, uint32_t codeIndex) {
         return (uint64_t{static_cast<uint32_t>(type)} << 32) | codeIndex;
     }
-    static ProductPtr get(const CodeIndexTable& table, uint64_t key) {
-        const ProductPtr* product = table.find(key);
-        return product ? *product : nullptr;
-    }
+    ProductPtr at(uint32_t position) const { return position == CodeIndexTable::kNone ? nullptr : listed_[position]; }
 
+    std::vector<ProductPtr> listed_;  // every listed product, markets in order
     CodeIndexTable any_;
     CodeIndexTable byGroup_;
     CodeIndexTable byType_;

@@ -5,7 +5,9 @@
 
 namespace nuvela {
 
-Reader::Reader(std::vector<uint8_t> data) : mData(std::move(data)) {}
+Reader::Reader(std::string data) : mData(std::move(data)) {}
+
+Reader::Reader(const std::vector<uint8_t>& data) : mData(data.begin(), data.end()) {}
 
 int64_t Reader::readData(uint8_t* destination, int64_t length) {
     if (closed_ || length <= 0) return 0;

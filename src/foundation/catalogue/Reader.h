@@ -5,13 +5,15 @@
 #include "quote/wire/Vesk3InputStream.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace nuvela {
 
 class Reader final : public Vesk3InputStream {
 public:
-    explicit Reader(std::vector<uint8_t> data);
+    explicit Reader(std::string data);  // the bytes as read from a file
+    explicit Reader(const std::vector<uint8_t>& data);
 
     // Up to `length` bytes; 0 at the end of the data or once closed.
     int64_t readData(uint8_t* destination, int64_t length) override;
@@ -20,7 +22,7 @@ public:
     std::size_t remaining() const { return closed_ ? 0 : mData.size() - mPtrR; }
 
 private:
-    std::vector<uint8_t> mData;
+    std::string mData;
     std::size_t mPtrR = 0;
     bool closed_ = false;
 };
