@@ -26,7 +26,8 @@ void TQuoteZipHQV3::readBody(Vesk3Reader& reader) {
     std::size_t left = reader.readWord();
     mHqs.clear();
     if (reader.isEOF()) return;
-    mHqs.reserve(left);
+    // The count is only what the server announces: room grows with the items that arrive.
+    mHqs.reserve(std::min(left, kItemsPerBlock));
     uint8_t block[kItemsPerBlock * TSingleHQV3::kWireSize];
     while (left > 0) {
         const std::size_t wanted = std::min(left, kItemsPerBlock);
