@@ -9,16 +9,21 @@ BundledFile::BundledFile(std::optional<std::string> bundlePath, std::optional<st
     : bundlePath_(std::move(bundlePath)), dataPath_(std::move(dataPath)), isWhole_(std::move(isWhole)) {}
 
 std::optional<std::string> BundledFile::read() const {
-    if (auto copy = readCopy()) return copy;
-    return readBundleAndCopy();
+    auto copy = readCopy();
+    if (!copy) return readBundleAndCopy();
+    if (!isWhole_ || isWhole_(*copy)) return copy;
+    // A damaged copy gives way to a whole bundle file; when the bundle file is no better,
+    // the copy is read as it is (its reader copes with short files).
+    auto bundle = bundlePath_ ? readWholeFile(*bundlePath_) : std::nullopt;
+    if (!bundle || !isWhole_(*bundle)) return copy;
+    nlog("%s: damaged copy, replaced by the bundle file", dataPath_->c_str());
+    writeFileAtomically(*dataPath_, *bundle);
+    return bundle;
 }
 
 std::optional<std::string> BundledFile::readCopy() const {
     if (!dataPath_ || !fileExists(*dataPath_)) return std::nullopt;
-    auto bytes = readWholeFile(*dataPath_);
-    if (bytes && (!isWhole_ || isWhole_(*bytes))) return bytes;
-    nlog("%s: damaged copy, using the bundle file", dataPath_->c_str());
-    return std::nullopt;
+    return readWholeFile(*dataPath_);
 }
 
 std::optional<std::string> BundledFile::readBundleAndCopy() const {

@@ -2,7 +2,7 @@
 // A file shipped in the bundle and kept in the data directory: the first use copies the
 // bundle file there (atomically) and later uses read the copy, which is never refreshed
 // from the bundle. A copy that fails its check (a code table whose size disagrees with
-// its record count) is replaced by the bundle file.
+// its record count) is replaced by the bundle file when that one passes.
 #include <functional>
 #include <optional>
 #include <string>

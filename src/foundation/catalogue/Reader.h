@@ -19,8 +19,6 @@ public:
     int64_t readData(uint8_t* destination, int64_t length) override;
     void close() override;
 
-    std::size_t remaining() const { return closed_ ? 0 : mData.size() - mPtrR; }
-
 private:
     std::string mData;
     std::size_t mPtrR = 0;

@@ -57,12 +57,15 @@ TEST(CodeTableFileTest, CountIsCappedByTheWholeRecordsPresent) {
         CatalogueFixture fixture(kFourMarketsXml, {}, {});
         fixture.bundle.write("FutureTable.dat",
                              codeTableBytes(42, kThreeFutures, c.announced) + std::string(c.extraBytes, 'x'));
-        LogCapture log;
-        const CodeTableV3& table = fixture.load();
-        EXPECT_EQ(table.productCodeFutureArray().size(), c.expectedProducts);
-        EXPECT_EQ(table.FileVersion(), 42u);
-        EXPECT_EQ(table.CodeNum(), c.expectedProducts);
-        EXPECT_EQ(log.linesWith("FutureTable.dat").size(), c.expectedLogLines);
+        for (const char* start : {"first start (bundle file)", "next start (data-directory copy)"}) {
+            SCOPED_TRACE(start);
+            LogCapture log;
+            const CodeTableV3& table = fixture.load();
+            EXPECT_EQ(table.productCodeFutureArray().size(), c.expectedProducts);
+            EXPECT_EQ(table.FileVersion(), 42u);
+            EXPECT_EQ(table.CodeNum(), c.expectedProducts);
+            EXPECT_EQ(log.linesWith("FutureTable.dat").size(), c.expectedLogLines);
+        }
     }
 }
 
