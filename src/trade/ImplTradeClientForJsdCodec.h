@@ -1,0 +1,26 @@
+#pragma once
+// Broker type "jsd": user and password from the account in every layout; the cancel
+// carries the whole order. Also holds a price layout.
+#include "trade/TradeOperationCodec.h"
+
+namespace nuvela {
+
+class ImplTradeClientForJsdCodec : public TradeOperationCodec {
+public:
+    TradeRequestText doLogin(const TUserTradeLogin& request) const override;
+    TradeRequestText doOrder(const TUserOrder& request) const override;
+    TradeRequestText doCancelOrder(const TCancelOrder& request) const override;
+    TradeRequestText doQueryOrder(const TFindConsign& request) const override;
+    TradeRequestText doQueryHold(const TFindHold& request) const override;
+    TradeRequestText doQueryTodayTrade(const TFindToday& request) const override;
+    TradeRequestText doQueryHistoryTrade(const TFindHistory& request) const override;
+    TradeRequestText doQueryMoney(const TFindMoney& request) const override;
+    TradeRequestText doLogout(const TUserTradeLoginOut& request) const override;
+    TradeRequestText doQueryBill(const TFindBill& request) const override;
+    TradeRequestText doQueryPassword(const TUserPassword& request) const override;
+    TradeRequestText doQueryMaxConsign(const TFindMaxConsign& request) const override;
+    TradeRequestText doQueryCode(const TFindCode& request) const override;
+    TradeRequestText doQueryPrice(const TQueryPrice& request) const override;
+};
+
+}  // namespace nuvela

@@ -1,0 +1,9 @@
+#include "trade/TCancelOrder.h"
+
+namespace nuvela {
+
+void TCancelOrder::receiveReply(const Text& reply) {
+    if (reply) mRespContext = reply;
+}
+
+}  // namespace nuvela

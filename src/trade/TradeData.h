@@ -1,0 +1,84 @@
+#pragma once
+// The one trade state of the program: the client that trade windows send on, the trade
+// user and password of the login in force, the broker type, the tradable products by
+// market, two flags, a map that survives restarts (user-defaults key "dictionary") and a
+// map that lives only in memory.
+//
+// Windows write it on the GUI thread; transports, codecs and the trade-return reader read
+// it on worker threads, so every field is behind one mutex. An exchange reads the broker
+// type and user from the snapshot taken when its request was sent. The password lives in
+// memory only: nothing here ever writes it to disk.
+#include "foundation/catalogue/MarketV3.h"
+#include "trade/TradeDictionaryStore.h"
+#include "trade/TradeStateSnapshot.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nuvela {
+
+class Vesk3Client;
+
+class TradeData {
+public:
+    using Value = TradeDictionaryValue;
+
+    // Persistent-map keys written and read by the trade windows.
+    static constexpr const char* kUserSave = "user_save";
+    static constexpr const char* kUserAccount = "user_account";
+    static constexpr const char* kUserTradeSite = "user_tradesite";
+    static constexpr const char* kUserServer = "user_server";
+
+    static TradeData& getInstance();
+
+    // Reads the persistent map from the user defaults; everything else starts empty.
+    TradeData();
+    TradeData(const TradeData&) = delete;
+    TradeData& operator=(const TradeData&) = delete;
+
+    std::shared_ptr<Vesk3Client> client() const;
+    void setClient(std::shared_ptr<Vesk3Client> client);
+    std::string tradeUser() const;
+    void setTradeUser(std::string user);
+    std::string tradePassword() const;
+    void setTradePassword(std::string password);
+    std::string clientType() const;
+    void setClientType(std::string type);
+    std::vector<MarketPtr> tradeCodeTable() const;
+    void setTradeCodeTable(std::vector<MarketPtr> table);
+    bool isLogin() const;
+    void setIsLogin(bool value);
+    bool isTradePing() const;
+    void setIsTradePing(bool value);
+
+    // A trade login in one step, so no reader sees the broker type of one login with the
+    // user of another.
+    void setLogin(std::shared_ptr<Vesk3Client> client, std::string clientType, std::string user,
+                  std::string password);
+    TradeStateSnapshot snapshot() const;
+
+    // Persistent map: sets (no value removes) the key, then saves the whole map at once.
+    void importWithObject(std::optional<Value> value, const std::string& key);
+    std::optional<Value> exportWithObjectForKey(const std::string& key) const;
+    // Transient map: nothing is saved.
+    void setObject(std::optional<Value> value, const std::string& key);
+    std::optional<Value> objectForKey(const std::string& key) const;
+
+private:
+    mutable std::mutex mMutex;
+    std::shared_ptr<Vesk3Client> mClient;
+    std::string mTradeUser;
+    std::string mTradePassword;
+    std::string mClientType;
+    std::vector<MarketPtr> mTradeCodeTable;
+    TradeDictionaryStore::Map mDictionary;
+    std::map<std::string, Value> mDictionary2;
+    bool mIsLogin = false;
+    bool mIsTradePing = false;
+};
+
+}  // namespace nuvela
