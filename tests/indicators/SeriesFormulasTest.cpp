@@ -274,14 +274,14 @@ Values extremes()
 
 struct DataCase {
     const char* name;
-    Values values;
+    Values (*values)();
 };
 
 class FormulaReference : public testing::TestWithParam<DataCase> {};
 
 TEST_P(FormulaReference, MatchesTheDefinitions)
 {
-    const Values& x = GetParam().values;
+    const Values x = GetParam().values();
     const NSIntArray series = seriesOf(x);
     for (int32_t N : {1, 2, 5, 14, 26, 60}) {
         SCOPED_TRACE(N);
@@ -307,9 +307,9 @@ TEST_P(FormulaReference, MatchesTheDefinitions)
 
 INSTANTIATE_TEST_SUITE_P(
     Data, FormulaReference,
-    testing::Values(DataCase{"futures_2_decimals", closesOf(BarGenerator(1).futures(5000, 2))},
-                    DataCase{"weekly_index", closesOf(BarGenerator(2).weeklyIndex(400))},
-                    DataCase{"extreme_values", extremes()}),
+    testing::Values(DataCase{"futures_2_decimals", [] { return closesOf(BarGenerator(1).futures(5000, 2)); }},
+                    DataCase{"weekly_index", [] { return closesOf(BarGenerator(2).weeklyIndex(400)); }},
+                    DataCase{"extreme_values", extremes}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FormulaReference, WeeklyIndexIsDataWhere32BitSumsWrap)

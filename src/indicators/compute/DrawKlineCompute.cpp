@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "indicators/compute/InvariantDivisor.h"
 #include "indicators/compute/SeriesMath.h"
 
 namespace nuvela {
@@ -59,6 +60,7 @@ void DrawKlineCompute::extendKAverage(std::span<const IndicatorBar> bars, int32_
     from = std::clamp(from, 0, std::min(n, output.dataCount()));
     output.truncate(from);
     output.reserve(n);
+    const InvariantDivisor byN(N);
     int64_t sum = 0;
     bool windowOpen = false;
     for (int32_t i = from; i < n; ++i) {
@@ -73,7 +75,7 @@ void DrawKlineCompute::extendKAverage(std::span<const IndicatorBar> bars, int32_
         } else {
             sum += close(i) - close(i - N);
         }
-        output.addKLine(store32(sum / N));
+        output.addKLine(store32(byN.divide(sum)));
     }
 }
 

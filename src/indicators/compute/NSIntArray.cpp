@@ -54,6 +54,13 @@ void NSIntArray::truncate(int32_t count)
         array.resize(keep);
 }
 
+int32_t* NSIntArray::grow(int32_t count)
+{
+    const size_t start = array.size();
+    array.resize(start + static_cast<size_t>(std::max(count, 0)));
+    return array.data() + start;
+}
+
 void NSIntArray::reserve(int32_t count)
 {
     if (count > 0)

@@ -42,6 +42,9 @@ public:
     // count elements (all of them when count is not below the current count).
     void truncate(int32_t count);
     void reserve(int32_t count);
+    // For the formula functions, which write a block of results in place: appends count
+    // zeros and returns where they start (valid until the series changes size again).
+    int32_t* grow(int32_t count);
 
     // Number of reads outside a series since the last reset, over all series.
     static uint64_t outOfRangeReads();

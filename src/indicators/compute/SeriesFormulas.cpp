@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "indicators/compute/InvariantDivisor.h"
 #include "indicators/compute/SeriesMath.h"
 
 #if defined(__FAST_MATH__)
@@ -13,63 +14,68 @@
 namespace nuvela {
 namespace {
 
-// Every kernel below writes the result of index i at output[base + i]: base is 0 for a
-// series of its own and the output's old length for the appending forms.
+// Reads of an input series. Below the input's count they come straight from memory; at or
+// beyond it (a caller's n larger than the input) they are NSIntArray's forgiving reads:
+// 0, and counted.
+struct DirectReads {
+    const int32_t* data;
+    int64_t operator()(int64_t index) const { return data[index]; }
+};
 
-// Cuts output back to the results that stay and returns the first index to compute.
-int32_t keepResults(NSIntArray& output, int32_t base, int32_t from, int32_t n)
-{
-    from = std::clamp(from, 0, std::max(n, 0));
-    from = std::min(from, output.dataCount() - base);
-    output.truncate(base + from);
-    output.reserve(base + std::max(n, 0));
-    return from;
-}
-
-// The kernels append to output while they read input; when both are the same series the
-// reads must see the values from before the call.
-class StableInput {
-public:
-    StableInput(const NSIntArray& input, const NSIntArray& output)
-    {
-        if (&input == &output)
-            copy = input;
-        series = copy ? &*copy : &input;
-    }
-    // An index beyond the 32-bit range (only from absurd parameters) is outside too.
+struct ForgivingReads {
+    const NSIntArray* series;
     int64_t operator()(int64_t index) const
     {
+        // An index beyond the 32-bit range (only from absurd parameters) is outside too.
         if (index < INT32_MIN || index > INT32_MAX)
             index = -1;
         return series->getIntAtIndex(static_cast<int32_t>(index));
     }
-
-private:
-    std::optional<NSIntArray> copy;
-    const NSIntArray* series;
 };
+
+// Keeps output[0 .. base + from) and writes output[base + i] = step(reads, i) for
+// i = from .. n-1, in index order. base is 0 for a series of its own and the output's old
+// length for the appending forms. The step reads the input at indices 0 .. i only, unless
+// readsAhead says it may read beyond i.
+template <typename Step>
+void fillResults(const NSIntArray& input, int32_t n, NSIntArray& output, int32_t base,
+                 int32_t from, Step&& step, bool readsAhead = false)
+{
+    // The results are written into output while input is read; when both are the same
+    // series the reads must see the values from before the call.
+    std::optional<NSIntArray> copy;
+    if (&input == &output)
+        copy = input;
+    const NSIntArray& x = copy ? *copy : input;
+
+    n = std::max(n, 0);
+    from = std::clamp(from, 0, n);
+    from = std::min(from, output.dataCount() - base);
+    output.truncate(base + from);
+    int32_t* results = output.grow(n - from);
+    const int32_t direct = readsAhead ? from : std::clamp(x.dataCount(), from, n);
+    const DirectReads fast{x.getArray().data()};
+    for (int32_t i = from; i < direct; ++i)
+        results[i - from] = step(fast, i);
+    const ForgivingReads forgiving{&x};
+    for (int32_t i = direct; i < n; ++i)
+        results[i - from] = step(forgiving, i);
+}
 
 void maKernel(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output, int32_t base,
               int32_t from)
 {
-    const StableInput x(input, output);
-    from = keepResults(output, base, from, n);
     if (N == 0)
         N = 1;
-    if (N < 0) {
-        // The window is empty: every mean is 0.
-        for (int32_t i = from; i < n; ++i)
-            output.addKLine(0);
-        return;
-    }
     // A running 64-bit window sum gives exactly the sum of the N values at every index.
+    const InvariantDivisor byN(N);
     int64_t sum = 0;
     bool windowOpen = false;
-    for (int32_t i = from; i < n; ++i) {
-        if (i < N - 1) {
-            output.addKLine(0);
-            continue;
-        }
+    // The constants are captured by value: results are written through an int32_t pointer,
+    // which may alias anything the step reads by reference, so those would be reloaded.
+    fillResults(input, n, output, base, from, [&sum, &windowOpen, byN, N](auto x, int32_t i) -> int32_t {
+        if (N < 0 || i < N - 1)
+            return 0;  // no window yet; a negative N never has one
         if (!windowOpen) {
             for (int32_t j = i - N + 1; j <= i; ++j)
                 sum += x(j);
@@ -77,32 +83,26 @@ void maKernel(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output,
         } else {
             sum += x(i) - x(i - N);
         }
-        output.addKLine(store32(sum / N));
-    }
+        return store32(byN.divide(sum));
+    });
 }
 
 void stdKernel(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output, int32_t base,
                int32_t from)
 {
-    const StableInput x(input, output);
-    from = keepResults(output, base, from, n);
-    if (N < 2) {
-        for (int32_t i = from; i < n; ++i)
-            output.addKLine(0);
-        return;
-    }
     // S = sum (x - m)^2 = sum x^2 - 2 m sum x + N m^2 for the truncated mean m. The sums run
     // over the window; S is formed modulo 2^64, which is what adding the squares one by one
     // in 64 bits gives.
+    const InvariantDivisor byN(N);
+    const InvariantDivisor byNMinusOne(N - 1);
     int64_t sum = 0;
     uint64_t sumOfSquares = 0;
     bool windowOpen = false;
     const auto square = [](int64_t v) { return static_cast<uint64_t>(v * v); };
-    for (int32_t i = from; i < n; ++i) {
-        if (i < N - 1) {
-            output.addKLine(0);
-            continue;
-        }
+    fillResults(input, n, output, base, from,
+                [&sum, &sumOfSquares, &windowOpen, square, byN, byNMinusOne, N](auto x, int32_t i) -> int32_t {
+        if (N < 2 || i < N - 1)
+            return 0;  // no window yet; a window of fewer than 2 values has no deviation
         if (!windowOpen) {
             for (int32_t j = i - N + 1; j <= i; ++j) {
                 const int64_t v = x(j);
@@ -116,63 +116,65 @@ void stdKernel(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output
             sum += added - dropped;
             sumOfSquares += square(added) - square(dropped);
         }
-        const int64_t mean = sum / N;
-        const uint64_t um = static_cast<uint64_t>(mean);
-        const uint64_t deviation = sumOfSquares - 2u * um * static_cast<uint64_t>(sum)
-                                   + static_cast<uint64_t>(N) * um * um;
-        const uint64_t q = deviation / static_cast<uint64_t>(N - 1);
-        output.addKLine(truncToInt32(std::sqrt(static_cast<double>(q))));
-    }
+        const uint64_t mean = static_cast<uint64_t>(byN.divide(sum));
+        const uint64_t deviation =
+            sumOfSquares - 2u * mean * static_cast<uint64_t>(sum) + static_cast<uint64_t>(N) * mean * mean;
+        const uint64_t q = byNMinusOne.divideMagnitude(deviation);
+        return truncToInt32(std::sqrt(static_cast<double>(q)));
+    });
+}
+
+// The recurrences y = (a x + b y') / d seeded with y[0] = x[0]; y' of the first index
+// computed is the kept result before it.
+void recurrenceKernel(const NSIntArray& input, int32_t n, int64_t a, int64_t b, int64_t d,
+                      NSIntArray& output, int32_t base, int32_t from)
+{
+    const InvariantDivisor divisor(d);
+    int64_t previous = 0;
+    bool started = false;
+    fillResults(input, n, output, base, from,
+                [&previous, &started, &output, divisor, a, b, base](auto x, int32_t i) -> int32_t {
+        if (i == 0) {
+            previous = store32(x(0));
+        } else {
+            if (!started)
+                previous = output.getIntAtIndex(base + i - 1);
+            previous = store32(divisor.divide(a * x(i) + b * previous));
+        }
+        started = true;
+        return static_cast<int32_t>(previous);
+    });
 }
 
 void emaKernel(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output, int32_t base,
                int32_t from)
 {
-    const StableInput x(input, output);
-    from = keepResults(output, base, from, n);
     if (N == -1)
         N = 1;
-    const int64_t weight = static_cast<int64_t>(N) - 1;
-    const int64_t divisor = static_cast<int64_t>(N) + 1;
-    int64_t previous = from > 0 ? output.getIntAtIndex(base + from - 1) : 0;
-    for (int32_t i = from; i < n; ++i) {
-        const int32_t y = i == 0 ? store32(x(0)) : store32((2 * x(i) + weight * previous) / divisor);
-        output.addKLine(y);
-        previous = y;
-    }
+    recurrenceKernel(input, n, 2, int64_t{N} - 1, int64_t{N} + 1, output, base, from);
 }
 
 void smaKernel(const NSIntArray& input, int32_t n, int32_t N, int32_t M, NSIntArray& output,
                int32_t base, int32_t from)
 {
-    const StableInput x(input, output);
-    from = keepResults(output, base, from, n);
     if (N == 0)
         N = 1;
-    const int64_t rest = static_cast<int64_t>(N) - M;
-    int64_t previous = from > 0 ? output.getIntAtIndex(base + from - 1) : 0;
-    for (int32_t i = from; i < n; ++i) {
-        const int32_t y = i == 0 ? store32(x(0)) : store32((M * x(i) + rest * previous) / N);
-        output.addKLine(y);
-        previous = y;
-    }
+    recurrenceKernel(input, n, M, int64_t{N} - M, N, output, base, from);
 }
 
 template <typename Better>
 void extremeKernel(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output,
                    int32_t base, int32_t from, Better better)
 {
-    const StableInput x(input, output);
-    from = keepResults(output, base, from, n);
-    for (int32_t i = from; i < n; ++i) {
+    fillResults(input, n, output, base, from, [&](auto x, int32_t i) -> int32_t {
         int64_t v = x(i);
         for (int64_t k = std::min<int64_t>(int64_t{N} - 1, i); k >= 0; --k) {
             const int64_t candidate = x(i - k);
             if (better(candidate, v))
                 v = candidate;
         }
-        output.addKLine(store32(v));
-    }
+        return store32(v);
+    });
 }
 
 void refKernel(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output, int32_t base,
@@ -180,10 +182,11 @@ void refKernel(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output
 {
     if (n < 0)
         return;
-    const StableInput x(input, output);
-    from = keepResults(output, base, from, n);
-    for (int32_t i = from; i < n; ++i)
-        output.addKLine(store32(i >= N ? x(int64_t{i} - N) : x(i)));
+    // A negative N reads ahead of the index.
+    fillResults(
+        input, n, output, base, from,
+        [&](auto x, int32_t i) -> int32_t { return store32(i >= N ? x(int64_t{i} - N) : x(i)); },
+        N < 0);
 }
 
 int32_t arrayCount(int32_t n, size_t a, size_t b)

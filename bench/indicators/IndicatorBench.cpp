@@ -1,0 +1,201 @@
+// Indicator computations on generated bars.
+//   BM_Indicator/<NAME>/<bars>: a full computation and the value range of the newest
+//     screen (96 bars), what a new history or a new indicator costs;
+//   BM_IndicatorUpdate/<NAME>/<bars>: the newest bar changed (a live tick);
+//   BM_<formula>_1M: one formula over 1,000,000 values.
+// ns_per_bar is the time per bar of one pass.
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "BarGenerator.h"
+#include "indicators/compute/DrawKlineCompute.h"
+#include "indicators/compute/IndexAVCompute.h"
+#include "indicators/compute/IndexBBIBOLLCompute.h"
+#include "indicators/compute/IndexBBICompute.h"
+#include "indicators/compute/IndexBIASCompute.h"
+#include "indicators/compute/IndexBOLLCompute.h"
+#include "indicators/compute/IndexCDPCompute.h"
+#include "indicators/compute/IndexCloseCompute.h"
+#include "indicators/compute/IndexDMACompute.h"
+#include "indicators/compute/IndexDMICompute.h"
+#include "indicators/compute/IndexENVCompute.h"
+#include "indicators/compute/IndexKDJCompute.h"
+#include "indicators/compute/IndexKLNACompute.h"
+#include "indicators/compute/IndexMACDCompute.h"
+#include "indicators/compute/IndexMDICompute.h"
+#include "indicators/compute/IndexMIKECompute.h"
+#include "indicators/compute/IndexMKLCompute.h"
+#include "indicators/compute/IndexOpenCompute.h"
+#include "indicators/compute/IndexPBXCompute.h"
+#include "indicators/compute/IndexVolCompute.h"
+#include "indicators/compute/SeriesFormulas.h"
+
+namespace nuvela {
+namespace {
+
+constexpr int32_t kScreen = 96;
+constexpr int32_t kMillion = 1'000'000;
+
+const std::vector<IndicatorBar>& bars(int32_t count)
+{
+    static const std::vector<IndicatorBar> b5000 = BarGenerator(5000).futures(5000, 1);
+    static const std::vector<IndicatorBar> b50000 = BarGenerator(50000).futures(50000, 2);
+    return count == 5000 ? b5000 : b50000;
+}
+
+const NSIntArray& millionCloses()
+{
+    static const NSIntArray closes = [] {
+        NSIntArray series;
+        for (const IndicatorBar& bar : BarGenerator(1'000'000).futures(kMillion, 2))
+            series.addKLine(static_cast<int32_t>(bar.closePrice));
+        return series;
+    }();
+    return closes;
+}
+
+void perBar(benchmark::State& state, int64_t count)
+{
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["ns_per_bar"] = benchmark::Counter(
+        static_cast<double>(count),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+using Factory = std::function<std::unique_ptr<IndicatorCompute>()>;
+
+void fullComputation(benchmark::State& state, const Factory& make)
+{
+    const std::vector<IndicatorBar>& b = bars(static_cast<int32_t>(state.range(0)));
+    const int32_t n = static_cast<int32_t>(b.size());
+    const auto indicator = make();
+    for (auto _ : state) {
+        indicator->calcuIndexValue(b);
+        benchmark::DoNotOptimize(indicator->valueRange(b, n - kScreen, n));
+    }
+    perBar(state, n);
+}
+
+void lastBarUpdate(benchmark::State& state, const Factory& make)
+{
+    std::vector<IndicatorBar> b = bars(static_cast<int32_t>(state.range(0)));
+    const auto indicator = make();
+    indicator->calcuIndexValue(b);
+    IndicatorBar& last = b.back();
+    int64_t tick = 0;
+    for (auto _ : state) {
+        last.closePrice += (++tick & 1) ? 1 : -1;
+        indicator->updateLastData(b);
+        benchmark::DoNotOptimize(indicator->allSeries().data());
+    }
+}
+
+void priceAverages(benchmark::State& state)
+{
+    const std::vector<IndicatorBar>& b = bars(static_cast<int32_t>(state.range(0)));
+    const int32_t n = static_cast<int32_t>(b.size());
+    DrawKlineCompute pane;
+    for (auto _ : state) {
+        pane.calcuAverages(b);
+        benchmark::DoNotOptimize(pane.priceRange(b, n - kScreen, n));
+    }
+    perBar(state, n);
+}
+
+template <typename T>
+Factory factory()
+{
+    return [] { return std::make_unique<T>(); };
+}
+
+const std::vector<std::pair<std::string, Factory>>& indicators()
+{
+    static const std::vector<std::pair<std::string, Factory>> all{
+        {"AV", factory<IndexAVCompute>()},     {"BBI", factory<IndexBBICompute>()},
+        {"BBIBOLL", factory<IndexBBIBOLLCompute>()}, {"BIAS", factory<IndexBIASCompute>()},
+        {"BOLL", factory<IndexBOLLCompute>()}, {"CDP", factory<IndexCDPCompute>()},
+        {"Close", factory<IndexCloseCompute>()}, {"DMA", factory<IndexDMACompute>()},
+        {"DMI", factory<IndexDMICompute>()},   {"ENV", factory<IndexENVCompute>()},
+        {"KDJ", factory<IndexKDJCompute>()},   {"KLNA", factory<IndexKLNACompute>()},
+        {"MACD", factory<IndexMACDCompute>()}, {"MDI", factory<IndexMDICompute>()},
+        {"MIKE", factory<IndexMIKECompute>()}, {"MKL", factory<IndexMKLCompute>()},
+        {"Open", factory<IndexOpenCompute>()}, {"PBX", factory<IndexPBXCompute>()},
+        {"Vol", factory<IndexVolCompute>()},
+    };
+    return all;
+}
+
+const bool registered = [] {
+    for (const auto& [name, make] : indicators()) {
+        benchmark::RegisterBenchmark(("BM_Indicator/" + name).c_str(), fullComputation, make)
+            ->Arg(5000)
+            ->Arg(50000)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_IndicatorUpdate/" + name).c_str(), lastBarUpdate, make)
+            ->Arg(5000)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::RegisterBenchmark("BM_Indicator/PriceAverages", priceAverages)
+        ->Arg(5000)
+        ->Arg(50000)
+        ->Unit(benchmark::kMicrosecond);
+    return true;
+}();
+
+void BM_MA_1M(benchmark::State& state)
+{
+    NSIntArray out;
+    const NSIntArray& closes = millionCloses();
+    for (auto _ : state) {
+        MA(closes, kMillion, 26, out);
+        benchmark::DoNotOptimize(out.getArray().data());
+    }
+    perBar(state, kMillion);
+}
+BENCHMARK(BM_MA_1M)->Unit(benchmark::kMillisecond);
+
+void BM_EMA_1M(benchmark::State& state)
+{
+    NSIntArray out;
+    const NSIntArray& closes = millionCloses();
+    for (auto _ : state) {
+        out.clean();
+        EMA(closes, kMillion, 12, out);
+        benchmark::DoNotOptimize(out.getArray().data());
+    }
+    perBar(state, kMillion);
+}
+BENCHMARK(BM_EMA_1M)->Unit(benchmark::kMillisecond);
+
+void BM_STD_1M(benchmark::State& state)
+{
+    NSIntArray out;
+    const NSIntArray& closes = millionCloses();
+    for (auto _ : state) {
+        out.clean();
+        STD(closes, kMillion, 26, out);
+        benchmark::DoNotOptimize(out.getArray().data());
+    }
+    perBar(state, kMillion);
+}
+BENCHMARK(BM_STD_1M)->Unit(benchmark::kMillisecond);
+
+void BM_MACD_1M(benchmark::State& state)
+{
+    static const std::vector<IndicatorBar> million = BarGenerator(1'000'000).futures(kMillion, 2);
+    IndexMACDCompute macd;
+    for (auto _ : state) {
+        macd.calcuIndexValue(million);
+        benchmark::DoNotOptimize(macd.series(IndexMACDCompute::kMACD).getArray().data());
+    }
+    perBar(state, kMillion);
+}
+BENCHMARK(BM_MACD_1M)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace nuvela
