@@ -257,7 +257,11 @@ APUtils::Date APUtils::timeIntervalSince1900ToDate(int kind, double timeInterval
 std::string APUtils::timeIntervalSince1900ToDateTimeString(int kind, double timeInterval, int zoneHours,
                                                            const std::string& formater) {
     if (!(timeInterval >= static_cast<double>(kSecondsFrom1900To1970))) return "0";
-    return stringFromDate(timeIntervalSince1900ToDate(kind, timeInterval, zoneHours), formater);
+    if (kind != 1 && kind != 2) return stringFromDate(timeIntervalSince1900ToDate(kind, timeInterval, zoneHours), formater);
+    // A wire time already is the exchange's wall clock: it is shown as it stands, in any
+    // exchange zone and whatever the machine's zone.
+    const auto wallSince1970 = static_cast<int64_t>(timeInterval) - kSecondsFrom1900To1970;
+    return DatePattern::format(wallSince1970, formater);
 }
 
 int64_t APUtils::upateTimeSince1900ByHHMMSS(int64_t time, int hour, int minute, int second) {

@@ -58,10 +58,10 @@ TEST_P(WireTimeTest, WireTimeToText) {
         {1, kLeapDay, 8, "yyyy-MM-dd HH:mm:ss", "2024-02-29 23:59:59"},
         {1, kLeapDay + 1, 8, "yyyy-MM-dd HH:mm:ss", "2024-03-01 00:00:00"},
         {2, kFriday, 8, "yyyy-MM-dd HH:mm:ss", "2024-03-15 21:05:09"},
-        // An exchange in another zone: its wall clock read at the UTC+8 reference.
-        {2, kFriday, 1, "yyyy-MM-dd HH:mm:ss", "2024-03-16 04:05:09"},
-        {2, kFriday, -5, "yyyy-MM-dd HH:mm:ss", "2024-03-16 10:05:09"},
-        {2, kFriday, 9, "yyyy-MM-dd HH:mm:ss", "2024-03-15 20:05:09"},
+        // An exchange in another zone: its own wall clock, as the wire carries it.
+        {2, kFriday, 1, "yyyy-MM-dd HH:mm:ss", "2024-03-15 21:05:09"},
+        {2, kFriday, -5, "yyyy-MM-dd HH:mm:ss", "2024-03-15 21:05:09"},
+        {2, kFriday, 9, "yyyy-MM-dd HH:mm:ss", "2024-03-15 21:05:09"},
     };
     for (const TextCase& c : cases) {
         EXPECT_EQ(APUtils::timeIntervalSince1900ToDateTimeString(c.kind, c.wireTime, c.zoneHours, c.pattern), c.text)
