@@ -32,7 +32,8 @@ public:
     TcpStream& operator=(const TcpStream&) = delete;
 
     // One blocking read of up to `size` bytes, retrying EINTR. Returns the count read,
-    // 0 at end of stream, -1 on error, timeout or after close() (lastError() tells).
+    // 0 at end of stream, -1 on error, timeout or after shutdown()/close() (lastError()
+    // tells: Closed when this side ended the stream).
     ssize_t readSome(void* buffer, std::size_t size);
     // Writes every byte (loops on partial writes, MSG_NOSIGNAL, retries EINTR).
     bool writeAll(const void* data, std::size_t size);

@@ -14,7 +14,8 @@ public:
 
     std::optional<nlohmann::json> get(const std::string& key);
     std::optional<std::string> getString(const std::string& key);
-    bool set(const std::string& key, const nlohmann::json& value);  // false if not saved
+    // False if not saved; the new value still holds for this run.
+    bool set(const std::string& key, const nlohmann::json& value);
     bool remove(const std::string& key);
 
     std::string path() const;

@@ -101,10 +101,13 @@ private:
     int port_;
 };
 
-HttpOptions testOptions() {
+// Generous limits so a loaded machine passes; only the cases about timeouts shorten them.
+constexpr auto kShortTotal = 150ms;
+
+HttpOptions testOptions(std::chrono::milliseconds totalTimeout = 20s) {
     HttpOptions o;
-    o.connectTimeout = 2s;
-    o.totalTimeout = 150ms;
+    o.connectTimeout = 5s;
+    o.totalTimeout = totalTimeout;
     o.maxBody = kCap;
     return o;
 }
@@ -115,6 +118,7 @@ struct GetCase {
     Outcome outcome;
     long status;
     std::string body;
+    std::chrono::milliseconds totalTimeout = 20s;
 };
 
 class HttpGetTest : public ::testing::TestWithParam<GetCase> {
@@ -125,7 +129,7 @@ protected:
 TEST_P(HttpGetTest, TellsTransportFailuresFromStatusErrors) {
     const auto& c = GetParam();
     const auto started = std::chrono::steady_clock::now();
-    const HttpResponse r = httpGet(server_.url(c.path), testOptions());
+    const HttpResponse r = httpGet(server_.url(c.path), testOptions(c.totalTimeout));
     EXPECT_EQ(r.outcome, c.outcome) << r.error;
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.body, c.body);
@@ -135,8 +139,8 @@ TEST_P(HttpGetTest, TellsTransportFailuresFromStatusErrors) {
         EXPECT_EQ(r.error.find("127.0.0.1"), std::string::npos) << r.error;
         EXPECT_EQ(r.error.find(c.path), std::string::npos) << r.error;
     }
-    if (std::string(c.name) == "SlowPastTotalTimeout") {
-        EXPECT_GE(std::chrono::steady_clock::now() - started, 140ms);
+    if (c.totalTimeout == kShortTotal) {
+        EXPECT_GE(std::chrono::steady_clock::now() - started, kShortTotal - 10ms);
     }
 }
 
@@ -149,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GetCase{"BodyExactlyAtCap", "/exact", Outcome::Ok, 200, std::string(kCap, 'e')},
                       GetCase{"BodyOverCapWithLength", "/big", Outcome::TransportFailure, 0, ""},
                       GetCase{"BodyOverCapChunked", "/bigchunked", Outcome::TransportFailure, 0, ""},
-                      GetCase{"SlowPastTotalTimeout", "/slow", Outcome::TransportFailure, 0, ""},
+                      GetCase{"SlowPastTotalTimeout", "/slow", Outcome::TransportFailure, 0, "", kShortTotal},
                       GetCase{"FollowsRedirect", "/redirect", Outcome::Ok, 200, "hello"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -205,6 +209,7 @@ struct DownloadFailure {
     const char* name;
     const char* path;
     Outcome outcome;
+    std::chrono::milliseconds totalTimeout = 20s;
 };
 
 class HttpDownloadFailureTest : public HttpDownloadTest, public ::testing::WithParamInterface<DownloadFailure> {};
@@ -212,7 +217,7 @@ class HttpDownloadFailureTest : public HttpDownloadTest, public ::testing::WithP
 // Any failure keeps what was there before and leaves no partial file behind.
 TEST_P(HttpDownloadFailureTest, KeepsOldFileAndLeavesNothingElse) {
     ASSERT_TRUE(writeFileAtomically(target(), "old image"));
-    const HttpResponse r = httpDownloadToFile(server_.url(GetParam().path), target(), testOptions());
+    const HttpResponse r = httpDownloadToFile(server_.url(GetParam().path), target(), testOptions(GetParam().totalTimeout));
     EXPECT_EQ(r.outcome, GetParam().outcome) << r.error;
     EXPECT_EQ(readWholeFile(target()), "old image");
     EXPECT_EQ(dir_.entries(), std::vector<std::string>{"update.dmg"});
@@ -224,7 +229,7 @@ TEST_P(HttpDownloadFailureTest, KeepsOldFileAndLeavesNothingElse) {
 INSTANTIATE_TEST_SUITE_P(Cases, HttpDownloadFailureTest,
                          ::testing::Values(DownloadFailure{"NotFound", "/missing", Outcome::HttpStatusError},
                                            DownloadFailure{"OverCap", "/bigchunked", Outcome::TransportFailure},
-                                           DownloadFailure{"TooSlow", "/slow", Outcome::TransportFailure}),
+                                           DownloadFailure{"TooSlow", "/slow", Outcome::TransportFailure, kShortTotal}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HttpDownloadTest, MissingTargetFolderIsTransportFailure) {

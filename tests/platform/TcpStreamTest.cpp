@@ -55,6 +55,12 @@ struct Pair {
         if (!client) throw std::runtime_error("connect failed");
         server = listener.accept();
     }
+    // A fixed small receive buffer (no auto-tuning), so a peer that does not read
+    // really stops a writer.
+    void limitServerReceiveBuffer() {
+        const int size = 64 << 10;
+        ::setsockopt(server->fd(), SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+    }
 };
 
 double millisSince(Clock::time_point start) {
@@ -133,10 +139,10 @@ class TcpStreamReadTimeoutTest : public ::testing::TestWithParam<ReadTimeoutCase
 TEST_P(TcpStreamReadTimeoutTest, SilentPeerTimesOutTheRead) {
     const auto& c = GetParam();
     Pair pair;
+    const auto start = Clock::now();  // before the deadline is set, so no delay shortens it
     pair.client->setIdleTimeout(c.idle);
-    if (c.deadlineIn) pair.client->setDeadline(Clock::now() + *c.deadlineIn);
+    if (c.deadlineIn) pair.client->setDeadline(start + *c.deadlineIn);
     char byte;
-    const auto start = Clock::now();
     EXPECT_EQ(pair.client->readSome(&byte, 1), -1);
     EXPECT_EQ(pair.client->lastError(), StreamError::Timeout);
     EXPECT_GE(millisSince(start), c.expectedMillis - 5);
@@ -166,8 +172,8 @@ TEST(TcpStreamReadTest, TrickleKeepsIdleTimeoutAliveButNotTheDeadline) {
     char byte;
     for (int i = 0; i < 5; ++i) ASSERT_EQ(pair.client->readSome(&byte, 1), 1);
 
-    pair.client->setDeadline(Clock::now() + 150ms);
     const auto start = Clock::now();
+    pair.client->setDeadline(start + 150ms);
     ssize_t n;
     while ((n = pair.client->readSome(&byte, 1)) == 1) {
     }
@@ -209,6 +215,7 @@ TEST(TcpStreamCloseTest, ShutdownOrCloseFromAnotherThreadWakesBlockedRead) {
 
 TEST(TcpStreamCloseTest, CloseWakesWriterBlockedOnAPeerThatDoesNotRead) {
     Pair pair;
+    pair.limitServerReceiveBuffer();
     const std::string big(16 << 20, 'w');  // more than both socket buffers hold
     bool written = true;
     std::thread writer([&] { written = pair.client->writeAll(big.data(), big.size()); });
@@ -255,9 +262,10 @@ TEST(TcpStreamWriteTest, WriteAllDeliversEveryByteToASlowReader) {
 
 TEST(TcpStreamWriteTest, WriteBlockedPastTheDeadlineTimesOut) {
     Pair pair;
+    pair.limitServerReceiveBuffer();
     const std::string big(16 << 20, 'd');
-    pair.client->setDeadline(Clock::now() + 100ms);
     const auto start = Clock::now();
+    pair.client->setDeadline(start + 100ms);
     EXPECT_FALSE(pair.client->writeAll(big.data(), big.size()));
     EXPECT_EQ(pair.client->lastError(), StreamError::Timeout);
     EXPECT_GE(millisSince(start), 95.0);
