@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(ClientLifecycleTest, TradeRequestWithoutARouterGetsOneTransportFailureEventInDeliveryOrder) {
-    auto requestListener = std::make_shared<RecordingListener>("request", deliveries);
+    auto requestListener = recordingListener("request");
     auto request = std::make_shared<TradeRequest>();
     request->setListener(requestListener);
 
@@ -109,11 +109,13 @@ TEST_F(ClientLifecycleTest, ClientDroppedWhileItsExchangeRunsIsDestroyedByItsWor
         std::atomic<int> count{0};
     };
     const auto counting = std::make_shared<CountingListener>();
-    client->setListener(counting);
+    auto own = Vesk3Client::newClient();
+    own->setHost(std::string("127.0.0.1"), server.port());
+    own->setListener(counting);
     auto request = shortRequest(1);
-    std::weak_ptr<Vesk3Client> weak = client;
-    client->sendRequest(request);
-    client.reset();  // the exchange's context now holds the last reference
+    std::weak_ptr<Vesk3Client> weak = own;
+    own->sendRequest(request);
+    own.reset();  // the exchange's context now holds the last reference
 
     EXPECT_TRUE(eventually([&] { return weak.expired(); }));
     EXPECT_EQ(counting->count.load(), 1);

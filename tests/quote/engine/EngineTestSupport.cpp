@@ -92,6 +92,11 @@ std::size_t RecordingListener::count() const {
     return mEvents.size();
 }
 
+void RecordingListener::clear() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mEvents.clear();
+}
+
 bool RecordingListener::waitForCount(std::size_t n, Millis timeout) const {
     std::unique_lock<std::mutex> lock(mMutex);
     return mChanged.wait_for(lock, timeout, [&] { return mEvents.size() >= n; });
@@ -136,12 +141,14 @@ Timing EngineTest::scaledTiming() {
 void EngineTest::SetUp() {
     Timing::set(scaledTiming());
     ASSERT_TRUE(server.start());
-    clientListener = std::make_shared<RecordingListener>("client", deliveries);
+    clientListener = recordingListener("client");
     client = makeClient();
 }
 
 void EngineTest::TearDown() {
-    if (client) client->shutdown();
+    for (const auto& made : mClients) made->shutdown();
+    for (const auto& listener : mListeners) listener->clear();
+    mClients.clear();
     client.reset();
     server.stop();
     Timing::reset();
@@ -151,7 +158,14 @@ std::shared_ptr<Vesk3Client> EngineTest::makeClient(bool withHost) {
     auto made = Vesk3Client::newClient();
     if (withHost) made->setHost(std::string("127.0.0.1"), server.port());
     made->setListener(clientListener);
+    mClients.push_back(made);
     return made;
+}
+
+std::shared_ptr<RecordingListener> EngineTest::recordingListener(const std::string& name) {
+    auto listener = std::make_shared<RecordingListener>(name, deliveries);
+    mListeners.push_back(listener);
+    return listener;
 }
 
 int EngineTest::logOn(const std::shared_ptr<Vesk3Client>& target) {

@@ -104,6 +104,9 @@ public:
     std::vector<std::shared_ptr<Vesk3Event>> events() const;
     std::vector<std::thread::id> threads() const;
     std::size_t count() const;
+    // Drops the recorded events: they hold contexts, which hold the client and the request,
+    // which may hold this listener.
+    void clear();
     bool waitForCount(std::size_t n, Millis timeout = Millis(5000)) const;
     // Events whose request is of type R.
     template <class R>
@@ -142,7 +145,10 @@ protected:
     void TearDown() override;
 
     static Timing scaledTiming();
+    // A client on the fake server with the test's client listener; shut down at the end.
     std::shared_ptr<Vesk3Client> makeClient(bool withHost = true);
+    // A listener that logs its deliveries in `deliveries`; its events are dropped at the end.
+    std::shared_ptr<RecordingListener> recordingListener(const std::string& name);
     // Sends a logon and waits until the client has a long connection; returns the fake's
     // connection id of it (0 on failure).
     int logOn(const std::shared_ptr<Vesk3Client>& client);
@@ -151,6 +157,10 @@ protected:
     std::shared_ptr<DeliveryLog> deliveries = std::make_shared<DeliveryLog>();
     std::shared_ptr<RecordingListener> clientListener;
     std::shared_ptr<Vesk3Client> client;
+
+private:
+    std::vector<std::shared_ptr<Vesk3Client>> mClients;
+    std::vector<std::shared_ptr<RecordingListener>> mListeners;
 };
 
 template <class R>

@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(LongConnectionTest, LogonSocketCarriesQueuedRequestsInOrderAndTheyGetNoEventOfTheirOwn) {
-    auto queuedListener = std::make_shared<RecordingListener>("queued", deliveries);
+    auto queuedListener = recordingListener("queued");
     for (uint32_t value : {1u, 2u, 3u}) {
         auto request = queuedRequest(value);
         request->setListener(queuedListener);
@@ -40,7 +40,7 @@ TEST_F(LongConnectionTest, LogonSocketCarriesQueuedRequestsInOrderAndTheyGetNoEv
     }
     EXPECT_EQ(client->getRequestBuffer().size(), 3u);
 
-    auto logonListener = std::make_shared<RecordingListener>("logon", deliveries);
+    auto logonListener = recordingListener("logon");
     server.answerWith(kLogonOpCode, logonAnswer(0));
     auto logon = std::make_shared<LogonRequest>();
     logon->setListener(logonListener);
@@ -96,22 +96,37 @@ TEST_F(LongConnectionTest, UnknownOpcodeIsLoggedAndSkippedAndTheNextFrameIsStill
     EXPECT_NE(client->getMasterContext(), nullptr);
 }
 
-TEST_F(LongConnectionTest, KeepAliveGoesOutAtTheFirstIdleMomentThenOnlyAfterTheInterval) {
+TEST_F(LongConnectionTest, FirstKeepAliveGoesOutAtTheFirstIdleMomentWithoutWaitingForTheInterval) {
+    Timing timing = scaledTiming();
+    timing.keepAliveInterval = Millis(60000);
+    Timing::set(timing);
+    client->setKeepAliveEnabled(true);
+    const int connection = logOn(client);
+    ASSERT_NE(connection, 0);
+
+    const auto first = server.waitForFrame(TQuoteSyncTime::kOpCode);
+    ASSERT_TRUE(first.has_value());
+    const Bytes expected{0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x78, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(first->bytes, expected);
+    EXPECT_EQ(first->connectionId, connection);
+    // Many idle pauses later there is still only the one.
+    client->sendRequest(queuedRequest(1));
+    ASSERT_EQ(server.waitForFrames(1, kQueuedOpCode).size(), 1u);
+    std::this_thread::sleep_for(timing.idlePoll * 10);
+    EXPECT_EQ(server.framesWithOpcode(TQuoteSyncTime::kOpCode).size(), 1u);
+}
+
+TEST_F(LongConnectionTest, LaterKeepAlivesAreSpacedByTheIntervalAndTheirAnswersCarryTheServerClock) {
     const double serverTime = 45000.5;
     server.answerWith(TQuoteSyncTime::kOpCode, FrameBuilder(TQuoteSyncTime::kOpCode).writeDouble(serverTime).build());
     client->setKeepAliveEnabled(true);
     const int connection = logOn(client);
     ASSERT_NE(connection, 0);
-    const auto loggedOn = std::chrono::steady_clock::now();
 
     const auto syncs = server.waitForFrames(3, TQuoteSyncTime::kOpCode);
     ASSERT_GE(syncs.size(), 3u);
-    const Bytes expected{0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x78, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    EXPECT_EQ(syncs[0].bytes, expected);
-    EXPECT_EQ(syncs[0].connectionId, connection);
-    // The first comes well before one interval; each later one no sooner than an interval
-    // after the one before (a little slack for the two clocks' reading points).
-    EXPECT_LT(syncs[0].arrival - loggedOn, Timing::current().keepAliveInterval * 10);
+    // Each no sooner than an interval after the one before (a little slack: the client
+    // measures when it queues, the server when the bytes arrive).
     const auto slack = Millis(30);
     for (std::size_t i = 1; i < syncs.size(); ++i)
         EXPECT_GE(syncs[i].arrival - syncs[i - 1].arrival, Timing::current().keepAliveInterval - slack) << i;

@@ -2,9 +2,13 @@
 #include "EngineTestSupport.h"
 
 #include "quote/Vesk3Context.h"
+#include "quote/Vesk3EngineManager.h"
+#include "quote/Vesk3Keys.h"
 #include "quote/Vesk3ResponseEvent.h"
 #include "quote/Vesk3SocketConnection.h"
 #include "support/FrameReader.h"
+
+#include <future>
 
 namespace nuvela::enginetest {
 namespace {
@@ -17,7 +21,7 @@ TEST_F(ShortExchangeTest, DeliversOneEventToTheRequestListenerThenTheClientListe
         FrameReader request(frame);
         responder.send(valueFrame(kShortOpCode, request.readDWord() + 1));
     });
-    auto requestListener = std::make_shared<RecordingListener>("request", deliveries);
+    auto requestListener = recordingListener("request");
     auto request = shortRequest(41);
     request->setListener(requestListener);
 
@@ -72,7 +76,7 @@ TEST_F(ShortExchangeTest, WithoutAHostNothingIsSentButTheRequestParsesNoDataAndI
 
 TEST_F(ShortExchangeTest, HistoryRequestGetsItsOwnConnectionWithoutALogonAndTheConnectionIsClosed) {
     server.answerWith(kHistoryOpCode, valueFrame(kHistoryOpCode, 99));
-    auto requestListener = std::make_shared<RecordingListener>("request", deliveries);
+    auto requestListener = recordingListener("request");
     auto request = std::make_shared<HistoryRequest>(5);
     request->setListener(requestListener);
 
@@ -120,6 +124,37 @@ TEST_F(ShortExchangeTest, CloseOnAnUnansweredExchangeEndsItWithItsOneFailureEven
     EXPECT_EQ(clientListener->count(), 1u);
     EXPECT_EQ(request->getErrorCode(), Vesk3Request::kTransportFailure);
     EXPECT_FALSE(request->parsed());
+}
+
+// Its frame is written only once the test lets it, so close() can come first.
+class GatedRequest : public ValueRequest {
+public:
+    GatedRequest() : ValueRequest(kShortOpCode, 1) {
+        setPropertyValue(Vesk3EngineManager::short_conn(), Vesk3Keys::engine());
+    }
+    void sendContext(const std::shared_ptr<Vesk3Context>& context) override {
+        writing.set_value();
+        gate.wait();
+        ValueRequest::sendContext(context);
+    }
+    std::promise<void> writing;
+    std::shared_future<void> gate;
+};
+
+TEST_F(ShortExchangeTest, CloseBeforeTheFrameIsWrittenStopsTheExchangeWithoutAnEvent) {
+    std::promise<void> open;
+    auto request = std::make_shared<GatedRequest>();
+    request->gate = open.get_future().share();
+    auto writing = request->writing.get_future();
+
+    client->sendRequest(request);
+    writing.wait();
+    client->close();
+    open.set_value();
+    client->shutdown();
+
+    EXPECT_EQ(clientListener->count(), 0u);
+    EXPECT_EQ(server.connectionCount(), 0);
 }
 
 }  // namespace

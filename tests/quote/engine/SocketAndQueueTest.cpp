@@ -52,7 +52,7 @@ TEST(RequestBufferTest, PopWaitReturnsARequestPushedMeanwhileAndStopsWhenWokenWi
     EXPECT_EQ(stopped.get(), nullptr);
 }
 
-TEST(SyncTimeTest, RequestIsTheTwentyOneByteFrame) {
+TEST(KeepAliveMessageTest, RequestIsTheTwentyOneByteFrame) {
     auto request = std::make_shared<TQuoteSyncTime>();
     auto context = std::make_shared<Vesk3Context>();
     auto tx = Vesk3PacketBuffer::txBuffer();
@@ -72,9 +72,9 @@ struct SyncAnswerCase {
     std::optional<double> time;
 };
 
-class SyncTimeAnswerTest : public ::testing::TestWithParam<SyncAnswerCase> {};
+class KeepAliveAnswerTest : public ::testing::TestWithParam<SyncAnswerCase> {};
 
-TEST_P(SyncTimeAnswerTest, TakesTheServerTimeOnlyFromAWholeEightByteField) {
+TEST_P(KeepAliveAnswerTest, TakesTheServerTimeOnlyFromAWholeEightByteField) {
     auto request = std::make_shared<TQuoteSyncTime>();
     auto context = std::make_shared<Vesk3Context>();
     context->set_reader(std::make_shared<Vesk3Reader>(Vesk3StreamBuffer::inputBufferWithData(GetParam().frame)));
@@ -88,20 +88,20 @@ Bytes cutAnswer() {
     return frame;
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, SyncTimeAnswerTest,
+INSTANTIATE_TEST_SUITE_P(Answers, KeepAliveAnswerTest,
                          ::testing::Values(SyncAnswerCase{"Whole", FrameBuilder(120).writeDouble(45000.25).build(), 45000.25},
                                            SyncAnswerCase{"HalfATime", cutAnswer(), std::nullopt},
                                            SyncAnswerCase{"HeaderOnly", FrameBuilder(120).build(), std::nullopt}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class SocketTest : public ::testing::Test {
+class SocketConnectionTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(server.start()); }
     FakeQuoteServer server;
     Vesk3ConnectionPool pool;
 };
 
-TEST_F(SocketTest, WritingToAClosedPeerFailsQuietlyWithoutSigpipe) {
+TEST_F(SocketConnectionTest, WritingToAClosedPeerFailsQuietlyWithoutSigpipe) {
     server.closeNextConnectionsOnAccept();
     const auto connection = pool.openConnectionWithHost("127.0.0.1", server.port(), Millis(2000));
     ASSERT_NE(connection, nullptr);
@@ -118,7 +118,7 @@ TEST_F(SocketTest, WritingToAClosedPeerFailsQuietlyWithoutSigpipe) {
     EXPECT_FALSE(output->good());  // and the process is still here
 }
 
-TEST_F(SocketTest, CloseFromAnotherThreadWakesABlockedRead) {
+TEST_F(SocketConnectionTest, CloseFromAnotherThreadWakesABlockedRead) {
     const auto connection = pool.openConnectionWithHost("127.0.0.1", server.port(), Millis(2000));
     ASSERT_NE(connection, nullptr);
     auto reader = std::async(std::launch::async, [&] {
@@ -132,7 +132,7 @@ TEST_F(SocketTest, CloseFromAnotherThreadWakesABlockedRead) {
     EXPECT_TRUE(connection->isClosed());
 }
 
-TEST_F(SocketTest, PoolShutdownClosesLiveConnectionsAndRefusesNewOnes) {
+TEST_F(SocketConnectionTest, PoolShutdownClosesLiveConnectionsAndRefusesNewOnes) {
     const auto connection = pool.openConnectionWithHost("127.0.0.1", server.port(), Millis(2000));
     ASSERT_NE(connection, nullptr);
     pool.shutdown();
@@ -140,7 +140,7 @@ TEST_F(SocketTest, PoolShutdownClosesLiveConnectionsAndRefusesNewOnes) {
     EXPECT_EQ(pool.openConnectionWithHost("127.0.0.1", server.port(), Millis(2000)), nullptr);
 }
 
-TEST_F(SocketTest, RefusedConnectGivesNoConnection) {
+TEST_F(SocketConnectionTest, RefusedConnectGivesNoConnection) {
     EXPECT_EQ(pool.openConnectionWithHost("127.0.0.1", FakeQuoteServer::unusedPort(), Millis(2000)), nullptr);
 }
 

@@ -57,7 +57,7 @@ TEST_P(TransportFailureTest, GivesExactlyOneEventWithTheTransportFailureCodeAndN
     const auto& [failure, road] = GetParam();
     failure.arrange(server, *client);
     const long peakBefore = peakResidentKiB();
-    auto requestListener = std::make_shared<RecordingListener>("request", deliveries);
+    auto requestListener = recordingListener("request");
     auto request = requestFor(road);
     request->setListener(requestListener);
 
