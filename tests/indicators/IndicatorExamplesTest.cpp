@@ -98,8 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
         WorkedCase{"ENV_2", make<IndexENVCompute>(kline_index_params{2, 0, 0, 0}),
                    closes({100, 100, 2150, 2150}), {{0, 106, 1192, 2279}, {0, 94, 1057, 2020}}},
         WorkedCase{"DMI_3_2", make<IndexDMICompute>(kline_index_params{3, 2, 0, 0}),
-                   {bar(10, 8, 9), bar(12, 9, 11), bar(11, 7, 8), bar(13, 10, 12)},
-                   {{0, 40, 22, 33}, {0, 0, 22, 16}, {0, 50, 50, 17}, {0, 50, 25, 33}}},
+                   // The last bar gaps down: its true range reaches up to the previous close.
+                   {bar(10, 8, 9), bar(12, 9, 11), bar(11, 7, 8), bar(13, 10, 12), bar(8, 6, 7)},
+                   {{0, 40, 22, 33, 13}, {0, 0, 22, 16, 40}, {0, 50, 50, 17, 42}, {0, 50, 25, 33, 46}}},
         // Equal up and down moves, then an inside bar: no directional movement at all.
         WorkedCase{"DMI_moves_that_cancel", make<IndexDMICompute>(kline_index_params{3, 2, 0, 0}),
                    {bar(10, 8, 9), bar(12, 6, 9), bar(11, 7, 9)},

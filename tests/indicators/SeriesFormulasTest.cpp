@@ -110,13 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                         return out;
                     },
                     {4, 9}},
-        // n beyond the input: the missing values read as 0.
-        ExampleCase{"MA_reads_zero_beyond_the_input", [] {
-                        NSIntArray out;
-                        MA(seriesOf({10, 20}), 4, 1, out);
-                        return out.getArray();
-                    },
-                    {10, 20, 0, 0}}),
+        ExampleCase{"REF_negative_N_shifts_forward",
+                    onSeries({1, 2, 3, 4}, [](S x, int32_t n, O o) { REF(x, n, -2, o); }), {3, 4, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FormulaOutputs, MAReplacesItsOutputWhileTheOthersAppend)
@@ -165,6 +160,26 @@ TEST(FormulaOutputs, AnOutputThatIsItsOwnInputReadsTheOldValues)
     NSIntArray x = seriesOf({100, 110});
     EMA(x, 2, 3, x);
     EXPECT_EQ(x.getArray(), (Values{100, 110, 100, 105}));
+
+    NSIntArray y = seriesOf({10, 20, 30, 40});
+    extendMA(y, 4, 2, y, 0);
+    EXPECT_EQ(y.getArray(), (Values{0, 15, 25, 35}));
+}
+
+TEST(FormulaOutputs, ReadsBeyondTheInputAreZeroAndCounted)
+{
+    NSIntArray::resetOutOfRangeReads();
+    NSIntArray ma;
+    MA(seriesOf({10, 20}), 4, 1, ma);
+    EXPECT_EQ(ma.getArray(), (Values{10, 20, 0, 0}));
+    EXPECT_GE(NSIntArray::outOfRangeReads(), 2u);
+
+    // A negative shift reads ahead.
+    NSIntArray::resetOutOfRangeReads();
+    NSIntArray ahead;
+    REF(seriesOf({1, 2, 3}), 3, -1, ahead);
+    EXPECT_EQ(ahead.getArray(), (Values{2, 3, 0}));
+    EXPECT_EQ(NSIntArray::outOfRangeReads(), 1u);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -71,9 +71,7 @@ void maKernel(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output,
     const InvariantDivisor byN(N);
     int64_t sum = 0;
     bool windowOpen = false;
-    // The constants are captured by value: results are written through an int32_t pointer,
-    // which may alias anything the step reads by reference, so those would be reloaded.
-    fillResults(input, n, output, base, from, [&sum, &windowOpen, byN, N](auto x, int32_t i) -> int32_t {
+    fillResults(input, n, output, base, from, [&](auto x, int32_t i) -> int32_t {
         if (N < 0 || i < N - 1)
             return 0;  // no window yet; a negative N never has one
         if (!windowOpen) {
@@ -94,13 +92,12 @@ void stdKernel(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output
     // over the window; S is formed modulo 2^64, which is what adding the squares one by one
     // in 64 bits gives.
     const InvariantDivisor byN(N);
-    const InvariantDivisor byNMinusOne(N - 1);
+    const InvariantDivisor byNMinusOne(int64_t{N} - 1);
     int64_t sum = 0;
     uint64_t sumOfSquares = 0;
     bool windowOpen = false;
     const auto square = [](int64_t v) { return static_cast<uint64_t>(v * v); };
-    fillResults(input, n, output, base, from,
-                [&sum, &sumOfSquares, &windowOpen, square, byN, byNMinusOne, N](auto x, int32_t i) -> int32_t {
+    fillResults(input, n, output, base, from, [&](auto x, int32_t i) -> int32_t {
         if (N < 2 || i < N - 1)
             return 0;  // no window yet; a window of fewer than 2 values has no deviation
         if (!windowOpen) {
@@ -132,8 +129,7 @@ void recurrenceKernel(const NSIntArray& input, int32_t n, int64_t a, int64_t b, 
     const InvariantDivisor divisor(d);
     int64_t previous = 0;
     bool started = false;
-    fillResults(input, n, output, base, from,
-                [&previous, &started, &output, divisor, a, b, base](auto x, int32_t i) -> int32_t {
+    fillResults(input, n, output, base, from, [&](auto x, int32_t i) -> int32_t {
         if (i == 0) {
             previous = store32(x(0));
         } else {
