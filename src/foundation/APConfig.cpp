@@ -5,7 +5,7 @@
 #include "platform/Bundle.h"
 #include "platform/Log.h"
 #include "platform/StringsTable.h"
-#include "foundation/BundleXml.h"
+#include "platform/Xml.h"
 
 namespace nuvela {
 
@@ -51,7 +51,7 @@ void APConfig::load() {
     }
     configFound_ = true;
     const XmlWalkResult result =
-        BundleXml::walkFile(*path, [this](const XmlElement& element, int) { parserDidStartElement(element); });
+        walkXmlFile(*path, [this](const XmlElement& element, int) { parserDidStartElement(element); });
     if (!result.ok) nlog("config.xml: %s", result.error.c_str());
 }
 

@@ -3,7 +3,7 @@
 #include "platform/Bundle.h"
 #include "platform/Log.h"
 #include "platform/StringsTable.h"
-#include "foundation/BundleXml.h"
+#include "platform/Xml.h"
 
 #include <cstdlib>
 
@@ -39,7 +39,7 @@ void APIndicator::load() {
         nlog("indicator menu %s.xml: not in the bundle", resource.c_str());
         return;
     }
-    const XmlWalkResult result = BundleXml::walkFile(*path, [this](const XmlElement& element, int) {
+    const XmlWalkResult result = walkXmlFile(*path, [this](const XmlElement& element, int) {
         if (element.name == "IndicatorList") {
             auto group = std::make_shared<APIndicator>();
             group->setMainName(element.attribute("mainName").value_or(""));

@@ -4,10 +4,10 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
+#include <vector>
 
 namespace nuvela {
 
@@ -17,21 +17,44 @@ std::optional<std::string> XmlElement::attribute(const std::string& key) const {
     return it->second;
 }
 
-int XmlElement::intAttribute(const std::string& key) const {
-    const auto value = attribute(key);
-    if (!value) return -1;
-    const char* begin = value->c_str();
-    while (std::isspace(static_cast<unsigned char>(*begin))) ++begin;
-    if (*begin == '\0') return -1;
-    char* end = nullptr;
-    errno = 0;
-    const long parsed = std::strtol(begin, &end, 10);
-    while (std::isspace(static_cast<unsigned char>(*end))) ++end;
-    if (*end != '\0' || errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX) return -1;
-    return static_cast<int>(parsed);
+namespace {
+
+bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+bool isBlank(const std::string& text) {
+    for (char c : text)
+        if (!isSpace(c)) return false;
+    return true;
 }
 
-bool XmlElement::boolAttribute(const std::string& key) const { return attribute(key) == "true"; }
+}  // namespace
+
+int32_t XmlElement::intValue(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && isSpace(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    constexpr int64_t kLimit = int64_t{INT32_MAX} + 1;
+    int64_t magnitude = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+        magnitude = std::min<int64_t>(magnitude * 10 + (text[i] - '0'), kLimit);
+    const int64_t value = negative ? -magnitude : magnitude;
+    return static_cast<int32_t>(std::min<int64_t>(value, INT32_MAX));
+}
+
+int XmlElement::intAttribute(const std::string& key) const {
+    const auto value = attribute(key);
+    if (!value || isBlank(*value)) return -1;
+    return intValue(*value);
+}
+
+bool XmlElement::boolAttribute(const std::string& key) const {
+    const auto value = attribute(key);
+    if (!value || value->size() != 4) return false;
+    for (std::size_t i = 0; i < 4; ++i)
+        if (std::tolower(static_cast<unsigned char>((*value)[i])) != "true"[i]) return false;
+    return true;
+}
 
 bool XmlElement::nameIs(std::string_view other) const {
     if (name.size() != other.size()) return false;
@@ -44,22 +67,29 @@ bool XmlElement::nameIs(std::string_view other) const {
 namespace {
 
 // pugixml's traversal is iterative, so a deeply nested file cannot exhaust the stack.
-class ElementWalker : public pugi::xml_tree_walker {
-public:
-    explicit ElementWalker(const XmlElementHandler& handler) : handler_(handler) {}
+// Elements are collected first so that the one a broken start tag left half-read can be
+// dropped before anything is delivered.
+struct StartedElement {
+    XmlElement element;
+    int depth;
+};
 
+class ElementCollector : public pugi::xml_tree_walker {
+public:
     bool for_each(pugi::xml_node& node) override {
         if (node.type() != pugi::node_element) return true;
-        XmlElement element;
-        element.name = node.name();
-        for (const pugi::xml_attribute& a : node.attributes()) element.attributes[a.name()] = a.value();
-        handler_(element, depth());
+        StartedElement started{{node.name(), {}}, depth()};
+        for (const pugi::xml_attribute& a : node.attributes()) started.element.attributes[a.name()] = a.value();
+        elements.push_back(std::move(started));
         return true;
     }
-
-private:
-    const XmlElementHandler& handler_;
+    std::vector<StartedElement> elements;
 };
+
+// Errors raised inside a start tag; the element that tag opened is the last one created.
+bool faultInStartTag(pugi::xml_parse_status status) {
+    return status == pugi::status_bad_start_element || status == pugi::status_bad_attribute;
+}
 
 }  // namespace
 
@@ -68,8 +98,10 @@ XmlWalkResult walkXmlText(std::string_view text, const XmlElementHandler& onElem
     const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
     // On a parse error pugixml keeps the tree it built up to the fault; those elements
     // started before the error and are delivered like an event parser would have.
-    ElementWalker walker(onElementStart);
-    document.traverse(walker);
+    ElementCollector collector;
+    document.traverse(collector);
+    if (!parsed && faultInStartTag(parsed.status) && !collector.elements.empty()) collector.elements.pop_back();
+    for (const StartedElement& started : collector.elements) onElementStart(started.element, started.depth);
     XmlWalkResult result;
     result.ok = static_cast<bool>(parsed);
     if (!result.ok)

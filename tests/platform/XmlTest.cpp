@@ -47,10 +47,11 @@ struct AttributeCase {
 
 TEST(XmlTest, IntAndBoolAttributeRules) {
     const std::vector<AttributeCase> cases = {
-        {std::nullopt, -1, false}, {"", -1, false},     {"   ", -1, false},  {"12", 12, false},
-        {"-3", -3, false},         {" 7 ", 7, false},   {"12abc", -1, false}, {"abc", -1, false},
-        {"99999999999", -1, false}, {"0x10", -1, false}, {"true", -1, true}, {"TRUE", -1, false},
-        {"True", -1, false},       {"1", 1, false},     {"yes", -1, false},  {" true", -1, false},
+        {std::nullopt, -1, false}, {"", -1, false},      {"   ", -1, false},   {"12", 12, false},
+        {"-3", -3, false},         {" 7 ", 7, false},    {"12abc", 12, false}, {"abc", 0, false},
+        {"99999999999", 2147483647, false}, {"-99999999999", -2147483647 - 1, false},
+        {"0x10", 0, false},        {"true", 0, true},    {"TRUE", 0, true},    {"True", 0, true},
+        {"1", 1, false},           {"yes", 0, false},    {" true", 0, false},  {"+4", 4, false},
     };
     for (const auto& c : cases) {
         XmlElement e{"site", {}};
@@ -92,6 +93,8 @@ TEST_P(XmlMalformedTest, ReportsErrorAndDeliversEarlierElements) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, XmlMalformedTest,
     ::testing::Values(MalformedCase{"CutAfterFirstElement", R"(<Config><Site name="a"/><Site name=)",
+                                    {{"Config", 0}, {"Site", 1}}},
+                      MalformedCase{"BrokenStartTagIsNotDelivered", R"(<Config><Site name="a"/><Site name="b" <oops)",
                                     {{"Config", 0}, {"Site", 1}}},
                       MalformedCase{"MismatchedClose", "<Config><Site></Config>", {{"Config", 0}, {"Site", 1}}},
                       MalformedCase{"GarbageAfterElement", "<Config><Market/>&&&<", {{"Config", 0}, {"Market", 1}}},

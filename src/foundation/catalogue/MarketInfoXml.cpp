@@ -1,7 +1,6 @@
 #include "foundation/catalogue/MarketInfoXml.h"
 
 #include "foundation/Pinyin.h"
-#include "foundation/catalogue/AttributeReader.h"
 #include "platform/Gb18030.h"
 #include "platform/Log.h"
 
@@ -9,7 +8,6 @@ namespace nuvela {
 
 namespace {
 
-using A = AttributeReader;
 
 void replaceAll(std::string& text, const std::string& from, const std::string& to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -43,13 +41,13 @@ void MarketInfoXml::onElementStart(const XmlElement& element) {
     } else if (element.nameIs("LName")) {
         addLanguageName(element);
     } else if (element.nameIs("SubMarketList")) {
-        if (auto* market = lastMarket()) market->setIsGeneral(A::objectBoolForKey(element, "isGeneral"));
+        if (auto* market = lastMarket()) market->setIsGeneral(element.boolAttribute("isGeneral"));
     } else if (element.nameIs("SubMarket")) {
         addSubMarket(element);
     } else if (element.nameIs("Period")) {
         addPeriod(element);
     } else if (element.nameIs("SubTradeTimeList")) {
-        if (auto* market = lastMarket()) market->setSubTradeTimeType(A::objectIntForKey(element, "type"));
+        if (auto* market = lastMarket()) market->setSubTradeTimeType(element.intAttribute("type"));
     } else if (element.nameIs("SubTradeTime")) {
         addSubTradeTime(element);
     }
@@ -59,30 +57,30 @@ MarketV3* MarketInfoXml::lastMarket() const { return markets_.empty() ? nullptr 
 
 void MarketInfoXml::addMarket(const XmlElement& element) {
     auto market = std::make_shared<MarketV3>();
-    market->setMarketID(A::objectIntForKey(element, "MarketID"));
-    market->setMarketName(A::objectTextForKey(element, "MarketName"));
-    market->setMarketKind(A::objectIntForKey(element, "MarketKind"));
-    market->setTradeTimeType(A::objectIntForKey(element, "TradeTimeType"));
-    market->setWeekendTrade(A::objectBoolForKey(element, "WeekendTrade"));
-    market->setTimezone(A::objectTextForKey(element, "Timezone"));
-    market->setCloseTime(A::objectTextForKey(element, "CloseTime"));
-    market->setClearTime(A::objectTextForKey(element, "ClearTime"));
-    market->setIsClearTime(A::objectBoolForKey(element, "isClearTime"));
+    market->setMarketID(element.intAttribute("MarketID"));
+    market->setMarketName(element.attribute("MarketName").value_or(std::string()));
+    market->setMarketKind(element.intAttribute("MarketKind"));
+    market->setTradeTimeType(element.intAttribute("TradeTimeType"));
+    market->setWeekendTrade(element.boolAttribute("WeekendTrade"));
+    market->setTimezone(element.attribute("Timezone").value_or(std::string()));
+    market->setCloseTime(element.attribute("CloseTime").value_or(std::string()));
+    market->setClearTime(element.attribute("ClearTime").value_or(std::string()));
+    market->setIsClearTime(element.boolAttribute("isClearTime"));
     market->setMarketNamePinyin(Pinyin::chineseCharactersToPinyin(market->MarketName()));
     markets_.push_back(std::move(market));
 }
 
 void MarketInfoXml::addLanguageName(const XmlElement& element) {
     if (!languageNames_) return;
-    (*languageNames_)[A::objectTextForKey(element, "Code")] = A::objectTextForKey(element, "Value");
+    (*languageNames_)[element.attribute("Code").value_or(std::string())] = element.attribute("Value").value_or(std::string());
 }
 
 void MarketInfoXml::addSubMarket(const XmlElement& element) {
     auto* market = lastMarket();
     if (market == nullptr) return;
     auto subMarket = std::make_shared<SubMarket>();
-    subMarket->setID(A::objectIntForKey(element, "ID"));
-    subMarket->setName(A::objectTextForKey(element, "Name"));
+    subMarket->setID(element.intAttribute("ID"));
+    subMarket->setName(element.attribute("Name").value_or(std::string()));
     if (isBlank(subMarket->Name())) return;
     market->subMarketArray().push_back(std::move(subMarket));
 }
@@ -91,15 +89,15 @@ void MarketInfoXml::addSubTradeTime(const XmlElement& element) {
     auto* market = lastMarket();
     if (market == nullptr) return;
     auto period = std::make_shared<Period>();
-    period->setTradeNub(A::objectTextForKey(element, "TradeNub"));
-    period->setSubMarketID(A::objectIntForKey(element, "SubMarketID"));
-    period->setWeekendTrade(A::objectBoolForKey(element, "WeekendTrade"));
-    period->setTimezone(A::objectTextForKey(element, "Timezone"));
-    period->setCloseTime(A::objectTextForKey(element, "CloseTime"));
-    period->setClearTime(A::objectTextForKey(element, "ClearTime"));
-    period->setIsClearTime(A::objectBoolForKey(element, "isClearTime"));
-    if (A::containsKey(element, "TradeDays")) period->setTradeDays(A::objectTextForKey(element, "TradeDays"));
-    if (A::containsKey(element, "TradeJoint")) period->setTradeJoint(A::objectBoolForKey(element, "TradeJoint"));
+    period->setTradeNub(element.attribute("TradeNub").value_or(std::string()));
+    period->setSubMarketID(element.intAttribute("SubMarketID"));
+    period->setWeekendTrade(element.boolAttribute("WeekendTrade"));
+    period->setTimezone(element.attribute("Timezone").value_or(std::string()));
+    period->setCloseTime(element.attribute("CloseTime").value_or(std::string()));
+    period->setClearTime(element.attribute("ClearTime").value_or(std::string()));
+    period->setIsClearTime(element.boolAttribute("isClearTime"));
+    if (element.attributes.count("TradeDays")) period->setTradeDays(element.attribute("TradeDays").value_or(std::string()));
+    if (element.attributes.count("TradeJoint")) period->setTradeJoint(element.boolAttribute("TradeJoint"));
     market->subTradeTimeArray().push_back(std::move(period));
 }
 
@@ -107,8 +105,8 @@ void MarketInfoXml::addPeriod(const XmlElement& element) {
     auto* market = lastMarket();
     if (market == nullptr) return;
     auto window = std::make_shared<Period>();
-    window->setStart(A::objectTextForKey(element, "start"));
-    window->setStop(A::objectTextForKey(element, "stop"));
+    window->setStart(element.attribute("start").value_or(std::string()));
+    window->setStop(element.attribute("stop").value_or(std::string()));
     if (window->start() == "00:00" && window->stop() == "00:00") return;
     if (!market->subTradeTimeArray().empty()) {
         market->subTradeTimeArray().back()->array().push_back(std::move(window));

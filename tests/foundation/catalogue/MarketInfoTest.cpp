@@ -2,7 +2,7 @@
 // windows, and how assembly binds products to markets, sub-markets and trade times.
 #include "CatalogueFixtures.h"
 
-#include "foundation/catalogue/AttributeReader.h"
+#include "platform/Xml.h"
 #include "foundation/catalogue/MarketInfoXml.h"
 
 #include <gtest/gtest.h>
@@ -216,7 +216,7 @@ TEST_F(PlacementTest, ProductOfNoMarketIsListedButNeverFound) {
     EXPECT_EQ(fixture.table->getTimeZoneStringByProductCode(orphan), std::nullopt);
 }
 
-TEST(AttributeReaderTest, IntegerRule) {
+TEST(MarketAttributeTest, IntegerRule) {
     struct Case {
         std::optional<std::string> text;
         int32_t expected;
@@ -230,11 +230,11 @@ TEST(AttributeReaderTest, IntegerRule) {
         XmlElement element;
         element.name = "Market";
         if (c.text) element.attributes["MarketID"] = *c.text;
-        EXPECT_EQ(AttributeReader::objectIntForKey(element, "MarketID"), c.expected) << c.text.value_or("(absent)");
+        EXPECT_EQ(element.intAttribute("MarketID"), c.expected) << c.text.value_or("(absent)");
     }
 }
 
-TEST(AttributeReaderTest, BooleanRule) {
+TEST(MarketAttributeTest, BooleanRule) {
     struct Case {
         std::optional<std::string> text;
         bool expected;
@@ -244,7 +244,7 @@ TEST(AttributeReaderTest, BooleanRule) {
     for (const auto& c : cases) {
         XmlElement element;
         if (c.text) element.attributes["isGeneral"] = *c.text;
-        EXPECT_EQ(AttributeReader::objectBoolForKey(element, "isGeneral"), c.expected) << c.text.value_or("(absent)");
+        EXPECT_EQ(element.boolAttribute("isGeneral"), c.expected) << c.text.value_or("(absent)");
     }
 }
 
