@@ -26,3 +26,14 @@ function(nuvela_test name)
     PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300
                ENVIRONMENT "NUVELA_RESOURCES=${CMAKE_BINARY_DIR}/bin/resources")
 endfunction()
+
+# nuvela_qt_library(<target> DIR <folder> [DEPS ...]): as nuvela_library, with moc run on
+# the folder's Q_OBJECT classes.
+function(nuvela_qt_library target)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  nuvela_library(${target} DIR ${ARG_DIR} DEPS ${ARG_DEPS})
+  get_target_property(type ${target} TYPE)
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  endif()
+endfunction()
