@@ -1,0 +1,54 @@
+#include "quote/session/ClientSlot.h"
+
+#include "platform/MainThread.h"
+#include "quote/Vesk3Client.h"
+#include "quote/Vesk3Request.h"
+#include "quote/session/GuiEventDispatcher.h"
+
+namespace nuvela {
+
+ClientSlot::ClientSlot(ConnectionRole role, std::shared_ptr<GuiEventDispatcher> dispatcher)
+    : mRole(role), mDispatcher(std::move(dispatcher)) {}
+
+ClientSlot::~ClientSlot() {
+    std::lock_guard<std::mutex> lock(mSetMutex);
+    if (mPolicy) mPolicy->stop();
+}
+
+void ClientSlot::setClient(std::shared_ptr<Vesk3Client> client) {
+    std::lock_guard<std::mutex> lock(mSetMutex);
+    const auto previous = mClient.load();
+    if (previous == client) return;
+    if (mPolicy) {
+        mPolicy->stop();
+        mPolicy.reset();
+    }
+    mBook.clear();
+    mClient.store(client);
+    if (previous) previous->shutdown();
+    if (!client) return;
+    client->setKeepAliveEnabled(true);
+    ReconnectionPolicy::Observer& observer = *this;
+    mPolicy = std::make_shared<ReconnectionPolicy>(client, mRole, observer);
+    mPolicy->start();
+}
+
+bool ClientSlot::sendRequest(std::shared_ptr<Vesk3Request> request, ResendBook::PageKey page) {
+    const auto client = mClient.load();
+    if (!client || !request) return false;
+    mBook.noteRequest(page, *request);
+    client->sendRequest(std::move(request));
+    return true;
+}
+
+void ClientSlot::connectionStateChanged(const ConnectionStateEvent& event) {
+    MainThread::post([dispatcher = mDispatcher, event] { dispatcher->deliverState(event); });
+}
+
+void ClientSlot::connectionLost(const std::vector<int32_t>& subscribedCodes) { mBook.addSubscribed(subscribedCodes); }
+
+void ClientSlot::reconnected(const std::shared_ptr<Vesk3Client>& client) {
+    for (auto& request : mBook.restoringRequests()) client->sendRequest(std::move(request));
+}
+
+}  // namespace nuvela

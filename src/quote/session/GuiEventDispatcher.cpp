@@ -1,0 +1,54 @@
+#include "quote/session/GuiEventDispatcher.h"
+
+#include "platform/MainThread.h"
+#include "quote/Vesk3EventListener.h"
+#include "quote/session/ViewDispatchTarget.h"
+
+#include <algorithm>
+
+namespace nuvela {
+
+void GuiEventDispatcher::setTarget(ViewDispatchTarget* target) {
+    assertGuiThread();
+    mTarget = target;
+}
+
+void GuiEventDispatcher::deliver(const std::shared_ptr<Vesk3Event>& event) {
+    assertGuiThread();
+    if (mTarget == nullptr) return;
+    if (Vesk3EventListener* view = mTarget->currentViewListener()) view->onEvent(event);
+}
+
+void GuiEventDispatcher::deliverState(const ConnectionStateEvent& event) {
+    assertGuiThread();
+    // A copy: a listener may add or remove listeners while it is told.
+    const std::vector<ConnectionStateListener*> listeners = mListeners;
+    for (ConnectionStateListener* listener : listeners) {
+        if (std::find(mListeners.begin(), mListeners.end(), listener) != mListeners.end())
+            listener->onConnectionState(event);
+    }
+}
+
+void GuiEventDispatcher::addListener(ConnectionStateListener* listener) {
+    assertGuiThread();
+    if (listener == nullptr || std::find(mListeners.begin(), mListeners.end(), listener) != mListeners.end()) return;
+    mListeners.push_back(listener);
+}
+
+void GuiEventDispatcher::removeListener(ConnectionStateListener* listener) {
+    assertGuiThread();
+    std::erase(mListeners, listener);
+}
+
+void GuiEventDispatcher::removeAllListener() {
+    assertGuiThread();
+    mListeners.clear();
+}
+
+void GuiEventDispatcher::setListeners(std::vector<ConnectionStateListener*> listeners) {
+    assertGuiThread();
+    mListeners.clear();
+    for (ConnectionStateListener* listener : listeners) addListener(listener);
+}
+
+}  // namespace nuvela

@@ -1,0 +1,38 @@
+#pragma once
+// The GUI-thread end of the connection front. Each quote event goes to the page on screen
+// (asked of the view dispatch target at that moment) and to nobody else; each
+// connection-state event goes to every registered listener. Everything here runs on the
+// GUI thread only, so pages need no locks of their own.
+#include "quote/session/ConnectionState.h"
+
+#include <memory>
+#include <vector>
+
+namespace nuvela {
+
+class Vesk3Event;
+class ViewDispatchTarget;
+
+class GuiEventDispatcher {
+public:
+    // Not owned: the target outlives its registration (clear it with null first).
+    void setTarget(ViewDispatchTarget* target);
+    ViewDispatchTarget* target() const { return mTarget; }
+
+    // Hands the event to the page on screen; dropped when it takes no quote events.
+    void deliver(const std::shared_ptr<Vesk3Event>& event);
+    void deliverState(const ConnectionStateEvent& event);
+
+    // The listeners of connection-state events (not owned; each held once).
+    void addListener(ConnectionStateListener* listener);
+    void removeListener(ConnectionStateListener* listener);
+    void removeAllListener();
+    const std::vector<ConnectionStateListener*>& listeners() const { return mListeners; }
+    void setListeners(std::vector<ConnectionStateListener*> listeners);
+
+private:
+    ViewDispatchTarget* mTarget = nullptr;
+    std::vector<ConnectionStateListener*> mListeners;
+};
+
+}  // namespace nuvela

@@ -1,0 +1,91 @@
+#pragma once
+// The process-wide front between the two logged-on quote clients (futures and stock) and
+// the screens.
+//
+// It is the listener that pages install on those clients. Its onEvent runs on the
+// engines' worker threads and does only two things there: it stores the server clock from
+// time-sync answers (opcode 120; pushed clocks, opcode 119, do not set it), and it posts
+// the event, held by shared_ptr, to the GUI thread through MainThread::post. On the GUI
+// thread the dispatcher hands it to the page on screen (ViewDispatchTarget) and to nobody
+// else. Events keep their order and are handled one at a time.
+//
+// Each client it holds keeps its long connection alive (keep-alive, liveness) and logs on
+// again when the connection is lost (ReconnectionPolicy); pages that send their snapshot
+// and subscription requests through sendRequest get them sent again on the new connection.
+// Connection-state events reach the registered ConnectionStateListeners on the GUI thread.
+//
+// getInstance() is the program's front; create() makes an independent one (tests).
+#include "quote/Vesk3EventListener.h"
+#include "quote/session/ConnectionState.h"
+#include "quote/session/ResendBook.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace nuvela {
+
+class ClientSlot;
+class GuiEventDispatcher;
+class Vesk3Client;
+class Vesk3Request;
+class ViewDispatchTarget;
+
+class NetClient : public Vesk3EventListener, public std::enable_shared_from_this<NetClient> {
+public:
+    using PageKey = ResendBook::PageKey;
+
+    // Created on first use, never destroyed.
+    static NetClient& getInstance();
+    // A front of its own, not the program's (also registers the logon answer's parser).
+    static std::shared_ptr<NetClient> create();
+    ~NetClient() override;
+    NetClient(const NetClient&) = delete;
+    NetClient& operator=(const NetClient&) = delete;
+
+    // ---- the clients (any thread) ----------------------------------------------------
+    std::shared_ptr<Vesk3Client> netClient() const;
+    // Takes the logged-on futures client; a client held before is ended on purpose.
+    void setNetClient(std::shared_ptr<Vesk3Client> client);
+    std::shared_ptr<Vesk3Client> netStockClient() const;
+    void setNetStockClient(std::shared_ptr<Vesk3Client> client);
+    // The client of a product type: 0 futures, 1 stocks; null for others or when not set.
+    std::shared_ptr<Vesk3Client> clientForProductType(int32_t productType) const;
+    // Ends both clients on purpose and forgets the view target, the listeners and every
+    // page's requests: the state of a new front.
+    void reset();
+
+    // The object to install with Vesk3Client::setListener.
+    std::shared_ptr<Vesk3EventListener> listener() { return shared_from_this(); }
+
+    // ---- pages ----------------------------------------------------------------------
+    // Sends the page's request on the client of the product type; a snapshot (123) or a
+    // subscription (209) is noted to be sent again after a reconnect. False when that
+    // client is not set.
+    bool sendRequest(int32_t productType, std::shared_ptr<Vesk3Request> request, PageKey page);
+    // The page is gone: its last snapshot is not sent again.
+    void forgetPage(PageKey page);
+
+    // ---- GUI thread only ------------------------------------------------------------
+    void setViewDispatchTarget(ViewDispatchTarget* target);
+    void addListener(ConnectionStateListener* listener);  // held once, not owned
+    void removeListener(ConnectionStateListener* listener);
+    void removeAllListener();
+    std::vector<ConnectionStateListener*> listeners() const;
+    void setListeners(std::vector<ConnectionStateListener*> listeners);
+
+    // ---- worker threads -------------------------------------------------------------
+    void onEvent(std::shared_ptr<Vesk3Event> event) override;
+
+private:
+    NetClient();
+    ClientSlot* slotFor(int32_t productType) const;
+
+    const std::shared_ptr<GuiEventDispatcher> mDispatcher;
+    const std::unique_ptr<ClientSlot> mFutures;
+    const std::unique_ptr<ClientSlot> mStock;
+    std::mutex condition;  // the clock and the hand-off, one event at a time
+};
+
+}  // namespace nuvela
