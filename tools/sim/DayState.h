@@ -22,8 +22,9 @@ struct DayState {
     int64_t dealCount = 0;
     SimDeal lastDeal;                  // valid once dealCount > 0
 
-    void apply(const SimDeal& deal);
-    // The volume-weighted average price in units, rounded; the previous close before any deal.
+    // The volume-weighted average price in units, rounded and kept within the day's
+    // range (inside a minute, money is shared out by volume, not priced deal by deal);
+    // the previous close before any deal.
     int64_t averagePrice() const;
 };
 

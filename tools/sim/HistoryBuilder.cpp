@@ -43,6 +43,7 @@ private:
 class DealRecorder : public DayVisitor {
 public:
     explicit DealRecorder(const ProductModel& model) : model_(model) {}
+    bool wantsDeals() const override { return true; }
     void onDeal(const SimDeal& deal, const DayState& state) override {
         const int64_t tick = model_.definition().tick;
         _tAcceptDailyHQ record;

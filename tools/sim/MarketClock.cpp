@@ -1,5 +1,6 @@
 #include "sim/MarketClock.h"
 
+#include "foundation/APUtils.h"
 #include "sim/TradingCalendar.h"
 
 #include <cmath>
@@ -40,6 +41,16 @@ double MarketClock::dateTimeDays(int64_t wireMs) {
 int64_t MarketClock::wireMsOfDateTimeDays(double days) {
     const double unixMs = (days - kDaysFrom1899To1970) * 86'400'000.0;
     return std::llround(unixMs) + (kSecondsFrom1900To1970 + kExchangeOffsetSeconds) * 1000;
+}
+
+std::optional<int64_t> MarketClock::wireMsOfText(const std::string& text) {
+    for (const char* pattern : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm"}) {
+        const auto date = APUtils::dateFromString(text, pattern);
+        if (!date) continue;
+        const auto unixMs = std::chrono::duration_cast<std::chrono::milliseconds>(date->time_since_epoch()).count();
+        return unixMs + (kSecondsFrom1900To1970 + kExchangeOffsetSeconds) * 1000;
+    }
+    return std::nullopt;
 }
 
 }  // namespace nuvela

@@ -5,6 +5,8 @@
 // of the time-sync answers.
 #include <chrono>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace nuvela {
 
@@ -25,6 +27,8 @@ public:
     static int64_t wireMsOfDateTimeDays(double days);
     // Unix seconds of a wire time.
     static int64_t unixSeconds(int64_t wireMs);
+    // Exchange wall-clock text "yyyy-MM-dd HH:mm:ss" or "yyyy-MM-dd HH:mm" as wire time.
+    static std::optional<int64_t> wireMsOfText(const std::string& text);
 
 private:
     int64_t startMs_;
