@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <thread>
 
 namespace nuvela {
 namespace {
@@ -59,7 +60,11 @@ protected:
     }
 
     void TearDown() override {
-        if (client_) client_->shutdown();
+        if (client_) {
+            client_->shutdown();
+            // The recorded events hold contexts that hold the client: let go of the cycle.
+            client_->setListener(nullptr);
+        }
         client_.reset();
         market_.reset();
         server_.stop();
@@ -100,7 +105,14 @@ protected:
         return request;
     }
 
-    ThreadCounter threads_;  // first: taken before anything starts
+    // The baseline is taken before anything of the test starts, but after one thread has
+    // come and gone: a sanitizer runtime starts a helper thread of its own at the first one.
+    static ThreadCounter warmedUpCounter() {
+        std::thread([] {}).join();
+        return ThreadCounter();
+    }
+
+    ThreadCounter threads_ = warmedUpCounter();  // first member: before the server starts
     FakeQuoteServer server_;
     std::unique_ptr<FakeQuoteMarket> market_;
     std::shared_ptr<RecordingListener> listener_ = std::make_shared<RecordingListener>();

@@ -173,7 +173,8 @@ TEST(ReplyDecodeTest, HistoryRecordsByKind) {
         EXPECT_EQ(reply->_resp_codeIndex(), 5);
         EXPECT_EQ(reply->_resp_offset(), 40);
     }
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(TQuoteHisV3()._resp_data()));
+    const auto unanswered = std::make_shared<TQuoteHisV3>();
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(unanswered->_resp_data()));
 }
 
 Bytes fileFrame(uint32_t announcedSize, std::size_t contentBytes) {
