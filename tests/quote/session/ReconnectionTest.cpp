@@ -1,0 +1,187 @@
+// Keeping the front's clients connected: a lost connection is logged on again with a
+// growing pause while the server refuses, and its subscriptions and snapshots are sent
+// again; a deliberate end never logs on again; a connection that goes silent is ended.
+#include "FrontTestSupport.h"
+
+#include "quote/Vesk3Client.h"
+#include "quote/messages/TQuoteReqPriceTable.h"
+#include "quote/messages/TQuoteSetCodeV3.h"
+#include "quote/messages/TQuoteUserLogoutV3.h"
+#include "support/FrameReader.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <set>
+
+namespace nuvela::sessiontest {
+namespace {
+
+using ReconnectionTest = FrontTest;
+
+// The code lists of the frames of this opcode that arrived on the connection, in order.
+std::vector<std::vector<int32_t>> codeListsOn(const FakeQuoteServer& server, uint16_t opcode, int connectionId) {
+    std::vector<std::vector<int32_t>> lists;
+    for (const auto& frame : server.framesWithOpcode(opcode)) {
+        if (frame.connectionId != connectionId) continue;
+        FrameReader reader(frame);
+        std::vector<int32_t> codes(reader.readByte());
+        for (auto& code : codes) code = static_cast<int32_t>(reader.readWord());
+        lists.push_back(std::move(codes));
+    }
+    return lists;
+}
+
+std::size_t codeCount(const std::vector<std::vector<int32_t>>& lists) {
+    std::size_t count = 0;
+    for (const auto& list : lists) count += list.size();
+    return count;
+}
+
+TEST_F(ReconnectionTest, ALostFuturesConnectionLogsOnAgainWithBackoffAndRestoresItsRequests) {
+    const auto client = frontFutures();
+    ASSERT_TRUE(client);
+    const int firstConnection = lastLogonConnection(*futuresDesk);
+
+    // A page shows two products and follows three hundred.
+    auto snapshot = std::make_shared<TQuoteReqPriceTable>();
+    snapshot->addCode(5);
+    snapshot->addCode(6);
+    ASSERT_TRUE(front->sendRequest(0, snapshot, &page));
+    auto subscription = std::make_shared<TQuoteSetCodeV3>();
+    std::set<int32_t> followed;
+    for (int32_t code = 1000; code < 1300; ++code) {
+        subscription->addCode(code);
+        followed.insert(code);
+    }
+    ASSERT_TRUE(front->sendRequest(0, subscription, &page));
+    ASSERT_TRUE(futuresMarket->waitForSubscriptions(followed));
+
+    // The server drops the connection and refuses new ones for a while.
+    futures.stopListening();
+    futures.closeConnection(firstConnection);
+    constexpr int kRefusedLogons = 4;
+    ASSERT_TRUE(boot.waitForConnections(1 + kRefusedLogons, 10s));
+    futures.resumeListening();
+    ASSERT_TRUE(futuresDesk->waitForLogons(2, 10s));
+    const int secondConnection = lastLogonConnection(*futuresDesk);
+    EXPECT_NE(secondConnection, firstConnection);
+    EXPECT_EQ(futuresDesk->logons().back().regCode, kRegCode);
+
+    // Each refused logon waited longer than the one before: 40, 80, 160, 320 ms.
+    const auto accepted = boot.acceptTimes();
+    Millis pause = sessionTiming().backoffInitial;
+    for (int attempt = 2; attempt <= kRefusedLogons; ++attempt) {
+        pause = std::min(pause * 2, sessionTiming().backoffMax);
+        EXPECT_GE(accepted[attempt] - accepted[attempt - 1], pause * 8 / 10) << "before logon " << attempt;
+    }
+
+    // The new connection gets the whole subscription set (255 + 45 codes) and the snapshot.
+    ASSERT_TRUE(futures.waitForFrames([&](const std::vector<InboundFrame>& frames) {
+        std::size_t subscribed = 0;
+        bool snapshotSent = false;
+        for (const auto& frame : frames) {
+            if (frame.connectionId != secondConnection) continue;
+            if (frame.opcode == 209) subscribed += FrameReader(frame).readByte();
+            snapshotSent = snapshotSent || frame.opcode == 123;
+        }
+        return subscribed >= followed.size() && snapshotSent;
+    }));
+    const auto subscriptions = codeListsOn(futures, 209, secondConnection);
+    ASSERT_EQ(subscriptions.size(), 2u);
+    EXPECT_EQ(subscriptions[0].size(), 255u);
+    EXPECT_EQ(codeCount(subscriptions), followed.size());
+    EXPECT_EQ(futuresMarket->subscriptions(secondConnection), followed);
+    EXPECT_EQ(codeListsOn(futures, 123, secondConnection), (std::vector<std::vector<int32_t>>{{5, 6}}));
+
+    // The GUI heard of the loss, of each failed logon and of the good one.
+    ASSERT_TRUE(runUntil([&] { return states.has(ConnectionRole::Futures, ConnectionState::Connected); }));
+    ASSERT_GE(states.events.size(), 2u);
+    EXPECT_EQ(states.events.front().state, ConnectionState::Reconnecting);
+    EXPECT_EQ(states.events.front().attempts, 0);
+    EXPECT_GE(states.events.back().attempts, kRefusedLogons);
+}
+
+TEST_F(ReconnectionTest, ALostStockConnectionLogsOnDirectlyToItsOwnServer) {
+    const auto client = frontStock();
+    ASSERT_TRUE(client);
+    const int firstConnection = lastLogonConnection(*stockDesk);
+    auto subscription = std::make_shared<TQuoteSetCodeV3>();
+    subscription->addCode(600);
+    ASSERT_TRUE(front->sendRequest(1, subscription, &page));
+    ASSERT_TRUE(stockMarket->waitForSubscriptions({600}));
+
+    stock.closeConnection(firstConnection);
+    ASSERT_TRUE(stockDesk->waitForLogons(2));
+    const int secondConnection = lastLogonConnection(*stockDesk);
+    EXPECT_TRUE(stock.waitForFrames([&](const std::vector<InboundFrame>& frames) {
+        for (const auto& frame : frames)
+            if (frame.connectionId == secondConnection && frame.opcode == 209) return true;
+        return false;
+    }));
+    EXPECT_EQ(codeListsOn(stock, 209, secondConnection), (std::vector<std::vector<int32_t>>{{600}}));
+    EXPECT_EQ(boot.connectionCount(), 0);
+    ASSERT_TRUE(runUntil([&] { return states.has(ConnectionRole::Stock, ConnectionState::Connected); }));
+}
+
+struct DeliberateCase {
+    std::string name;
+    std::function<void(NetClient&, Vesk3Client&)> end;
+    bool tellsEnded;  // the GUI hears that the connection ended
+};
+
+class DeliberateEndTest : public FrontTest, public ::testing::WithParamInterface<DeliberateCase> {};
+
+TEST_P(DeliberateEndTest, NeverLogsOnAgain) {
+    const auto client = frontFutures();
+    ASSERT_TRUE(client);
+    const int connection = lastLogonConnection(*futuresDesk);
+
+    GetParam().end(*front, *client);
+
+    EXPECT_TRUE(futures.waitForPeerClose(connection));
+    // Far past the first backoff pause: nothing comes back.
+    EXPECT_FALSE(boot.waitForConnections(2, 400ms));
+    EXPECT_EQ(futuresDesk->logons().size(), 1u);
+    if (GetParam().tellsEnded) {
+        EXPECT_TRUE(runUntil([&] { return states.has(ConnectionRole::Futures, ConnectionState::Ended); }));
+    }
+    gui.runPending();
+    EXPECT_FALSE(states.has(ConnectionRole::Futures, ConnectionState::Reconnecting));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, DeliberateEndTest,
+    ::testing::Values(
+        DeliberateCase{"ClientShutDown", [](NetClient&, Vesk3Client& client) { client.shutdown(); }, true},
+        DeliberateCase{"Logout",
+                       [](NetClient&, Vesk3Client& client) { client.sendRequest(std::make_shared<TQuoteUserLogoutV3>()); },
+                       true},
+        DeliberateCase{"ReplacedByANewLogin", [](NetClient& front, Vesk3Client&) { front.setNetClient(nullptr); },
+                       false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(ReconnectionTest, AConnectionThatGoesSilentIsEndedAndLoggedOnAgain) {
+    Timing timing = sessionTiming();
+    timing.livenessIntervals = 3;  // 300 ms without a byte
+    Timing::set(timing);
+    const auto client = frontFutures();
+    ASSERT_TRUE(client);
+    const int firstConnection = lastLogonConnection(*futuresDesk);
+
+    // While the keep-alives are answered the connection stays.
+    EXPECT_FALSE(futures.waitForPeerClose(firstConnection, 3 * timing.livenessTimeout()));
+    EXPECT_EQ(futuresDesk->logons().size(), 1u);
+
+    const auto stalled = std::chrono::steady_clock::now();
+    futures.stall(firstConnection);
+    ASSERT_TRUE(futures.waitForPeerClose(firstConnection));
+    // The last answer came at most one keep-alive interval before the stall.
+    EXPECT_GE(std::chrono::steady_clock::now() - stalled, timing.livenessTimeout() - 2 * timing.keepAliveInterval);
+    ASSERT_TRUE(futuresDesk->waitForLogons(2));
+    EXPECT_EQ(boot.connectionCount(), 2);
+    ASSERT_TRUE(runUntil([&] { return states.has(ConnectionRole::Futures, ConnectionState::Connected); }));
+}
+
+}  // namespace
+}  // namespace nuvela::sessiontest
