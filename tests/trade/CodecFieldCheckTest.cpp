@@ -33,6 +33,9 @@ struct RefusalCase {
     std::string accountUser = test::kAccountUser;
 };
 
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.what; }
+
+
 class FieldRefusals : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(FieldRefusals, MakeNoTextAtAll) {

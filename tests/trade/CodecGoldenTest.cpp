@@ -230,6 +230,9 @@ struct ExampleCase {
     const char* param;
 };
 
+void PrintTo(const ExampleCase& c, std::ostream* os) { *os << c.what; }
+
+
 std::shared_ptr<RequestTrade> jwOrder(TradeBSFlag bs, TradeKPFlag kp) {
     auto order = std::make_shared<TUserOrder>();
     order->setReqCode("ag");

@@ -15,6 +15,9 @@ struct TableCase {
     TradeReplyTable expected;
 };
 
+void PrintTo(const TableCase& c, std::ostream* os) { *os << c.what; }
+
+
 class ReplyTableReading : public ::testing::TestWithParam<TableCase> {};
 
 TEST_P(ReplyTableReading, GivesTheRowsAfterTheLeadRow) {

@@ -46,6 +46,9 @@ struct VerdictCase {
     bool success;
 };
 
+void PrintTo(const VerdictCase& c, std::ostream* os) { *os << c.kind << " \"" << c.reply.value_or("(absent)") << "\""; }
+
+
 bool verdictOf(const std::string& kind, const std::optional<std::string>& reply, bool transportFailed) {
     const std::map<std::string, std::function<bool()>> kinds = {
         {"login", [&] { TUserTradeLogin r; deliver(r, reply, transportFailed); return r.respIsSuccess(); }},
