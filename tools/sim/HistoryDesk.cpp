@@ -1,0 +1,67 @@
+#include "sim/HistoryDesk.h"
+
+#include "sim/HistoryBuilder.h"
+#include "sim/MarketClock.h"
+#include "support/FrameReader.h"
+#include "support/protocol/HistoryRange.h"
+#include "support/protocol/QuoteReplyFrames.h"
+
+#include <algorithm>
+
+namespace nuvela {
+
+namespace {
+
+constexpr int32_t kDeals = 0;
+constexpr int32_t kMinutes = 1;
+constexpr int32_t kLastBarKind = 4;
+constexpr int32_t kRefused = 1;
+
+HistorySeries emptySeries(int32_t kind) {
+    if (kind == kDeals) return std::vector<_tAcceptDailyHQ>();
+    if (kind == kMinutes) return std::vector<_tAcceptMinHQ>();
+    return std::vector<_tKLine>();
+}
+
+}  // namespace
+
+HistoryDesk::Query HistoryDesk::parse(const InboundFrame& frame) {
+    FrameReader reader(frame);
+    Query query;
+    query.codeIndex = static_cast<int32_t>(reader.readWord());
+    query.kind = static_cast<int32_t>(reader.readByte());
+    query.beginIndex = static_cast<int32_t>(reader.readDWord());
+    query.endIndex = static_cast<int32_t>(reader.readDWord());
+    query.date = reader.readDouble();
+    return query;
+}
+
+Bytes HistoryDesk::answer(const Query& query) const { return answer(query, market_.publishedMs()); }
+
+Bytes HistoryDesk::answer(const Query& query, int64_t nowMs) const {
+    const ProductModel* model = market_.model(query.codeIndex);
+    const auto refuse = [&] {
+        return QuoteReplyFrames::historyReply(query.kind, kRefused, query.codeIndex, 0, emptySeries(query.kind));
+    };
+    if (!model || query.kind < 0 || query.kind > kLastBarKind) return refuse();
+    const HistoryBuilder history(*model);
+
+    if (query.kind == kDeals || query.kind == kMinutes) {
+        int64_t day = history.runningTradingDay(nowMs);
+        if (query.date > 0.0) {
+            const int64_t askedMs = MarketClock::wireMsOfDateTimeDays(query.date);
+            day = std::min(day, history.runningTradingDay(askedMs));
+        }
+        if (!history.servesDay(day, nowMs)) return refuse();
+        const HistorySeries series = query.kind == kDeals ? HistorySeries(history.dealsOfDay(day, nowMs))
+                                                          : HistorySeries(history.minutesOfDay(day, nowMs));
+        const auto range = HistoryRange::select(QuoteReplyFrames::size(series), query.beginIndex, query.endIndex);
+        return QuoteReplyFrames::historyReply(query.kind, 0, query.codeIndex, static_cast<int32_t>(range.offset),
+                                              QuoteReplyFrames::slice(series, range.offset, range.count));
+    }
+    const auto range = HistoryRange::select(history.barCount(query.kind, nowMs), query.beginIndex, query.endIndex);
+    return QuoteReplyFrames::historyReply(query.kind, 0, query.codeIndex, static_cast<int32_t>(range.offset),
+                                          history.bars(query.kind, nowMs, range.offset, range.count));
+}
+
+}  // namespace nuvela

@@ -1,0 +1,37 @@
+#pragma once
+// Answers the history requests (opcode 110) of one quote server from its simulated
+// market, replaying the asked series on demand at the market time the server shows.
+// Items are numbered from 0, oldest first; begin..end is inclusive; 0 and 0 ask the whole
+// series; a negative begin asks the newest `end` items; the answer's offset is the index
+// of its first record. Kinds 0 and 1 take the trading day of the request's date (the
+// running day for no date or a later one); kinds 2, 3 and 4 ignore the date.
+// An unknown product, kind or day gets result code 1 and no records.
+#include "sim/SimMarket.h"
+#include "support/InboundFrame.h"
+
+#include <cstdint>
+
+namespace nuvela {
+
+class HistoryDesk {
+public:
+    struct Query {
+        int32_t codeIndex = 0;
+        int32_t kind = 0;
+        int32_t beginIndex = 0;
+        int32_t endIndex = 0;
+        double date = 0.0;  // days since 1899-12-30 UTC; 0 for none
+    };
+
+    explicit HistoryDesk(const SimMarket& market) : market_(market) {}
+
+    static Query parse(const InboundFrame& frame);
+    // The whole reply frame, at the market's published time.
+    Bytes answer(const Query& query) const;
+    Bytes answer(const Query& query, int64_t nowMs) const;
+
+private:
+    const SimMarket& market_;
+};
+
+}  // namespace nuvela

@@ -1,0 +1,141 @@
+#include "sim/NewsDesk.h"
+
+#include "foundation/APUtils.h"
+#include "sim/MarketClock.h"
+#include "sim/TradingCalendar.h"
+
+#include <chrono>
+#include <cstdio>
+
+namespace nuvela {
+
+namespace {
+
+constexpr uint64_t kNewsStream = 40;
+constexpr int64_t kSecondsFrom1900To1970 = 2208988800;
+constexpr int64_t kExchangeOffset = 8 * 3600;
+
+struct Category {
+    int32_t code;
+    int32_t parent;  // the top tab, or -1 for a top tab itself
+    const char* subject;
+};
+
+const std::vector<Category>& categories() {
+    static const auto* list = new std::vector<Category>{
+        {0, -1, "机构"},        {1, -1, "金属"},       {2, -1, "农产品"},    {3, -1, "能源化工"},
+        {4, -1, "股指期货"},    {5, -1, "现货市场"},   {6, 0, "有色金属"},   {7, 0, "农产品板块"},
+        {8, 0, "能化板块"},     {9, 1, "沪铜"},        {10, 1, "沪铝"},      {11, 1, "沪锌"},
+        {12, 1, "LME金属"},     {13, 1, "COMEX黄金"},  {14, 1, "贵金属"},    {15, 1, "黑色金属"},
+        {16, 2, "豆类"},        {17, 2, "玉米"},       {18, 2, "郑棉"},      {19, 2, "郑糖"},
+        {20, 2, "CBOT谷物"},    {21, 3, "PTA"},        {22, 3, "燃料油"},    {23, 3, "天然橡胶"},
+        {24, 3, "NYMEX原油"},
+    };
+    return *list;
+}
+
+const std::vector<std::string> kMoves = {"小幅走高", "震荡回落", "高开低走", "窄幅整理",
+                                         "大幅拉升", "承压下行", "冲高回落", "低开高走"};
+const std::vector<std::string> kReasons = {"资金持续流入", "市场观望情绪浓厚", "库存数据超预期", "下游需求回暖",
+                                           "宏观情绪偏暖", "进口到港增加", "供应担忧升温", "成本支撑增强"};
+const std::vector<std::string> kFocus = {"下游开工率", "美元走势", "政策动向", "库存变化", "季节性需求", "进出口数据"};
+const std::vector<std::string> kOutlook = {"维持震荡", "延续反弹", "震荡偏弱", "寻求支撑", "测试前高"};
+const std::vector<std::string> kVolume = {"明显放大", "有所萎缩", "基本持平"};
+const std::vector<std::string> kInterest = {"小幅增加", "略有下降", "变化不大"};
+const std::vector<std::string> kAdvice = {"逢低轻仓试多", "观望为主", "区间内高抛低吸", "等待回调后介入",
+                                          "关注区间上沿压力"};
+
+std::string dateText(int64_t dayNumber, const char* pattern) {
+    const int64_t unix = dayNumber * TradingCalendar::kSecondsPerDay - kSecondsFrom1900To1970 - kExchangeOffset;
+    return APUtils::stringFromDate(APUtils::Date(std::chrono::seconds(unix)), pattern);
+}
+
+}  // namespace
+
+bool NewsDesk::belongsTo(int32_t itemCategory, int32_t asked) {
+    if (itemCategory == asked) return true;
+    for (const auto& category : categories()) {
+        if (category.code == itemCategory) return category.parent == asked;
+    }
+    return false;
+}
+
+const std::string& NewsDesk::pick(const std::vector<std::string>& list, uint64_t bits) const {
+    return list[bits % list.size()];
+}
+
+NewsItem NewsDesk::item(int64_t dayNumber, int number) const {
+    const uint64_t bits = hash_.bits({kNewsStream, static_cast<uint64_t>(dayNumber), static_cast<uint64_t>(number)});
+    const auto& all = categories();
+    const Category& category = all[bits % all.size()];
+    NewsItem item;
+    item.category = category.code;
+    // Spread over the day from 07:30 to 22:00, in order.
+    const int64_t minute = 7 * 60 + 30 + number * (14 * 60 + 30) / kItemsPerDay + static_cast<int64_t>((bits >> 8) % 50);
+    item.unixTime = dayNumber * TradingCalendar::kSecondsPerDay + minute * 60 - kSecondsFrom1900To1970 - kExchangeOffset;
+    const std::string subject = category.subject;
+    switch ((bits >> 16) % 5) {
+        case 0: item.title = subject + pick(kMoves, bits >> 20) + "，" + pick(kReasons, bits >> 24); break;
+        case 1: item.title = subject + "日评：" + pick(kMoves, bits >> 20) + "格局延续，关注" + pick(kFocus, bits >> 24); break;
+        case 2: item.title = "机构观点：" + subject + "短期或" + pick(kOutlook, bits >> 20); break;
+        case 3: {
+            char percent[16];
+            std::snprintf(percent, sizeof percent, "%.1f%%", 0.5 + static_cast<double>((bits >> 20) % 80) / 10.0);
+            item.title = subject + "库存周报：库存" + ((bits >> 28) & 1 ? "增加" : "减少") + percent;
+            break;
+        }
+        default: item.title = "早盘提示：" + subject + pick(kMoves, bits >> 20); break;
+    }
+    char id[16];
+    std::snprintf(id, sizeof id, "-%02d", number);
+    item.articleId = dateText(dayNumber, "yyyyMMdd") + id;
+    return item;
+}
+
+std::vector<NewsItem> NewsDesk::headlines(int64_t nowMs, std::optional<int32_t> category) const {
+    std::vector<NewsItem> list;
+    const int64_t nowUnix = MarketClock::unixSeconds(nowMs);
+    const int64_t today = TradingCalendar::dayNumber(TradingCalendar::floorDiv(nowMs, 1000));
+    for (int64_t day = today - kDays + 1; day <= today; ++day) {
+        if (!TradingCalendar::isTradingDay(day)) continue;
+        for (int number = 0; number < kItemsPerDay; ++number) {
+            NewsItem entry = item(day, number);
+            if (entry.unixTime > nowUnix) break;
+            if (!category || belongsTo(entry.category, *category)) list.push_back(std::move(entry));
+        }
+    }
+    return list;
+}
+
+std::optional<std::string> NewsDesk::article(const std::string& articleId) const {
+    // "yyyyMMdd-NN"
+    if (articleId.size() != 11 || articleId[8] != '-') return std::nullopt;
+    const auto date = APUtils::dateFromString(articleId.substr(0, 8) + " 12:00:00", "yyyyMMdd HH:mm:ss");
+    if (!date) return std::nullopt;
+    const int number = (articleId[9] - '0') * 10 + (articleId[10] - '0');
+    if (articleId[9] < '0' || articleId[9] > '9' || articleId[10] < '0' || articleId[10] > '9' || number >= kItemsPerDay)
+        return std::nullopt;
+    const int64_t unix = std::chrono::duration_cast<std::chrono::seconds>(date->time_since_epoch()).count();
+    const int64_t dayNumber = TradingCalendar::dayNumber(unix + kSecondsFrom1900To1970 + kExchangeOffset);
+    if (!TradingCalendar::isTradingDay(dayNumber)) return std::nullopt;
+    const NewsItem entry = item(dayNumber, number);
+    return body(entry, dayNumber, number);
+}
+
+std::string NewsDesk::body(const NewsItem& item, int64_t dayNumber, int number) const {
+    const uint64_t bits = hash_.bits({kNewsStream + 1, static_cast<uint64_t>(dayNumber), static_cast<uint64_t>(number)});
+    std::string subject;
+    for (const auto& category : categories()) {
+        if (category.code == item.category) subject = category.subject;
+    }
+    std::string text = "【" + dateText(dayNumber, "yyyy年MM月dd日") + "】" + item.title + "。\n\n";
+    text += "盘面来看，" + subject + "主力合约" + pick(kMoves, bits) + "，成交量较前一交易日" + pick(kVolume, bits >> 8) +
+            "，持仓" + pick(kInterest, bits >> 16) + "。\n\n";
+    text += "分析人士指出，" + pick(kReasons, bits >> 24) + "，短期内" + subject + pick(kOutlook, bits >> 32) +
+            "的可能性较大，后市需关注" + pick(kFocus, bits >> 40) + "。\n\n";
+    text += "操作上，建议投资者" + pick(kAdvice, bits >> 48) + "，注意控制仓位与风险。\n\n";
+    text += "（本文由本地模拟行情生成，仅供演示，不构成投资建议。）\n";
+    return text;
+}
+
+}  // namespace nuvela

@@ -1,0 +1,46 @@
+#pragma once
+// The sample news: Chinese headlines of the market's categories and their article texts,
+// a dozen a trading day over the last weeks, drawn from the seed so the same moment gives
+// the same list. Categories use the codes of the news screen: 0 to 5 the top tabs, 6 to
+// 24 their sub-tabs (a top tab lists its sub-tabs' news too). Articles are found by id
+// ("yyyyMMdd-NN", the exchange date and the item's number that day).
+#include "sim/SeededHash.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nuvela {
+
+struct NewsItem {
+    int32_t category = 0;
+    int64_t unixTime = 0;  // seconds since 1970-01-01 UTC
+    std::string title;     // UTF-8
+    std::string articleId;
+};
+
+class NewsDesk {
+public:
+    static constexpr int kDays = 20;
+    static constexpr int kItemsPerDay = 12;
+
+    explicit NewsDesk(const SeededHash& hash) : hash_(hash) {}
+
+    // What has been published by `nowMs` (wire milliseconds), oldest first: all of it,
+    // or the items of one category.
+    std::vector<NewsItem> headlines(int64_t nowMs, std::optional<int32_t> category) const;
+    // The text of an article (UTF-8, plain text); none for an unknown id.
+    std::optional<std::string> article(const std::string& articleId) const;
+    // Whether an item of `itemCategory` belongs under the tab of `asked`.
+    static bool belongsTo(int32_t itemCategory, int32_t asked);
+
+private:
+    NewsItem item(int64_t dayNumber, int number) const;
+    std::string body(const NewsItem& item, int64_t dayNumber, int number) const;
+    const std::string& pick(const std::vector<std::string>& list, uint64_t bits) const;
+
+    SeededHash hash_;
+};
+
+}  // namespace nuvela

@@ -1,0 +1,59 @@
+#include "sim/QuoteService.h"
+
+#include "sim/MarketClock.h"
+#include "sim/TradingCalendar.h"
+#include "support/boot/FakeLogonDesk.h"
+#include "support/protocol/FakeQuoteMarket.h"
+
+namespace nuvela {
+
+namespace {
+
+constexpr uint16_t kHistoryOpCode = 110;
+
+}  // namespace
+
+QuoteService::QuoteService(const std::vector<ProductDefinition>& products, const SeededHash& hash, int64_t startMs,
+                           const std::vector<SimCatalogue::CodeTableFileData>& codeTables)
+    : market_(products, hash, startMs), history_(market_) {
+    protocol_ = std::make_unique<FakeQuoteMarket>(server_);
+    logons_ = std::make_unique<FakeLogonDesk>(server_);
+    for (const auto& quote : market_.quotes()) protocol_->setQuote(quote);
+    protocol_->setClock(MarketClock::dateTimeDays(startMs));
+    for (const auto& table : codeTables) {
+        protocol_->setCodeTable(CodeTableAnswer{table.fileName, table.version, true, 0,
+                                                static_cast<int32_t>(table.count), table.records});
+    }
+    // History is replayed on demand rather than stored.
+    server_.onOpcode(kHistoryOpCode, [this](const InboundFrame& frame, Responder& responder) {
+        responder.send(history_.answer(HistoryDesk::parse(frame)));
+    });
+}
+
+QuoteService::~QuoteService() {
+    stop();
+    server_.clearHandler(kHistoryOpCode);
+}
+
+bool QuoteService::start() { return server_.start(); }
+
+void QuoteService::stop() { server_.stop(); }
+
+void QuoteService::step(int64_t nowMs) {
+    const SimMarket::Step step = market_.advanceTo(nowMs);
+    for (const auto& quote : step.changed) protocol_->setQuote(quote);
+    protocol_->setClock(MarketClock::dateTimeDays(step.nowMs));
+    for (const auto& push : step.pushes) {
+        const int64_t ofDay = push.updateTime - TradingCalendar::dayNumber(push.updateTime) * TradingCalendar::kSecondsPerDay;
+        protocol_->pushChanges(static_cast<int>(ofDay / 3600), static_cast<int>(ofDay / 60 % 60),
+                               static_cast<int>(ofDay % 60), push.changes);
+    }
+    if (!step.newDay.empty()) protocol_->pushQuotes(step.newDay);
+    market_.publish(step.nowMs);
+    // The server records every frame it receives; the simulator never reads them back.
+    server_.clearFrames();
+}
+
+void QuoteService::pushClock() { protocol_->pushServerClock(); }
+
+}  // namespace nuvela

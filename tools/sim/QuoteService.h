@@ -1,0 +1,48 @@
+#pragma once
+// One quote server of the simulator (futures, or stocks) on a FakeQuoteServer: logons
+// are accepted (FakeLogonDesk); snapshots, subscriptions, code tables, the clock and
+// pushes are FakeQuoteMarket's, fed with the simulated quotes; history is answered by a
+// HistoryDesk over the same market. step() moves the market and pushes what changed.
+#include "sim/HistoryDesk.h"
+#include "sim/SimCatalogue.h"
+#include "sim/SimMarket.h"
+#include "support/FakeQuoteServer.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace nuvela {
+
+class FakeLogonDesk;
+class FakeQuoteMarket;
+
+class QuoteService {
+public:
+    QuoteService(const std::vector<ProductDefinition>& products, const SeededHash& hash, int64_t startMs,
+                 const std::vector<SimCatalogue::CodeTableFileData>& codeTables);
+    ~QuoteService();
+    QuoteService(const QuoteService&) = delete;
+    QuoteService& operator=(const QuoteService&) = delete;
+
+    bool start();  // listens on a kernel-chosen port of 127.0.0.1
+    void stop();   // closes every connection and joins the server's threads
+    int port() const { return server_.port(); }
+
+    // Feed thread: moves the market to `nowMs`, stores the new quotes for snapshots and
+    // pushes them to the connections that subscribed: field changes (111), or whole
+    // quotes (101) for products whose new trading day began.
+    void step(int64_t nowMs);
+    // Feed thread: the market clock to every open connection (119).
+    void pushClock();
+    const SimMarket& market() const { return market_; }
+
+private:
+    FakeQuoteServer server_;  // first: outlives the handlers below
+    SimMarket market_;
+    HistoryDesk history_;
+    std::unique_ptr<FakeQuoteMarket> protocol_;
+    std::unique_ptr<FakeLogonDesk> logons_;
+};
+
+}  // namespace nuvela

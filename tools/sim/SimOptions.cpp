@@ -1,0 +1,96 @@
+#include "sim/SimOptions.h"
+
+#include "sim/MarketClock.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace nuvela {
+
+namespace {
+
+template <class Number>
+std::optional<Number> number(const std::string& text) {
+    Number value{};
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<int> port(const std::string& text) {
+    const auto value = number<int>(text);
+    if (!value || *value < 0 || *value > 65535) return std::nullopt;
+    return value;
+}
+
+bool isDate(const std::string& text) {
+    return text.size() == 10 && text[4] == '-' && text[7] == '-' &&
+           MarketClock::wireMsOfText(text + " 00:00").has_value();
+}
+
+}  // namespace
+
+std::string SimOptions::usage() {
+    return "usage: nuvela-sim [--boot-port N] [--futures-port N] [--stock-port N] [--news-port N] [--http-port N]\n"
+           "                  [--speed X] [--seed N] [--start \"yyyy-MM-dd HH:mm[:ss]\"] [--ports-file PATH]\n"
+           "                  [--resources DIR] [--announce-update yyyy-MM-dd]\n"
+           "Serves a moving sample market on 127.0.0.1 (a port of 0 is chosen by the kernel) and prints\n"
+           "READY boot=<port> futures=<port> stock=<port> news=<port> http=<port> once it listens.\n"
+           "SIGINT or SIGTERM stops it.\n";
+}
+
+std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& arguments, std::string& error) {
+    SimOptions options;
+    using Setter = std::function<bool(const std::string&)>;
+    const auto portSetter = [](std::optional<int>& into) {
+        return Setter([&into](const std::string& text) { return (into = port(text)).has_value(); });
+    };
+    const std::map<std::string, Setter> setters = {
+        {"--boot-port", portSetter(options.bootPort)},
+        {"--futures-port", portSetter(options.futuresPort)},
+        {"--stock-port", portSetter(options.stockPort)},
+        {"--news-port", portSetter(options.newsPort)},
+        {"--http-port", portSetter(options.httpPort)},
+        {"--speed", [&](const std::string& text) {
+             const auto speed = number<double>(text);
+             if (!speed || !std::isfinite(*speed) || *speed < 0 || *speed > 100000) return false;
+             options.speed = *speed;
+             return true;
+         }},
+        {"--seed", [&](const std::string& text) {
+             const auto seed = number<uint64_t>(text);
+             if (seed) options.seed = *seed;
+             return seed.has_value();
+         }},
+        {"--start", [&](const std::string& text) { return (options.startMs = MarketClock::wireMsOfText(text)).has_value(); }},
+        {"--ports-file", [&](const std::string& text) { options.portsFile = text; return !text.empty(); }},
+        {"--resources", [&](const std::string& text) { options.resources = text; return !text.empty(); }},
+        {"--announce-update", [&](const std::string& text) {
+             if (!isDate(text)) return false;
+             options.announcedVersion = text;
+             return true;
+         }},
+    };
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& flag = arguments[i];
+        if (flag == "--help" || flag == "-h") {
+            options.help = true;
+            continue;
+        }
+        const auto setter = setters.find(flag);
+        if (setter == setters.end()) {
+            error = "unknown option " + flag;
+            return std::nullopt;
+        }
+        if (i + 1 >= arguments.size() || !setter->second(arguments[i + 1])) {
+            error = "bad or missing value for " + flag;
+            return std::nullopt;
+        }
+        ++i;
+    }
+    return options;
+}
+
+}  // namespace nuvela

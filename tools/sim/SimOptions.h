@@ -1,0 +1,42 @@
+#pragma once
+// The command line of nuvela-sim.
+//
+//   --boot-port N --futures-port N --stock-port N --news-port N --http-port N
+//        where the servers listen on 127.0.0.1 (0: a port the kernel chooses); the
+//        defaults are those of the bundle's config.xml (7001, 7002, 7003, 7004, 8080)
+//   --speed X       the market clock runs X times as fast as real time (0 stands still)
+//   --seed N        the seed of the whole market (same seed, same start: same market)
+//   --start TIME    the market time to start from, "yyyy-MM-dd HH:mm[:ss]" at the
+//                   exchange (UTC+8); default: now
+//   --ports-file P  also write the READY line to the file P (atomically)
+//   --resources DIR the bundle folder to read (default: the usual search)
+//   --announce-update DATE
+//                   the update check answers DATE ("yyyy-MM-dd") and offers an installer
+//   --help
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nuvela {
+
+struct SimOptions {
+    std::optional<int> bootPort;  // none: the bundle's
+    std::optional<int> futuresPort;
+    std::optional<int> stockPort;
+    std::optional<int> newsPort;
+    std::optional<int> httpPort;
+    double speed = 1.0;
+    uint64_t seed = 1;
+    std::optional<int64_t> startMs;  // wire milliseconds
+    std::string portsFile;
+    std::string resources;
+    std::optional<std::string> announcedVersion;
+    bool help = false;
+
+    // None, with a message, for an unknown flag or a bad value.
+    static std::optional<SimOptions> parse(const std::vector<std::string>& arguments, std::string& error);
+    static std::string usage();
+};
+
+}  // namespace nuvela

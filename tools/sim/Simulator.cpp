@@ -1,0 +1,114 @@
+#include "sim/Simulator.h"
+
+#include "platform/Bundle.h"
+#include "platform/Log.h"
+#include "sim/BootService.h"
+#include "sim/NewsDesk.h"
+#include "sim/NewsService.h"
+#include "sim/PortRelay.h"
+#include "sim/QuoteService.h"
+#include "sim/ReferencePrices.h"
+#include "sim/SimCatalogue.h"
+#include "sim/WebService.h"
+#include "support/protocol/PeriodicTask.h"
+
+namespace nuvela {
+
+namespace {
+
+constexpr Millis kStepInterval{250};
+constexpr int kStepsPerClockPush = 40;  // every ten seconds
+
+}  // namespace
+
+std::string SimPorts::readyLine() const {
+    return "READY boot=" + std::to_string(boot) + " futures=" + std::to_string(futures) +
+           " stock=" + std::to_string(stock) + " news=" + std::to_string(news) + " http=" + std::to_string(http);
+}
+
+Simulator::Simulator(SimOptions options) : options_(std::move(options)) {}
+
+Simulator::~Simulator() { stop(); }
+
+bool Simulator::start(std::string& error) {
+    if (!options_.resources.empty()) Bundle::setResourceDirectory(options_.resources);
+    const SeededHash hash(options_.seed);
+    std::string reason;
+    const auto catalogue = SimCatalogue::loadBundle(ReferencePrices::embedded(), hash, reason);
+    if (!catalogue) {
+        error = reason;
+        return false;
+    }
+    if (!catalogue->skipped().empty())
+        nlog("nuvela-sim: %zu products without market, session or reference price left out", catalogue->skipped().size());
+    const int64_t startMs = options_.startMs.value_or(MarketClock::wallNowMs());
+    const std::vector<SimCatalogue::CodeTableFileData> tables = {catalogue->futuresTable(), catalogue->stockTable()};
+    futures_ = std::make_unique<QuoteService>(catalogue->futures(), hash, startMs, tables);
+    stocks_ = std::make_unique<QuoteService>(catalogue->stocks(), hash, startMs, tables);
+    newsDesk_ = std::make_unique<NewsDesk>(hash);
+    clock_ = std::make_unique<MarketClock>(startMs, options_.speed);
+    news_ = std::make_unique<NewsService>(*newsDesk_, *clock_);
+    const BundleSettings settings = BundleSettings::load();
+    web_ = std::make_unique<WebService>(*newsDesk_, settings.appVersion, options_.announcedVersion);
+    boot_ = std::make_unique<BootService>();
+    if (!startServers(settings, error)) {
+        stop();
+        return false;
+    }
+    feed_ = std::make_unique<PeriodicTask>();
+    feed_->start(kStepInterval, [this] { step(); });
+    return true;
+}
+
+int Simulator::publicPort(int innerPort, int wanted, const char* name, std::string& error) {
+    if (wanted == 0) return innerPort;
+    auto relay = std::make_unique<PortRelay>();
+    if (!relay->start(wanted, innerPort)) {
+        error = std::string("cannot listen on 127.0.0.1:") + std::to_string(wanted) + " for the " + name + " server";
+        return 0;
+    }
+    relays_.push_back(std::move(relay));
+    return wanted;
+}
+
+bool Simulator::startServers(const BundleSettings& settings, std::string& error) {
+    if (!futures_->start() || !stocks_->start() || !news_->start() || !boot_->start()) {
+        error = "cannot listen on 127.0.0.1";
+        return false;
+    }
+    ports_.futures = publicPort(futures_->port(), options_.futuresPort.value_or(settings.futuresPort), "futures", error);
+    ports_.stock = publicPort(stocks_->port(), options_.stockPort.value_or(settings.stockPort), "stock", error);
+    ports_.news = publicPort(news_->port(), options_.newsPort.value_or(settings.newsPort), "news", error);
+    ports_.boot = publicPort(boot_->port(), options_.bootPort.value_or(settings.bootPort), "boot", error);
+    if (!error.empty()) return false;
+    boot_->listServers(ports_.futures, ports_.stock);
+    const int httpPort = options_.httpPort.value_or(settings.httpPort);
+    if (!web_->start(httpPort)) {
+        error = "cannot listen on 127.0.0.1:" + std::to_string(httpPort) + " for the HTTP server";
+        return false;
+    }
+    ports_.http = web_->port();
+    return true;
+}
+
+void Simulator::step() {
+    const int64_t now = clock_->nowMs();
+    futures_->step(now);
+    stocks_->step(now);
+    if (++steps_ % kStepsPerClockPush == 0) {
+        futures_->pushClock();
+        stocks_->pushClock();
+    }
+}
+
+void Simulator::stop() {
+    if (feed_) feed_->stop();
+    relays_.clear();
+    if (boot_) boot_->stop();
+    if (web_) web_->stop();
+    if (news_) news_->stop();
+    if (futures_) futures_->stop();
+    if (stocks_) stocks_->stop();
+}
+
+}  // namespace nuvela

@@ -1,0 +1,71 @@
+#pragma once
+// The whole simulator: the sample market of the bundle's products behind a boot server,
+// a futures and a stock quote server, the news server and the HTTP server, all on
+// 127.0.0.1, driven by one feed thread that steps the market clock four times a second.
+//
+// Servers that must listen on a fixed port listen on a kernel-chosen one behind a
+// PortRelay; with port 0 a server is reached directly. The boot server's list names the
+// futures and stock servers by the ports clients use.
+#include "sim/BundleSettings.h"
+#include "sim/MarketClock.h"
+#include "sim/SimOptions.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nuvela {
+
+class BootService;
+class NewsDesk;
+class NewsService;
+class PeriodicTask;
+class PortRelay;
+class QuoteService;
+class WebService;
+
+struct SimPorts {
+    int boot = 0;
+    int futures = 0;
+    int stock = 0;
+    int news = 0;
+    int http = 0;
+    // "READY boot=7001 futures=7002 stock=7003 news=7004 http=8080"
+    std::string readyLine() const;
+};
+
+class Simulator {
+public:
+    explicit Simulator(SimOptions options);
+    ~Simulator();
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    // Loads the bundle, starts every server and the feed; false, with a reason, on failure.
+    bool start(std::string& error);
+    // Stops the feed and every server, joining all their threads. Idempotent.
+    void stop();
+    SimPorts ports() const { return ports_; }
+    const MarketClock& clock() const { return *clock_; }
+
+private:
+    bool startServers(const BundleSettings& settings, std::string& error);
+    int publicPort(int innerPort, int wanted, const char* name, std::string& error);
+    void step();
+
+    SimOptions options_;
+    std::unique_ptr<MarketClock> clock_;
+    std::unique_ptr<NewsDesk> newsDesk_;
+    std::unique_ptr<QuoteService> futures_;
+    std::unique_ptr<QuoteService> stocks_;
+    std::unique_ptr<NewsService> news_;
+    std::unique_ptr<WebService> web_;
+    std::unique_ptr<BootService> boot_;
+    std::vector<std::unique_ptr<PortRelay>> relays_;
+    std::unique_ptr<PeriodicTask> feed_;
+    int steps_ = 0;
+    SimPorts ports_;
+};
+
+}  // namespace nuvela
