@@ -52,9 +52,6 @@ public:
     void setNetStockClient(std::shared_ptr<Vesk3Client> client);
     // The client of a product type: 0 futures, 1 stocks; null for others or when not set.
     std::shared_ptr<Vesk3Client> clientForProductType(int32_t productType) const;
-    // Ends both clients on purpose and forgets the view target, the listeners and every
-    // page's requests: the state of a new front.
-    void reset();
 
     // The object to install with Vesk3Client::setListener.
     std::shared_ptr<Vesk3EventListener> listener() { return shared_from_this(); }
@@ -68,6 +65,10 @@ public:
     void forgetPage(PageKey page);
 
     // ---- GUI thread only ------------------------------------------------------------
+    // Ends both clients on purpose and forgets the view target, the listeners and every
+    // page's requests: the state of a new front. A client that has this front as its
+    // listener keeps it alive until then.
+    void reset();
     void setViewDispatchTarget(ViewDispatchTarget* target);
     void addListener(ConnectionStateListener* listener);  // held once, not owned
     void removeListener(ConnectionStateListener* listener);

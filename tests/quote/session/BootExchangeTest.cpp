@@ -63,6 +63,8 @@ struct RequestCase {
     std::string userOnWire;
 };
 
+void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
+
 class BootRequestTest : public SessionTest, public ::testing::WithParamInterface<RequestCase> {};
 
 TEST_P(BootRequestTest, IsByteExactOverLoopback) {
@@ -80,7 +82,7 @@ TEST_P(BootRequestTest, IsByteExactOverLoopback) {
     EXPECT_EQ(request.date, 0x2956);
 }
 
-INSTANTIATE_TEST_SUITE_P(Accounts, BootRequestTest,
+INSTANTIATE_TEST_SUITE_P(Session, BootRequestTest,
                          ::testing::Values(RequestCase{"ShortUser", kUser, kUser},
                                            // A name that needs all 20 bytes does not fit: the field stays empty.
                                            RequestCase{"TwentyByteUser", "abcdefghijklmnopqrst", ""}),
@@ -104,6 +106,8 @@ struct AnswerCase {
     Answer expected;
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+
 class BootAnswerTest : public ::testing::TestWithParam<AnswerCase> {};
 
 BootAnswer goodAnswer() {
@@ -120,7 +124,7 @@ TEST_P(BootAnswerTest, IsJudgedBeforeAnythingIsParsed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Answers, BootAnswerTest,
+    Session, BootAnswerTest,
     ::testing::Values(
         AnswerCase{"Good", [] { return goodAnswer().encode(); }, Answer::Parsed},
         AnswerCase{"FailureTextAnywhere",
@@ -194,6 +198,8 @@ struct ChoiceCase {
     int chosen;  // index, or -1 for none
 };
 
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
+
 class ServerChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(ServerChoiceTest, TakesTheFirstFourFlagTypeWithTheSecondFlagSet) {
@@ -210,7 +216,7 @@ TEST_P(ServerChoiceTest, TakesTheFirstFourFlagTypeWithTheSecondFlagSet) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, ServerChoiceTest,
+INSTANTIATE_TEST_SUITE_P(Session, ServerChoiceTest,
                          ::testing::Values(ChoiceCase{"FirstOfThree", {"0100", "0111", "1100"}, 0},
                                            ChoiceCase{"SecondFlagUnset", {"1000", "0111"}, 1},
                                            ChoiceCase{"WrongLengthOrFlag", {"01", "01000", "1000", "0010", ""}, -1},
@@ -224,6 +230,8 @@ struct EndCase {
     bool ended;
 };
 
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
 class AccountEndTest : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(AccountEndTest, EndsOnlyAfterItsLastDay) {
@@ -233,7 +241,7 @@ TEST_P(AccountEndTest, EndsOnlyAfterItsLastDay) {
     EXPECT_EQ(boot->hasAccountEnded(kToday), GetParam().ended);
 }
 
-INSTANTIATE_TEST_SUITE_P(Dates, AccountEndTest,
+INSTANTIATE_TEST_SUITE_P(Session, AccountEndTest,
                          ::testing::Values(EndCase{"Yesterday", "20261205", true}, EndCase{"Today", "20261206", false},
                                            EndCase{"NextYear", "20270101", false},
                                            EndCase{"Missing", std::nullopt, false}, EndCase{"Zero", "0", false},

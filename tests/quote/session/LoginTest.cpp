@@ -49,9 +49,9 @@ bool hasFramesOn(const FakeQuoteServer& server, uint16_t opcode, int connectionI
     });
 }
 
-using LoginTest = SessionTest;
+using BootLoginTest = SessionTest;
 
-TEST_F(LoginTest, BootLoginReachesTheChosenServerAndItsSocketBecomesTheLongConnection) {
+TEST_F(BootLoginTest, BootLoginReachesTheChosenServerAndItsSocketBecomesTheLongConnection) {
     LogCapture log;
     futuresMarket->setCodeTable(CodeTableAnswer{"FutureTable.dat", 7, true, 0, 0, {}});
     auto listener = std::make_shared<RecordingListener>();
@@ -115,6 +115,8 @@ struct StockCase {
     bool master;
 };
 
+void PrintTo(const StockCase& c, std::ostream* os) { *os << c.name; }
+
 class StockLogonTest : public SessionTest, public ::testing::WithParamInterface<StockCase> {};
 
 TEST_P(StockLogonTest, LogsOnDirectlyToTheStockPort) {
@@ -141,7 +143,7 @@ TEST_P(StockLogonTest, LogsOnDirectlyToTheStockPort) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, StockLogonTest,
+INSTANTIATE_TEST_SUITE_P(Session, StockLogonTest,
                          ::testing::Values(StockCase{"Accepted", LogonReply::accept(), 0, true},
                                            StockCase{"AcceptedWithResultOne", LogonReply::refuse(1), 0, true},
                                            StockCase{"Refused", LogonReply::refuse(5), 5, false},
@@ -168,6 +170,8 @@ BootScript answerWith(const std::function<void(BootAnswer&)>& spoil, const std::
     spoil(answer);
     return BootScript::answering(answer.encode());
 }
+
+void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
 
 class LoginOutcomeTest : public SessionTest, public ::testing::WithParamInterface<OutcomeCase> {};
 
@@ -250,7 +254,7 @@ const std::vector<OutcomeCase> kOutcomes = {
      1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, LoginOutcomeTest, ::testing::ValuesIn(kOutcomes),
+INSTANTIATE_TEST_SUITE_P(Session, LoginOutcomeTest, ::testing::ValuesIn(kOutcomes),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "quote/messages/TQuoteReqPriceTable.h"
 #include "quote/messages/TQuoteSetCodeV3.h"
 #include "quote/messages/TQuoteUserLogoutV3.h"
+#include "support/FrameBuilder.h"
 #include "support/FrameReader.h"
 
 #include <gtest/gtest.h>
@@ -130,9 +131,12 @@ struct DeliberateCase {
     bool tellsEnded;  // the GUI hears that the connection ended
 };
 
+void PrintTo(const DeliberateCase& c, std::ostream* os) { *os << c.name; }
+
 class DeliberateEndTest : public FrontTest, public ::testing::WithParamInterface<DeliberateCase> {};
 
 TEST_P(DeliberateEndTest, NeverLogsOnAgain) {
+    futures.answerWith(215, FrameBuilder(215).build());  // the logout's answer: a bare header
     const auto client = frontFutures();
     ASSERT_TRUE(client);
     const int connection = lastLogonConnection(*futuresDesk);
@@ -151,7 +155,7 @@ TEST_P(DeliberateEndTest, NeverLogsOnAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ends, DeliberateEndTest,
+    Session, DeliberateEndTest,
     ::testing::Values(
         DeliberateCase{"ClientShutDown", [](NetClient&, Vesk3Client& client) { client.shutdown(); }, true},
         DeliberateCase{"Logout",
