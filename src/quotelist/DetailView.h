@@ -1,0 +1,13 @@
+#pragma once
+// The data-detail page (view id 6): ticks, minute data and K-line bars of the selected product.
+// A stand-in until the page is built: it shows its name.
+#include "shell/PlaceholderPage.h"
+
+namespace nuvela {
+
+class DetailView : public PlaceholderPage {
+public:
+    explicit DetailView(const QRect& frame, QWidget* parent = nullptr) : PlaceholderPage(QStringLiteral("数据明细"), frame, parent) {}
+};
+
+}  // namespace nuvela

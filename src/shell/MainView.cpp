@@ -1,0 +1,323 @@
+#include "shell/MainView.h"
+
+#include "foundation/APKLineEx.h"
+#include "foundation/catalogue/APData.h"
+#include "platform/MainThread.h"
+#include "platform/StringsTable.h"
+#include "quotelist/PriceTableView.h"
+#include "quotelist/SearchWindowController.h"
+#include "shell/ViewManager.h"
+#include "shell/kit/APButton.h"
+#include "shell/kit/APImageView.h"
+#include "shell/kit/APWindow.h"
+#include "shell/kit/BundleImage.h"
+#include "shell/kit/KeyCodeTable.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScreen>
+
+namespace nuvela {
+
+namespace {
+
+QString text(const char* key) { return QString::fromStdString(StringsTable::localized(key)); }
+
+constexpr int kToolbarGap = 5;
+constexpr int kToolbarY = 40;
+constexpr int kLogoOffset = 50;
+constexpr int kWindowButtonY = 10;
+constexpr int kWindowButtonGap = 10;
+constexpr int kRestoredWidth = 800;
+constexpr int kRestoredHeight = 600;
+
+}  // namespace
+
+MainView::MainView(const QRect& frame, APWindow* window) : APView(frame, window), mWindow(window) { setup(); }
+
+MainView::~MainView() = default;
+
+std::vector<ToolBarItem> MainView::makeToolbarItems() {
+    const ToolBarItem::Action act = &MainView::toolbarItemAction;
+    std::vector<ToolBarItem> items;
+    auto image = [&](const char* name, int32_t tag, const char* tipKey) {
+        items.push_back(ToolBarItem::newItemWithImage(QString::fromLatin1(name), act, tag, text(tipKey)));
+    };
+    auto separator = [&] {
+        items.push_back(ToolBarItem::newItemWithImage(QStringLiteral("sep"), nullptr, ToolBarItem::kSeparatorTag, {}));
+    };
+    auto titled = [&](const QString& title, int32_t tag, const QString& tip) {
+        items.push_back(ToolBarItem::newItemWithTitle(title, act, tag, tip));
+    };
+    image("back", kTagBack, "btBackEsc");
+    image("news", kTagNews, "btNewsF7");
+    image("price", kTagPrice, "btQuotationF6");
+    image("acm", kTagTimeSharing, "btTrendF4");
+    image("kline", kTagKLine, "btKLineF5");
+    image("acc", kTagTick, "btLightningMapF3");
+    image("detail", kTagDataDetail, "btDataDetailF1");
+    image("statistics", kTagStatistics, "btTransactionStatisticsF2");
+    image("inout", kTagSellBuy, "btInternalAndExternalDiskMap");
+    image("trade", kTagTrade, "btTransactionF8");
+    image("reflush", kTagRefresh, "btReflush");
+    separator();
+    const QString minute = text("minute");
+    int32_t tag = 11;
+    for (const char* n : {"1", "2", "3", "5", "10", "15", "30"}) titled(QString::fromLatin1(n), tag++, n + minute);
+    separator();
+    const QString hour = text("hour");
+    for (const char* n : {"1", "2", "3"}) titled(QString::fromLatin1(n) + "H", tag++, n + hour);
+    separator();
+    const QString timeLine = text("timeLine");
+    for (const char* key : {"day", "week", "month", "quarter", "year"}) titled(text(key), tag++, text(key) + timeLine);
+    image("up", kTagPreviousRow, "btPre");
+    image("down", kTagNextRow, "btNext");
+    return items;
+}
+
+void MainView::setup() {
+    setupMenu();
+    setupTitleBar();
+    setupToolbar();
+    setupWindowButtons();
+    const QRect pageArea(0, kTitleBarHeight, width(), height() - kTitleBarHeight);
+    ViewManager& manager = ViewManager::getInstance();
+    manager.initManager(pageArea, mWindow, this);
+    mManagerReady = true;
+    manager.changeView(kViewPriceTable);
+}
+
+void MainView::setupMenu() {
+    mMenuBar = std::make_unique<QMenuBar>();
+    QMenu* menu = mMenuBar->addMenu(QCoreApplication::applicationName());
+    mQuit = menu->addAction(QStringLiteral("退出"));
+    mQuit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    mQuit->setShortcutContext(Qt::ApplicationShortcut);
+    connect(mQuit, &QAction::triggered, this, [this] { closeAction(); });
+    addAction(mQuit);  // the shortcut works without a visible menu bar
+}
+
+void MainView::setupTitleBar() {
+    mTitleBar = new APView(QRect(0, 0, width(), kTitleBarHeight), this);
+    mTitleBar->setBackgroundColor(QColor(Qt::black));
+    const QPixmap bar = APView::transformImage(BundleImage::named(QStringLiteral("title_bar")),
+                                               QSize(width(), kTitleBarHeight));
+    auto* barView = new APImageView(QRect(QPoint(0, 0), bar.size()), mTitleBar);
+    barView->setImage(bar);
+    const QPixmap logo = BundleImage::named(QStringLiteral("nuvela_soft"));
+    auto* logoView = new APImageView(QRect(QPoint(10, 10), logo.size()), mTitleBar);
+    logoView->setImage(logo);
+}
+
+void MainView::setupToolbar() {
+    mItems = makeToolbarItems();
+    const QPixmap logo = BundleImage::named(QStringLiteral("nuvela_soft"));
+    int x = 10 + logo.width() + kLogoOffset;
+    for (const ToolBarItem& item : mItems) {
+        auto* button = new APButton(mTitleBar);
+        if (!item.imageName().isEmpty()) {
+            const QPixmap image = BundleImage::named(item.imageName());
+            button->setNormalImage(image);
+            button->setGeometry(x, kToolbarY, image.width(), image.height());
+        } else {
+            button->setText(item.title());
+            button->setTitleColor(Qt::white);
+            button->setGeometry(x, kToolbarY, 20, 15);
+        }
+        if (!item.tooltip().isEmpty()) button->setToolTip(item.tooltip());
+        if (const ToolBarItem::Action action = item.action()) {
+            connect(button, &APButton::clicked, this, [this, action, button] { (this->*action)(button); });
+            mButtons[item.tag()] = button;
+        }
+        button->setProperty("tag", item.tag());
+        x += button->width() + kToolbarGap;
+    }
+}
+
+APButton* MainView::makeWindowButton(int32_t tag, const QString& normal, const QString& press,
+                                     ToolBarItem::Action action) {
+    auto* button = new APButton(mTitleBar);
+    button->setNormalImage(BundleImage::named(normal));
+    button->setMouseDownImage(BundleImage::named(press));
+    if (tag == kTagClose) button->setMouseEnteredImage(BundleImage::named(press));
+    button->resize(BundleImage::named(QStringLiteral("w_min_normal")).size());
+    button->setProperty("tag", tag);
+    connect(button, &APButton::clicked, this, [this, action, button] { (this->*action)(button); });
+    mButtons[tag] = button;
+    return button;
+}
+
+void MainView::setupWindowButtons() {
+    makeWindowButton(kTagMinimize, QStringLiteral("w_min_normal"), QStringLiteral("w_min_press"),
+                     &MainView::miniaturizeAction);
+    makeWindowButton(kTagMaximize, QStringLiteral("w_max_normal"), QStringLiteral("w_max_press"),
+                     &MainView::deminiaturizeAction);
+    makeWindowButton(kTagClose, QStringLiteral("w_close_normal"), QStringLiteral("w_close_press"),
+                     &MainView::closeAction);
+    placeWindowButtons();
+}
+
+// From the real width, so the buttons end 10 from the right edge whatever sizes the
+// window went through.
+void MainView::placeWindowButtons() {
+    const int w = mButtons[kTagMinimize]->width();
+    int x = width() - 3 * w - 30;
+    for (int32_t tag : {kTagMinimize, kTagMaximize, kTagClose}) {
+        mButtons[tag]->move(x, kWindowButtonY);
+        x += w + kWindowButtonGap;
+    }
+}
+
+APButton* MainView::buttonWithTag(int32_t tag) const {
+    auto it = mButtons.find(tag);
+    return it == mButtons.end() ? nullptr : it->second;
+}
+
+void MainView::resizeEvent(QResizeEvent* event) {
+    APView::resizeEvent(event);
+    if (mTitleBar) mTitleBar->resize(width(), kTitleBarHeight);
+    if (buttonWithTag(kTagMinimize)) placeWindowButtons();
+    if (mManagerReady) ViewManager::getInstance().resetSize(size());
+}
+
+void MainView::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    if (p.y() >= 0 && p.y() < kTitleBarHeight && p.x() >= 0 && p.x() < width()) {
+        deminiaturizeAction();
+        return;
+    }
+    APView::mouseDoubleClickEvent(event);
+}
+
+void MainView::toolbarItemAction(APButton* sender) {
+    if (sender) onTagAction(sender->property("tag").toInt());
+}
+
+void MainView::showProductPage(int32_t viewId, int32_t action) {
+    ProductPtr product = APData::getInstance().currentSelectProductCode();
+    if (!product) return;
+    ViewManager& manager = ViewManager::getInstance();
+    manager.changeView(viewId);
+    if (action == kActionKLinePeriod) {
+        manager.notifyAction(action, &APKLineEx::getInstance(), product);
+    } else {
+        manager.notifyAction(action, {}, product);
+    }
+}
+
+void MainView::showPeriod(int32_t periodCode) {
+    if (!APData::getInstance().currentSelectProductCode()) return;
+    APKLineEx& periods = APKLineEx::getInstance();
+    periods.setCurrentSelectPeriod(periods.findAPKLineByKLinePeriodType(periodCode));
+    showProductPage(kViewKLine, kActionKLinePeriod);
+}
+
+void MainView::onTagAction(int32_t tag) {
+    assertGuiThread();
+    ViewManager& manager = ViewManager::getInstance();
+    if (tag >= kTagFirstPeriod && tag <= kTagLastPeriod) {
+        showPeriod(tag);
+        return;
+    }
+    switch (tag) {
+    case kTagBack: manager.previousView(); break;
+    case kTagNews: manager.changeView(kViewNews); break;
+    case kTagPrice:
+        if (PriceTableView* price = manager.priceTable()) price->refresh();
+        manager.changeView(kViewPriceTable);
+        break;
+    case kTagTimeSharing: showProductPage(kViewTimeSharing, kActionProductSelected); break;
+    case kTagKLine: showProductPage(kViewKLine, kActionKLinePeriod); break;
+    case kTagTick: showProductPage(kViewTick, kActionProductSelected); break;
+    case kTagDataDetail: showProductPage(kViewDataDetail, kActionProductSelected); break;
+    case kTagStatistics: showProductPage(kViewStatistics, kActionProductSelected); break;
+    case kTagSellBuy: showProductPage(kViewSellBuy, kActionProductSelected); break;
+    case kTagTrade: manager.changeView(kViewTradeToggle); break;
+    case kTagRefresh: manager.notifyAction(kActionRefresh, {}, {}); break;
+    case kTagPreviousRow:
+        if (PriceTableView* price = manager.priceTable()) price->up();
+        break;
+    case kTagNextRow:
+        if (PriceTableView* price = manager.priceTable()) price->down();
+        break;
+    default: break;
+    }
+}
+
+void MainView::apKeyDown(QKeyEvent* event) {
+    ViewManager& manager = ViewManager::getInstance();
+    const std::optional<int> code = KeyCodeTable::keyCodeForQtKey(event->key());
+    static const std::map<int, int32_t> kKeyTags = {
+        {KeyCodeTable::kF1, kTagDataDetail}, {KeyCodeTable::kF2, kTagStatistics}, {KeyCodeTable::kF3, kTagTick},
+        {KeyCodeTable::kF4, kTagTimeSharing}, {KeyCodeTable::kF5, kTagKLine},     {KeyCodeTable::kF6, kTagPrice},
+        {KeyCodeTable::kF7, kTagNews},        {KeyCodeTable::kF8, kTagTrade},
+    };
+    if (code) {
+        if (*code == KeyCodeTable::kReturn || *code == KeyCodeTable::kKeypadEnter) {
+            manager.doEnterKeyAction();
+        } else if (*code == KeyCodeTable::kDownArrow) {
+            if (PriceTableView* price = manager.priceTable()) price->doKeyDown();
+        } else if (*code == KeyCodeTable::kUpArrow) {
+            if (PriceTableView* price = manager.priceTable()) price->doKeyUp();
+        } else if (auto it = kKeyTags.find(*code); it != kKeyTags.end()) {
+            onTagAction(it->second);
+        }
+        // Esc never arrives here: the window sends it as the cancel operation alone, so
+        // one press goes back exactly once.
+    }
+    doKeySearch(event);
+}
+
+void MainView::apCancelOperation() { onTagAction(kTagBack); }
+
+void MainView::doKeySearch(QKeyEvent* event) {
+    constexpr auto kCommandModifiers = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (event->modifiers() & kCommandModifiers) return;
+    const QString typed = event->text();
+    if (typed.size() != 1) return;
+    const QChar c = typed.front();
+    const bool asciiLetterOrDigit = c.unicode() < 128 && c.isLetterOrNumber();
+    if (!asciiLetterOrDigit) return;
+
+    APData& data = APData::getInstance();
+    data.setSearchCode(typed.toStdString());
+    data.setSearchProductCode(nullptr);
+    {
+        SearchWindowController search;
+        search.runModal();
+    }
+    if (ProductPtr product = data.searchProductCode()) {
+        data.setCurrentSelectProductCode(product);
+        ViewManager& manager = ViewManager::getInstance();
+        manager.notifyAction(kActionProductSelected, {}, product);
+        manager.notifyAction(kActionSelectInPriceTable, {}, product);
+    }
+}
+
+void MainView::miniaturizeAction(APButton*) {
+    if (mWindow) mWindow->showMinimized();
+}
+
+void MainView::deminiaturizeAction(APButton*) {
+    if (!mWindow) return;
+    QScreen* screen = mWindow->screen() ? mWindow->screen() : QGuiApplication::primaryScreen();
+    const QRect visible = screen ? screen->availableGeometry() : QRect(0, 0, kRestoredWidth, kRestoredHeight);
+    if (mIsMax) {
+        mIsMax = false;
+        // The restored window hangs from the top of the visible frame, centred across it.
+        mWindow->setGeometry(visible.x() + (visible.width() - kRestoredWidth) / 2, visible.y(), kRestoredWidth,
+                             kRestoredHeight);
+    } else {
+        mIsMax = true;
+        mWindow->setGeometry(visible);
+    }
+}
+
+void MainView::closeAction(APButton*) { QCoreApplication::exit(0); }
+
+}  // namespace nuvela

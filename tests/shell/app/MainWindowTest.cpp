@@ -1,0 +1,347 @@
+// The main window driven as the user drives it: toolbar buttons, function keys, Return,
+// Esc, typed letters and the window buttons, checked at the view manager and the pages.
+#include "AppTestSupport.h"
+
+#include "charts/APTradeView.h"
+#include "foundation/APKLineEx.h"
+#include "foundation/catalogue/APData.h"
+#include "foundation/catalogue/CodeTableV3.h"
+#include "quotelist/PriceTableView.h"
+#include "quotelist/SearchResultModel.h"
+#include "quotelist/SearchView.h"
+#include "shell/MainView.h"
+#include "shell/MainWindowController.h"
+#include "shell/PlaceholderPage.h"
+#include "shell/ViewManager.h"
+#include "shell/kit/APButton.h"
+#include "shell/kit/APWindow.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace nuvela {
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::loadCatalogueOnce();
+        APData::getInstance().setCurrentSelectProductCode(nullptr);
+        controller = std::make_unique<MainWindowController>();
+        controller->showWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+    }
+    void TearDown() override {
+        controller.reset();
+        APData::getInstance().setCurrentSelectProductCode(nullptr);
+    }
+
+    APWindow* window() const { return controller->window(); }
+    MainView& view() const { return *controller->mainView(); }
+    ViewManager& manager() const { return ViewManager::getInstance(); }
+    PlaceholderPage* page(int32_t id) const { return dynamic_cast<PlaceholderPage*>(manager().pageOfView(id)); }
+    static ProductPtr anyProduct() {
+        const auto& products = CodeTableV3::getInstance().productCodeFutureArray();
+        return products.empty() ? nullptr : products.front();
+    }
+    void selectProduct() {
+        ProductPtr product = anyProduct();
+        ASSERT_NE(product, nullptr);
+        APData::getInstance().setCurrentSelectProductCode(product);
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window(), key, modifiers);
+    }
+
+    std::unique_ptr<MainWindowController> controller;
+};
+
+TEST_F(MainWindowTest, OpensOnThePriceTableWithEveryPageBuiltAndTheWindowButtonsAtTheRightEdge) {
+    EXPECT_EQ(manager().currentView(), manager().priceTable());
+    EXPECT_TRUE(manager().priceTable()->isVisible());
+    for (int32_t id : {1, 2, 3, 4, 5, 6, 7, 9}) {
+        ASSERT_NE(manager().pageOfView(id), nullptr) << id;
+        EXPECT_EQ(manager().pageOfView(id)->geometry(), manager().pageFrame()) << id;
+    }
+    EXPECT_EQ(manager().pageFrame().height(), view().height() - MainView::kTitleBarHeight);
+    APButton* close = view().buttonWithTag(kTagClose);
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->geometry().right() + 1, view().width() - 10);
+    EXPECT_EQ(view().buttonWithTag(kTagMaximize)->x(), view().buttonWithTag(kTagMinimize)->geometry().right() + 11);
+}
+
+struct KeyCase {
+    const char* name;
+    Qt::Key key;
+    int32_t toolbarTag;
+    int32_t viewId;
+    int32_t action;  // the action the new page gets
+};
+
+class MainWindowKeyTest : public MainWindowTest, public ::testing::WithParamInterface<KeyCase> {};
+
+// Each product page is reached by its key and by its toolbar button, and the page gets
+// the product; without a selected product neither does anything.
+TEST_P(MainWindowKeyTest, KeyAndToolbarButtonReachTheirPageWithTheProduct) {
+    const KeyCase& c = GetParam();
+    press(c.key);
+    EXPECT_EQ(manager().currentView(), manager().priceTable()) << "no product: nothing happens";
+
+    selectProduct();
+    press(c.key);
+    ASSERT_EQ(manager().currentView(), manager().pageOfView(c.viewId));
+    EXPECT_TRUE(manager().currentView()->isVisible());
+    EXPECT_EQ(page(c.viewId)->lastAction(), c.action);
+    EXPECT_EQ(page(c.viewId)->lastProduct(), APData::getInstance().currentSelectProductCode());
+
+    manager().changeView(kViewPriceTable);
+    QTest::mouseClick(view().buttonWithTag(c.toolbarTag), Qt::LeftButton);
+    EXPECT_EQ(manager().currentView(), manager().pageOfView(c.viewId));
+    EXPECT_EQ(page(c.viewId)->actionCount(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProductPages, MainWindowKeyTest,
+    ::testing::Values(KeyCase{"F1", Qt::Key_F1, kTagDataDetail, kViewDataDetail, kActionProductSelected},
+                      KeyCase{"F2", Qt::Key_F2, kTagStatistics, kViewStatistics, kActionProductSelected},
+                      KeyCase{"F3", Qt::Key_F3, kTagTick, kViewTick, kActionProductSelected},
+                      KeyCase{"F4", Qt::Key_F4, kTagTimeSharing, kViewTimeSharing, kActionProductSelected},
+                      KeyCase{"F5", Qt::Key_F5, kTagKLine, kViewKLine, kActionKLinePeriod}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, PagesWithoutProductAndTheSellBuyButton) {
+    press(Qt::Key_F7);
+    EXPECT_EQ(manager().currentView(), manager().pageOfView(kViewNews));
+    press(Qt::Key_F6);
+    EXPECT_EQ(manager().currentView(), manager().priceTable());
+    EXPECT_EQ(manager().priceTable()->lastCommand(), "refresh");
+
+    selectProduct();
+    QTest::mouseClick(view().buttonWithTag(kTagSellBuy), Qt::LeftButton);
+    EXPECT_EQ(manager().currentView(), manager().pageOfView(kViewSellBuy));
+    EXPECT_EQ(page(kViewSellBuy)->lastAction(), kActionProductSelected);
+
+    QTest::mouseClick(view().buttonWithTag(kTagRefresh), Qt::LeftButton);
+    EXPECT_EQ(page(kViewSellBuy)->lastAction(), kActionRefresh);
+}
+
+TEST_F(MainWindowTest, PeriodButtonsChooseThePeriodAndShowTheKLine) {
+    selectProduct();
+    for (int32_t tag = kTagFirstPeriod; tag <= kTagLastPeriod; ++tag) {
+        manager().changeView(kViewPriceTable);
+        APButton* button = view().buttonWithTag(tag);
+        ASSERT_NE(button, nullptr) << tag;
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_NE(APKLineEx::getInstance().currentSelectPeriod(), nullptr) << tag;
+        EXPECT_EQ(APKLineEx::getInstance().currentSelectPeriod(),
+                  APKLineEx::getInstance().findAPKLineByKLinePeriodType(tag));
+        EXPECT_EQ(manager().currentView(), manager().pageOfView(kViewKLine)) << tag;
+        EXPECT_EQ(page(kViewKLine)->lastAction(), kActionKLinePeriod) << tag;
+    }
+}
+
+TEST_F(MainWindowTest, ArrowsAndRowButtonsMoveThePriceTableFromAnyPage) {
+    press(Qt::Key_F7);
+    press(Qt::Key_Down);
+    EXPECT_EQ(manager().priceTable()->lastCommand(), "doKeyDown");
+    press(Qt::Key_Up);
+    EXPECT_EQ(manager().priceTable()->lastCommand(), "doKeyUp");
+    QTest::mouseClick(view().buttonWithTag(kTagNextRow), Qt::LeftButton);
+    EXPECT_EQ(manager().priceTable()->lastCommand(), "down");
+    QTest::mouseClick(view().buttonWithTag(kTagPreviousRow), Qt::LeftButton);
+    EXPECT_EQ(manager().priceTable()->lastCommand(), "up");
+    EXPECT_EQ(manager().currentView(), manager().pageOfView(kViewNews));
+}
+
+TEST_F(MainWindowTest, ReturnCyclesTimeSharingAndKLineAndReannouncesElsewhere) {
+    press(Qt::Key_Return);
+    EXPECT_EQ(manager().currentView(), manager().priceTable()) << "no product: nothing";
+    selectProduct();
+    press(Qt::Key_Return);
+    EXPECT_EQ(manager().currentView(), manager().pageOfView(kViewTimeSharing));
+    press(Qt::Key_Enter);
+    EXPECT_EQ(manager().currentView(), manager().pageOfView(kViewKLine));
+    press(Qt::Key_Return);
+    EXPECT_EQ(manager().currentView(), manager().pageOfView(kViewTimeSharing));
+    press(Qt::Key_F1);
+    const int before = page(kViewDataDetail)->actionCount();
+    press(Qt::Key_Return);
+    EXPECT_EQ(manager().currentView(), manager().pageOfView(kViewDataDetail));
+    EXPECT_EQ(page(kViewDataDetail)->actionCount(), before + 1);
+    EXPECT_EQ(page(kViewDataDetail)->lastAction(), kActionProductSelected);
+}
+
+TEST_F(MainWindowTest, EscGoesBackExactlyOnceAlongTheHistoryOfFirstVisits) {
+    selectProduct();
+    press(Qt::Key_F4);  // history: price, time-sharing
+    press(Qt::Key_F5);  // history: price, time-sharing, K-line
+    press(Qt::Key_Escape);
+    EXPECT_EQ(manager().currentView(), manager().pageOfView(kViewTimeSharing));
+    EXPECT_EQ(manager().history().size(), 2u);
+    EXPECT_EQ(page(kViewTimeSharing)->lastAction(), kActionRefresh);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(manager().currentView(), manager().priceTable());
+    EXPECT_EQ(manager().history().size(), 1u);
+    const int priceActions = page(kViewPriceTable)->actionCount();
+    press(Qt::Key_Escape);  // only the price table left: nothing happens, nothing is sent
+    EXPECT_EQ(manager().currentView(), manager().priceTable());
+    EXPECT_EQ(page(kViewPriceTable)->actionCount(), priceActions);
+}
+
+TEST_F(MainWindowTest, BackShowsTheSecondToLastPageEvenWhenItIsOnScreen) {
+    selectProduct();
+    manager().changeView(kViewTimeSharing);
+    manager().changeView(kViewKLine);
+    manager().changeView(kViewTimeSharing);  // visited before: the history stays
+    QTest::mouseClick(view().buttonWithTag(kTagBack), Qt::LeftButton);
+    EXPECT_EQ(manager().currentView(), manager().pageOfView(kViewTimeSharing));
+    const std::vector<QWidget*> expected{manager().priceTable(), manager().pageOfView(kViewTimeSharing)};
+    EXPECT_EQ(manager().history(), expected);
+}
+
+TEST_F(MainWindowTest, TradePanelShowsAndHidesWithoutChangingThePage) {
+    selectProduct();
+    press(Qt::Key_F4);
+    const int fullHeight = manager().pageFrame().height();
+    press(Qt::Key_F8);
+    EXPECT_TRUE(manager().isTradeShow());
+    EXPECT_TRUE(manager().tradeView()->isVisible());
+    EXPECT_EQ(manager().pageOfView(kViewNews)->height(), fullHeight - ViewManager::kTradeShare);
+    EXPECT_EQ(manager().currentView(), manager().pageOfView(kViewTimeSharing));
+    EXPECT_EQ(manager().history().size(), 2u);
+
+    QTest::mouseClick(manager().tradeView()->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(manager().isTradeShow());
+    EXPECT_FALSE(manager().tradeView()->isVisible());
+    EXPECT_EQ(manager().pageOfView(kViewNews)->height(), fullHeight);
+
+    QTest::mouseClick(view().buttonWithTag(kTagTrade), Qt::LeftButton);
+    EXPECT_TRUE(manager().isTradeShow());
+    manager().changeView(kViewTradeToggle);
+    EXPECT_FALSE(manager().isTradeShow());
+}
+
+TEST_F(MainWindowTest, ResizeReframesPagesAndKeepsTheWindowButtonsAtTheRightEdge) {
+    manager().changeView(kViewTradeToggle);
+    window()->resize(700, 500);
+    ASSERT_TRUE(test::waitUntil([&] { return view().width() == 700; }));
+    EXPECT_EQ(manager().pageFrame().height(), 500 - 64 - 280);
+    EXPECT_EQ(manager().priceTable()->width(), 700);
+    EXPECT_EQ(view().buttonWithTag(kTagClose)->geometry().right() + 1, 700 - 10);
+}
+
+TEST_F(MainWindowTest, MaximizeRestoresTo800By600AndBack) {
+    ASSERT_TRUE(view().isMax());
+    QTest::mouseClick(view().buttonWithTag(kTagMaximize), Qt::LeftButton);
+    EXPECT_FALSE(view().isMax());
+    ASSERT_TRUE(test::waitUntil([&] { return window()->size() == QSize(800, 600); }));
+    QTest::mouseDClick(&view(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 70));  // below the strip
+    EXPECT_FALSE(view().isMax());
+    QTest::mouseDClick(&view(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 30));
+    EXPECT_TRUE(view().isMax());
+    EXPECT_TRUE(test::waitUntil([&] { return window()->size() == MainWindowController::visibleFrame().size(); }));
+}
+
+TEST_F(MainWindowTest, NewsTakesNoActionsAndSelectInPriceTableAlwaysReachesTheTable) {
+    press(Qt::Key_F7);
+    ProductPtr product = anyProduct();
+    manager().notifyAction(kActionSelectInPriceTable, {}, product);
+    EXPECT_EQ(page(kViewPriceTable)->lastAction(), kActionSelectInPriceTable);
+    EXPECT_EQ(page(kViewPriceTable)->lastProduct(), product);
+    EXPECT_EQ(dynamic_cast<MainWindowActionDelegate*>(manager().currentView()), nullptr);
+}
+
+// ---- keyboard search
+
+class KeyboardSearchTest : public MainWindowTest {
+protected:
+    // Runs `inDialog` once the search window is up, from inside its modal run.
+    void whenSearchOpens(std::function<void(SearchView&)> inDialog) {
+        opened = false;
+        auto poll = std::make_shared<std::function<void()>>();
+        *poll = [this, inDialog, poll] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() == QLatin1String("SearchWindow") && w->isVisible()) {
+                    opened = true;
+                    inDialog(*w->findChild<SearchView*>());
+                    return;
+                }
+            }
+            QTimer::singleShot(5, *poll);
+        };
+        QTimer::singleShot(0, *poll);
+    }
+    bool opened = false;
+};
+
+TEST_F(KeyboardSearchTest, TypedLetterOpensTheSearchAndTheChoiceSelectsTheProduct) {
+    ProductPtr target = anyProduct();
+    ASSERT_NE(target, nullptr);
+    const QString first = QString::fromStdString(target->Alias()).left(1);
+    ASSERT_FALSE(first.isEmpty());
+    QString shownInput;
+    int rows = 0;
+    whenSearchOpens([&](SearchView& search) {
+        shownInput = search.input()->text();
+        QTest::keyClicks(search.input(), QString::fromStdString(target->Alias()).mid(1));
+        rows = search.model().rowCount();
+        // Move to the product's row, then choose with Return.
+        while (search.selectedRow() >= 0 && search.model().products()[search.selectedRow()] != target &&
+               search.selectedRow() + 1 < rows) {
+            QTest::keyClick(search.input(), Qt::Key_Down);
+        }
+        QTest::keyClick(search.input(), Qt::Key_Return);
+    });
+    QTest::keyClicks(window(), first);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(shownInput.toLower(), first.toLower());
+    EXPECT_GE(rows, 1);
+    EXPECT_EQ(APData::getInstance().currentSelectProductCode(), target);
+    EXPECT_EQ(page(kViewPriceTable)->lastAction(), kActionSelectInPriceTable);
+    EXPECT_EQ(page(kViewPriceTable)->lastProduct(), target);
+}
+
+TEST_F(KeyboardSearchTest, EscLeavesWithoutAProduct) {
+    whenSearchOpens([](SearchView& search) { QTest::keyClick(search.input(), Qt::Key_Escape); });
+    QTest::keyClick(window(), Qt::Key_A);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(APData::getInstance().currentSelectProductCode(), nullptr);
+    EXPECT_EQ(APData::getInstance().searchProductCode(), nullptr);
+}
+
+TEST_F(KeyboardSearchTest, CloseBoxLeavesWithoutAProduct) {
+    whenSearchOpens([](SearchView& search) {
+        QTest::keyClick(search.input(), Qt::Key_Down);
+        search.window()->close();
+    });
+    QTest::keyClick(window(), Qt::Key_1);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(APData::getInstance().currentSelectProductCode(), nullptr);
+}
+
+TEST_F(KeyboardSearchTest, OnlyPlainSingleLettersAndDigitsOpenTheSearch) {
+    // A search that started would store its letter first (and block in its modal run).
+    APData::getInstance().setSearchCode("untouched");
+    const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> ignored = {
+        {Qt::Key_A, Qt::ControlModifier}, {Qt::Key_A, Qt::AltModifier}, {Qt::Key_A, Qt::MetaModifier},
+        {Qt::Key_Exclam, Qt::ShiftModifier}, {Qt::Key_F9, Qt::NoModifier}, {Qt::Key_Space, Qt::NoModifier}};
+    for (const auto& [key, modifiers] : ignored) {
+        press(key, modifiers);  // a search would block here in its modal run
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            EXPECT_FALSE(w->objectName() == QLatin1String("SearchWindow") && w->isVisible()) << key;
+        }
+    }
+    QKeyEvent twoCharacters(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("ab"));
+    view().doKeySearch(&twoCharacters);
+    EXPECT_EQ(APData::getInstance().searchCode(), "untouched");
+}
+
+}  // namespace
+}  // namespace nuvela
