@@ -66,8 +66,8 @@ void GalleryWindow::buildTitleStrip() {
     title->setImage(APView::transformImage(BundleImage::named("title_bar"), QSize(kWidth, 64)));
     mWidgets.push_back(std::move(title));
     const QPixmap logo = BundleImage::named("nuvela_soft");
-    auto logoView = std::make_unique<APImageView>(QRect(QPoint(10, 10), logo.deviceIndependentSize().toSize()),
-                                                  mContent.get());
+    auto logoView =
+        std::make_unique<APImageView>(QRect(QPoint(10, 10), logo.deviceIndependentSize().toSize()), mContent.get());
     logoView->setImage(logo);
     const int toolbarX = logoView->geometry().right() + 1 + 50;
     mWidgets.push_back(std::move(logoView));
@@ -80,8 +80,9 @@ void GalleryWindow::buildTitleStrip() {
     }
     const int w = BundleImage::named("w_min_normal").deviceIndependentSize().toSize().width();
     int wx = kWidth - 3 * w - 30;
-    for (const auto& [normal, pressed] : {std::pair{"w_min_normal", "w_min_press"}, std::pair{"w_max_normal", "w_max_press"},
-                                          std::pair{"w_close_normal", "w_close_press"}}) {
+    for (const auto& [normal, pressed] :
+         {std::pair{"w_min_normal", "w_min_press"}, std::pair{"w_max_normal", "w_max_press"},
+          std::pair{"w_close_normal", "w_close_press"}}) {
         APButton& button = addButton(QPoint(wx, 10), normal);
         button.setMouseDownImage(BundleImage::named(pressed));
         wx += w + 10;
@@ -101,7 +102,8 @@ void GalleryWindow::buildButtonStates() {
             QCoreApplication::sendEvent(&button, &enter);
         }
         if (i == 2) button.setDown(true);
-        addLabel(QRect(20 + i * 100, 138, 80, 18), captions[i], CocoaColor::lightGrayColor()).setTextSide(APLabel::kCenter);
+        addLabel(QRect(20 + i * 100, 138, 80, 18), captions[i], CocoaColor::lightGrayColor())
+            .setTextSide(APLabel::kCenter);
     }
     APButton& close = addButton(QPoint(330, 111), "close_normal");
     close.setMouseDownImage(BundleImage::named("close_press"));
@@ -164,8 +166,8 @@ void GalleryWindow::buildQuoteTable() {
     table->selectRow(2);
     mWidgets.push_back(std::move(table));
 
-    const QStringList markets{"自选", "上期所", "大商所", "郑商所", "中金所", "能源中心", "广期所",
-                              "上证A股", "深证A股", "创业板", "科创板"};
+    const QStringList markets{"自选",   "上期所",  "大商所",  "郑商所", "中金所", "能源中心",
+                              "广期所", "上证A股", "深证A股", "创业板", "科创板"};
     auto tabs = std::make_unique<TabsView>(QRect(20, 545, kWidth - 40, 20), markets, mContent.get());
     tabs->setSelected(2);
     mWidgets.push_back(std::move(tabs));

@@ -66,7 +66,8 @@ int QuoteSampleModel::columnCount(const QModelIndex& parent) const {
 
 QVariant QuoteSampleModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
-    const CurrentHQModel& model = mCells[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(index.column())];
+    const CurrentHQModel& model =
+        mCells[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(index.column())];
     switch (role) {
         case Qt::DisplayRole: return ModelColor::textOf(model);
         case Qt::ForegroundRole: return ModelColor::colorOf(model);

@@ -44,8 +44,10 @@ int main(int argc, char** argv) {
     // Placed so that the toast, centred on the screen, lands in the window's free corner.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QPoint position = screen.center() - GalleryWindow::kToastSpot;
-    position.setX(std::clamp(position.x(), screen.left(), std::max(screen.left(), screen.right() - GalleryWindow::kWidth)));
-    position.setY(std::clamp(position.y(), screen.top(), std::max(screen.top(), screen.bottom() - GalleryWindow::kHeight)));
+    position.setX(
+        std::clamp(position.x(), screen.left(), std::max(screen.left(), screen.right() - GalleryWindow::kWidth)));
+    position.setY(
+        std::clamp(position.y(), screen.top(), std::max(screen.top(), screen.bottom() - GalleryWindow::kHeight)));
     GalleryWindow gallery(position);
     gallery.window().show();
     nuvela::Toast* toast = nuvela::Toast::makeText("已加入自选");

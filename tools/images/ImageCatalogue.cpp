@@ -64,14 +64,22 @@ void triangle(QPainter& p, const QRectF& box, Qt::ArrowType direction, const QCo
     const QPointF c = box.center();
     const qreal r = box.width() / 2;
     switch (direction) {
-        case Qt::UpArrow: points << QPointF(c.x() - r, c.y() + r * 0.6) << QPointF(c.x() + r, c.y() + r * 0.6)
-                                 << QPointF(c.x(), c.y() - r * 0.6); break;
-        case Qt::DownArrow: points << QPointF(c.x() - r, c.y() - r * 0.6) << QPointF(c.x() + r, c.y() - r * 0.6)
-                                   << QPointF(c.x(), c.y() + r * 0.6); break;
-        case Qt::LeftArrow: points << QPointF(c.x() + r * 0.6, c.y() - r) << QPointF(c.x() + r * 0.6, c.y() + r)
-                                   << QPointF(c.x() - r * 0.6, c.y()); break;
-        default: points << QPointF(c.x() - r * 0.6, c.y() - r) << QPointF(c.x() - r * 0.6, c.y() + r)
-                        << QPointF(c.x() + r * 0.6, c.y()); break;
+        case Qt::UpArrow:
+            points << QPointF(c.x() - r, c.y() + r * 0.6) << QPointF(c.x() + r, c.y() + r * 0.6)
+                   << QPointF(c.x(), c.y() - r * 0.6);
+            break;
+        case Qt::DownArrow:
+            points << QPointF(c.x() - r, c.y() - r * 0.6) << QPointF(c.x() + r, c.y() - r * 0.6)
+                   << QPointF(c.x(), c.y() + r * 0.6);
+            break;
+        case Qt::LeftArrow:
+            points << QPointF(c.x() + r * 0.6, c.y() - r) << QPointF(c.x() + r * 0.6, c.y() + r)
+                   << QPointF(c.x() - r * 0.6, c.y());
+            break;
+        default:
+            points << QPointF(c.x() - r * 0.6, c.y() - r) << QPointF(c.x() - r * 0.6, c.y() + r)
+                   << QPointF(c.x() + r * 0.6, c.y());
+            break;
     }
     p.setPen(Qt::NoPen);
     p.setBrush(color);
@@ -97,8 +105,10 @@ void titleBar(QPainter& p, const QSizeF& s) {
 
 // A three-candle mark and the name.
 void candles(QPainter& p, qreal x, qreal baseline, qreal scale) {
-    const struct { qreal dx, top, body, bottom; QColor color; } bars[] = {
-        {0, 6, 10, 20, palette::kDown}, {6, 2, 6, 16, palette::kUp}, {12, 4, 8, 22, palette::kUp}};
+    const struct {
+        qreal dx, top, body, bottom;
+        QColor color;
+    } bars[] = {{0, 6, 10, 20, palette::kDown}, {6, 2, 6, 16, palette::kUp}, {12, 4, 8, 22, palette::kUp}};
     for (const auto& bar : bars) {
         const qreal cx = x + (bar.dx + 2) * scale;
         p.setPen(QPen(bar.color, 1));
@@ -125,7 +135,9 @@ void glyph(QPainter& p, const QSizeF& s, Glyph kind, const QColor& color) {
     p.setBrush(Qt::NoBrush);
     const QRectF box = inset(s, s.width() * 0.3);
     switch (kind) {
-        case Glyph::Minimize: p.drawLine(QPointF(box.left(), box.center().y()), QPointF(box.right(), box.center().y())); break;
+        case Glyph::Minimize:
+            p.drawLine(QPointF(box.left(), box.center().y()), QPointF(box.right(), box.center().y()));
+            break;
         case Glyph::Maximize: p.drawRect(box); break;
         case Glyph::Close:
             p.drawLine(box.topLeft(), box.bottomRight());
@@ -198,7 +210,8 @@ ImageSpec stripTab(const QString& name, bool selected) {
                 p.setPen(QPen(selected ? palette::kDimText : palette::kLine, 1));
                 p.setBrush(selected ? QColor(Qt::black) : palette::kRaised);
                 p.drawPolygon(shape);
-                if (selected) p.fillRect(QRectF(slant + 2, s.height() - 3, s.width() - 2 * slant - 4, 2), palette::kAccent);
+                if (selected)
+                    p.fillRect(QRectF(slant + 2, s.height() - 3, s.width() - 2 * slant - 4, 2), palette::kAccent);
             }};
 }
 
@@ -226,8 +239,8 @@ std::vector<ImageSpec> imageCatalogue() {
     std::vector<ImageSpec> images;
     // The toolbar's image names carry the "language" suffix of the strings table (Hans).
     const std::pair<const char*, const char*> toolbar[] = {
-        {"back", "返回"},   {"news", "资讯"},   {"price", "报价"},  {"acm", "分时"},
-        {"kline", "K线"},   {"acc", "闪电"},    {"detail", "明细"}, {"statistics", "统计"},
+        {"back", "返回"},    {"news", "资讯"},  {"price", "报价"},  {"acm", "分时"},
+        {"kline", "K线"},    {"acc", "闪电"},   {"detail", "明细"}, {"statistics", "统计"},
         {"inout", "内外盘"}, {"trade", "交易"}, {"reflush", "刷新"}};
     for (const auto& [name, label] : toolbar)
         images.push_back(toolbarButton(QString::fromUtf8(name) + "Hans", QString::fromUtf8(label)));

@@ -17,8 +17,7 @@ void APTableHeaderCell::drawWithFrame(QPainter& painter, const QRect& frame, boo
     painter.setFont(mFont);
     painter.setPen(mTextColor);
     const QRect textFrame = frame.adjusted(kTextInset, 0, -kTextInset, 0);
-    painter.drawText(textFrame, static_cast<int>((mAlignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter),
-                     mTitle);
+    painter.drawText(textFrame, static_cast<int>((mAlignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter), mTitle);
     painter.restore();
 }
 

@@ -39,8 +39,6 @@ void APTableHeaderView::paintSection(QPainter* painter, const QRect& rect, int l
     headerCell(logicalIndex).drawWithFrame(*painter, rect);
 }
 
-QSize APTableHeaderView::sectionSizeFromContents(int logicalIndex) const {
-    return headerCell(logicalIndex).cellSize();
-}
+QSize APTableHeaderView::sectionSizeFromContents(int logicalIndex) const { return headerCell(logicalIndex).cellSize(); }
 
 }  // namespace nuvela

@@ -22,9 +22,7 @@ QSet<QString>& reportedMissing() {
     return *names;
 }
 
-bool wantsDoubleResolution() {
-    return qGuiApp != nullptr && qGuiApp->devicePixelRatio() > 1.0;
-}
+bool wantsDoubleResolution() { return qGuiApp != nullptr && qGuiApp->devicePixelRatio() > 1.0; }
 
 QPixmap load(const QString& name) {
     if (wantsDoubleResolution() && BundleImage::exists(name, 2)) {

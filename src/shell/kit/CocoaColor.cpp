@@ -7,9 +7,7 @@ namespace nuvela {
 
 namespace {
 
-int component(double fraction) {
-    return static_cast<int>(std::lround(std::clamp(fraction, 0.0, 1.0) * 255.0));
-}
+int component(double fraction) { return static_cast<int>(std::lround(std::clamp(fraction, 0.0, 1.0) * 255.0)); }
 
 }  // namespace
 

@@ -39,8 +39,8 @@ std::optional<QFont> decodeFont(const nlohmann::json& value) {
     const int pixels = size->get<int>();
     if (pixels < 1 || pixels > kLargestFontSize) return std::nullopt;
     QFont font = APFont::defaultFont(static_cast<float>(pixels));
-    if (const auto family = value.find("family"); family != value.end() && family->is_string() &&
-                                                  !family->get<std::string>().empty())
+    if (const auto family = value.find("family");
+        family != value.end() && family->is_string() && !family->get<std::string>().empty())
         font.setFamily(QString::fromStdString(family->get<std::string>()));
     if (const auto bold = value.find("bold"); bold != value.end() && bold->is_boolean())
         font.setBold(bold->get<bool>());

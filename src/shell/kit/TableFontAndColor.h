@@ -37,7 +37,7 @@ public:
     // "tcolorfont.dat" in the data directory (APData nuvelaDir).
     static std::string filePath();
     void load();
-    bool save() const;  // atomically; false when the write failed (logged)
+    bool save() const;                   // atomically; false when the write failed (logged)
     bool load(const std::string& path);  // true when the file was read as an archive
     bool save(const std::string& path) const;
 

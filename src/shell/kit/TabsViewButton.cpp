@@ -4,8 +4,7 @@
 
 namespace nuvela {
 
-TabsViewButton::TabsViewButton(int tag, const QString& title, QWidget* parent)
-    : QAbstractButton(parent), mTag(tag) {
+TabsViewButton::TabsViewButton(int tag, const QString& title, QWidget* parent) : QAbstractButton(parent), mTag(tag) {
     setText(title);
     setFocusPolicy(Qt::NoFocus);
 }

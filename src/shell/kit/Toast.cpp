@@ -109,9 +109,10 @@ void Toast::finish() {
         QCoreApplication::instance(),
         [serial = mSerial] {
             auto& toasts = liveToasts();
-            toasts.erase(std::remove_if(toasts.begin(), toasts.end(),
-                                        [serial](const std::unique_ptr<Toast>& toast) { return toast->mSerial == serial; }),
-                         toasts.end());
+            toasts.erase(
+                std::remove_if(toasts.begin(), toasts.end(),
+                               [serial](const std::unique_ptr<Toast>& toast) { return toast->mSerial == serial; }),
+                toasts.end());
         },
         Qt::QueuedConnection);
 }

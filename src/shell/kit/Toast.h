@@ -24,7 +24,8 @@ public:
     static constexpr int kCountdownStart = 5;  // ticks at 0..5 count down to -1, the next one hides
     static constexpr int kFontSize = 30;
 
-    // Shows the text as a toast. The toast lives until it has hidden itself.
+    // Shows the text as a toast. The toast lives until it has hidden itself; the pointer
+    // returned is good until then.
     static Toast* makeText(const QString& text);
     static int liveCount();  // toasts made by makeText that have not finished yet
 

@@ -68,24 +68,36 @@ TEST_P(APButtonStatesTest, PictureFollowsThePointer) {
     EXPECT_EQ(clicked.count(), GetParam().clicks);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, APButtonStatesTest,
-    ::testing::Values(
-        ButtonCase{"PressMoveOutReleaseOutside", true, true,
-                   {{Action::Press, kInside, kDown}, {Action::Move, kOutside, kNormal},
-                    {Action::Release, kOutside, kNormal}},
-                   0},
-        ButtonCase{"PressMoveOutBackInReleaseInside", true, true,
-                   {{Action::Press, kInside, kDown}, {Action::Move, kOutside, kNormal},
-                    {Action::Move, kInside, kDown}, {Action::Release, kInside, kEntered}},
-                   1},
-        ButtonCase{"WithoutHoverImageReleaseShowsNormal", false, true,
-                   {{Action::Press, kInside, kDown}, {Action::Release, kInside, kNormal}}, 1},
-        ButtonCase{"WithoutPressImagePressShowsHover", true, false,
-                   {{Action::Press, kInside, kEntered}, {Action::Move, kOutside, kNormal},
-                    {Action::Release, kOutside, kNormal}},
-                   0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, APButtonStatesTest,
+                         ::testing::Values(ButtonCase{"PressMoveOutReleaseOutside",
+                                                      true,
+                                                      true,
+                                                      {{Action::Press, kInside, kDown},
+                                                       {Action::Move, kOutside, kNormal},
+                                                       {Action::Release, kOutside, kNormal}},
+                                                      0},
+                                           ButtonCase{"PressMoveOutBackInReleaseInside",
+                                                      true,
+                                                      true,
+                                                      {{Action::Press, kInside, kDown},
+                                                       {Action::Move, kOutside, kNormal},
+                                                       {Action::Move, kInside, kDown},
+                                                       {Action::Release, kInside, kEntered}},
+                                                      1},
+                                           ButtonCase{
+                                               "WithoutHoverImageReleaseShowsNormal",
+                                               false,
+                                               true,
+                                               {{Action::Press, kInside, kDown}, {Action::Release, kInside, kNormal}},
+                                               1},
+                                           ButtonCase{"WithoutPressImagePressShowsHover",
+                                                      true,
+                                                      false,
+                                                      {{Action::Press, kInside, kEntered},
+                                                       {Action::Move, kOutside, kNormal},
+                                                       {Action::Release, kOutside, kNormal}},
+                                                      0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Hovering without a press: enter shows the hover image (or keeps the normal one when the
 // button has none), leaving shows the normal one again.

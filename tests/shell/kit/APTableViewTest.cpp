@@ -59,8 +59,8 @@ public:
 
     // Right-clicks the row (below the last row when row is -1) and answers the menu shown.
     QMenu* rightClick(int row) {
-        const QPoint pos = row >= 0 ? table->visualRect(model.index(row, 0)).center()
-                                    : QPoint(20, table->viewport()->height() - 5);
+        const QPoint pos =
+            row >= 0 ? table->visualRect(model.index(row, 0)).center() : QPoint(20, table->viewport()->height() - 5);
         QContextMenuEvent event(QContextMenuEvent::Mouse, pos, table->viewport()->mapToGlobal(pos));
         QCoreApplication::sendEvent(table->viewport(), &event);
         QMenu* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -111,14 +111,13 @@ TEST_P(APTableViewRightClickTest, SelectsThenShowsMenu) {
     for (QAction* original : fixture.menu.actions()) EXPECT_TRUE(original->isEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, APTableViewRightClickTest,
-    ::testing::Values(RightClickCase{"RowInsideSelectionKeepsIt", 6, {2, 3}, 3, {2, 3}, true},
-                      RightClickCase{"OtherRowSelectedAlone", 6, {2, 3}, 5, {5}, true},
-                      RightClickCase{"NothingSelectedBefore", 6, {}, 1, {1}, true},
-                      RightClickCase{"BelowTheRowsSelectsNothing", 3, {2}, -1, {}, false},
-                      RightClickCase{"EmptyTable", 0, {}, -1, {}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, APTableViewRightClickTest,
+                         ::testing::Values(RightClickCase{"RowInsideSelectionKeepsIt", 6, {2, 3}, 3, {2, 3}, true},
+                                           RightClickCase{"OtherRowSelectedAlone", 6, {2, 3}, 5, {5}, true},
+                                           RightClickCase{"NothingSelectedBefore", 6, {}, 1, {1}, true},
+                                           RightClickCase{"BelowTheRowsSelectsNothing", 3, {2}, -1, {}, false},
+                                           RightClickCase{"EmptyTable", 0, {}, -1, {}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(APTableViewKeysTest, KeysGoToTheWindowOnce) {
     APTableViewFixture fixture(6);

@@ -149,11 +149,10 @@ TEST(ModelColorTest, ChannelsInRgbOrder) {
 }
 
 TEST(KeyCodeTableTest, EveryDesignKeyMapsBothWays) {
-    const int codes[] = {KeyCodeTable::kReturn, KeyCodeTable::kKeypadEnter, KeyCodeTable::kEscape,
-                         KeyCodeTable::kF1,     KeyCodeTable::kF2,          KeyCodeTable::kF3,
-                         KeyCodeTable::kF4,     KeyCodeTable::kF5,          KeyCodeTable::kF6,
-                         KeyCodeTable::kF7,     KeyCodeTable::kF8,          KeyCodeTable::kDownArrow,
-                         KeyCodeTable::kUpArrow};
+    const int codes[] = {
+        KeyCodeTable::kReturn, KeyCodeTable::kKeypadEnter, KeyCodeTable::kEscape, KeyCodeTable::kF1, KeyCodeTable::kF2,
+        KeyCodeTable::kF3,     KeyCodeTable::kF4,          KeyCodeTable::kF5,     KeyCodeTable::kF6, KeyCodeTable::kF7,
+        KeyCodeTable::kF8,     KeyCodeTable::kDownArrow,   KeyCodeTable::kUpArrow};
     for (int code : codes) {
         const auto key = KeyCodeTable::qtKeyForKeyCode(code);
         ASSERT_TRUE(key.has_value()) << code;

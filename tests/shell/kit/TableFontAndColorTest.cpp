@@ -26,8 +26,8 @@ struct Snapshot {
     bool bold;
 
     static Snapshot of(const TableFontAndColor& t) {
-        return {t.backgroundColor(), t.upColor(),          t.downColor(),           t.equalColor(),
-                t.generalColor(),    t.volumeColor(),      t.tableFont().family(), t.tableFont().pixelSize(),
+        return {t.backgroundColor(), t.upColor(),     t.downColor(),          t.equalColor(),
+                t.generalColor(),    t.volumeColor(), t.tableFont().family(), t.tableFont().pixelSize(),
                 t.tableFont().bold()};
     }
     bool operator==(const Snapshot&) const = default;
@@ -81,7 +81,10 @@ TEST_F(TableFontAndColorTest, WithoutFileEveryTableUsesTheDefaults) {
 
 TEST_F(TableFontAndColorTest, PriceColorComparesSigned64Bit) {
     const TableFontAndColor t = custom();
-    struct Case { int64_t reference, price; QColor expected; };
+    struct Case {
+        int64_t reference, price;
+        QColor expected;
+    };
     const Case cases[] = {{100, 101, t.upColor()},
                           {100, 99, t.downColor()},
                           {100, 100, t.equalColor()},
@@ -112,8 +115,7 @@ struct DamageCase {
     Fallback fallback;
 };
 
-class TableFontAndColorDamageTest : public TableFontAndColorTest,
-                                    public ::testing::WithParamInterface<DamageCase> {};
+class TableFontAndColorDamageTest : public TableFontAndColorTest, public ::testing::WithParamInterface<DamageCase> {};
 
 TEST_P(TableFontAndColorDamageTest, FallsBackToDefaultsAndLeavesTheFile) {
     ASSERT_TRUE(custom().save());
@@ -143,19 +145,57 @@ TEST_P(TableFontAndColorDamageTest, FallsBackToDefaultsAndLeavesTheFile) {
 
 nlohmann::json& top(nlohmann::json& document) { return document[TableFontAndColor::kRootKey]; }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TableFontAndColorDamageTest,
-    ::testing::Values(
-        DamageCase{"NotJson", [](nlohmann::json) { return std::string("\x01\x02garbage{"); }, Fallback::Everything},
-        DamageCase{"Truncated", [](nlohmann::json d) { const std::string s = d.dump(); return s.substr(0, s.size() / 2); }, Fallback::Everything},
-        DamageCase{"OtherRootKey", [](nlohmann::json d) { return nlohmann::json{{"root", top(d)}}.dump(); }, Fallback::Everything},
-        DamageCase{"ArchiveNotAnObject", [](nlohmann::json) { return nlohmann::json{{"$top", 42}}.dump(); }, Fallback::Everything},
-        DamageCase{"MissingUpColor", [](nlohmann::json d) { top(d).erase("kUpColorKey"); return d.dump(); }, Fallback::UpColor},
-        DamageCase{"UpColorOfWrongType", [](nlohmann::json d) { top(d)["kUpColorKey"] = 42; return d.dump(); }, Fallback::UpColor},
-        DamageCase{"UpColorNotAColour", [](nlohmann::json d) { top(d)["kUpColorKey"] = "#zzzzzz"; return d.dump(); }, Fallback::UpColor},
-        DamageCase{"FontSizeNegative", [](nlohmann::json d) { top(d)["kTableFontKey"]["pixelSize"] = -3; return d.dump(); }, Fallback::Font},
-        DamageCase{"FontMissing", [](nlohmann::json d) { top(d).erase("kTableFontKey"); return d.dump(); }, Fallback::Font}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TableFontAndColorDamageTest,
+                         ::testing::Values(DamageCase{"NotJson",
+                                                      [](nlohmann::json) { return std::string("\x01\x02garbage{"); },
+                                                      Fallback::Everything},
+                                           DamageCase{"Truncated",
+                                                      [](nlohmann::json d) {
+                                                          const std::string s = d.dump();
+                                                          return s.substr(0, s.size() / 2);
+                                                      },
+                                                      Fallback::Everything},
+                                           DamageCase{"OtherRootKey",
+                                                      [](nlohmann::json d) {
+                                                          return nlohmann::json{{"root", top(d)}}.dump();
+                                                      },
+                                                      Fallback::Everything},
+                                           DamageCase{"ArchiveNotAnObject",
+                                                      [](nlohmann::json) {
+                                                          return nlohmann::json{{"$top", 42}}.dump();
+                                                      },
+                                                      Fallback::Everything},
+                                           DamageCase{"MissingUpColor",
+                                                      [](nlohmann::json d) {
+                                                          top(d).erase("kUpColorKey");
+                                                          return d.dump();
+                                                      },
+                                                      Fallback::UpColor},
+                                           DamageCase{"UpColorOfWrongType",
+                                                      [](nlohmann::json d) {
+                                                          top(d)["kUpColorKey"] = 42;
+                                                          return d.dump();
+                                                      },
+                                                      Fallback::UpColor},
+                                           DamageCase{"UpColorNotAColour",
+                                                      [](nlohmann::json d) {
+                                                          top(d)["kUpColorKey"] = "#zzzzzz";
+                                                          return d.dump();
+                                                      },
+                                                      Fallback::UpColor},
+                                           DamageCase{"FontSizeNegative",
+                                                      [](nlohmann::json d) {
+                                                          top(d)["kTableFontKey"]["pixelSize"] = -3;
+                                                          return d.dump();
+                                                      },
+                                                      Fallback::Font},
+                                           DamageCase{"FontMissing",
+                                                      [](nlohmann::json d) {
+                                                          top(d).erase("kTableFontKey");
+                                                          return d.dump();
+                                                      },
+                                                      Fallback::Font}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace nuvela

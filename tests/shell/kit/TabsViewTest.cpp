@@ -27,7 +27,8 @@ public:
 };
 
 QStringList titles(int count) {
-    const QStringList names{"自选", "上期所", "大商所", "郑商所", "中金所", "能源中心", "广期所", "上证A股", "深证A股", "创业板", "科创板", "北交所"};
+    const QStringList names{"自选",   "上期所",  "大商所",  "郑商所", "中金所", "能源中心",
+                            "广期所", "上证A股", "深证A股", "创业板", "科创板", "北交所"};
     return names.mid(0, count);
 }
 

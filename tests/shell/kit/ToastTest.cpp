@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -36,9 +37,9 @@ TEST_F(ToastTest, NeverTakesTheFocus) {
     edit.setFocus();
     ASSERT_TRUE(test::waitUntil([&] { return QApplication::focusWidget() == &edit; }));
 
-    Toast::setTickInterval(20ms);
+    Toast::setTickInterval(1h);  // stays up until the ticks below
     Toast* toast = Toast::makeText("已加入自选");
-    QTest::qWait(100);
+    QTest::qWait(50);
 
     EXPECT_TRUE(toast->window()->isVisible());
     EXPECT_FALSE(toast->window()->isActiveWindow());
@@ -47,6 +48,8 @@ TEST_F(ToastTest, NeverTakesTheFocus) {
     EXPECT_EQ(QApplication::focusWidget(), &edit);
     QTest::keyClicks(QApplication::focusWidget(), "ag");
     EXPECT_EQ(edit.text(), "ag");
+    for (int tick = 0; tick < 6; ++tick) toast->handleTimer();
+    EXPECT_EQ(QApplication::focusWidget(), &edit);
 }
 
 TEST_F(ToastTest, CentredOnTheScreenAndSizedToTheText) {
@@ -56,7 +59,7 @@ TEST_F(ToastTest, CentredOnTheScreenAndSizedToTheText) {
     const QRect frame = toast->window()->geometry();
     EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 1);
     EXPECT_LE(std::abs(frame.center().y() - screen.center().y()), 1);
-    EXPECT_GT(frame.width(), 8 * 25);  // eight glyphs of the 30-pixel font, plus margins
+    EXPECT_GT(frame.width(), 8 * 25);                           // eight glyphs of the 30-pixel font, plus margins
     for (int tick = 0; tick < 6; ++tick) toast->handleTimer();  // let it finish
 }
 
@@ -88,17 +91,22 @@ TEST_F(ToastTest, EachToastHasItsOwnCountdown) {
     EXPECT_FALSE(second.window()->isVisible());
 }
 
-// The same with real timers: the earlier toast goes first and both are released.
+// The same with real timers: the earlier toast goes first and both are released. A toast
+// from makeText is gone once hidden, so its window is watched through a guarded pointer.
 TEST_F(ToastTest, TimersHideInOrderAndReleaseTheToasts) {
     Toast::setTickInterval(20ms);
     Toast* first = Toast::makeText("第一条");
+    const QPointer<QWidget> firstWindow = first->window();
     ASSERT_TRUE(test::waitUntil([&] { return first->countdown() <= 2; }));
-    Toast* second = Toast::makeText("第二条");
+    const QPointer<QWidget> secondWindow = Toast::makeText("第二条")->window();
     EXPECT_EQ(Toast::liveCount(), 2);
 
-    ASSERT_TRUE(test::waitUntil([&] { return !first->window()->isVisible(); }));
-    EXPECT_TRUE(second->window()->isVisible());
+    ASSERT_TRUE(test::waitUntil([&] { return !firstWindow || !firstWindow->isVisible(); }));
+    ASSERT_FALSE(secondWindow.isNull());
+    EXPECT_TRUE(secondWindow->isVisible());
     EXPECT_TRUE(test::waitUntil([] { return Toast::liveCount() == 0; }));
+    EXPECT_TRUE(firstWindow.isNull());
+    EXPECT_TRUE(secondWindow.isNull());
 }
 
 }  // namespace
