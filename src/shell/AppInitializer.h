@@ -1,0 +1,23 @@
+#pragma once
+// The one-time start-up preparation, run by the login view before its form exists:
+// configuration, data directory with the build-version wipe, own list, catalogue,
+// columns, table colours and font, indicator menu and the saved login, in that order.
+#include <string>
+
+namespace nuvela {
+
+class AppInitializer {
+public:
+    static constexpr const char* kBuildVersionFile = "buildversion.dat";
+    static constexpr const char* kBuildVersionFormat = "yyyy-MM-dd HH:mm:ss";
+
+    static void initApp();
+    // Creates or checks the data directory and wipes it when the bundle's build is newer
+    // than the one recorded there (or none is recorded).
+    static void prepareDataDirectory();
+    // True when the bundle's build date is strictly later than the stored one; a text that
+    // does not parse counts as 1970-01-01 00:00:00 UTC.
+    static bool isNewerBuild(const std::string& bundleVersion, const std::string& storedVersion);
+};
+
+}  // namespace nuvela
