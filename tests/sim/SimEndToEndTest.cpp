@@ -5,6 +5,7 @@
 #include "SimProcess.h"
 #include "SimSession.h"
 #include "SimTestSupport.h"
+#include "platform/Files.h"
 #include "platform/Http.h"
 #include "quote/Vesk3Account.h"
 #include "quote/messages/TQuoteHisEx.h"
@@ -12,10 +13,11 @@
 #include "sim/BundleSettings.h"
 #include "sim/HistoryBuilder.h"
 #include "sim/MarketClock.h"
+#include "support/FakeQuoteServer.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <unistd.h>
 
 namespace nuvela {
 namespace {
@@ -186,6 +188,31 @@ TEST_F(SimEndToEndTest, NewsHeadlinesAndArticlesInChinese) {
     EXPECT_EQ(version.body, BundleSettings::load().appVersion);
     EXPECT_EQ(httpGet(base + "/update/nuvela.dmg").status, 404);
     client->shutdown();
+}
+
+TEST(SimProgramTest, FixedPortsAreRelayedAndNamedByTheBootList) {
+    // Ports picked by the kernel and freed again, standing in for the bundle's fixed ones.
+    const int bootPort = FakeQuoteServer::unusedPort();
+    const int futuresPort = FakeQuoteServer::unusedPort();
+    char portsFile[] = "/tmp/nuvela-sim-ports-XXXXXX";
+    ::close(::mkstemp(portsFile));
+    SimProcess sim;
+    ASSERT_TRUE(sim.start({"--boot-port", std::to_string(bootPort), "--futures-port", std::to_string(futuresPort),
+                           "--start", "2026-12-07 10:00:00", "--ports-file", portsFile}))
+        << sim.errorOutput();
+    EXPECT_EQ(sim.ports().boot, bootPort);
+    EXPECT_EQ(sim.ports().futures, futuresPort);
+    EXPECT_EQ(readWholeFile(portsFile).value_or(""), sim.ports().readyLine() + "\n");
+    ::unlink(portsFile);
+    {
+        SimSession session(sim.ports());
+        std::string error;
+        ASSERT_TRUE(session.logIn(error)) << error;  // the boot list sends the client to the relayed port
+        session.subscribe(kFutures, {product(kFutures, "rb2505").codeIndex});
+        ASSERT_TRUE(session.runUntil([&] { return session.page().minimumPushes() >= 2; }, 20s));
+        EXPECT_TRUE(session.page().violations().empty()) << joined(session.page().violations());
+    }
+    EXPECT_EQ(sim.stop(), 0) << sim.errorOutput();
 }
 
 TEST(SimProgramTest, RefusesBadOptionsAndTellsTheReadyPorts) {

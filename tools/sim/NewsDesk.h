@@ -18,6 +18,7 @@ struct NewsItem {
     int64_t unixTime = 0;  // seconds since 1970-01-01 UTC
     std::string title;     // UTF-8
     std::string articleId;
+    bool operator==(const NewsItem&) const = default;
 };
 
 class NewsDesk {

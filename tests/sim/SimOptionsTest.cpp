@@ -1,0 +1,86 @@
+// The command line and the bundle settings the simulator starts from, and the news desk's
+// categories and article ids.
+#include "SimTestSupport.h"
+#include "sim/BundleSettings.h"
+#include "sim/NewsDesk.h"
+#include "sim/SimOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace nuvela {
+namespace {
+
+TEST(SimOptionsTest, ReadsEveryFlagAndRefusesBadValues) {
+    std::string error;
+    const auto options = SimOptions::parse({"--boot-port", "0", "--futures-port", "17002", "--speed", "60", "--seed",
+                                            "42", "--start", "2026-12-07 09:30", "--announce-update", "2026-12-24"},
+                                           error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->bootPort, 0);
+    EXPECT_EQ(options->futuresPort, 17002);
+    EXPECT_FALSE(options->stockPort);  // the bundle's
+    EXPECT_DOUBLE_EQ(options->speed, 60.0);
+    EXPECT_EQ(options->seed, 42u);
+    EXPECT_EQ(options->startMs, simtest::wireMs("2026-12-07 09:30:00"));
+    EXPECT_EQ(options->announcedVersion, "2026-12-24");
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"--http-port", "65536"}, {"--speed", "-1"},     {"--speed", "fast"},           {"--seed", "x"},
+        {"--start", "tomorrow"},  {"--ports-file"},      {"--announce-update", "soon"}, {"--verbose"},
+    };
+    for (const auto& arguments : bad) {
+        error.clear();
+        EXPECT_FALSE(SimOptions::parse(arguments, error)) << arguments.front();
+        EXPECT_NE(error.find(arguments.front()), std::string::npos) << error;
+    }
+}
+
+TEST(BundleSettingsTest, PortsAndVersionComeFromTheConfiguration) {
+    const auto settings = BundleSettings::fromText(
+        R"(<config><Genernal AppVersion="2027-01-02"/><hqSite>)"
+        R"(<hqSitItem ip="127.0.0.1" socketport="9001" httpport="9080" stockPort="9003"/>)"
+        R"(<hqSitItem ip="127.0.0.1" socketport="1" httpport="2" stockPort="3"/></hqSite>)"
+        R"(<hqSiteV2><hqSitItemV2 socketport="9004"/></hqSiteV2></config>)");
+    EXPECT_EQ(settings.bootPort, 9001);
+    EXPECT_EQ(settings.stockPort, 9003);
+    EXPECT_EQ(settings.newsPort, 9004);
+    EXPECT_EQ(settings.httpPort, 9080);
+    EXPECT_EQ(settings.futuresPort, 7002);  // not in the file
+    EXPECT_EQ(settings.appVersion, "2027-01-02");
+
+    const auto broken = BundleSettings::fromText(R"(<config><hqSitItem socketport="99999" stockPort="x"/></config>)");
+    EXPECT_EQ(broken.bootPort, 7001);
+    EXPECT_EQ(broken.stockPort, 7003);
+
+    const auto bundle = BundleSettings::load();  // the bundle's own file
+    EXPECT_EQ(bundle.bootPort, 7001);
+    EXPECT_EQ(bundle.httpPort, 8080);
+    EXPECT_FALSE(bundle.appVersion.empty());
+}
+
+TEST(NewsDeskTest, CategoriesNestAndArticlesAreFoundById) {
+    struct Case {
+        int32_t item;
+        int32_t asked;
+        bool belongs;
+    };
+    const Case cases[] = {{9, 9, true}, {9, 1, true}, {15, 1, true}, {16, 2, true}, {9, 2, false},
+                          {6, 0, true}, {4, 4, true}, {1, 0, false}, {24, 3, true}};
+    for (const auto& c : cases) EXPECT_EQ(NewsDesk::belongsTo(c.item, c.asked), c.belongs) << c.item << " in " << c.asked;
+
+    const NewsDesk desk(simtest::testHash());
+    const int64_t now = simtest::wireMs("2026-12-07 10:00:00");
+    const auto all = desk.headlines(now, std::nullopt);
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(all, desk.headlines(now, std::nullopt));
+    for (const auto& item : all) {
+        const auto text = desk.article(item.articleId);
+        ASSERT_TRUE(text) << item.articleId;
+        EXPECT_NE(text->find(item.title), std::string::npos);
+    }
+    for (const char* id : {"", "20261207", "20261207-99", "20261205-01", "2026120a-01", "../etc/passwd"})
+        EXPECT_FALSE(desk.article(id)) << id;  // 2026-12-05 is a Saturday
+}
+
+}  // namespace
+}  // namespace nuvela
