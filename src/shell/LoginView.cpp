@@ -108,8 +108,7 @@ void LoginView::setFormEnabled(bool enabled) {
 }
 
 void LoginView::runDownload() {
-    if (mUpdateRunning || mUpdateThread.joinable()) return;
-    mUpdateRunning = true;
+    if (mUpdateThread.joinable()) return;
     const std::string desktop = Download::desktopDirectory();
     mUpdateThread = std::thread([alive = mAlive, this, desktop] {
         const bool downloaded = Download::download(desktop);

@@ -71,7 +71,7 @@ private:
     std::function<void()> mLoggedIn;
     std::function<void()> mTerminate;
     std::thread mUpdateThread;
-    bool mUpdateRunning = false;
+    bool mUpdateRunning = true;  // from creation until the check has answered
     std::unique_ptr<QMessageBox> mUpdateAlert;
     std::shared_ptr<bool> mAlive;  // GUI thread only: false once the view is gone
 };

@@ -36,8 +36,8 @@ LoginWindowController::LoginWindowController()
 LoginWindowController::~LoginWindowController() = default;
 
 void LoginWindowController::openMainWindow() {
+    ++mLoggedInCount;
     if (mMain) return;  // one main window for the life of the program
-    ++mMainWindowsOpened;
     mMain = std::make_unique<MainWindowController>();
     NetClient::getInstance().setViewDispatchTarget(&ViewManager::getInstance());
     mMain->showWindow();

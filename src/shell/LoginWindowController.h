@@ -23,14 +23,15 @@ public:
 
     LoginView* loginView() const { return mView; }
     MainWindowController* mainWindow() const { return mMain.get(); }
-    int mainWindowsOpened() const { return mMainWindowsOpened; }
+    // How often the start-up reported its end (the main window opens on the first).
+    int loggedInCount() const { return mLoggedInCount; }
 
 private:
     void openMainWindow();
 
     LoginView* mView;  // owned by the window
     std::unique_ptr<MainWindowController> mMain;
-    int mMainWindowsOpened = 0;
+    int mLoggedInCount = 0;
 };
 
 }  // namespace nuvela

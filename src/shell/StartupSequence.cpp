@@ -135,8 +135,15 @@ void StartupSequence::handle(const std::shared_ptr<Vesk3Event>& event, uint64_t 
         onQuoteLogon(*request);
     } else if (request == mStockLogon && mState == State::StockOn) {
         onStockLogon(*request);
-    } else if (mState == State::TablesLoading && (request == mFutureTable || request == mStockTable)) {
-        onCodeTable(static_cast<TCodeTableReq&>(*request), request == mFutureTable);
+    } else if (auto* table = dynamic_cast<TCodeTableReq*>(request.get()); table && mState == State::TablesLoading) {
+        // Answers on the long connection are parsed into objects of their own: the client
+        // that delivered one tells which table it is.
+        const auto client = context->getClient();
+        if (client && client == mQuoteClient && !mFutureTableIn) {
+            onCodeTable(*table, true);
+        } else if (client && client == mStockClient && !mStockTableIn) {
+            onCodeTable(*table, false);
+        }
     }
 }
 
@@ -189,14 +196,13 @@ void StartupSequence::stockGivenUp() {
     requestTables();
 }
 
-std::shared_ptr<TCodeTableReq> StartupSequence::sendTable(const std::shared_ptr<Vesk3Client>& client,
+void StartupSequence::sendTable(const std::shared_ptr<Vesk3Client>& client,
                                                           uint32_t version, const std::string& fileName) {
     auto table = std::make_shared<TCodeTableReq>();
     table->set_req_version(version);
     table->set_req_zipKind(0);
     table->set_req_fileName(fileName);
-    client->sendRequest(table);
-    return table;
+    client->sendRequest(std::move(table));
 }
 
 void StartupSequence::requestTables() {
@@ -206,12 +212,12 @@ void StartupSequence::requestTables() {
     mStockTableIn = !mStockOn;  // without stocks there is no stock table to wait for
     if (mStockOn) {
         front.setNetStockClient(mStockClient);
-        mStockTable = sendTable(mStockClient, catalogue.FileVersionStock(), CodeTableV3::kStockTableFile);
+        sendTable(mStockClient, catalogue.FileVersionStock(), CodeTableV3::kStockTableFile);
     }
     front.setNetClient(mQuoteClient);
     mObserver.startupProgress("codeUpdateTip");
     mTablesTimer.start(Timing::current().startupTablesWait);
-    mFutureTable = sendTable(mQuoteClient, catalogue.FileVersion(), CodeTableV3::kFutureTableFile);
+    sendTable(mQuoteClient, catalogue.FileVersion(), CodeTableV3::kFutureTableFile);
 }
 
 void StartupSequence::onCodeTable(TCodeTableReq& table, bool futures) {

@@ -63,8 +63,7 @@ private:
     void finish();
     void fail();
     std::shared_ptr<Vesk3EventListener> makeListener();
-    std::shared_ptr<TCodeTableReq> sendTable(const std::shared_ptr<Vesk3Client>& client, uint32_t version,
-                                             const std::string& fileName);
+    static void sendTable(const std::shared_ptr<Vesk3Client>& client, uint32_t version, const std::string& fileName);
 
     Observer& mObserver;
     std::shared_ptr<Link> mLink;
@@ -76,8 +75,6 @@ private:
     std::shared_ptr<Vesk3Client> mStockClient;
     std::shared_ptr<Vesk3Request> mQuoteLogon;
     std::shared_ptr<Vesk3Request> mStockLogon;
-    std::shared_ptr<TCodeTableReq> mFutureTable;
-    std::shared_ptr<TCodeTableReq> mStockTable;
     bool mFutureTableIn = false;
     bool mStockTableIn = false;
     bool mStockOn = false;

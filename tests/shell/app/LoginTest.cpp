@@ -1,0 +1,184 @@
+// The start path from the login button to the main window, against the fakes.
+#include "StartupFixture.h"
+
+#include "foundation/catalogue/APData.h"
+#include "foundation/catalogue/CodeTableV3.h"
+#include "platform/StringsTable.h"
+#include "quote/session/NetClient.h"
+#include "shell/LoginView.h"
+#include "shell/MainWindowController.h"
+#include "shell/ViewManager.h"
+#include "shell/kit/APButton.h"
+#include "shell/kit/APLabel.h"
+#include "shell/kit/APProgressIndicator.h"
+#include "shell/kit/APWindow.h"
+#include "support/boot/BootAnswer.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <algorithm>
+
+namespace nuvela::test {
+namespace {
+
+using namespace std::chrono_literals;
+using State = StartupSequence::State;
+
+bool hasProduct(const std::vector<ProductPtr>& products, uint32_t codeIndex) {
+    return std::any_of(products.begin(), products.end(),
+                       [&](const ProductPtr& p) { return p && p->CodeIndex() == codeIndex; });
+}
+
+class LoginTest : public StartupFixture {
+public:
+    FakeBootServer& bootServer() { return boot; }
+    FakeLogonDesk& futuresLogons() { return *futuresDesk; }
+
+protected:
+    LoginView& view() { return *login->loginView(); }
+    QString indicatorText() { return view().indicator()->label()->text(); }
+    static QString text(const char* key) { return QString::fromStdString(StringsTable::localized(key)); }
+    bool mainWindowOpen() { return login->loggedInCount() > 0; }
+    // Lets late events arrive: nothing may change any more.
+    void settle(Millis time = 600ms) { waitUntil([] { return false; }, static_cast<int>(time.count())); }
+};
+
+struct OrderCase {
+    const char* name;
+    Millis futuresDelay;
+    Millis stockDelay;
+};
+
+class LoginOrderTest : public LoginTest, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(LoginOrderTest, BothCodeTablesMergedAndExactlyOneMainWindow) {
+    answerCodeTables(GetParam().futuresDelay, GetParam().stockDelay);
+    openLoginWindow();
+    view().userField()->setText("trader01");
+    view().passwordField()->setText("pa55");
+    pressLogin();
+    ASSERT_TRUE(waitUntil([&] { return mainWindowOpen(); }));
+    EXPECT_EQ(view().sequence().state(), State::Done);
+    EXPECT_TRUE(view().sequence().hasStocks());
+    const CodeTableV3& catalogue = CodeTableV3::getInstance();
+    EXPECT_TRUE(hasProduct(catalogue.productCodeFutureArray(), kFutureCode));
+    EXPECT_TRUE(hasProduct(catalogue.productCodeStockArray(), kStockCode));
+    EXPECT_NE(NetClient::getInstance().netClient(), nullptr);
+    EXPECT_NE(NetClient::getInstance().netStockClient(), nullptr);
+    ASSERT_NE(login->mainWindow(), nullptr);
+    EXPECT_TRUE(login->mainWindow()->window()->isVisible());
+    EXPECT_FALSE(login->window()->isVisible());
+    EXPECT_EQ(ViewManager::getInstance().currentView(), ViewManager::getInstance().pageOfView(kViewPriceTable));
+    // The login is saved whatever the check box says.
+    EXPECT_EQ(APData::getInstance().userInfo().username(), "trader01");
+    settle();
+    EXPECT_EQ(login->loggedInCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, LoginOrderTest,
+                         ::testing::Values(OrderCase{"FuturesAnswerFirst", 0ms, 300ms},
+                                           OrderCase{"StockAnswerFirst", 300ms, 0ms}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct FailureCase {
+    const char* name;
+    std::function<void(LoginTest&)> arrange;
+};
+
+class LoginFailureTest : public LoginTest, public ::testing::WithParamInterface<FailureCase> {};
+
+// A failed login shows the failure text and gives the button back; a second press starts
+// a fresh attempt.
+TEST_P(LoginFailureTest, ShowsFailureAndAllowsAnotherTry) {
+    GetParam().arrange(*this);
+    openLoginWindow();
+    pressLogin();
+    ASSERT_TRUE(waitUntil([&] { return indicatorText() == text("loginFailedTip"); }));
+    EXPECT_TRUE(view().loginButton()->isEnabled());
+    EXPECT_EQ(view().sequence().state(), State::Idle);
+    EXPECT_FALSE(mainWindowOpen());
+
+    pressLogin();
+    EXPECT_NE(view().sequence().state(), State::Idle) << "a fresh attempt";
+    ASSERT_TRUE(waitUntil([&] { return view().sequence().state() == State::Idle; }));
+    settle();
+    EXPECT_FALSE(mainWindowOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, LoginFailureTest,
+    ::testing::Values(
+        FailureCase{"FailureText",
+                    [](LoginTest& f) {
+                        f.bootServer().setScript(BootScript::answering(
+                            BootAnswer::withConfig("<config><msg>密码校验失败</msg></config>").encode()));
+                    }},
+        FailureCase{"RefusedLogon", [](LoginTest& f) { f.futuresLogons().setReply(LogonReply::refuse(7)); }},
+        FailureCase{"BootServerDown", [](LoginTest& f) { f.bootServer().stop(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LoginTest, StockServerDownStartsWithoutStocks) {
+    stockSiteUsable = false;
+    openLoginWindow();
+    pressLogin();
+    ASSERT_TRUE(waitUntil([&] { return mainWindowOpen(); }));
+    EXPECT_FALSE(view().sequence().hasStocks());
+    EXPECT_EQ(NetClient::getInstance().netStockClient(), nullptr);
+    EXPECT_TRUE(hasProduct(CodeTableV3::getInstance().productCodeFutureArray(), kFutureCode));
+    settle();
+    EXPECT_EQ(login->loggedInCount(), 1);
+}
+
+TEST_F(LoginTest, SilentStockServerIsGivenUpAfterItsWait) {
+    stockDesk->setReply(LogonReply::silent());
+    openLoginWindow();
+    pressLogin();
+    ASSERT_TRUE(waitUntil([&] { return mainWindowOpen(); }));
+    EXPECT_FALSE(view().sequence().hasStocks());
+    settle();
+    EXPECT_EQ(login->loggedInCount(), 1);
+}
+
+// The futures connection drops when the code table is asked for: the main window still
+// opens (with the catalogue it has), once, and a reconnection does not open another.
+TEST_F(LoginTest, DroppedFuturesConnectionDuringStartupGivesExactlyOneMainWindow) {
+    futures.onOpcode(107, [](const InboundFrame&, Responder& responder) { responder.close(); });
+    openLoginWindow();
+    pressLogin();
+    ASSERT_TRUE(waitUntil([&] { return mainWindowOpen(); }));
+    EXPECT_FALSE(hasProduct(CodeTableV3::getInstance().productCodeFutureArray(), kFutureCode));
+    EXPECT_TRUE(futuresDesk->waitForLogons(2, 3000ms)) << "the front logs on again";
+    settle(1500ms);
+    EXPECT_EQ(login->loggedInCount(), 1);
+    EXPECT_EQ(view().sequence().state(), State::Done);
+}
+
+TEST_F(LoginTest, SavedLoginFillsTheFormOnlyWhenCompleteAndFieldsTakeThirtyCharacters) {
+    struct Saved {
+        std::string user, password;
+        QString expectedUser;
+    };
+    const Saved cases[] = {{"saved01", "secret", "saved01"},
+                           {"saved02", "   ", QString::fromLatin1(LoginView::kDefaultUser)}};
+    for (const Saved& c : cases) {
+        openLoginWindow();
+        UserInformation info;
+        info.setUsername(c.user);
+        info.setPassword(c.password);
+        APData::getInstance().setUserInfo(info);
+        APData::getInstance().saveUserInfo();
+        login.reset();
+        openLoginWindow();
+        EXPECT_EQ(view().userField()->text(), c.expectedUser) << c.user;
+        login.reset();
+    }
+    openLoginWindow();
+    ASSERT_TRUE(waitUntil([&] { return updateCheckDone() && view().userField()->isEnabled(); }));
+    view().userField()->clear();
+    QTest::keyClicks(view().userField(), QString(31, 'x'));
+    EXPECT_EQ(view().userField()->text().size(), LoginView::kMaxFieldLength);
+}
+
+}  // namespace
+}  // namespace nuvela::test
