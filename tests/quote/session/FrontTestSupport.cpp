@@ -55,6 +55,7 @@ std::shared_ptr<Vesk3Client> FrontTest::frontFutures() {
     if (bootLogOn(client, *login) != 0) return nullptr;
     client->setListener(front->listener());
     front->setNetClient(client);
+    if (!keepsAlive(futures, lastLogonConnection(*futuresDesk))) return nullptr;
     return client;
 }
 
@@ -64,7 +65,16 @@ std::shared_ptr<Vesk3Client> FrontTest::frontStock() {
     if (stockLogOn(client, *login) != 0) return nullptr;
     client->setListener(front->listener());
     front->setNetStockClient(client);
+    if (!keepsAlive(stock, lastLogonConnection(*stockDesk))) return nullptr;
     return client;
+}
+
+bool FrontTest::keepsAlive(const FakeQuoteServer& server, int connectionId) {
+    return server.waitForFrames([&](const std::vector<InboundFrame>& frames) {
+        for (const auto& frame : frames)
+            if (frame.connectionId == connectionId && frame.opcode == 120) return true;
+        return false;
+    });
 }
 
 bool FrontTest::runUntil(const std::function<bool()>& predicate, Millis timeout) {

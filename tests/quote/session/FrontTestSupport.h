@@ -58,9 +58,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Logs the client on, then hands it to the front, which becomes its listener.
+    // Logs the client on, hands it to the front, which becomes its listener, and waits
+    // until its long connection sends keep-alives. Null when any of that failed.
     std::shared_ptr<Vesk3Client> frontFutures();
     std::shared_ptr<Vesk3Client> frontStock();
+    // A keep-alive arrived on the connection: its long connection runs.
+    static bool keepsAlive(const FakeQuoteServer& server, int connectionId);
     // Runs GUI-thread tasks as they come until the predicate holds.
     bool runUntil(const std::function<bool()>& predicate, Millis timeout = 10s);
 

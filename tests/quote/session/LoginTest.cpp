@@ -60,9 +60,15 @@ TEST_F(BootLoginTest, BootLoginReachesTheChosenServerAndItsSocketBecomesTheLongC
 
     ASSERT_EQ(bootLogOn(client, *listener), 0);
 
-    // Boot event, inner logon event (already the master), outer logon event.
-    const auto entries = listener->entries();
-    ASSERT_EQ(listener->kinds(), (std::vector<std::string>{"boot", "quote-logon", "quote-logon"}));
+    // Boot event, inner logon event (already the master), outer logon event. The new long
+    // connection's keep-alive answers may already come in between.
+    std::vector<RecordingListener::Entry> entries;
+    for (const auto& entry : listener->entries())
+        if (entry.kind != "sync") entries.push_back(entry);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].kind, "boot");
+    EXPECT_EQ(entries[1].kind, "quote-logon");
+    EXPECT_EQ(entries[2].kind, "quote-logon");
     EXPECT_EQ(entries[0].code, 0);
     EXPECT_TRUE(entries[1].master);
     EXPECT_EQ(entries[1].code, 0);
