@@ -7,7 +7,7 @@ namespace nuvela {
 
 class APACMView : public PlaceholderPage {
 public:
-    explicit APACMView(const QRect& frame, QWidget* parent = nullptr) : PlaceholderPage(QStringLiteral("分时图"), frame, parent) {}
+    explicit APACMView(const QRect& frame, QWidget* parent = nullptr) : PlaceholderPage(pageTitle("pageAcm"), frame, parent) {}
 };
 
 }  // namespace nuvela

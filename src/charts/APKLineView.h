@@ -7,7 +7,7 @@ namespace nuvela {
 
 class APKLineView : public PlaceholderPage {
 public:
-    explicit APKLineView(const QRect& frame, QWidget* parent = nullptr) : PlaceholderPage(QStringLiteral("K线图"), frame, parent) {}
+    explicit APKLineView(const QRect& frame, QWidget* parent = nullptr) : PlaceholderPage(pageTitle("pageKLine"), frame, parent) {}
 };
 
 }  // namespace nuvela

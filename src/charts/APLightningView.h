@@ -7,7 +7,7 @@ namespace nuvela {
 
 class APLightningView : public PlaceholderPage {
 public:
-    explicit APLightningView(const QRect& frame, QWidget* parent = nullptr) : PlaceholderPage(QStringLiteral("闪电图"), frame, parent) {}
+    explicit APLightningView(const QRect& frame, QWidget* parent = nullptr) : PlaceholderPage(pageTitle("pageLightning"), frame, parent) {}
 };
 
 }  // namespace nuvela

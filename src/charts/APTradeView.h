@@ -18,7 +18,7 @@ public:
     static constexpr int kCloseRight = 40;
 
     explicit APTradeView(const QRect& frame, QWidget* parent = nullptr)
-        : PlaceholderView(QStringLiteral("交易"), frame, parent), mClose(new APButton(this)) {
+        : PlaceholderView(pageTitle("pageTrade"), frame, parent), mClose(new APButton(this)) {
         mClose->setNormalImage(BundleImage::named(QStringLiteral("w_close_normal")));
         mClose->setMouseEnteredImage(BundleImage::named(QStringLiteral("w_close_press")));
         mClose->setMouseDownImage(BundleImage::named(QStringLiteral("w_close_press")));

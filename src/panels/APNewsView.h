@@ -7,7 +7,7 @@ namespace nuvela {
 
 class APNewsView : public PlaceholderView {
 public:
-    explicit APNewsView(const QRect& frame, QWidget* parent = nullptr) : PlaceholderView(QStringLiteral("新闻资讯"), frame, parent) {}
+    explicit APNewsView(const QRect& frame, QWidget* parent = nullptr) : PlaceholderView(pageTitle("pageNews"), frame, parent) {}
 };
 
 }  // namespace nuvela

@@ -7,7 +7,7 @@ namespace nuvela {
 
 class SellBuyPriceView : public PlaceholderPage {
 public:
-    explicit SellBuyPriceView(const QRect& frame, QWidget* parent = nullptr) : PlaceholderPage(QStringLiteral("内外盘"), frame, parent) {}
+    explicit SellBuyPriceView(const QRect& frame, QWidget* parent = nullptr) : PlaceholderPage(pageTitle("pageSellBuy"), frame, parent) {}
 };
 
 }  // namespace nuvela

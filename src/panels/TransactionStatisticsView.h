@@ -7,7 +7,7 @@ namespace nuvela {
 
 class TransactionStatisticsView : public PlaceholderPage {
 public:
-    explicit TransactionStatisticsView(const QRect& frame, QWidget* parent = nullptr) : PlaceholderPage(QStringLiteral("成交统计"), frame, parent) {}
+    explicit TransactionStatisticsView(const QRect& frame, QWidget* parent = nullptr) : PlaceholderPage(pageTitle("pageStatistics"), frame, parent) {}
 };
 
 }  // namespace nuvela

@@ -7,7 +7,7 @@ namespace nuvela {
 
 class DetailView : public PlaceholderPage {
 public:
-    explicit DetailView(const QRect& frame, QWidget* parent = nullptr) : PlaceholderPage(QStringLiteral("数据明细"), frame, parent) {}
+    explicit DetailView(const QRect& frame, QWidget* parent = nullptr) : PlaceholderPage(pageTitle("pageDetail"), frame, parent) {}
 };
 
 }  // namespace nuvela

@@ -11,7 +11,7 @@ namespace nuvela {
 class PriceTableView : public PlaceholderPage {
 public:
     explicit PriceTableView(const QRect& frame, QWidget* parent = nullptr)
-        : PlaceholderPage(QStringLiteral("报价表"), frame, parent) {}
+        : PlaceholderPage(pageTitle("pagePriceTable"), frame, parent) {}
 
     void refresh() { mLastCommand = "refresh"; }
     void up() { mLastCommand = "up"; }

@@ -4,6 +4,7 @@
 // quote events, page actions), and a page remembers the last action it was sent so that
 // the routing can be seen. Header only, so that every page folder can use them without
 // linking the shell; each real page replaces its stand-in.
+#include "platform/StringsTable.h"
 #include "quote/Vesk3EventListener.h"
 #include "shell/MainWindowActionDelegate.h"
 #include "shell/kit/APLabel.h"
@@ -15,6 +16,9 @@
 #include <memory>
 
 namespace nuvela {
+
+// The name a stand-in shows, from the strings table.
+inline QString pageTitle(const char* key) { return QString::fromStdString(StringsTable::localized(key)); }
 
 // A page that shows its name and ignores quote events.
 class PlaceholderView : public APView, public Vesk3EventListener {
