@@ -4,6 +4,7 @@
 #include "sim/TradingCalendar.h"
 #include "support/boot/FakeLogonDesk.h"
 #include "support/protocol/FakeQuoteMarket.h"
+#include "support/protocol/QuoteReplyFrames.h"
 
 namespace nuvela {
 
@@ -54,6 +55,13 @@ void QuoteService::step(int64_t nowMs) {
     server_.clearFrames();
 }
 
-void QuoteService::pushClock() { protocol_->pushServerClock(); }
+void QuoteService::pushClock() {
+    // Only to long connections (those that subscribed): a short exchange that opened a
+    // connection for one answer would take the clock for that answer.
+    const Bytes clock = QuoteReplyFrames::serverClockPush(MarketClock::dateTimeDays(market_.publishedMs()));
+    for (const int connection : server_.openConnections()) {
+        if (!protocol_->subscriptions(connection).empty()) server_.pushFrame(connection, clock);
+    }
+}
 
 }  // namespace nuvela

@@ -33,7 +33,7 @@ public:
     // pushes them to the connections that subscribed: field changes (111), or whole
     // quotes (101) for products whose new trading day began.
     void step(int64_t nowMs);
-    // Feed thread: the market clock to every open connection (119).
+    // Feed thread: the market clock (119) to every connection that subscribed.
     void pushClock();
     const SimMarket& market() const { return market_; }
 
