@@ -170,10 +170,17 @@ std::shared_ptr<RecordingListener> EngineTest::recordingListener(const std::stri
 
 int EngineTest::logOn(const std::shared_ptr<Vesk3Client>& target) {
     server.answerWith(kLogonOpCode, logonAnswer(0));
-    const int before = server.connectionCount();
+    const std::size_t logonsBefore = server.framesWithOpcode(kLogonOpCode).size();
+    const std::size_t probesBefore = server.framesWithOpcode(kProbeOpCode).size();
     target->sendRequest(std::make_shared<LogonRequest>());
-    if (!eventually([&] { return target->getMasterContext() != nullptr; })) return 0;
-    return before + 1;
+    // The master context is set before the exchange's thread turns into the receive loop;
+    // only a request written by the send loop shows that the long connection runs.
+    target->sendRequest(std::make_shared<ValueRequest>(kProbeOpCode, 0));
+    const auto probes = server.waitForFrames(probesBefore + 1, kProbeOpCode);
+    const auto logons = server.framesWithOpcode(kLogonOpCode);
+    if (probes.size() <= probesBefore || logons.size() <= logonsBefore) return 0;
+    const int connection = logons.back().connectionId;
+    return probes.back().connectionId == connection ? connection : 0;
 }
 
 bool eventually(const std::function<bool()>& condition, Millis timeout) {

@@ -28,6 +28,7 @@ inline constexpr uint16_t kShortOpCode = 300;
 inline constexpr uint16_t kHistoryOpCode = 310;
 inline constexpr uint16_t kQueuedOpCode = 401;
 inline constexpr uint16_t kPushOpCode = 402;
+inline constexpr uint16_t kProbeOpCode = 403;
 inline constexpr uint16_t kUnknownOpCode = 999;
 inline constexpr uint16_t kLogonOpCode = 100;
 
@@ -149,8 +150,8 @@ protected:
     std::shared_ptr<Vesk3Client> makeClient(bool withHost = true);
     // A listener that logs its deliveries in `deliveries`; its events are dropped at the end.
     std::shared_ptr<RecordingListener> recordingListener(const std::string& name);
-    // Sends a logon and waits until the client has a long connection; returns the fake's
-    // connection id of it (0 on failure).
+    // Sends a logon and waits until its socket runs as the long connection (a queued probe
+    // request has come out on it); returns the fake's connection id of it (0 on failure).
     int logOn(const std::shared_ptr<Vesk3Client>& client);
 
     FakeQuoteServer server;
