@@ -1,0 +1,44 @@
+#include "shell/Terminal.h"
+
+#include "platform/MainThread.h"
+#include "quote/messages/QuoteMessagePrototypes.h"
+#include "quote/session/NetClient.h"
+#include "quote/session/SessionPrototypes.h"
+#include "shell/LoginWindowController.h"
+#include "shell/kit/APWindow.h"
+
+#include <QApplication>
+
+namespace nuvela {
+
+namespace {
+
+void installGuiThreadPoster() {
+    MainThread::markCurrentThreadAsMain();
+    MainThread::setPoster(
+        [](MainThread::Task task) { QMetaObject::invokeMethod(qApp, std::move(task), Qt::QueuedConnection); });
+}
+
+}  // namespace
+
+int runTerminal(int argc, char** argv, const std::function<void(QWidget& loginWindow)>& loginShown) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("nuvela"));
+    installGuiThreadPoster();
+    registerQuoteMessagePrototypes();
+    registerSessionPrototypes();
+
+    int result = 0;
+    {
+        LoginWindowController login;
+        login.showWindow();
+        login.window()->activateWindow();
+        if (loginShown) loginShown(*login.window());
+        result = QApplication::exec();
+        NetClient::getInstance().reset();
+    }
+    MainThread::clearPoster();
+    return result;
+}
+
+}  // namespace nuvela
