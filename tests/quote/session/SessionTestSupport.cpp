@@ -100,7 +100,10 @@ void SessionTest::SetUp() {
 }
 
 void SessionTest::TearDown() {
-    for (const auto& client : clients) client->shutdown();
+    for (const auto& client : clients) {
+        client->shutdown();
+        client->setListener(nullptr);  // a recording listener keeps events, and they the client
+    }
     clients.clear();
     futuresMarket.reset();
     stockMarket.reset();
