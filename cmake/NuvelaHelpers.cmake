@@ -25,6 +25,7 @@ function(nuvela_test name)
   string(REPLACE ";" "\\;" labels "${ARG_LABELS}")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 120
+    TEST_PREFIX "${name}."
     PROPERTIES LABELS "${labels}" TIMEOUT 300
                ENVIRONMENT "NUVELA_RESOURCES=${CMAKE_BINARY_DIR}/bin/resources")
 endfunction()
