@@ -12,7 +12,7 @@ void EventWaiter::onEvent(std::shared_ptr<Vesk3Event> event) {
     if (!context) return;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        answered_.push_back(context->getRequest());
+        answered_.push_back(context->getRequest().get());
     }
     changed_.notify_all();
 }
@@ -20,7 +20,7 @@ void EventWaiter::onEvent(std::shared_ptr<Vesk3Event> event) {
 bool EventWaiter::waitFor(const std::shared_ptr<Vesk3Request>& request, Millis timeout) const {
     std::unique_lock<std::mutex> lock(mutex_);
     return changed_.wait_for(lock, timeout,
-                             [&] { return std::find(answered_.begin(), answered_.end(), request) != answered_.end(); });
+                             [&] { return std::find(answered_.begin(), answered_.end(), request.get()) != answered_.end(); });
 }
 
 }  // namespace nuvela::simtest

@@ -1,6 +1,7 @@
 #pragma once
-// A listener that keeps every event it gets, on whatever thread, and lets the test wait
-// for the one whose request it sent.
+// A listener that notes every request it gets an event for, on whatever thread, and lets
+// the test wait for the one it sent. It keeps no reference to them: a request holds its
+// listener, so holding the request back would make a cycle.
 #include "quote/Vesk3EventListener.h"
 #include "quote/Vesk3Request.h"
 #include "platform/Timing.h"
@@ -21,7 +22,7 @@ public:
 private:
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
-    std::vector<std::shared_ptr<Vesk3Request>> answered_;
+    std::vector<const Vesk3Request*> answered_;
 };
 
 }  // namespace nuvela::simtest
