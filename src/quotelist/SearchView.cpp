@@ -24,9 +24,9 @@ SearchView::SearchView(const QRect& frame, APWindow* window)
     }
 }
 
-SearchView::~SearchView() {
-    if (mWindow && mWindow->keyDownDelegate() == this) mWindow->setKeyDownDelegate(nullptr);
-}
+// The window owns this view and goes away with it: nothing to detach here (the window
+// is already being destroyed when its children are).
+SearchView::~SearchView() = default;
 
 void SearchView::setupControllers() {
     const int w = width();

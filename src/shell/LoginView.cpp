@@ -43,8 +43,7 @@ LoginView::LoginView(const QRect& frame, APWindow* window)
 }
 
 LoginView::~LoginView() {
-    *mAlive = false;
-    if (mWindow && mWindow->keyDownDelegate() == this) mWindow->setKeyDownDelegate(nullptr);
+    *mAlive = false;  // the window owns this view and is already going away with it
     if (mUpdateThread.joinable()) mUpdateThread.join();  // bounded by the HTTP deadlines
 }
 

@@ -64,15 +64,13 @@ int main(int argc, char** argv) {
         QTimer::singleShot(800, [login, &loginWindow] {
             saveWindow(loginWindow, "login.png");
             // The form is usable once the update check has answered.
-            auto press = std::make_shared<std::function<void()>>();
-            *press = [login, press] {
-                if (login->loginButton()->isEnabled()) {
-                    login->loginButton()->click();
-                    return;
-                }
-                QTimer::singleShot(50, *press);
-            };
-            (*press)();
+            auto* press = new QTimer(&loginWindow);
+            QObject::connect(press, &QTimer::timeout, [login, press] {
+                if (!login->loginButton()->isEnabled()) return;
+                press->stop();
+                login->loginButton()->click();
+            });
+            press->start(50);
             whenVisible(QStringLiteral("MainWindow"), 1500, [](QWidget& main) {
                 saveWindow(main, "main.png");
                 QCoreApplication::exit(0);

@@ -265,19 +265,21 @@ protected:
     // Runs `inDialog` once the search window is up, from inside its modal run.
     void whenSearchOpens(std::function<void(SearchView&)> inDialog) {
         opened = false;
-        auto poll = std::make_shared<std::function<void()>>();
-        *poll = [this, inDialog, poll] {
+        poller = std::make_unique<QTimer>();
+        poller->setInterval(5);
+        QObject::connect(poller.get(), &QTimer::timeout, [this, inDialog] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 if (w->objectName() == QLatin1String("SearchWindow") && w->isVisible()) {
+                    poller->stop();
                     opened = true;
                     inDialog(*w->findChild<SearchView*>());
                     return;
                 }
             }
-            QTimer::singleShot(5, *poll);
-        };
-        QTimer::singleShot(0, *poll);
+        });
+        poller->start();
     }
+    std::unique_ptr<QTimer> poller;
     bool opened = false;
 };
 
