@@ -5,7 +5,11 @@
 
 namespace nuvela {
 
-void Vesk3RequestBuffer::push(std::shared_ptr<Vesk3Request> request) {
+void Vesk3RequestBuffer::push(std::shared_ptr<Vesk3Request> request) { insert(std::move(request), false); }
+
+void Vesk3RequestBuffer::requeue(std::shared_ptr<Vesk3Request> request) { insert(std::move(request), true); }
+
+void Vesk3RequestBuffer::insert(std::shared_ptr<Vesk3Request> request, bool asOldest) {
     if (!request) return;
     std::deque<std::shared_ptr<Vesk3Request>> dropped;  // released outside the lock
     {
@@ -14,7 +18,8 @@ void Vesk3RequestBuffer::push(std::shared_ptr<Vesk3Request> request) {
             dropped.push_back(std::move(mBuffer.front()));
             mBuffer.pop_front();
         }
-        mBuffer.push_back(std::move(request));
+        if (asOldest) mBuffer.push_front(std::move(request));
+        else mBuffer.push_back(std::move(request));
     }
     mChanged.notify_all();
     for (std::size_t i = 0; i < dropped.size(); ++i) nlog("warning:request buffer overflow!");

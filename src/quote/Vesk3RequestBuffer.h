@@ -19,6 +19,9 @@ public:
     static constexpr std::size_t kKeptBeforePush = 64;
 
     void push(std::shared_ptr<Vesk3Request> request);  // null adds nothing
+    // Puts back a request whose write failed, as the oldest, so it goes out first on the
+    // next connection; the cap still drops the oldest above 64.
+    void requeue(std::shared_ptr<Vesk3Request> request);
     std::shared_ptr<Vesk3Request> pop();                // the oldest, or null when empty
     // Waits up to `timeout` for a request and pops it; null when the time passed or
     // `stop` (checked under the buffer's lock) turned true.
@@ -29,6 +32,7 @@ public:
     std::size_t size() const;
 
 private:
+    void insert(std::shared_ptr<Vesk3Request> request, bool asOldest);
     mutable std::mutex mMutex;
     std::condition_variable mChanged;
     std::deque<std::shared_ptr<Vesk3Request>> mBuffer;

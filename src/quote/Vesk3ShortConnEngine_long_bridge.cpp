@@ -135,8 +135,10 @@ bool Vesk3ShortConnEngine_long_bridge::send(const std::shared_ptr<Vesk3Request>&
     tx->writeStream(output);
     output.flush();
     if (output.good()) return true;
-    // The socket is broken: closing it ends the receive loop as well. No event is made
-    // for a sent request, so the request is simply lost with the connection.
+    // The socket is broken: closing it ends the receive loop as well. The request goes
+    // back to the head of the queue so the next connection sends it (a logon is not
+    // repeated: reconnection runs its own).
+    if (!request->isLogonRequest()) mClient->getRequestBuffer().requeue(request);
     mConnection->close();
     return false;
 }

@@ -34,6 +34,26 @@ TEST(RequestBufferTest, HoldsSixtyFiveAndDropsTheOldestWithOneWarningEach) {
     EXPECT_EQ(buffer.size(), 64u);
 }
 
+TEST(RequestBufferTest, ARequeuedRequestGoesOutFirstAndTheCapStillHolds) {
+    LogCapture log;
+    Vesk3RequestBuffer buffer;
+    auto first = queuedRequest(1);
+    auto second = queuedRequest(2);
+    auto failed = queuedRequest(3);
+    buffer.push(first);
+    buffer.push(second);
+    buffer.requeue(failed);
+    EXPECT_EQ(buffer.pop(), failed);
+    EXPECT_EQ(buffer.pop(), first);
+    EXPECT_EQ(buffer.pop(), second);
+
+    for (uint32_t i = 0; i < 65; ++i) buffer.push(queuedRequest(10 + i));
+    buffer.requeue(failed);  // a full queue drops its oldest before taking the request back
+    EXPECT_EQ(buffer.size(), 65u);
+    EXPECT_EQ(log.countEqual("warning:request buffer overflow!"), 1u);
+    EXPECT_EQ(buffer.pop(), failed);
+}
+
 TEST(RequestBufferTest, PopWaitReturnsARequestPushedMeanwhileAndStopsWhenWokenWithItsStopSet) {
     Vesk3RequestBuffer buffer;
     EXPECT_EQ(buffer.pop(), nullptr);
