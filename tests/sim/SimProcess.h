@@ -2,7 +2,7 @@
 // The real nuvela-sim program, run as a child process: started with kernel-chosen ports,
 // its READY line read from its standard output, its standard error kept in a file, its
 // memory read from /proc, and stopped with SIGTERM like a user would.
-#include "sim/Simulator.h"
+#include "sim/SimPorts.h"
 
 #include <chrono>
 #include <optional>

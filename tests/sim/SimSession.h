@@ -10,7 +10,7 @@
 #include "quote/Vesk3Client.h"
 #include "quote/messages/TQuoteHisV3.h"
 #include "quote/session/NetClient.h"
-#include "sim/Simulator.h"
+#include "sim/SimPorts.h"
 
 #include <memory>
 #include <optional>

@@ -11,6 +11,7 @@
 // instant and closes with one in its last minute. Minutes that are over are summed
 // without visiting their deals, unless a visitor asks for them.
 #include "sim/DayState.h"
+#include "sim/DayVisitor.h"
 #include "sim/MinutePlan.h"
 #include "sim/MinuteStats.h"
 #include "sim/SimDeal.h"
@@ -22,15 +23,6 @@
 namespace nuvela {
 
 class ProductModel;
-
-// Told about the deals (when it wants them) and every finished minute, in time order.
-class DayVisitor {
-public:
-    virtual ~DayVisitor() = default;
-    virtual bool wantsDeals() const { return false; }
-    virtual void onDeal(const SimDeal& deal, const DayState& state) { (void)deal, (void)state; }
-    virtual void onMinuteEnd(const MinuteStats& minute, const DayState& state) { (void)minute, (void)state; }
-};
 
 class DayReplay {
 public:

@@ -18,7 +18,6 @@ public:
     // since the previous call (not on the first call).
     bool advanceTo(int64_t nowMs);
     const _tCurrentHQ& quote() const { return quote_; }
-    const ProductModel& model() const { return *model_; }
 
 private:
     const ProductModel* model_;

@@ -61,11 +61,4 @@ const ProductModel* SimMarket::model(int32_t codeIndex) const {
     return found == byCode_.end() ? nullptr : models_[found->second].get();
 }
 
-std::vector<int32_t> SimMarket::codeIndexes() const {
-    std::vector<int32_t> codes;
-    codes.reserve(models_.size());
-    for (const auto& model : models_) codes.push_back(model->definition().codeIndex);
-    return codes;
-}
-
 }  // namespace nuvela

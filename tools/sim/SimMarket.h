@@ -46,7 +46,6 @@ public:
     void publish(int64_t nowMs) { published_.store(nowMs); }
 
     const ProductModel* model(int32_t codeIndex) const;
-    std::vector<int32_t> codeIndexes() const;
 
 private:
     std::vector<std::unique_ptr<ProductModel>> models_;

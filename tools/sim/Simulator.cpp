@@ -21,11 +21,6 @@ constexpr int kStepsPerClockPush = 40;  // every ten seconds
 
 }  // namespace
 
-std::string SimPorts::readyLine() const {
-    return "READY boot=" + std::to_string(boot) + " futures=" + std::to_string(futures) +
-           " stock=" + std::to_string(stock) + " news=" + std::to_string(news) + " http=" + std::to_string(http);
-}
-
 Simulator::Simulator(SimOptions options) : options_(std::move(options)) {}
 
 Simulator::~Simulator() { stop(); }

@@ -9,6 +9,7 @@
 #include "sim/BundleSettings.h"
 #include "sim/MarketClock.h"
 #include "sim/SimOptions.h"
+#include "sim/SimPorts.h"
 
 #include <memory>
 #include <optional>
@@ -25,16 +26,6 @@ class PortRelay;
 class QuoteService;
 class WebService;
 
-struct SimPorts {
-    int boot = 0;
-    int futures = 0;
-    int stock = 0;
-    int news = 0;
-    int http = 0;
-    // "READY boot=7001 futures=7002 stock=7003 news=7004 http=8080"
-    std::string readyLine() const;
-};
-
 class Simulator {
 public:
     explicit Simulator(SimOptions options);
@@ -47,7 +38,6 @@ public:
     // Stops the feed and every server, joining all their threads. Idempotent.
     void stop();
     SimPorts ports() const { return ports_; }
-    const MarketClock& clock() const { return *clock_; }
 
 private:
     bool startServers(const BundleSettings& settings, std::string& error);

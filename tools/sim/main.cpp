@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     // wait below takes the signal.
     const sigset_t signals = stopSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);  // a client gone mid-write is the writer's error, not a crash
 
     Simulator simulator(*options);
     if (!simulator.start(error)) {
