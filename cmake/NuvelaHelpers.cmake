@@ -21,12 +21,13 @@ function(nuvela_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   add_dependencies(${name} nuvela_bundle)
-  # PROPERTIES is a flat key/value list: a list of labels must travel as one value.
-  string(REPLACE ";" "\\;" labels "${ARG_LABELS}")
+  # Labels go on the test folder: the discovered tests' property list cannot carry a list
+  # of labels as one value.
+  set_property(DIRECTORY APPEND PROPERTY LABELS ${ARG_LABELS})
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 120
     TEST_PREFIX "${name}."
-    PROPERTIES LABELS "${labels}" TIMEOUT 300
+    PROPERTIES TIMEOUT 300
                ENVIRONMENT "NUVELA_RESOURCES=${CMAKE_BINARY_DIR}/bin/resources")
 endfunction()
 
