@@ -56,6 +56,9 @@ void AppInitializer::initApp() {
     data.loadMyselfCodeFile();
     data.setSearchCode("");
     data.setCodeSelectArray({});
+    // The catalogue's archives are written later, off the GUI thread, so that nothing
+    // between the start and the login window's first paint waits for the disk.
+    CodeTableV3::getInstance().setArchivesDeferred(true);
     CodeTableV3::getInstance().load();
     TableHeader::getInstance().loadHeadersFile(data.nuvelaDir());
     TableFontAndColor::share().load();

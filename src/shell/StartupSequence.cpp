@@ -3,6 +3,7 @@
 #include "foundation/HqSite.h"
 #include "foundation/SitePort.h"
 #include "foundation/catalogue/CodeTableV3.h"
+#include "shell/CatalogueArchiveWriter.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/Timing.h"
@@ -228,6 +229,7 @@ void StartupSequence::onCodeTable(TCodeTableReq& table, bool futures) {
                                                      table._resp_isAll(),
                                                      static_cast<uint32_t>(table._resp_codeNum()),
                                                      table._resp_data());
+        CatalogueArchiveWriter::getInstance().saveIfPending();
     }
     if (failed || (mFutureTableIn && mStockTableIn)) finish();
 }

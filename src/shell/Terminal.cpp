@@ -4,10 +4,12 @@
 #include "quote/messages/QuoteMessagePrototypes.h"
 #include "quote/session/NetClient.h"
 #include "quote/session/SessionPrototypes.h"
+#include "shell/CatalogueArchiveWriter.h"
 #include "shell/LoginWindowController.h"
 #include "shell/kit/APWindow.h"
 
 #include <QApplication>
+#include <QTimer>
 
 namespace nuvela {
 
@@ -34,8 +36,12 @@ int runTerminal(int argc, char** argv, const std::function<void(QWidget& loginWi
         login.showWindow();
         login.window()->activateWindow();
         if (loginShown) loginShown(*login.window());
+        // Once the event loop runs (the login window has been painted), the catalogue
+        // loaded at start is archived in the background.
+        QTimer::singleShot(0, qApp, [] { CatalogueArchiveWriter::getInstance().saveIfPending(); });
         result = QApplication::exec();
         NetClient::getInstance().reset();
+        CatalogueArchiveWriter::getInstance().finish();
     }
     MainThread::clearPoster();
     return result;

@@ -2,9 +2,12 @@
 #include "StartupFixture.h"
 
 #include "foundation/catalogue/APData.h"
+#include "foundation/catalogue/CodeTableArchives.h"
 #include "foundation/catalogue/CodeTableV3.h"
+#include "platform/Files.h"
 #include "platform/StringsTable.h"
 #include "quote/session/NetClient.h"
+#include "shell/CatalogueArchiveWriter.h"
 #include "shell/LoginView.h"
 #include "shell/MainWindowController.h"
 #include "shell/ViewManager.h"
@@ -55,6 +58,9 @@ class LoginOrderTest : public LoginTest, public ::testing::WithParamInterface<Or
 TEST_P(LoginOrderTest, BothCodeTablesMergedAndExactlyOneMainWindow) {
     answerCodeTables(GetParam().futuresDelay, GetParam().stockDelay);
     openLoginWindow();
+    // Start-up leaves the catalogue's archives to the background writer.
+    const std::string futuresArchive = APData::getInstance().nuvelaDir() + "/" + CodeTableArchives::kFuturesFile;
+    EXPECT_FALSE(fileExists(futuresArchive));
     view().userField()->setText("trader01");
     view().passwordField()->setText("pa55");
     pressLogin();
@@ -74,6 +80,11 @@ TEST_P(LoginOrderTest, BothCodeTablesMergedAndExactlyOneMainWindow) {
     EXPECT_EQ(APData::getInstance().userInfo().username(), "trader01");
     settle();
     EXPECT_EQ(login->loggedInCount(), 1);
+    // The merged catalogue is archived off the GUI thread.
+    CatalogueArchiveWriter::getInstance().finish();
+    const std::optional<std::string> archive = readWholeFile(futuresArchive);
+    ASSERT_TRUE(archive.has_value());
+    EXPECT_NE(archive->find(CodeTableArchives::kFuturesKey), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Startup, LoginOrderTest,
