@@ -1,5 +1,7 @@
 #include "platform/Http.h"
 
+#include "platform/Files.h"
+
 #include "platform/Log.h"
 #include "platform/Timing.h"
 
@@ -31,17 +33,6 @@ struct BodySink {
     int fd = -1;
 };
 
-bool writeToFile(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto& sink = *static_cast<BodySink*>(user);
     const std::size_t bytes = size * count;
@@ -52,7 +43,7 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) 
     sink.received += bytes;
     if (sink.memory) {
         sink.memory->append(data, bytes);
-    } else if (!writeToFile(sink.fd, data, bytes)) {
+    } else if (!writeAllBytes(sink.fd, data, bytes)) {
         sink.writeFailed = true;
         return 0;
     }
