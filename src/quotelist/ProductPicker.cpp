@@ -42,7 +42,7 @@ ProductPicker::ProductPicker(QWidget* view, const Layout& layout,
     mMarketModel->setMarkets(CodeTableV3::getInstance().codeTableArray());
 
     mMarketTable = DialogTables::make(view, QRect(layout.marketX, kListTop, layout.marketWidth, listHeight),
-                                      mMarketModel, {{layout.marketWidth}, APFont::defaultFont(), false});
+                                      mMarketModel, {{layout.marketWidth}, APFont::defaultFont(), false, false});
     mCodeTable = DialogTables::make(view, QRect(layout.productX, kListTop, layout.productWidth, listHeight),
                                     mCodeModel, {widthsOf(mCodeModel->columns()), APFont::defaultFont(), true});
     connect(mMarketTable->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
