@@ -54,7 +54,8 @@ ProductPicker::ProductPicker(QWidget* view, const Layout& layout,
     const int searchY = view->height() - kSearchBottomOffset;
     mMarketSearch = makeSearchField(view, QRect(layout.marketX, searchY, layout.marketWidth, kSearchHeight),
                                     "seachMarket");
-    mCodeSearch = makeSearchField(view, QRect(layout.productX, searchY, layout.productWidth, kSearchHeight),
+    const int productSearchWidth = layout.productSearchWidth < 0 ? layout.productWidth : layout.productSearchWidth;
+    mCodeSearch = makeSearchField(view, QRect(layout.productX, searchY, productSearchWidth, kSearchHeight),
                                   "seachViewTitle");
     connect(mMarketSearch, &QLineEdit::textChanged, this, &ProductPicker::marketTextDidChange);
     connect(mCodeSearch, &QLineEdit::textChanged, this, &ProductPicker::codeTextDidChange);
