@@ -1,5 +1,6 @@
 #include "quotelist/ProductPicker.h"
 
+#include "foundation/APUtils.h"
 #include "foundation/catalogue/CodeTableV3.h"
 #include "platform/StringsTable.h"
 #include "quotelist/DialogTables.h"
@@ -29,8 +30,7 @@ std::vector<int> widthsOf(const std::vector<PickerProductModel::Column>& columns
     return widths;
 }
 
-// Blank as the catalogue's searches see it: empty or only white space.
-bool isBlank(const QString& text) { return text.trimmed().isEmpty(); }
+bool isBlank(const QString& text) { return APUtils::isEmptyString(text.toStdString()); }
 
 }  // namespace
 
