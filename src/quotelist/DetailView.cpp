@@ -208,7 +208,6 @@ void DetailView::sendHistory(int32_t kind, int32_t beginIndex, int32_t endIndex,
         day.setNSDate(APData::nowDateTime());  // the server's clock: today's trading day
         request->set_reqDate(day);
     }
-    mCurrentHisKindType = kind;
     mPending = PendingHistory{request, mEpoch, request->_codeIndex() & 0xFFFF, kind};
     if (!NetClient::getInstance().sendRequest(mProduct->productCodeType(), request, this)) mPending.reset();
 }

@@ -114,7 +114,6 @@ private:
     HistoryCellContext mContext;          // its decimals, zone and reference price
     int32_t mBaseHisKind = 2;
     int32_t mKlineToType = -1;
-    int32_t mCurrentHisKindType = 1;
     unsigned mSendDataRecondCount = 0;    // bar requests of this tab: 1 after the first, 2 after the back-fill
     int32_t mBeginIndex = 0;
     int32_t mEndIndex = 0;
