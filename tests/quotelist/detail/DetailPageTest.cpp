@@ -5,6 +5,7 @@
 #include "WireTime.h"
 
 #include "foundation/catalogue/APData.h"
+#include "platform/MainThread.h"
 #include "platform/Timing.h"
 #include "quote/Vesk3Client.h"
 #include "quote/session/NetClient.h"
@@ -38,16 +39,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::wire;
-
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 // The fields of one history request as the server read them.
 struct HistoryAsk {
@@ -142,6 +133,9 @@ protected:
         timing.exchangeDeadline = 5000ms;
         timing.idlePoll = 10ms;
         Timing::set(timing);
+        // Events reach the GUI thread through a queue of our own rather than Qt's, so that
+        // ThreadSanitizer sees the hand-off; the page is driven without being painted.
+        gui.install();
         ASSERT_TRUE(futures.start());
         ASSERT_TRUE(stock.start());
         futuresMarket = std::make_unique<FakeQuoteMarket>(futures);
@@ -157,12 +151,11 @@ protected:
         page = std::make_unique<DetailView>(QRect(0, 0, 1200, 700));
         screen.page = page.get();
         front.setViewDispatchTarget(&screen);
-        page->show();
     }
 
     void TearDown() override {
         NetClient::getInstance().reset();  // ends both clients, forgets the screen
-        QCoreApplication::processEvents();
+        gui.runPending();
         page.reset();
         futuresMarket.reset();
         stockMarket.reset();
@@ -195,6 +188,18 @@ protected:
         return result;
     }
 
+    // Runs the GUI thread's posted work and Qt's events until the condition holds.
+    bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition()) {
+            if (clock.elapsed() > timeoutMs) return false;
+            if (gui.runUntil(condition, 10ms)) break;
+            QCoreApplication::processEvents();
+        }
+        return true;
+    }
+
     int rows() const { return page->model()->rowCount(); }
     std::string cellText(int row, int column) const { return page->model()->cellModel(row, column).stringValue(); }
     uint32_t cellColor(int row, int column) const { return page->model()->cellModel(row, column).color(); }
@@ -208,6 +213,7 @@ protected:
     ProductPtr copper = product(kCopperCode, "沪铜2603", "CU2603", 1, ProductCodeV3::kFutures);
     ProductPtr zinc = product(kZincCode, "沪锌2604", "ZN2604", 0, ProductCodeV3::kFutures);
     ProductPtr bank = product(kStockCode, "平安银行", "PAYH", 2, ProductCodeV3::kStocks);
+    MainThreadQueue gui;
     FakeQuoteServer futures;
     FakeQuoteServer stock;
     std::unique_ptr<FakeQuoteMarket> futuresMarket;
