@@ -22,6 +22,7 @@
 #include "support/protocol/FakeQuoteMarket.h"
 #include "support/protocol/QuoteReplyFrames.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
@@ -349,6 +350,12 @@ TEST_F(DetailPageTest, TheDaysSeriesGivesItsReferenceAndNotARow) {
     EXPECT_EQ(cellColor(0, 2), HistoryCell::kWhite) << "bid 70000 equals the reference";
     EXPECT_EQ(cellColor(0, 3), HistoryCell::kRed);
     EXPECT_EQ(cellColor(0, 6), HistoryCell::kWhite);
+    // What the table view reads: the same text and colour, right-aligned.
+    const QModelIndex ask = page->model()->index(0, 3);
+    EXPECT_EQ(page->model()->data(ask, Qt::DisplayRole).toString(), QString::fromStdString(cellText(0, 3)));
+    EXPECT_EQ(page->model()->data(ask, Qt::ForegroundRole).value<QColor>(), QColor(0xFF, 0x00, 0x00));
+    EXPECT_TRUE(page->model()->data(ask, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
+    EXPECT_EQ(page->model()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), QString("卖一价"));
 
     futuresMarket->setHistory(kCopperCode, 0, tickSeries(2, kReference));
     page->tabView()->clickAction(0);
