@@ -1,13 +1,124 @@
 #pragma once
-// The data-detail page (view id 6): ticks, minute data and K-line bars of the selected product.
-// A stand-in until the page is built: it shows its name.
-#include "shell/PlaceholderPage.h"
+// The data-detail page (view id 6): for the selected product, the day's ticks, the day's
+// minute records or K-line bars of one of thirteen periods, picked on a strip of fifteen
+// tabs along the bottom. The page asks the quote server for history (TQuoteHisV3) and
+// lists the answer oldest first with the newest row selected. Periods the server does
+// not keep are composed from one-minute, five-minute or daily bars; for them a second
+// request fetches up to 2,000 older base bars once the first answer tells where the
+// newest ones start, and the list grows backwards.
+//
+// Answers reach the page on the GUI thread through the connection front, and only while
+// it is on screen. Every tab pick, product selection and refresh starts a new request
+// epoch: an answer counts only when it is the reply to the request outstanding now and
+// names the product and kind asked, so a late answer of an earlier tab or product never
+// lands in the list. Rows keep the decimals, zone and reference price of the product
+// they were asked for.
+//
+// GUI thread only.
+#include "foundation/catalogue/ProductCodeV3.h"
+#include "quote/Vesk3EventListener.h"
+#include "quote/messages/TKLine.h"
+#include "quotelist/HistoryCell.h"
+#include "shell/MainWindowActionDelegate.h"
+#include "shell/kit/APView.h"
+#include "shell/kit/TabsViewActionDelegate.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace nuvela {
 
-class DetailView : public PlaceholderPage {
+class APLabel;
+class APTableView;
+class DetailTableModel;
+class TQuoteHisV3;
+class TabsView;
+
+class DetailView : public APView,
+                   public Vesk3EventListener,
+                   public MainWindowActionDelegate,
+                   public TabsViewActionDelegate {
 public:
-    explicit DetailView(const QRect& frame, QWidget* parent = nullptr) : PlaceholderPage(pageTitle("pageDetail"), frame, parent) {}
+    static constexpr int kTitleHeight = 20;
+    static constexpr int kTableHeightLoss = 50;  // the table is the page's height less this
+    static constexpr int kTabStripHeight = 20;
+    static constexpr int kRowHeight = 25;
+    static constexpr int kHeaderHeight = 25;
+    static constexpr int kFirstColumnWidth = 180;
+    static constexpr int kColumnWidth = 90;
+    static constexpr int kMinimumColumnWidth = 60;
+    static constexpr int kMaximumColumnWidth = 500;
+    static constexpr int32_t kNewestBars = 255;      // the first request of a bar tab: the newest 255
+    static constexpr int32_t kBackFillSpan = 2000;   // the back-fill reaches this far before them
+
+    explicit DetailView(const QRect& frame, QWidget* parent = nullptr);
+    ~DetailView() override;
+
+    // A tab was clicked: it becomes the tab shown and its data is asked for.
+    void tabsViewActionPerformed(int selected) override;
+    // Product selected (2) and refresh (5) ask again for the tab shown; others are ignored.
+    void actionPerformed(int32_t action, const MainWindowActionObject& object1,
+                         const MainWindowActionObject& object2) override;
+    // History answers; anything else is ignored.
+    void onEvent(std::shared_ptr<Vesk3Event> event) override;
+
+    // Empties the list and asks for the tab's data for the selected product. Without a
+    // product the title is empty and nothing is sent; a tab outside 0..14 only empties
+    // the list.
+    void requestData(int tab);
+
+    int tabSelectIndex() const { return mTabSelectIndex; }
+    uint64_t epoch() const { return mEpoch; }
+    const ProductPtr& requestedProduct() const { return mProduct; }
+    const HistoryCellContext& cellContext() const { return mContext; }
+    QString titleText() const;
+    APTableView* tableView() const { return mTableView; }
+    TabsView* tabView() const { return mTabView; }
+    DetailTableModel* model() const { return mModel; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The request outstanding now: only its answer is taken.
+    struct PendingHistory {
+        std::weak_ptr<TQuoteHisV3> request;
+        uint64_t epoch = 0;
+        int32_t codeIndex = 0;
+        int32_t kind = 0;
+    };
+
+    void layoutSubviews();
+    void applyColumns();
+    void setTitle(int tab);
+    void requestACCData();
+    void requestACMData();
+    void reqeustKLineData(int32_t kind);
+    void reqeustKLineData(int32_t kind, int32_t beginIndex, int32_t endIndex);
+    void sendHistory(int32_t kind, int32_t beginIndex, int32_t endIndex, bool dated);
+    bool isAnswerToPending(const TQuoteHisV3& answer) const;
+    void showAnswer(const TQuoteHisV3& answer);
+    void composeAnswer(const TQuoteHisV3& answer);
+    void selectLastRow();
+
+    APLabel* mLabelProductCode;   // children owned by this widget
+    APTableView* mTableView;
+    DetailTableModel* mModel;
+    TabsView* mTabView;
+
+    int mTabSelectIndex;
+    uint64_t mEpoch = 0;
+    ProductPtr mProduct;                  // the product the rows were asked for
+    HistoryCellContext mContext;          // its decimals, zone and reference price
+    int32_t mBaseHisKind = 2;
+    int32_t mKlineToType = -1;
+    unsigned mSendDataRecondCount = 0;    // bar requests of this tab: 1 after the first, 2 after the back-fill
+    int32_t mBeginIndex = 0;
+    int32_t mEndIndex = 0;
+    std::vector<TKLine> mBaseBars;        // base bars of a composed tab, oldest first
+    std::optional<PendingHistory> mPending;
 };
 
 }  // namespace nuvela

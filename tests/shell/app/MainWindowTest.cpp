@@ -6,6 +6,7 @@
 #include "foundation/APKLineEx.h"
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/CodeTableV3.h"
+#include "quotelist/DetailView.h"
 #include "quotelist/PriceTableView.h"
 #include "quotelist/SearchResultModel.h"
 #include "quotelist/SearchView.h"
@@ -47,6 +48,18 @@ protected:
     MainView& view() const { return *controller->mainView(); }
     ViewManager& manager() const { return ViewManager::getInstance(); }
     PlaceholderPage* page(int32_t id) const { return dynamic_cast<PlaceholderPage*>(manager().pageOfView(id)); }
+    DetailView* detailPage() const { return dynamic_cast<DetailView*>(manager().pageOfView(kViewDataDetail)); }
+    // How many page actions the page acted on: a stand-in counts them, the data-detail page
+    // starts one request epoch for each.
+    int actionsActedOn(int32_t id) const {
+        if (id == kViewDataDetail) return static_cast<int>(detailPage()->epoch());
+        return page(id)->actionCount();
+    }
+    // The product the page was given: a stand-in keeps it, the data-detail page asks for it.
+    ProductPtr productGiven(int32_t id) const {
+        if (id == kViewDataDetail) return detailPage()->requestedProduct();
+        return page(id)->lastProduct();
+    }
     static ProductPtr anyProduct() {
         const auto& products = CodeTableV3::getInstance().productCodeFutureArray();
         return products.empty() ? nullptr : products.front();
@@ -98,13 +111,16 @@ TEST_P(MainWindowKeyTest, KeyAndToolbarButtonReachTheirPageWithTheProduct) {
     press(c.key);
     ASSERT_EQ(manager().currentView(), manager().pageOfView(c.viewId));
     EXPECT_TRUE(manager().currentView()->isVisible());
-    EXPECT_EQ(page(c.viewId)->lastAction(), c.action);
-    EXPECT_EQ(page(c.viewId)->lastProduct(), APData::getInstance().currentSelectProductCode());
+    // The data-detail page acts alike on product selection and refresh: what it asked for shows the action.
+    if (c.viewId != kViewDataDetail) {
+        EXPECT_EQ(page(c.viewId)->lastAction(), c.action);
+    }
+    EXPECT_EQ(productGiven(c.viewId), APData::getInstance().currentSelectProductCode());
 
     manager().changeView(kViewPriceTable);
     QTest::mouseClick(view().buttonWithTag(c.toolbarTag), Qt::LeftButton);
     EXPECT_EQ(manager().currentView(), manager().pageOfView(c.viewId));
-    EXPECT_EQ(page(c.viewId)->actionCount(), 2);
+    EXPECT_EQ(actionsActedOn(c.viewId), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -171,11 +187,11 @@ TEST_F(MainWindowTest, ReturnCyclesTimeSharingAndKLineAndReannouncesElsewhere) {
     press(Qt::Key_Return);
     EXPECT_EQ(manager().currentView(), manager().pageOfView(kViewTimeSharing));
     press(Qt::Key_F1);
-    const int before = page(kViewDataDetail)->actionCount();
+    const int before = actionsActedOn(kViewDataDetail);
     press(Qt::Key_Return);
     EXPECT_EQ(manager().currentView(), manager().pageOfView(kViewDataDetail));
-    EXPECT_EQ(page(kViewDataDetail)->actionCount(), before + 1);
-    EXPECT_EQ(page(kViewDataDetail)->lastAction(), kActionProductSelected);
+    EXPECT_EQ(actionsActedOn(kViewDataDetail), before + 1);
+    EXPECT_EQ(productGiven(kViewDataDetail), APData::getInstance().currentSelectProductCode());
 }
 
 TEST_F(MainWindowTest, EscGoesBackExactlyOnceAlongTheHistoryOfFirstVisits) {

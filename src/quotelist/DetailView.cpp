@@ -1,0 +1,277 @@
+#include "quotelist/DetailView.h"
+
+#include "foundation/catalogue/APData.h"
+#include "foundation/catalogue/CodeTableV3.h"
+#include "platform/MainThread.h"
+#include "platform/StringsTable.h"
+#include "quote/Vesk3Context.h"
+#include "quote/Vesk3Event.h"
+#include "quote/messages/TQuoteHisV3.h"
+#include "quote/session/NetClient.h"
+#include "quotelist/DetailTabKind.h"
+#include "quotelist/DetailTableModel.h"
+#include "quotelist/ExtendsKLine.h"
+#include "shell/kit/APFont.h"
+#include "shell/kit/APLabel.h"
+#include "shell/kit/APTableHeaderView.h"
+#include "shell/kit/APTableView.h"
+#include "shell/kit/CocoaColor.h"
+#include "shell/kit/TabsView.h"
+
+#include <QHeaderView>
+#include <QResizeEvent>
+
+#include <algorithm>
+
+namespace nuvela {
+
+namespace {
+
+QString localized(const char* key) { return QString::fromStdString(StringsTable::localized(key, "")); }
+
+QStringList tabTitles() {
+    QStringList titles;
+    for (const DetailTabKind& tab : DetailTabKind::table()) {
+        titles << (tab.titleIsKey ? localized(tab.title) : QString::fromUtf8(tab.title));
+    }
+    return titles;
+}
+
+// The decimals and zone of the product, and the reference price known when asking.
+HistoryCellContext contextOf(const ProductPtr& product) {
+    HistoryCellContext context;
+    context.referencePrice = APData::getInstance().Fore_Close_Price();
+    if (!product) return context;
+    context.dot = static_cast<int>(product->Dot());
+    context.zoneHours = CodeTableV3::getInstance().getTimeZoneByProductCode(product);
+    return context;
+}
+
+// The day's series starts with the reference record: its price is the previous close.
+template <class Record>
+std::vector<Record> withoutReferenceRecord(const std::vector<Record>& records, int64_t& reference) {
+    reference = records.front()._data().newPrice;
+    return std::vector<Record>(records.begin() + 1, records.end());
+}
+
+}  // namespace
+
+DetailView::DetailView(const QRect& frame, QWidget* parent)
+    : APView(frame, parent),
+      mLabelProductCode(new APLabel(this)),
+      mTableView(new APTableView(this)),
+      mModel(new DetailTableModel(this)),
+      mTabView(new TabsView(QRect(), tabTitles(), this)),
+      mTabSelectIndex(DetailTabKind::kFirstTab) {
+    setBackgroundColor(CocoaColor::blackColor());
+
+    mLabelProductCode->setTextColor(CocoaColor::redColor());
+    mLabelProductCode->setTextSide(APLabel::kCenter);
+    if (const ProductPtr& product = APData::getInstance().currentSelectProductCode()) {
+        mLabelProductCode->setText(QString::fromStdString(product->Name() + "  " + product->Alias2()));
+    }
+
+    mTableView->setModel(mModel);
+    QPalette palette = mTableView->palette();
+    palette.setColor(QPalette::Base, CocoaColor::blackColor());
+    palette.setColor(QPalette::Window, CocoaColor::blackColor());
+    mTableView->setPalette(palette);
+    mTableView->setFont(APFont::defaultFont());
+    mTableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mTableView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QHeaderView* rows = mTableView->verticalHeader();
+    rows->setMinimumSectionSize(1);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(kRowHeight);
+    QHeaderView* header = mTableView->horizontalHeader();
+    header->setFixedHeight(kHeaderHeight);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setMinimumSectionSize(kMinimumColumnWidth);
+    header->setMaximumSectionSize(kMaximumColumnWidth);
+    header->setStretchLastSection(false);
+    applyColumns();
+
+    mTabView->setTabsViewActionDelegate(this);
+    mTabView->setSelected(mTabSelectIndex);
+    layoutSubviews();
+}
+
+DetailView::~DetailView() = default;
+
+QString DetailView::titleText() const { return mLabelProductCode->text(); }
+
+void DetailView::resizeEvent(QResizeEvent* event) {
+    APView::resizeEvent(event);
+    layoutSubviews();
+}
+
+void DetailView::layoutSubviews() {
+    const int w = width();
+    const int h = height();
+    mLabelProductCode->setGeometry((w - w / 3) / 2, 0, w / 3, kTitleHeight);
+    mTableView->setGeometry(0, kTitleHeight, w, std::max(h - kTableHeightLoss, 0));
+    mTabView->setGeometry(0, h - kTableHeightLoss + kTitleHeight, w, kTabStripHeight);
+}
+
+// Each column: its title in yellow, right-aligned on black; 180 wide for the first and
+// 90 for the others, not resizable by the user.
+void DetailView::applyColumns() {
+    APTableHeaderView* header = mTableView->headerView();
+    header->removeAllHeaderCells();
+    const auto& titles = mModel->columnTitles();
+    for (int column = 0; column < static_cast<int>(titles.size()); ++column) {
+        APTableHeaderCell cell(QString::fromStdString(titles[static_cast<std::size_t>(column)]));
+        cell.setTextColor(CocoaColor::yellowColor());
+        cell.setFont(APFont::defaultFont());
+        cell.setHeaderBackgroundColor(CocoaColor::blackColor());
+        cell.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        header->setHeaderCell(column, cell);
+        mTableView->setColumnWidth(column, column == 0 ? kFirstColumnWidth : kColumnWidth);
+    }
+}
+
+void DetailView::setTitle(int tab) {
+    const DetailTabKind* kind = DetailTabKind::of(tab);
+    if (!mProduct || !kind) {
+        mLabelProductCode->setText(QString());
+        return;
+    }
+    const std::string line = mProduct->Name() + "  " + mProduct->Alias2() + " " + kind->linePrefix;
+    mLabelProductCode->setText(QString::fromStdString(line) + localized(kind->lineKey));
+}
+
+void DetailView::tabsViewActionPerformed(int selected) {
+    assertGuiThread();
+    mTabSelectIndex = selected;
+    requestData(selected);
+}
+
+void DetailView::actionPerformed(int32_t action, const MainWindowActionObject&, const MainWindowActionObject&) {
+    assertGuiThread();
+    if (action == kActionProductSelected || action == kActionRefresh) requestData(mTabSelectIndex);
+}
+
+void DetailView::requestData(int tab) {
+    assertGuiThread();
+    ++mEpoch;
+    mPending.reset();
+    mBaseBars.clear();
+    mSendDataRecondCount = 0;
+    mBaseHisKind = DetailTabKind::kKindOneMinuteBars;
+    mKlineToType = kComposeNone;
+    const DetailTabKind* kind = DetailTabKind::of(tab);
+    if (!kind) {
+        mModel->clear();
+        return;
+    }
+    if (kind->isComposed()) {
+        mBaseHisKind = kind->requestKind;
+        mKlineToType = kind->composeType;
+    }
+    mProduct = APData::getInstance().currentSelectProductCode();
+    mContext = contextOf(mProduct);
+    setTitle(tab);
+    mModel->setColumns(kind->columns);
+    applyColumns();
+    if (!mProduct) return;
+    switch (kind->columns) {
+        case DetailColumns::Ticks: requestACCData(); break;
+        case DetailColumns::Minutes: requestACMData(); break;
+        case DetailColumns::Bars: reqeustKLineData(kind->requestKind); break;
+    }
+}
+
+void DetailView::requestACCData() { sendHistory(DetailTabKind::kKindTicks, 0, 0, true); }
+
+void DetailView::requestACMData() { sendHistory(DetailTabKind::kKindMinutes, 0, 0, true); }
+
+void DetailView::reqeustKLineData(int32_t kind) {
+    mBaseBars.clear();
+    mSendDataRecondCount = 1;
+    sendHistory(kind, -1, kNewestBars, false);
+}
+
+void DetailView::reqeustKLineData(int32_t kind, int32_t beginIndex, int32_t endIndex) {
+    mSendDataRecondCount = 2;
+    sendHistory(kind, beginIndex, endIndex, false);
+}
+
+// The state that will judge the answer is in place before the request leaves.
+void DetailView::sendHistory(int32_t kind, int32_t beginIndex, int32_t endIndex, bool dated) {
+    auto request = std::make_shared<TQuoteHisV3>();
+    request->set_codeIndex(static_cast<int32_t>(mProduct->CodeIndex()));
+    request->set_hisKind(kind);
+    request->set_beginIndex(beginIndex);
+    request->set_endIndex(endIndex);
+    if (dated) {
+        TDateTime day;
+        day.setNSDate(APData::nowDateTime());  // the server's clock: today's trading day
+        request->set_reqDate(day);
+    }
+    mPending = PendingHistory{request, mEpoch, request->_codeIndex() & 0xFFFF, kind};
+    if (!NetClient::getInstance().sendRequest(mProduct->productCodeType(), request, this)) mPending.reset();
+}
+
+bool DetailView::isAnswerToPending(const TQuoteHisV3& answer) const {
+    if (!mPending || mPending->epoch != mEpoch) return false;
+    const auto pending = mPending->request.lock();
+    return pending.get() == &answer && answer._resp_codeIndex() == mPending->codeIndex &&
+           answer._resp_hisKind() == mPending->kind;
+}
+
+void DetailView::onEvent(std::shared_ptr<Vesk3Event> event) {
+    assertGuiThread();
+    const auto context = event ? event->getContext() : nullptr;
+    const auto answer = std::dynamic_pointer_cast<TQuoteHisV3>(context ? context->getRequest() : nullptr);
+    if (!answer || !isAnswerToPending(*answer)) return;
+    mPending.reset();
+    // A failed exchange or a series without data leaves the list as it is.
+    if (!answer->isSuccess() || answer->_resp_count() < 2) return;
+    if (mKlineToType == kComposeNone) {
+        showAnswer(*answer);
+    } else {
+        composeAnswer(*answer);
+    }
+    selectLastRow();
+}
+
+void DetailView::showAnswer(const TQuoteHisV3& answer) {
+    DetailTableModel::Rows rows;
+    int64_t reference = 0;
+    switch (answer._resp_hisKind()) {
+        case DetailTabKind::kKindTicks: rows = withoutReferenceRecord(answer._resp_deals(), reference); break;
+        case DetailTabKind::kKindMinutes: rows = withoutReferenceRecord(answer._resp_minutes(), reference); break;
+        default: mModel->setRows(answer._resp_klines(), mContext); return;
+    }
+    // The reference colours this answer's rows, and is the product's for the other pages too.
+    mContext.referencePrice = reference;
+    APData::getInstance().setFore_Close_Price(reference);
+    mModel->setRows(std::move(rows), mContext);
+}
+
+// The first answer of a composed tab asks once for the base bars before it; each answer
+// goes in front of the bars held (it is older) and the whole store is composed again.
+void DetailView::composeAnswer(const TQuoteHisV3& answer) {
+    if (mSendDataRecondCount < 2) {
+        if (answer._resp_offset() >= 1) {
+            mEndIndex = answer._resp_offset() - 1;
+            mBeginIndex = std::max(mEndIndex - kBackFillSpan, 0);
+            reqeustKLineData(mBaseHisKind, mBeginIndex, mEndIndex);
+        } else {
+            mSendDataRecondCount = 2;
+        }
+    }
+    const auto& bars = answer._resp_klines();
+    mBaseBars.insert(mBaseBars.begin(), bars.begin(), bars.end());
+    mModel->setRows(ExtendsKLine::composeKLine(mBaseHisKind, mKlineToType, mBaseBars), mContext);
+}
+
+void DetailView::selectLastRow() {
+    const int rows = mModel->rowCount();
+    if (rows == 0) return;
+    const QModelIndex last = mModel->index(rows - 1, 0);
+    mTableView->selectionModel()->setCurrentIndex(last, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    mTableView->scrollTo(last);
+}
+
+}  // namespace nuvela

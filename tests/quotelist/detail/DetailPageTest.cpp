@@ -1,0 +1,510 @@
+// The data-detail page against fake quote servers over loopback: each tab's history
+// request, the back-fill of composed tabs, the rows and their look, and the answers that
+// must not reach the list (another product, another kind, an earlier request, a failed
+// exchange), with and without a selected product.
+#include "WireTime.h"
+
+#include "foundation/catalogue/APData.h"
+#include "platform/MainThread.h"
+#include "platform/Timing.h"
+#include "quote/Vesk3Client.h"
+#include "quote/session/NetClient.h"
+#include "quote/session/ViewDispatchTarget.h"
+#include "quotelist/DetailTabKind.h"
+#include "quotelist/DetailTableModel.h"
+#include "quotelist/DetailView.h"
+#include "quotelist/ExtendsKLine.h"
+#include "shell/kit/APTableView.h"
+#include "shell/kit/TabsView.h"
+#include "support/FakeQuoteServer.h"
+#include "support/FrameReader.h"
+#include "support/Responder.h"
+#include "support/protocol/FakeQuoteMarket.h"
+#include "support/protocol/QuoteReplyFrames.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QItemSelectionModel>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nuvela {
+namespace {
+
+using namespace std::chrono_literals;
+using test::wire;
+
+// The fields of one history request as the server read them.
+struct HistoryAsk {
+    int32_t code = -1;
+    int32_t kind = -1;
+    int32_t begin = 0;
+    int32_t end = 0;
+    double day = 0.0;
+};
+
+HistoryAsk askOf(const InboundFrame& frame) {
+    FrameReader reader(frame);
+    HistoryAsk ask;
+    ask.code = static_cast<int32_t>(reader.readWord());
+    ask.kind = static_cast<int32_t>(reader.readByte());
+    ask.begin = static_cast<int32_t>(reader.readDWord());
+    ask.end = static_cast<int32_t>(reader.readDWord());
+    ask.day = reader.readDouble();
+    return ask;
+}
+
+ProductPtr product(uint32_t code, const std::string& name, const std::string& alias2, uint32_t dot, int32_t type) {
+    auto p = std::make_shared<ProductCodeV3>();
+    p->setCodeIndex(code);
+    p->setName(name);
+    p->setAlias(alias2);
+    p->setAlias2(alias2);
+    p->setDot(dot);
+    p->setValid(true);
+    p->setProductCodeType(type);
+    return p;
+}
+
+std::vector<_tKLine> barSeries(std::size_t count, int64_t start, int64_t step) {
+    std::vector<_tKLine> bars;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto n = static_cast<int64_t>(i);
+        const int64_t close = 70000 + (n % 37) * 10 - 180;
+        bars.push_back({start + n * step, close - 10, close + 40, close - 50, close, 1000 + n, 5 + n % 11, 350000 + n,
+                        close, 0});
+    }
+    return bars;
+}
+
+// The day's minute records: the first is the reference record carrying the previous close.
+std::vector<_tAcceptMinHQ> minuteSeries(std::size_t count, int64_t reference) {
+    std::vector<_tAcceptMinHQ> records{{wire("2026-03-02 08:59:00"), 0, 0, reference, 0, 0, 0, 0}};
+    for (std::size_t i = 1; i < count; ++i) {
+        const auto n = static_cast<int64_t>(i);
+        records.push_back({wire("2026-03-02 09:00:00") + 60 * n, 3 + n, 900 + n, reference + 10, -10, 10, 10, 1});
+    }
+    return records;
+}
+
+std::vector<_tAcceptDailyHQ> tickSeries(std::size_t count, int64_t reference) {
+    std::vector<_tAcceptDailyHQ> records{{wire("2026-03-02 08:59:00"), 0, 0, reference, 0, 0, 0, 0, 0}};
+    for (std::size_t i = 1; i < count; ++i) {
+        const auto n = static_cast<int64_t>(i);
+        records.push_back({wire("2026-03-02 09:00:00") + 3 * n, 1, 900, reference - 10, 0, 10, 10, 4, 6});
+    }
+    return records;
+}
+
+// Stands in for the view manager: the page is on screen and every quote event the
+// connection front hands over is counted on its way to it.
+class PageOnScreen : public ViewDispatchTarget, public Vesk3EventListener {
+public:
+    Vesk3EventListener* currentViewListener() override { return this; }
+    void onEvent(std::shared_ptr<Vesk3Event> event) override {
+        ++events;
+        if (page) page->onEvent(std::move(event));
+    }
+    DetailView* page = nullptr;
+    int events = 0;
+};
+
+class DetailPageTest : public ::testing::Test {
+protected:
+    static constexpr uint32_t kCopperCode = 301;
+    static constexpr uint32_t kZincCode = 302;
+    static constexpr uint32_t kStockCode = 501;
+    static constexpr int64_t kReference = 70000;
+    static constexpr std::size_t kOneMinuteBars = 400;
+    static constexpr std::size_t kFiveMinuteBars = 600;
+    static constexpr std::size_t kDailyBars = 900;
+    static constexpr std::size_t kMinuteRecords = 242;
+    static constexpr std::size_t kTicks = 30;
+
+    void SetUp() override {
+        Timing timing;
+        timing.connectTimeout = 2000ms;
+        timing.exchangeDeadline = 5000ms;
+        timing.idlePoll = 10ms;
+        Timing::set(timing);
+        // Events reach the GUI thread through a queue of our own rather than Qt's, so that
+        // ThreadSanitizer sees the hand-off; the page is driven without being painted.
+        gui.install();
+        ASSERT_TRUE(futures.start());
+        ASSERT_TRUE(stock.start());
+        futuresMarket = std::make_unique<FakeQuoteMarket>(futures);
+        stockMarket = std::make_unique<FakeQuoteMarket>(stock);
+        for (const uint32_t code : {kCopperCode, kZincCode}) fillHistory(*futuresMarket, code);
+        fillHistory(*stockMarket, kStockCode);
+
+        NetClient& front = NetClient::getInstance();
+        front.setNetClient(clientOf(futures));
+        front.setNetStockClient(clientOf(stock));
+        APData::getInstance().setFore_Close_Price(0);
+        APData::getInstance().setCurrentSelectProductCode(copper);
+        page = std::make_unique<DetailView>(QRect(0, 0, 1200, 700));
+        screen.page = page.get();
+        front.setViewDispatchTarget(&screen);
+    }
+
+    void TearDown() override {
+        NetClient::getInstance().reset();  // ends both clients, forgets the screen
+        gui.runPending();
+        page.reset();
+        futuresMarket.reset();
+        stockMarket.reset();
+        futures.stop();
+        stock.stop();
+        APData::getInstance().setCurrentSelectProductCode(nullptr);
+        APData::getInstance().setFore_Close_Price(0);
+        Timing::reset();
+    }
+
+    static std::shared_ptr<Vesk3Client> clientOf(FakeQuoteServer& server) {
+        auto client = Vesk3Client::newClient();
+        client->setHost("127.0.0.1", server.port());  // history needs no logon
+        client->setListener(NetClient::getInstance().listener());
+        return client;
+    }
+
+    static void fillHistory(FakeQuoteMarket& market, uint32_t code) {
+        const auto c = static_cast<int32_t>(code);
+        market.setHistory(c, 0, tickSeries(kTicks, kReference));
+        market.setHistory(c, 1, minuteSeries(kMinuteRecords, kReference));
+        market.setHistory(c, 2, barSeries(kOneMinuteBars, wire("2026-03-02 09:00"), 60));
+        market.setHistory(c, 3, barSeries(kFiveMinuteBars, wire("2026-02-20 09:00"), 300));
+        market.setHistory(c, 4, barSeries(kDailyBars, wire("2023-09-01 15:00"), 86400));
+    }
+
+    std::vector<HistoryAsk> asks(FakeQuoteServer& server, std::size_t count, Millis timeout = 5000ms) {
+        std::vector<HistoryAsk> result;
+        for (const auto& frame : server.waitForFrames(count, 110, timeout)) result.push_back(askOf(frame));
+        return result;
+    }
+
+    // Runs the GUI thread's posted work and Qt's events until the condition holds.
+    bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition()) {
+            if (clock.elapsed() > timeoutMs) return false;
+            if (gui.runUntil(condition, 10ms)) break;
+            QCoreApplication::processEvents();
+        }
+        return true;
+    }
+
+    int rows() const { return page->model()->rowCount(); }
+    std::string cellText(int row, int column) const { return page->model()->cellModel(row, column).stringValue(); }
+    uint32_t cellColor(int row, int column) const { return page->model()->cellModel(row, column).color(); }
+    bool lastRowSelected() const {
+        const auto selected = page->tableView()->selectionModel()->selectedRows();
+        return selected.size() == 1 && selected.front().row() == rows() - 1;
+    }
+    // Waits until the page has been handed `count` events in all.
+    bool eventsHandled(int count) { return waitUntil([&] { return screen.events >= count; }); }
+
+    ProductPtr copper = product(kCopperCode, "沪铜2603", "CU2603", 1, ProductCodeV3::kFutures);
+    ProductPtr zinc = product(kZincCode, "沪锌2604", "ZN2604", 0, ProductCodeV3::kFutures);
+    ProductPtr bank = product(kStockCode, "平安银行", "PAYH", 2, ProductCodeV3::kStocks);
+    MainThreadQueue gui;
+    FakeQuoteServer futures;
+    FakeQuoteServer stock;
+    std::unique_ptr<FakeQuoteMarket> futuresMarket;
+    std::unique_ptr<FakeQuoteMarket> stockMarket;
+    PageOnScreen screen;
+    std::unique_ptr<DetailView> page;
+};
+
+struct TabCase {
+    int tab;
+    int32_t kind;
+    int32_t begin;
+    int32_t end;
+    bool dated;          // ticks and minute records name today's trading day
+    const char* title;   // the title line after the product's name and English name
+    std::size_t series;  // items the server holds for the kind
+};
+
+const TabCase kTabCases[] = {
+    {0, 0, 0, 0, true, "分笔明细", 30},
+    {1, 1, 0, 0, true, "分时明细", 242},
+    {2, 2, -1, 255, false, "1分钟K线明细", 400},
+    {3, 2, -1, 255, false, "3分钟K线明细", 400},
+    {4, 3, -1, 255, false, "5分钟K线明细", 600},
+    {5, 3, -1, 255, false, "10分钟K线明细", 600},
+    {6, 3, -1, 255, false, "15分钟K线明细", 600},
+    {7, 3, -1, 255, false, "30分钟K线明细", 600},
+    {8, 3, -1, 255, false, "60分钟K线明细", 600},
+    {9, 3, -1, 255, false, "120分钟K线明细", 600},
+    {10, 3, -1, 255, false, "180分钟K线明细", 600},
+    {11, 4, -1, 255, false, "日K线明细", 900},
+    {12, 4, -1, 255, false, "周K线明细", 900},
+    {13, 4, -1, 255, false, "月K线明细", 900},
+    {14, 4, -1, 255, false, "年K线明细", 900},
+};
+
+// Every tab, clicked on the strip: its request for the selected product, the back-fill of
+// the older base bars when it composes, and its rows oldest first with the newest selected.
+TEST_F(DetailPageTest, EachTabAsksForItsHistoryAndListsTheAnswer) {
+    for (const TabCase& c : kTabCases) {
+        SCOPED_TRACE(c.tab);
+        futures.clearFrames();
+        const int eventsBefore = screen.events;
+        page->tabView()->clickAction(c.tab);
+        EXPECT_EQ(page->tabSelectIndex(), c.tab);
+        EXPECT_EQ(page->titleText().toStdString(), std::string("沪铜2603  CU2603 ") + c.title);
+
+        const DetailTabKind& kind = *DetailTabKind::of(c.tab);
+        const std::size_t expectedAsks = kind.isComposed() ? 2 : 1;
+        ASSERT_TRUE(eventsHandled(eventsBefore + static_cast<int>(expectedAsks)));
+        const auto sent = asks(futures, expectedAsks);
+        ASSERT_EQ(sent.size(), expectedAsks);
+        EXPECT_EQ(sent[0].code, static_cast<int32_t>(kCopperCode));
+        EXPECT_EQ(sent[0].kind, c.kind);
+        EXPECT_EQ(sent[0].begin, c.begin);
+        EXPECT_EQ(sent[0].end, c.end);
+        EXPECT_EQ(sent[0].day != 0.0, c.dated);
+
+        std::vector<std::string> expectedTimes;
+        if (c.kind <= 1) {
+            // The reference record is not a row.
+            ASSERT_EQ(static_cast<std::size_t>(rows()), c.series - 1);
+            EXPECT_EQ(cellText(0, 0), c.kind == 0 ? "2026-03-02 09:00:03" : "2026-03-02 09:01:00");
+        } else if (!kind.isComposed()) {
+            ASSERT_EQ(rows(), 255);
+        } else {
+            // The back-fill asks the items before the newest 255 and the page composes all.
+            const auto offset = static_cast<int32_t>(c.series) - 255;
+            EXPECT_EQ(sent[1].kind, c.kind);
+            EXPECT_EQ(sent[1].begin, std::max(offset - 1 - 2000, 0));
+            EXPECT_EQ(sent[1].end, offset - 1);
+            const auto start = c.kind == 2 ? wire("2026-03-02 09:00") : c.kind == 3 ? wire("2026-02-20 09:00")
+                                                                                     : wire("2023-09-01 15:00");
+            const auto step = c.kind == 2 ? 60 : c.kind == 3 ? 300 : 86400;
+            std::vector<TKLine> all;
+            for (const auto& bar : barSeries(c.series, start, step)) all.emplace_back(bar);
+            const auto composed = ExtendsKLine::composeKLine(c.kind, kind.composeType, all);
+            ASSERT_EQ(static_cast<std::size_t>(rows()), composed.size());
+            const HistoryCellContext context{1, 8, 0};
+            EXPECT_EQ(cellText(0, 0),
+                      HistoryCell::time(composed.front()._data().time, HistoryCell::kMinutesPattern, context)
+                          .stringValue());
+            EXPECT_EQ(cellText(rows() - 1, 0),
+                      HistoryCell::time(composed.back()._data().time, HistoryCell::kMinutesPattern, context)
+                          .stringValue());
+        }
+        EXPECT_EQ(page->model()->columnCount(), c.kind == 0 || c.kind == 1 ? 7 : 8);
+        EXPECT_TRUE(lastRowSelected());
+    }
+}
+
+// The back-fill of a composed tab reaches up to 2,000 items before the first answer, is
+// asked once, and not at all when the first answer starts at the first item.
+TEST_F(DetailPageTest, ComposedTabsAskOnceForTheBaseBarsBeforeTheirFirstAnswer) {
+    struct Case {
+        std::size_t series;
+        std::optional<std::pair<int32_t, int32_t>> backFill;
+    };
+    const Case cases[] = {{2755, {{499, 2499}}}, {1255, {{0, 999}}}, {200, std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.series);
+        futuresMarket->setHistory(kCopperCode, 3, barSeries(c.series, wire("2025-12-01 09:00"), 300));
+        futures.clearFrames();
+        const int eventsBefore = screen.events;
+        page->tabView()->clickAction(6);  // 15 minutes from five-minute bars
+        ASSERT_TRUE(eventsHandled(eventsBefore + (c.backFill ? 2 : 1)));
+        const auto sent = asks(futures, 3, 300ms);  // never a third
+        ASSERT_EQ(sent.size(), c.backFill ? 2u : 1u);
+        if (c.backFill) {
+            EXPECT_EQ(sent[1].kind, 3);
+            EXPECT_EQ(std::make_pair(sent[1].begin, sent[1].end), *c.backFill);
+        }
+        // The rows are the bars from the first item fetched on, composed at once.
+        const auto all = barSeries(c.series, wire("2025-12-01 09:00"), 300);
+        const auto first = static_cast<std::ptrdiff_t>(c.backFill ? c.backFill->first : 0);
+        std::vector<TKLine> fetched(all.begin() + first, all.end());
+        const auto composed = ExtendsKLine::composeKLine(3, kCompose15Minutes, fetched);
+        ASSERT_EQ(static_cast<std::size_t>(rows()), composed.size());
+        EXPECT_EQ(cellText(0, 5), std::to_string(composed.front()._data().acceptVol));
+    }
+}
+
+// Minute records and ticks: the first record of the day's series is the reference, which
+// colours the rows and becomes the product's reference price.
+TEST_F(DetailPageTest, TheDaysSeriesGivesItsReferenceAndNotARow) {
+    APData::getInstance().setFore_Close_Price(1);
+    page->tabView()->clickAction(1);
+    ASSERT_TRUE(eventsHandled(1));
+    ASSERT_EQ(rows(), 241);
+    EXPECT_EQ(APData::getInstance().Fore_Close_Price(), kReference);
+    EXPECT_EQ(cellText(0, 1), "7001.0");
+    EXPECT_EQ(cellColor(0, 1), HistoryCell::kYellow) << "the minute price column is not coloured";
+    EXPECT_EQ(cellColor(0, 2), HistoryCell::kWhite) << "bid 70000 equals the reference";
+    EXPECT_EQ(cellColor(0, 3), HistoryCell::kRed);
+    EXPECT_EQ(cellColor(0, 6), HistoryCell::kWhite);
+    // What the table view reads: the same text and colour, right-aligned.
+    const QModelIndex ask = page->model()->index(0, 3);
+    EXPECT_EQ(page->model()->data(ask, Qt::DisplayRole).toString(), QString::fromStdString(cellText(0, 3)));
+    EXPECT_EQ(page->model()->data(ask, Qt::ForegroundRole).value<QColor>(), QColor(0xFF, 0x00, 0x00));
+    EXPECT_TRUE(page->model()->data(ask, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
+    EXPECT_EQ(page->model()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), QString("卖一价"));
+
+    futuresMarket->setHistory(kCopperCode, 0, tickSeries(2, kReference));
+    page->tabView()->clickAction(0);
+    ASSERT_TRUE(eventsHandled(2));
+    ASSERT_EQ(rows(), 1);
+    EXPECT_EQ(cellText(0, 1), "6999.0");
+    EXPECT_EQ(cellColor(0, 1), HistoryCell::kGreen);
+
+    // One record is only the reference: the answer is ignored.
+    futuresMarket->setHistory(kCopperCode, 1, minuteSeries(1, kReference));
+    page->tabView()->clickAction(1);
+    ASSERT_TRUE(eventsHandled(3));
+    EXPECT_EQ(rows(), 0);
+}
+
+// Answers that are not the one the page waits for never reach the list.
+TEST_F(DetailPageTest, AnswersForAnotherProductOrKindAreDropped) {
+    struct Case {
+        const char* name;
+        int32_t answerCode;  // -1: the code asked
+        int32_t answerKind;  // -1: the kind asked
+    };
+    const Case cases[] = {{"another product", kZincCode, -1}, {"another kind", -1, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        futures.onOpcode(110, [c](const InboundFrame& frame, Responder& responder) {
+            const HistoryAsk ask = askOf(frame);
+            const int32_t code = c.answerCode < 0 ? ask.code : c.answerCode;
+            const int32_t kind = c.answerKind < 0 ? ask.kind : c.answerKind;
+            responder.send(QuoteReplyFrames::historyReply(kind, 0, code, 0,
+                                                          barSeries(20, wire("2026-03-02 09:00"), 60)));
+        });
+        const int eventsBefore = screen.events;
+        page->tabView()->clickAction(2);
+        ASSERT_TRUE(eventsHandled(eventsBefore + 1));
+        EXPECT_EQ(rows(), 0);
+    }
+
+    // A failed exchange (the server hangs up) leaves the list as it is.
+    futures.onOpcode(110, [](const InboundFrame&, Responder& responder) { responder.close(); });
+    const int eventsBefore = screen.events;
+    page->tabView()->clickAction(11);
+    ASSERT_TRUE(eventsHandled(eventsBefore + 1));
+    EXPECT_EQ(rows(), 0);
+}
+
+// An answer still on its way when the user picks another tab or product is dropped, even
+// when the new tab asks the same kind; rows of the new request keep their own product.
+TEST_F(DetailPageTest, AnAnswerToAnEarlierRequestIsDropped) {
+    struct Case {
+        const char* name;
+        int firstTab;
+        std::function<void()> change;
+        int32_t expectedCode;
+        int expectedRows;
+    };
+    const Case cases[] = {
+        {"same kind, another tab", 3, [this] { page->tabView()->clickAction(2); }, kCopperCode,
+         255},
+        {"another product", 11,
+         [this] {
+             APData::getInstance().setCurrentSelectProductCode(zinc);
+             page->actionPerformed(kActionProductSelected, {}, zinc);
+         },
+         kZincCode, 255},
+        {"refresh", 12, [this] { page->actionPerformed(kActionRefresh, {}, {}); }, kCopperCode, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        APData::getInstance().setCurrentSelectProductCode(copper);
+        futures.clearFrames();
+        futures.stallNextConnections(1);
+        const int connectionsBefore = futures.connectionCount();
+        page->tabView()->clickAction(c.firstTab);
+        ASSERT_TRUE(futures.waitForConnections(connectionsBefore + 1));
+        const int held = connectionsBefore + 1;
+
+        const int eventsBefore = screen.events;
+        c.change();
+        const auto answered = eventsBefore + (DetailTabKind::of(page->tabSelectIndex())->isComposed() ? 2 : 1);
+        ASSERT_TRUE(eventsHandled(answered));
+        const int shown = rows();
+        ASSERT_GT(shown, 0);
+        if (c.expectedRows > 0) {
+            EXPECT_EQ(shown, c.expectedRows);
+        }
+        const std::string firstTime = cellText(0, 0);
+
+        futures.resume(held);
+        ASSERT_TRUE(eventsHandled(answered + 1)) << "the held answer arrives";
+        EXPECT_EQ(rows(), shown);
+        EXPECT_EQ(cellText(0, 0), firstTime);
+        for (const auto& ask : asks(futures, 1)) EXPECT_TRUE(ask.code == kCopperCode || ask.code == c.expectedCode);
+        EXPECT_EQ(page->requestedProduct()->CodeIndex(), static_cast<uint32_t>(c.expectedCode));
+    }
+}
+
+// Rows keep the decimals and reference of the product they were asked for when the
+// selection moves on before the answer or after it.
+TEST_F(DetailPageTest, RowsKeepTheProductOfTheirRequest) {
+    APData::getInstance().setFore_Close_Price(70000);
+    futures.stallNextConnections(1);
+    page->tabView()->clickAction(11);
+    ASSERT_TRUE(futures.waitForConnections(1));
+    APData::getInstance().setCurrentSelectProductCode(zinc);  // dot 0, not yet announced
+    APData::getInstance().setFore_Close_Price(1);
+    futures.resume(1);
+    ASSERT_TRUE(eventsHandled(1));
+    ASSERT_EQ(rows(), 255);
+    EXPECT_EQ(page->titleText().toStdString(), "沪铜2603  CU2603 日K线明细");
+    const _tKLine lastBar = barSeries(kDailyBars, wire("2023-09-01 15:00"), 86400).back();
+    EXPECT_EQ(cellText(254, 4), APUtils::getDotString(lastBar.closePrice, 1));
+    EXPECT_EQ(cellColor(254, 4), HistoryCell::priceColor(lastBar.closePrice, 70000));
+    EXPECT_NE(cellColor(254, 4), HistoryCell::kRed) << "the close is compared with copper's reference";
+
+    // Announcing the new product asks again, with its own decimals.
+    page->actionPerformed(kActionProductSelected, {}, zinc);
+    ASSERT_TRUE(eventsHandled(2));
+    EXPECT_EQ(page->titleText().toStdString(), "沪锌2604  ZN2604 日K线明细");
+    EXPECT_EQ(cellText(254, 4), std::to_string(lastBar.closePrice));
+}
+
+// Without a product (or with a product of no client) nothing is sent and the title is
+// empty; the page still works once a product is selected. Stocks go to the stock server.
+TEST_F(DetailPageTest, WithoutAProductNothingIsSent) {
+    APData::getInstance().setCurrentSelectProductCode(nullptr);
+    for (int tab = 0; tab < DetailTabKind::kCount; ++tab) {
+        page->tabView()->clickAction(tab);
+        EXPECT_TRUE(page->titleText().isEmpty()) << tab;
+        EXPECT_EQ(page->model()->columnCount(), tab <= 1 ? 7 : 8) << tab;
+    }
+    page->actionPerformed(kActionProductSelected, {}, {});
+    page->actionPerformed(kActionRefresh, {}, {});
+    page->requestData(15);  // no such tab: only empties the list
+    APData::getInstance().setCurrentSelectProductCode(product(900, "指数", "IDX", 2, 2));
+    page->actionPerformed(kActionRefresh, {}, {});
+    EXPECT_EQ(rows(), 0);
+
+    APData::getInstance().setCurrentSelectProductCode(bank);
+    page->tabView()->clickAction(11);
+    ASSERT_TRUE(eventsHandled(1));
+    EXPECT_EQ(rows(), 255);
+    EXPECT_EQ(cellText(0, 1), APUtils::getDotString(barSeries(kDailyBars, 0, 1)[kDailyBars - 255].openPrice, 2));
+    const auto stockAsks = asks(stock, 1);
+    ASSERT_EQ(stockAsks.size(), 1u);
+    EXPECT_EQ(stockAsks[0].code, static_cast<int32_t>(kStockCode));
+    EXPECT_TRUE(futures.framesWithOpcode(110).empty());
+    EXPECT_EQ(screen.events, 1);
+}
+
+}  // namespace
+}  // namespace nuvela

@@ -1,0 +1,110 @@
+// The data-detail page photographed on the running simulator: the terminal's real start
+// path, its login button pressed once the form is usable, then in the main window the
+// first futures product of the catalogue selected, the data-detail page shown and its
+// fifteen-minute tab (bars composed from five-minute bars, back-filled) picked. Writes
+// <folder>/data-detail.png once the rows are in and ends the program.
+// Run by data-detail.sh under a virtual X server.
+#include "foundation/catalogue/APData.h"
+#include "foundation/catalogue/CodeTableV3.h"
+#include "quotelist/DetailTableModel.h"
+#include "quotelist/DetailView.h"
+#include "shell/LoginView.h"
+#include "shell/MainWindowActionDelegate.h"
+#include "shell/Terminal.h"
+#include "shell/ViewManager.h"
+#include "shell/kit/APButton.h"
+#include "shell/kit/APWindow.h"
+#include "shell/kit/TabsView.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int kFifteenMinuteTab = 6;
+constexpr int kPollMs = 50;
+constexpr int kTriesBeforeGivingUp = 600;  // 30 s
+
+QString gFolder;
+
+bool saveWindow(QWidget& window, const QString& name) {
+    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    const QRect frame = window.frameGeometry();
+    QPixmap shot = screen ? screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()) : QPixmap();
+    if (shot.isNull()) shot = window.grab();
+    const QString path = gFolder + "/" + name;
+    const bool saved = shot.save(path);
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+    return saved;
+}
+
+QWidget* visibleTopLevel(const QString& objectName) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == objectName && w->isVisible()) return w;
+    }
+    return nullptr;
+}
+
+// Polls until `ready` holds, then runs `then`; gives up (exit code 1) after 30 s.
+void whenReady(const char* what, std::function<bool()> ready, std::function<void()> then,
+               int triesLeft = kTriesBeforeGivingUp) {
+    if (ready()) {
+        then();
+        return;
+    }
+    if (triesLeft == 0) {
+        std::printf("%s never happened\n", what);
+        QCoreApplication::exit(1);
+        return;
+    }
+    QTimer::singleShot(kPollMs, [=] { whenReady(what, ready, then, triesLeft - 1); });
+}
+
+void photographDetailPage() {
+    using namespace nuvela;
+    const auto& products = CodeTableV3::getInstance().productCodeFutureArray();
+    if (products.empty()) {
+        std::printf("the catalogue holds no futures product\n");
+        QCoreApplication::exit(1);
+        return;
+    }
+    const ProductPtr product = products.front();
+    APData::getInstance().setCurrentSelectProductCode(product);
+    ViewManager& manager = ViewManager::getInstance();
+    manager.changeView(kViewDataDetail);
+    auto* page = dynamic_cast<DetailView*>(manager.pageOfView(kViewDataDetail));
+    if (!page) {
+        std::printf("the data-detail page is missing\n");
+        QCoreApplication::exit(1);
+        return;
+    }
+    page->tabView()->clickAction(kFifteenMinuteTab);
+    whenReady("the fifteen-minute rows", [page] { return page->model()->rowCount() > 0; }, [] {
+        // The back-fill answer follows the first; give it time to land before the picture.
+        QTimer::singleShot(1500, [] {
+            if (QWidget* main = visibleTopLevel(QStringLiteral("MainWindow"))) saveWindow(*main, "data-detail.png");
+            QCoreApplication::exit(0);
+        });
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    gFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    return nuvela::runTerminal(argc, argv, [](QWidget& loginWindow) {
+        auto* login = loginWindow.findChild<nuvela::LoginView*>();
+        whenReady("a usable login form", [login] { return login->loginButton()->isEnabled(); }, [login] {
+            login->loginButton()->click();
+            whenReady("the main window", [] { return visibleTopLevel(QStringLiteral("MainWindow")) != nullptr; },
+                      [] { QTimer::singleShot(1000, photographDetailPage); });
+        });
+    });
+}
