@@ -1,6 +1,5 @@
 #include "trade/ImplTradeClientForJsdCodec.h"
 
-#include "platform/Log.h"
 #include "trade/TCancelOrder.h"
 #include "trade/TFindBill.h"
 #include "trade/TFindCode.h"
@@ -34,13 +33,6 @@ TradeRequestText ImplTradeClientForJsdCodec::doOrder(const TUserOrder& r) const 
 TradeRequestText ImplTradeClientForJsdCodec::doCancelOrder(const TCancelOrder& r) const {
     const std::string bs = L::flag12(r.reqBS());
     const std::string kp = L::kpFlag(r.reqKP());
-    // The order being withdrawn, for the support log (no credentials).
-    nlog("%s--%s---%s---%s---%s", L::text(r.reqFutureId()).c_str(), L::text(r.reqCode()).c_str(),
-         L::text(r.reqAmount()).c_str(), L::text(r.reqPrice()).c_str(), L::text(r.reqEntrusetNo()).c_str());
-    nlog("%s", bs.c_str());
-    nlog("%s", kp.c_str());
-    nlog("%s", L::text(r.reqCancelAmount()).c_str());
-    nlog("%s---%s", L::text(r.reqSysNo()).c_str(), L::text(r.reqSeatNo()).c_str());
     return encode(kGoPath, "2|{}|{}|{}|{}|{}|{}|{}||{}|{}|{}|{}|{}|",
                   {user(), password(), L::text(r.reqFutureId()), L::text(r.reqCode()), L::text(r.reqAmount()),
                    L::text(r.reqPrice()), bs, kp, L::text(r.reqEntrusetNo()), L::text(r.reqCancelAmount()),
