@@ -21,10 +21,14 @@
 #include "trade/TFindMaxConsign.h"
 #include "trade/TUserTradeLogin.h"
 #include "trade/TradeBrokerType.h"
+#include "trade/TradeGuiListenerAdapter.h"
+
+#include "quote/Vesk3Event.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <functional>
 
@@ -336,6 +340,41 @@ TEST(NothingSent, AnUnscrambledZssLineCarriesAnyGbCharacter) {
     ASSERT_EQ(line.exchanges().size(), 1u);
     EXPECT_EQ(line.exchanges()[0].param, "0|2|张三|pw1|");
     EXPECT_EQ(line.exchanges()[0].lineBytes, *utf8ToGb18030("0|2|张三|pw1|"));
+}
+
+// ---- the code table meets the catalogue on the GUI thread --------------------------------
+
+// Notes, at the moment its event arrives, whether the code-table answer is still waiting
+// for the catalogue.
+class CodeTableProbe : public Vesk3EventListener {
+public:
+    void onEvent(std::shared_ptr<Vesk3Event> event) override {
+        const auto code = std::dynamic_pointer_cast<TFindCode>(event->getContext()->getRequest());
+        waitingOnWorker = code && code->needsCodeTable() && !code->respTable();
+        arrivedOffGuiThread = !MainThread::isMainThread();
+    }
+    std::atomic<bool> waitingOnWorker{false};
+    std::atomic<bool> arrivedOffGuiThread{false};
+};
+
+TEST(CodeTableAnswers, AreGroupedOnTheGuiThreadOnly) {
+    TradeExchangeHarness harness;
+    FakeTradeHttpServer http([](const BrokerExchange&) { return BrokerAnswer{"成功|cu1209;铜;1;2;3;上期所;|"}; });
+    ASSERT_TRUE(http.start());
+    const auto client = harness.makeClient("hs", "http", http.port());
+    const auto code = std::static_pointer_cast<TFindCode>(test::makeOperation("code"));
+    const auto probe = std::make_shared<CodeTableProbe>();
+    client->setListener(probe);  // sees the event on the worker, before any GUI hand-off
+    const auto window = std::make_shared<test::EventRecorder>();
+    code->setListener(std::make_shared<TradeGuiListenerAdapter>(window));
+    client->sendRequest(code);
+    ASSERT_TRUE(TradeExchangeHarness::waitForExchangesToEnd());
+    EXPECT_TRUE(probe->arrivedOffGuiThread);
+    EXPECT_TRUE(probe->waitingOnWorker) << "the catalogue must not be read on the worker";
+    ASSERT_TRUE(harness.gui().runUntil([&] { return window->count() == 1; }, 5000ms));
+    EXPECT_TRUE(code->respTable()) << "grouped before the window saw the answer";
+    EXPECT_TRUE(code->respIsSucess());
+    EXPECT_FALSE(code->needsCodeTable());
 }
 
 // ---- threads and logs ------------------------------------------------------------------
