@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 
 namespace nuvela {
@@ -129,6 +130,29 @@ TEST_F(TradeReturnPush, ASecondSubscriptionReplacesTheFirst) {
     ASSERT_TRUE(secondRecorder->waitForCount(1, 5000ms));
     EXPECT_EQ(recorder->count(), 0u);
     EXPECT_EQ(server.connectionCount(), 2);
+}
+
+// A listener that subscribes again from the push thread itself, as a window reacting to
+// a record might: the push thread cannot join itself.
+class Resubscriber : public Vesk3EventListener {
+public:
+    explicit Resubscriber(std::shared_ptr<Vesk3Client> client) : mClient(std::move(client)) {}
+    void onEvent(std::shared_ptr<Vesk3Event>) override {
+        if (!mDone.exchange(true)) mClient->sendRequest(std::make_shared<TTradeReturn>());
+    }
+
+private:
+    std::shared_ptr<Vesk3Client> mClient;
+    std::atomic<bool> mDone{false};
+};
+
+TEST_F(TradeReturnPush, AListenerMaySubscribeAgainFromThePushThread) {
+    request->setListener(std::make_shared<Resubscriber>(client));
+    subscribe();
+    ASSERT_TRUE(server.waitForOpenConnections(1));
+    server.pushRecord("c|B|8001|C|D\n");
+    ASSERT_TRUE(server.waitForConnections(2));
+    EXPECT_TRUE(server.waitForOpenConnections(1));
 }
 
 TEST_F(TradeReturnPush, StopJoinsThePushThreadWithinASecond) {
