@@ -35,6 +35,7 @@ protected:
 
     void TearDown() override {
         ImplTradeClientWithReturn::newClient().close();
+        request->setListener(nullptr);  // its recorder holds events whose contexts hold the request
         ImplTradeClientWithReturn::newClient().setServer(std::nullopt);
     }
 
@@ -130,6 +131,7 @@ TEST_F(TradeReturnPush, ASecondSubscriptionReplacesTheFirst) {
     ASSERT_TRUE(secondRecorder->waitForCount(1, 5000ms));
     EXPECT_EQ(recorder->count(), 0u);
     EXPECT_EQ(server.connectionCount(), 2);
+    second->setListener(nullptr);
 }
 
 // A listener that subscribes again from the push thread itself, as a window reacting to
