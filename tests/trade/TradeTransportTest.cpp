@@ -21,6 +21,7 @@
 #include "trade/TFindMaxConsign.h"
 #include "trade/TUserTradeLogin.h"
 #include "trade/TradeBrokerType.h"
+#include "trade/TradeExchangeWorkers.h"
 #include "trade/TradeGuiListenerAdapter.h"
 
 #include "quote/Vesk3Event.h"
@@ -273,6 +274,40 @@ TEST(TcpStatement, APrefixHoldingALineFeedIsReadAsExactlyFourBytes) {
     ASSERT_TRUE(failed.context);
     EXPECT_TRUE(failed.context->isTransportFailed());
     EXPECT_FALSE(shortPrefix->respIsSuccess());
+}
+
+// ---- shutting down ----------------------------------------------------------------------
+
+TEST(TradeShutdown, CutsStalledExchangesWhichStillAnswerOnce) {
+    TradeExchangeHarness harness;
+    Timing timing = test::transportTiming();
+    timing.exchangeDeadline = 20s;  // only the shutdown can end these exchanges in time
+    Timing::set(timing);
+    FakeTradeHttpServer http(brokerAnswer);
+    FakeTradeLineServer line(brokerAnswer);
+    http.stall();
+    line.stall();
+    ASSERT_TRUE(http.start());
+    ASSERT_TRUE(line.start());
+    const auto viaHttp = harness.makeClient("hs", "http", http.port());
+    const auto viaTcp = harness.makeClient("hs", "tcp", line.port());
+    const auto recorder = std::make_shared<test::EventRecorder>();
+    const auto first = test::makeOperation("money"), second = test::makeOperation("money");
+    first->setListener(recorder);
+    second->setListener(recorder);
+    viaHttp->sendRequest(first);
+    viaTcp->sendRequest(second);
+    ASSERT_TRUE(http.waitForExchanges(1));
+    ASSERT_TRUE(line.waitForExchanges(1));
+
+    const auto before = std::chrono::steady_clock::now();
+    TradeExchangeWorkers::getInstance().shutdown();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 5s);
+    ASSERT_EQ(recorder->count(), 2u);
+    for (const auto& received : recorder->received())
+        EXPECT_TRUE(received.event->getContext()->isTransportFailed());
+    first->setListener(nullptr);
+    second->setListener(nullptr);
 }
 
 // ---- nothing sent ----------------------------------------------------------------------
