@@ -25,10 +25,10 @@
 #include "shell/kit/Toast.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 
@@ -104,6 +104,7 @@ void PriceTableView::buildTable() {
     connect(mTable, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid()) displayACM();
     });
+    mTable->viewport()->installEventFilter(this);
     connect(mTable, &QAbstractItemView::pressed, this, [this](const QModelIndex& index) { mousePressedRow(index); });
     connect(mTable->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { scrolled(); });
 }
@@ -392,8 +393,16 @@ void PriceTableView::selectProductAtRow(int row) {
     resetForeClosePrice();
 }
 
+bool PriceTableView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        mLeftPress = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    }
+    return APView::eventFilter(watched, event);
+}
+
 void PriceTableView::mousePressedRow(const QModelIndex& index) {
-    if (!index.isValid() || !(QApplication::mouseButtons() & Qt::LeftButton)) return;
+    // A right-click selects its row for the menu without choosing the product.
+    if (!index.isValid() || !mLeftPress) return;
     selectProductAtRow(index.row());
 }
 

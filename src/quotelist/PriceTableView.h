@@ -112,6 +112,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildTable();
@@ -153,6 +154,7 @@ private:
     int mMarketArrayIndex = 0;
     PriceTableWindow mLastWindow;
     int mWindowRequests = 0;
+    bool mLeftPress = false;  // the last press on the rows was with the left button
 };
 
 }  // namespace nuvela
