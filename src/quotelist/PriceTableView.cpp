@@ -16,7 +16,10 @@
 #include "quote/messages/TQuoteSetCodeV3.h"
 #include "quote/messages/TQuoteZipHQV3.h"
 #include "quote/session/NetClient.h"
+#include "quotelist/BlockSetWindowController.h"
+#include "quotelist/CodeSelectWinwdowController.h"
 #include "quotelist/PriceTableModel.h"
+#include "quotelist/TitleSetWindowController.h"
 #include "shell/kit/APTableHeaderCell.h"
 #include "shell/kit/APTableHeaderView.h"
 #include "shell/kit/APTableView.h"
@@ -460,15 +463,14 @@ void PriceTableView::displayACM() {
 
 void PriceTableView::titleSetAction() {
     assertGuiThread();
-    runColumnChooser();
+    if (!runColumnChooser()) return;  // the columns stay as they are
     createTableViewColumns();
     calcTableColumnWidth();
 }
 
 void PriceTableView::blockSetAction() {
     assertGuiThread();
-    runOwnListEditor();
-    if (mMySelfTab) changeDataSource(APData::getInstance().arrayMyself());
+    if (runOwnListEditor() && mMySelfTab) changeDataSource(APData::getInstance().arrayMyself());
 }
 
 void PriceTableView::codeSelectRighAction() {
@@ -530,8 +532,11 @@ void PriceTableView::deleteMyselfRightAction() {
     changeDataSource(own);
 }
 
-void PriceTableView::runColumnChooser() {}
-void PriceTableView::runOwnListEditor() {}
-void PriceTableView::runCodeSelector() {}
+bool PriceTableView::runColumnChooser() { return TitleSetWindowController::runModal(this); }
+bool PriceTableView::runOwnListEditor() { return BlockSetWindowController::runModal(this); }
+void PriceTableView::runCodeSelector() {
+    // Closed without a choice, the selector leaves the selection empty: nothing is added.
+    if (!CodeSelectWinwdowController::runModal(this)) APData::getInstance().codeSelectArray().clear();
+}
 
 }  // namespace nuvela

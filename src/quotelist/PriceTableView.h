@@ -134,9 +134,10 @@ private:
     void mousePressedRow(const QModelIndex& index);
     std::vector<ProductPtr> marketProducts(int marketIndex) const;
     static std::optional<int32_t> productTypeOfClient(const Vesk3Event& event);
-    // The modal dialogs of the menu; each returns once its window is closed.
-    void runColumnChooser();
-    void runOwnListEditor();
+    // The modal dialogs of the menu; each returns once its window is closed, the first two
+    // true when the user saved a change.
+    bool runColumnChooser();
+    bool runOwnListEditor();
     void runCodeSelector();
 
     std::unique_ptr<PriceTableModel> mModel;

@@ -104,6 +104,7 @@ void PriceTableFixture::SetUp() {
     futuresProducts = catalogue.codeTableArray()[kFuturesMarket]->productCodeArray();
     stockProducts = catalogue.codeTableArray()[kStockMarket]->productCodeArray();
 
+    TableHeader::getInstance().loadHeadersFile(data.nuvelaDir());  // the column set file goes there
     TableHeader::getInstance().setArrayShowHeaders(fixedColumns());
     TableFontAndColor::share() = TableFontAndColor();
 
