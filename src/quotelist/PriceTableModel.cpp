@@ -66,16 +66,53 @@ bool PriceTableModel::storeRecords(int32_t productType, const std::vector<TCurre
     return true;
 }
 
+PriceTableModel::Cell PriceTableModel::cell(int row, int column) const {
+    Cell shown{{}, TableFontAndColor::share().generalColor()};
+    const ProductPtr product = mRecords.productAt(row);
+    if (!product || column < 0 || column >= columnCount()) return shown;
+    const int32_t netId = mColumns[static_cast<std::size_t>(column)].netId();
+    if (netId == QuoteFieldId::kName) {
+        shown.text = QString::fromStdString(product->Name());
+        return shown;
+    }
+    const auto record = mRecords.recordAt(row);
+    if (!record) {
+        shown.text = QString::fromLatin1(kNoValue);
+        return shown;
+    }
+    const CurrentHQModel model = record->getCurrentHQModelWtihNetID(netId, product.get());
+    shown.text = QString::fromStdString(model.stringValue());
+    shown.color = colorOfTone(model.tone());
+    return shown;
+}
+
 void PriceTableModel::applyPush(int32_t productType, const TQuoteZipHQV3& push) {
     const std::vector<PriceTableRecords::Change> changes = mRecords.applyPush(productType, push);
     if (changes.empty() || columnCount() == 0) return;
-    std::set<int> rows;
+    // Only the cells whose text or colour the change moves are redrawn: a range would
+    // make the table repaint everything it shows.
+    std::set<std::pair<int, int>> dirty;
+    const int timeColumn = columnOfField(QuoteFieldId::kUpdateTime);
+    const int holdChangeColumn = columnOfField(QuoteFieldId::kCurrentOpenInterest);
     for (const auto& change : changes) {
-        rows.insert(change.row);
         const int column = columnOfField(change.hqType);
-        if (column >= 0) mFlash.flash(change.row, column);
+        if (column >= 0) {
+            mFlash.flash(change.row, column);
+            dirty.insert({change.row, column});
+        }
+        if (timeColumn >= 0) dirty.insert({change.row, timeColumn});
+        if (change.hqType == QuoteFieldId::kForeClose) {
+            // Every price of the row is coloured against the reference.
+            for (int c = 0; c < columnCount(); ++c) dirty.insert({change.row, c});
+        } else if ((change.hqType == QuoteFieldId::kOpenInterest || change.hqType == QuoteFieldId::kLastCloseHold) &&
+                   holdChangeColumn >= 0) {
+            dirty.insert({change.row, holdChangeColumn});  // the day's change of open interest
+        }
     }
-    for (const int row : rows) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    for (const auto& [row, column] : dirty) {
+        const QModelIndex at = index(row, column);
+        emit dataChanged(at, at);
+    }
 }
 
 void PriceTableModel::redrawCells(const std::vector<PriceTableFlash::Cell>& cells) {
@@ -86,24 +123,8 @@ void PriceTableModel::redrawCells(const std::vector<PriceTableFlash::Cell>& cell
     }
 }
 
-QString PriceTableModel::cellText(int row, int column) const {
-    const ProductPtr product = mRecords.productAt(row);
-    if (!product || column < 0 || column >= columnCount()) return {};
-    const int32_t netId = mColumns[static_cast<std::size_t>(column)].netId();
-    if (netId == QuoteFieldId::kName) return QString::fromStdString(product->Name());
-    const auto record = mRecords.recordAt(row);
-    if (!record) return QString::fromLatin1(kNoValue);
-    return QString::fromStdString(record->getCurrentHQModelWtihNetID(netId, product.get()).stringValue());
-}
-
-QColor PriceTableModel::cellColor(int row, int column) const {
-    const ProductPtr product = mRecords.productAt(row);
-    if (!product || column < 0 || column >= columnCount()) return TableFontAndColor::share().generalColor();
-    const int32_t netId = mColumns[static_cast<std::size_t>(column)].netId();
-    const auto record = mRecords.recordAt(row);
-    if (netId == QuoteFieldId::kName || !record) return TableFontAndColor::share().generalColor();
-    return colorOfTone(record->getCurrentHQModelWtihNetID(netId, product.get()).tone());
-}
+QString PriceTableModel::cellText(int row, int column) const { return cell(row, column).text; }
+QColor PriceTableModel::cellColor(int row, int column) const { return cell(row, column).color; }
 
 QFont PriceTableModel::cellFont(int row, int column) const {
     if (mFlash.isFlashing(row, column)) return APFont::defaultFont(kFlashFontSize);

@@ -10,6 +10,7 @@
 #include "quotelist/PriceTableRecords.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QFont>
 
 #include <cstddef>
@@ -43,6 +44,11 @@ public:
     void applyPush(int32_t productType, const TQuoteZipHQV3& push);
 
     // The text and the colour of a cell as the table shows it.
+    struct Cell {
+        QString text;
+        QColor color;
+    };
+    Cell cell(int row, int column) const;
     QString cellText(int row, int column) const;
     QColor cellColor(int row, int column) const;
     QFont cellFont(int row, int column) const;

@@ -18,6 +18,7 @@
 #include "quote/session/NetClient.h"
 #include "quotelist/BlockSetWindowController.h"
 #include "quotelist/CodeSelectWinwdowController.h"
+#include "quotelist/PriceTableDelegate.h"
 #include "quotelist/PriceTableModel.h"
 #include "quotelist/TitleSetWindowController.h"
 #include "shell/kit/APTableHeaderCell.h"
@@ -88,6 +89,7 @@ PriceTableView::~PriceTableView() {
 void PriceTableView::buildTable() {
     mTable = new APTableView(this);
     mTable->setModel(mModel.get());
+    mTable->setItemDelegate(new PriceTableDelegate(*mModel, mTable));  // owned by the table
     mTable->setFrameShape(QFrame::NoFrame);
     mTable->setMenu(mMenu.get());
     QPalette palette = mTable->palette();

@@ -101,8 +101,10 @@ TEST_F(PriceTableLiveTest, APushChangesOnlyItsCellsAndOnlyThoseFlashForAboutFift
         Clock::time_point at;
     };
     std::vector<FontChange> fontChanges;
+    bool onlySingleCells = true;  // a range would repaint the whole table
     QObject::connect(&page->model(), &QAbstractItemModel::dataChanged, page.get(),
                      [&](const QModelIndex& from, const QModelIndex& to) {
+                         onlySingleCells = onlySingleCells && from == to;
                          for (int row = from.row(); row <= to.row(); ++row)
                              for (int column = from.column(); column <= to.column(); ++column)
                                  fontChanges.push_back({row, column, page->model().flash().isFlashing(row, column),
@@ -120,10 +122,15 @@ TEST_F(PriceTableLiveTest, APushChangesOnlyItsCellsAndOnlyThoseFlashForAboutFift
     EXPECT_EQ(page->model().cellText(6, kTimeColumn), "10:11:12") << "a field that is no column still moves the time";
     EXPECT_EQ(page->model().cellText(6, kLastColumn), "10.07");
 
-    std::set<std::pair<int, int>> enlarged;
-    for (const auto& change : fontChanges)
+    std::set<std::pair<int, int>> enlarged, redrawn;
+    for (const auto& change : fontChanges) {
+        redrawn.insert({change.row, change.column});
         if (change.large) enlarged.insert({change.row, change.column});
+    }
     EXPECT_EQ(enlarged, (std::set<std::pair<int, int>>{{2, kLastColumn}, {2, kVolumeColumn}}));
+    EXPECT_EQ(redrawn, (std::set<std::pair<int, int>>{{2, kLastColumn}, {2, kVolumeColumn}, {2, kTimeColumn},
+                                                      {6, kTimeColumn}}));
+    EXPECT_TRUE(onlySingleCells);
 
     // Back to the normal font on its own, after about 0.05 s.
     ASSERT_TRUE(test::waitUntil([&] { return page->model().flash().flashingCount() == 0; }, 2000));
