@@ -77,12 +77,8 @@ PriceTableView::PriceTableView(const QRect& frame, QWidget* parent)
     initDataSource(marketProducts(mMarketArrayIndex));
 }
 
-PriceTableView::~PriceTableView() {
-    NetClient::getInstance().forgetPage(this);
-    // The table goes before the model it shows.
-    delete mTable;
-    mTable = nullptr;
-}
+// The model goes first; the table, still a child, lets go of it when told it is destroyed.
+PriceTableView::~PriceTableView() { NetClient::getInstance().forgetPage(this); }
 
 // ---- building ---------------------------------------------------------------------------
 
