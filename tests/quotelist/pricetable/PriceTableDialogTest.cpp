@@ -137,6 +137,11 @@ TEST_F(PriceTableDialogTest, OnAMarketTabChosenProductsJoinTheMarketAfterTheSele
     EXPECT_EQ(page->currentProducts()[2]->CodeIndex(), 5u);
     EXPECT_EQ(page->selectedRows(), std::vector<int>{2});
     EXPECT_EQ(CodeTableV3::getInstance().codeTableArray()[kSmallMarket]->productCodeArray().size(), 4u);
+
+    // The product still belongs to its own market: selecting it there finds its own row.
+    page->actionPerformed(kActionSelectInPriceTable, {}, futuresProduct(5));
+    EXPECT_EQ(page->marketArrayIndex(), kFuturesMarket);
+    EXPECT_EQ(page->selectedRows(), std::vector<int>{4});
 }
 
 TEST_F(PriceTableDialogTest, ChosenColumnsApplyAtOncePersistAndPushesGoOnDuringTheChooser) {

@@ -215,5 +215,33 @@ TEST_F(PriceTableLiveTest, AfterALostConnectionTheTableIsLiveAgainWithoutTheUser
     EXPECT_EQ(page->windowRequests(), requestsBefore) << "the page did nothing: the connection front restored it";
 }
 
+TEST_F(PriceTableLiveTest, AReconnectAsksOnlyForTheRowsShownNow) {
+    APData::getInstance().setArrayMyself({stockProduct(5)});
+    openPage();
+    page->tabView()->clickAction(PriceTableView::kOwnListTab);
+    ASSERT_TRUE(waitForText(0, kLastColumn, "50.05"));
+    page->tabView()->clickAction(kFuturesMarket + 1);  // no stock among the rows any more
+    ASSERT_TRUE(waitForText(0, kLastColumn, "10.01"));
+
+    const int firstConnection = lastLogonConnection(*stockDesk);
+    stock.closeConnection(firstConnection);
+    ASSERT_TRUE(stockDesk->waitForLogons(2, 10s));
+    const int secondConnection = lastLogonConnection(*stockDesk);
+    // The restored subscription goes first, the snapshots right after it, then the
+    // connection idles into a keep-alive: by then every restored request is in.
+    ASSERT_TRUE(stock.waitForFrames([&](const std::vector<InboundFrame>& frames) {
+        bool subscribed = false;
+        for (const auto& frame : frames) {
+            if (frame.connectionId != secondConnection) continue;
+            subscribed = subscribed || frame.opcode == 209;
+            if (subscribed && frame.opcode == 120) return true;
+        }
+        return false;
+    }));
+    for (const auto& frame : stock.framesWithOpcode(123)) {
+        EXPECT_NE(frame.connectionId, secondConnection) << "the stock snapshot of a list no longer shown";
+    }
+}
+
 }  // namespace
 }  // namespace nuvela::pricetabletest
