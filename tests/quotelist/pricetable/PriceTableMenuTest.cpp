@@ -5,7 +5,10 @@
 
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/CodeTableV3.h"
+#include "platform/Bundle.h"
+#include "platform/Files.h"
 #include "platform/StringsTable.h"
+#include "support/protocol/ProductRecordEncoder.h"
 #include "quotelist/PriceTableModel.h"
 #include "shell/kit/APTableView.h"
 #include "shell/kit/TabsView.h"
@@ -17,6 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 
 namespace nuvela::pricetabletest {
 namespace {
@@ -168,6 +174,61 @@ TEST_F(PriceTableMenuTest, SelectInThePriceTableLeavesTheOwnListForTheProductsMa
     page->actionPerformed(kActionProductSelected, {}, target);
     EXPECT_EQ(page->windowRequests(), requests + 1) << "other actions are not the table's";
 }
+
+// ---- a catalogue with fewer than two markets
+
+struct FewMarketsCase {
+    const char* name;
+    bool keepSecondMarket;  // one market (the futures one), or none at all
+    int shownTab;
+    bool ownList;
+    std::size_t rows;
+};
+
+class PriceTableFewMarketsTest : public PriceTableFixture, public ::testing::WithParamInterface<FewMarketsCase> {
+protected:
+    QString selfItemText() const { return page->rightMouseMenu()->actions().at(3)->text(); }
+    // The data directory's copy of the market file, which the catalogue reads, keeps at
+    // most the futures market.
+    void useMarkets(bool keepSecondMarket) {
+        std::ifstream in(Bundle::pathForResource("MarketInfo", "xml").value_or(""));
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string xml = text.str();
+        ASSERT_FALSE(xml.empty());
+        std::smatch market;
+        std::string kept;
+        if (keepSecondMarket && std::regex_search(xml, market, std::regex(R"(<Market MarketID="2"[\s\S]*?</Market>)"))) {
+            kept = market.str();
+        }
+        ASSERT_TRUE(writeFileAtomically(APData::getInstance().nuvelaDir() + "/MarketInfo.xml",
+                                        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<MarketInfo>\n" + kept +
+                                            "\n</MarketInfo>\n"));
+        CodeTableV3& catalogue = CodeTableV3::getInstance();
+        catalogue.loadMarketInfoXml();
+        catalogue.updateCodeTableV3("FutureTable.dat", 100, true, static_cast<uint32_t>(futuresProducts.size()),
+                                    ProductRecordEncoder::encode(futuresProducts));
+    }
+};
+
+TEST_P(PriceTableFewMarketsTest, ShowsWhatThereIsAndStillAsksForItsRows) {
+    const FewMarketsCase& c = GetParam();
+    APData::getInstance().setArrayMyself({futuresProducts[4], futuresProducts[8]});
+    useMarkets(c.keepSecondMarket);
+    ASSERT_EQ(CodeTableV3::getInstance().codeTableArray().size(), c.keepSecondMarket ? 1u : 0u);
+    openPage();
+    EXPECT_EQ(page->tabView()->tabCount(), c.keepSecondMarket ? 2 : 1);
+    EXPECT_EQ(page->tabView()->getSelected(), c.shownTab);
+    EXPECT_EQ(page->isMySelfTab(), c.ownList);
+    EXPECT_EQ(page->currentProducts().size(), c.rows);
+    EXPECT_EQ(page->windowRequests(), 1);
+    EXPECT_EQ(selfItemText(), localized(c.ownList ? "toolBtDelSelf" : "actionAddSelfQuoter"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogues, PriceTableFewMarketsTest,
+                         ::testing::Values(FewMarketsCase{"OneMarket", true, 1, false, kFuturesCount},
+                                           FewMarketsCase{"NoMarket", false, 0, true, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace nuvela::pricetabletest
