@@ -207,10 +207,12 @@ void PriceTableView::initDataSource(std::vector<ProductPtr> products) {
 
 void PriceTableView::changeDataSource(std::vector<ProductPtr> products) {
     assertGuiThread();
-    mModel->setRows(std::move(products), 0);
     // A new list starts at its top: a row kept from the list before may lie past its end.
+    // The start row is reset first, so the table's own scroll back to the top asks for
+    // nothing more.
     mRowStartIndex = 0;
     mOldRowStartIndex = 0;
+    mModel->setRows(std::move(products), 0);
     mTable->scrollToTop();
     requestWindow();
 }

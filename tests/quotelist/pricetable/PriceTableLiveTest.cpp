@@ -64,10 +64,12 @@ TEST_F(PriceTableLiveTest, AsksForTheRowsAroundTheVisibleOnesOnOpenScrollResizeA
 
     // Another market: its rows from the top, on the server of their kind.
     futures.clearFrames();
+    const int requestsBeforeTab = page->windowRequests();
     page->tabView()->clickAction(kStockMarket + 1);
     ASSERT_EQ(page->currentProducts().size(), static_cast<std::size_t>(kStockCount));
     EXPECT_TRUE(test::waitUntil([&] { return allCodes(codeLists(stock, 123)) == codesOfRows(0, kStockCount); }));
     EXPECT_TRUE(codeLists(futures, 123).empty());
+    EXPECT_EQ(page->windowRequests(), requestsBeforeTab + 1) << "one window for the new list";
     EXPECT_EQ(page->selectedRow(), 0) << "a tab change selects the first row";
 }
 
