@@ -16,12 +16,18 @@ namespace nuvela {
 namespace {
 
 constexpr int kProductColumnWidth = 150;
+constexpr int kProductX = 240;
+constexpr int kOkButtonOffset = 240;  // the OK button's x is the view's width less this
+
+// The product search field would reach under OK and Cancel at the full width of the list
+// above it; it ends 20 before OK instead.
+int productSearchWidth(int viewWidth) { return viewWidth - kOkButtonOffset - 20 - kProductX; }
 
 }  // namespace
 
 CodeSelectView::CodeSelectView(const QRect& frame, APWindow* window)
     : APView(frame, window), mWindow(window),
-      mPicker(new ProductPicker(this, {20, 200, 240, frame.width() - 260},
+      mPicker(new ProductPicker(this, {20, 200, kProductX, frame.width() - 260, productSearchWidth(frame.width())},
                                 {{PickerProductModel::Field::Alias, "idAlais", kProductColumnWidth},
                                  {PickerProductModel::Field::Name, "productName", kProductColumnWidth},
                                  {PickerProductModel::Field::Alias2, "idAlais2", kProductColumnWidth}})) {
@@ -42,7 +48,7 @@ void CodeSelectView::setupControllers() {
     const int w = width();
     const int h = height();
     mCancelButton = makeButton(QRect(w - 120, h - 60, 100, 40), "btCancel", &CodeSelectView::cancelButtonAction);
-    mOkButton = makeButton(QRect(w - 240, h - 60, 100, 40), "btOk", &CodeSelectView::okButtonAction);
+    mOkButton = makeButton(QRect(w - kOkButtonOffset, h - 60, 100, 40), "btOk", &CodeSelectView::okButtonAction);
     mPicker->searchCodeTextField()->setFocus();
 }
 

@@ -39,7 +39,7 @@ APTableView* make(QWidget* parent, const QRect& frame, QAbstractItemModel* model
     table->verticalHeader()->setDefaultSectionSize(kRowHeight);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table->setStyleSheet(QStringLiteral("QTableView { background: white; color: black; }"));
+    if (style.whiteBackground) table->setStyleSheet(QStringLiteral("QTableView { background: white; color: black; }"));
     table->setTabKeyNavigation(false);
     styleHeader(*table, *model, style);
     return table;

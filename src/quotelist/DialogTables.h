@@ -1,7 +1,8 @@
 #pragma once
 // The lists of the selection dialogs: an APTableView with rows of height 25, fixed column
-// widths, titles on dark grey in white, a vertical scroller only when needed and no
-// horizontal one; and the row selection helpers the dialogs share.
+// widths, titles in white on dark grey, black rows on white (unless the style says
+// otherwise), a vertical scroller only when needed and no horizontal one; and the row
+// selection helpers the dialogs share.
 #include <QFont>
 #include <QRect>
 
@@ -23,6 +24,7 @@ struct Style {
     std::vector<int> columnWidths;
     QFont headerFont;
     bool multipleSelection = false;
+    bool whiteBackground = true;
 };
 
 APTableView* make(QWidget* parent, const QRect& frame, QAbstractItemModel* model, const Style& style);

@@ -1,5 +1,6 @@
 #include "quotelist/ProductPicker.h"
 
+#include "foundation/APUtils.h"
 #include "foundation/catalogue/CodeTableV3.h"
 #include "platform/StringsTable.h"
 #include "quotelist/DialogTables.h"
@@ -29,8 +30,7 @@ std::vector<int> widthsOf(const std::vector<PickerProductModel::Column>& columns
     return widths;
 }
 
-// Blank as the catalogue's searches see it: empty or only white space.
-bool isBlank(const QString& text) { return text.trimmed().isEmpty(); }
+bool isBlank(const QString& text) { return APUtils::isEmptyString(text.toStdString()); }
 
 }  // namespace
 
@@ -42,7 +42,7 @@ ProductPicker::ProductPicker(QWidget* view, const Layout& layout,
     mMarketModel->setMarkets(CodeTableV3::getInstance().codeTableArray());
 
     mMarketTable = DialogTables::make(view, QRect(layout.marketX, kListTop, layout.marketWidth, listHeight),
-                                      mMarketModel, {{layout.marketWidth}, APFont::defaultFont(), false});
+                                      mMarketModel, {{layout.marketWidth}, APFont::defaultFont(), false, false});
     mCodeTable = DialogTables::make(view, QRect(layout.productX, kListTop, layout.productWidth, listHeight),
                                     mCodeModel, {widthsOf(mCodeModel->columns()), APFont::defaultFont(), true});
     connect(mMarketTable->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
@@ -54,7 +54,8 @@ ProductPicker::ProductPicker(QWidget* view, const Layout& layout,
     const int searchY = view->height() - kSearchBottomOffset;
     mMarketSearch = makeSearchField(view, QRect(layout.marketX, searchY, layout.marketWidth, kSearchHeight),
                                     "seachMarket");
-    mCodeSearch = makeSearchField(view, QRect(layout.productX, searchY, layout.productWidth, kSearchHeight),
+    const int productSearchWidth = layout.productSearchWidth < 0 ? layout.productWidth : layout.productSearchWidth;
+    mCodeSearch = makeSearchField(view, QRect(layout.productX, searchY, productSearchWidth, kSearchHeight),
                                   "seachViewTitle");
     connect(mMarketSearch, &QLineEdit::textChanged, this, &ProductPicker::marketTextDidChange);
     connect(mCodeSearch, &QLineEdit::textChanged, this, &ProductPicker::codeTextDidChange);

@@ -40,6 +40,7 @@ public:
         int marketWidth;
         int productX;
         int productWidth;
+        int productSearchWidth = -1;  // the product list's width when negative
     };
 
     ProductPicker(QWidget* view, const Layout& layout, std::vector<PickerProductModel::Column> productColumns);

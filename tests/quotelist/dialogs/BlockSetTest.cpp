@@ -15,7 +15,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace nuvela::test {
 namespace {
@@ -81,6 +83,23 @@ TEST_F(BlockSetTest, AddingSkipsProductsWithTheSameCodesAndSelectsTheAppendedRow
     editor.doubleClickCodeTableView();
     EXPECT_EQ(editor.selfCodeDataSource().size(), 5u);
     EXPECT_EQ(DialogTables::selectedRows(*editor.selfCodeTableView()), (std::vector<int>{2, 3, 4}));
+}
+
+TEST_F(BlockSetTest, ProductsFoundByCodeOrPinyinAreAddedFromTheSearchResults) {
+    BlockSetView& editor = openEditor();
+    QLineEdit* field = editor.picker().searchCodeTextField();
+    const ProductPtr byCode = productsOf(2).at(1);
+    const ProductPtr byPinyin = productsOf(4).at(0);
+    ASSERT_FALSE(byPinyin->pinyin().empty());
+    for (const auto& [product, text] : {std::pair{byCode, byCode->Alias()}, std::pair{byPinyin, byPinyin->pinyin()}}) {
+        field->clear();
+        QTest::keyClicks(field, QString::fromStdString(text));
+        const std::vector<ProductPtr>& found = editor.picker().codeDataSource();
+        const auto row = std::find(found.begin(), found.end(), product) - found.begin();
+        ASSERT_LT(static_cast<std::size_t>(row), found.size()) << text;
+        doubleClickRow(*editor.picker().codeTableView(), static_cast<int>(row));
+    }
+    EXPECT_EQ(aliasesOf(editor.selfCodeDataSource()), aliasesOf({byCode, byPinyin}));
 }
 
 TEST_F(BlockSetTest, ReorderButtonsMoveTheSelectedEntry) {

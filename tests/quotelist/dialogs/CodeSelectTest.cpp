@@ -115,5 +115,14 @@ TEST_F(CodeSelectTest, CancelEscapeAndTheCloseBoxLeaveNothingToAdd) {
     }
 }
 
+TEST_F(CodeSelectTest, TheProductFieldStaysClearOfOkAndCancel) {
+    CodeSelectWinwdowController controller;
+    const CodeSelectView& selector = *controller.codeSelectView();
+    const QRect field = selector.picker().searchCodeTextField()->geometry();
+    EXPECT_FALSE(field.intersects(selector.okButton()->geometry()));
+    EXPECT_FALSE(field.intersects(selector.cancelButton()->geometry()));
+    EXPECT_GE(field.width(), 200);  // still room to type a code
+}
+
 }  // namespace
 }  // namespace nuvela::test

@@ -106,6 +106,7 @@ void DialogTest::whenWindowOpens(const char* objectName, std::function<void(QWid
 }
 
 void doubleClickRow(QAbstractItemView& view, int row) {
+    view.scrollTo(view.model()->index(row, 0));
     const QRect cell = view.visualRect(view.model()->index(row, 0));
     ASSERT_TRUE(cell.isValid()) << "row " << row << " is not shown";
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell.center());
@@ -113,6 +114,7 @@ void doubleClickRow(QAbstractItemView& view, int row) {
 }
 
 void clickRow(QAbstractItemView& view, int row, Qt::KeyboardModifiers modifiers) {
+    view.scrollTo(view.model()->index(row, 0));
     const QRect cell = view.visualRect(view.model()->index(row, 0));
     ASSERT_TRUE(cell.isValid()) << "row " << row << " is not shown";
     QTest::mouseClick(view.viewport(), Qt::LeftButton, modifiers, cell.center());

@@ -45,7 +45,7 @@ private:
     bool mOpened = false;
 };
 
-// A real double click on the row's first cell.
+// A real click and double click on the row's first cell, scrolled into view first.
 void doubleClickRow(QAbstractItemView& view, int row);
 void clickRow(QAbstractItemView& view, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // The aliases of the products, in order.
