@@ -53,6 +53,9 @@ void ViewManager::createPages() {
     mAcc = new APLightningView(mFrame, mContentView);
     mKline = new APKLineView(mFrame, mContentView);
     mPrice = new PriceTableView(mFrame, mContentView);
+    mPrice->setNavigation({[this](int32_t viewId) { changeView(viewId); },
+                           [this](int32_t action, const MainWindowActionObject& object1,
+                                  const MainWindowActionObject& object2) { notifyAction(action, object1, object2); }});
     mNews = new APNewsView(mFrame, mContentView);
     mDetail = new DetailView(mFrame, mContentView);
     mStatistics = new TransactionStatisticsView(mFrame, mContentView);

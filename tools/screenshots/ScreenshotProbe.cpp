@@ -1,11 +1,17 @@
 // The terminal's real start path photographed: the login window once it is up, then,
 // after pressing its login button against the running simulator, the main window once it
-// has opened. Writes <folder>/login.png and <folder>/main.png and ends the program.
-// Run by screenshots.sh under a virtual X server.
+// has opened, then the price table once its prices are live, at a moment when a pushed
+// cell is enlarged. Writes <folder>/login.png, <folder>/main.png and
+// <folder>/price-table.png and ends the program. Run by screenshots.sh under a virtual X
+// server.
+#include "quotelist/PriceTableModel.h"
+#include "quotelist/PriceTableView.h"
 #include "shell/LoginView.h"
 #include "shell/LoginWindowController.h"
 #include "shell/Terminal.h"
+#include "shell/ViewManager.h"
 #include "shell/kit/APButton.h"
+#include "shell/kit/APWindow.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -55,6 +61,21 @@ void whenVisible(const QString& objectName, int settleMs, std::function<void(QWi
     QTimer::singleShot(50, [=] { whenVisible(objectName, settleMs, then, triesLeft - 1); });
 }
 
+// Photographs the main window as soon as a cell of the price table is enlarged, once
+// quotes have arrived; gives up after about ten seconds and takes it as it is.
+void whenPriceTableFlashes(QWidget& main, int triesLeft = 2000) {
+    nuvela::PriceTableView* table = nuvela::ViewManager::getInstance().priceTable();
+    const bool live = table && table->model().records().recordCount() > 0;
+    if ((live && table->model().flash().flashingCount() > 0) || triesLeft == 0) {
+        if (triesLeft == 0) std::printf("no enlarged cell seen\n");
+        main.repaint();
+        saveWindow(main, "price-table.png");
+        QCoreApplication::exit(0);
+        return;
+    }
+    QTimer::singleShot(5, [&main, triesLeft] { whenPriceTableFlashes(main, triesLeft - 1); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,7 +94,7 @@ int main(int argc, char** argv) {
             press->start(50);
             whenVisible(QStringLiteral("MainWindow"), 1500, [](QWidget& main) {
                 saveWindow(main, "main.png");
-                QCoreApplication::exit(0);
+                whenPriceTableFlashes(main);
             });
         });
     });

@@ -3,6 +3,8 @@
 # simulator, taken under a virtual X server with a fresh home folder.
 # Usage: tools/screenshots/screenshots.sh [build folder] [output folder]
 # Needs xvfb (xvfb-run) and fonts-wqy-microhei; builds nothing (see the message below).
+# The market runs from a weekday morning session (NUVELA_SHOTS_START overrides it), so
+# the prices move whatever the time of day the pictures are taken.
 set -eu
 build=${1:-build}
 out=${2:-screenshots}
@@ -18,7 +20,7 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 home=$(mktemp -d -t nuvela-shots.XXXXXX)
 simlog="$home/sim.log"
-"$sim" >"$simlog" 2>&1 &
+"$sim" --start "${NUVELA_SHOTS_START:-2026-12-10 10:00}" >"$simlog" 2>&1 &
 simpid=$!
 trap 'kill $simpid 2>/dev/null; wait $simpid 2>/dev/null; rm -rf "$home"' EXIT INT TERM
 tries=0

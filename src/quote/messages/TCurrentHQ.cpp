@@ -111,22 +111,24 @@ public:
     }
 
 private:
-    static CurrentHQModel cell(uint32_t color, std::string text) {
+    using Tone = CurrentHQModel::Tone;
+
+    static CurrentHQModel cell(Tone tone, std::string text) {
         CurrentHQModel model;
-        model.setColor(color);
+        model.setTone(tone);
         model.setStringValue(std::move(text));
         return model;
     }
     CurrentHQModel price(int64_t value) const {
-        return cell(CurrentHQModel::priceColor(reference_, value), APUtils::getDotString(low32Signed(value), dot_));
+        return cell(CurrentHQModel::priceTone(reference_, value), APUtils::getDotString(low32Signed(value), dot_));
     }
     CurrentHQModel levelPrice(int64_t value) const {
-        return cell(CurrentHQModel::priceColor(reference_, low32Signed(value)),
+        return cell(CurrentHQModel::priceTone(reference_, low32Signed(value)),
                     APUtils::getDotString(low32Signed(value), dot_));
     }
-    static CurrentHQModel volume(std::string text) { return cell(CurrentHQModel::kVolumeColor, std::move(text)); }
-    CurrentHQModel productText(const std::string& (ProductCodeV3::*field)() const, uint32_t color) const {
-        return cell(color, product_ ? (product_->*field)() : std::string());
+    static CurrentHQModel volume(std::string text) { return cell(Tone::Volume, std::move(text)); }
+    CurrentHQModel productText(const std::string& (ProductCodeV3::*field)() const, Tone tone) const {
+        return cell(tone, product_ ? (product_->*field)() : std::string());
     }
     CurrentHQModel level(int32_t netId) const;
     CurrentHQModel choose(int32_t netId) const;
@@ -149,7 +151,7 @@ CurrentHQModel CellBuilder::level(int32_t netId) const {
 
 CurrentHQModel CellBuilder::choose(int32_t netId) const {
     switch (netId) {
-        case QuoteFieldId::kName: return productText(&ProductCodeV3::Name, CurrentHQModel::kGeneralColor);
+        case QuoteFieldId::kName: return productText(&ProductCodeV3::Name, Tone::General);
         case QuoteFieldId::kUpdateTime:
             return volume(APUtils::timeIntervalSince1900ToDateTimeString(
                 kReferenceZoneKind, static_cast<double>(d_.UpdateTime), APUtils::kReferenceZoneHours, kTimePattern));
@@ -160,7 +162,7 @@ CurrentHQModel CellBuilder::choose(int32_t netId) const {
         case QuoteFieldId::kLast: return price(d_.Last_Price);
         case QuoteFieldId::kSettlement: return price(d_.Account_Price);
         case QuoteFieldId::kForeClose:
-            return cell(CurrentHQModel::kGeneralColor, APUtils::getDotString(reference_, dot_));
+            return cell(Tone::General, APUtils::getDotString(reference_, dot_));
         case QuoteFieldId::kVolume: return volume(APUtils::shortNumberWithNumber(d_.Accept_Vol));
         case QuoteFieldId::kOpenInterest: return volume(APUtils::shortNumberWithNumber(d_.Hold_Vol));
         case QuoteFieldId::kTurnover: return volume(APUtils::shortNumberWithNumber(d_.Accept_Money));
@@ -170,12 +172,12 @@ CurrentHQModel CellBuilder::choose(int32_t netId) const {
         case QuoteFieldId::kBuyNum: return volume(std::to_string(d_.Buy_Num));
         case QuoteFieldId::kSellNum: return volume(std::to_string(d_.Sell_Num));
         case QuoteFieldId::kLastCloseHold: return volume(APUtils::shortNumberWithNumber(d_.LastCloseHold));
-        case QuoteFieldId::kAlias: return productText(&ProductCodeV3::Alias, CurrentHQModel::kVolumeColor);
-        case QuoteFieldId::kAlias2: return productText(&ProductCodeV3::Alias2, CurrentHQModel::kVolumeColor);
+        case QuoteFieldId::kAlias: return productText(&ProductCodeV3::Alias, Tone::Volume);
+        case QuoteFieldId::kAlias2: return productText(&ProductCodeV3::Alias2, Tone::Volume);
         default: break;
     }
     if (QuoteFieldId::levelOf(netId) != 0) return level(netId);
-    return cell(CurrentHQModel::kYellowColor, kNoValue);
+    return cell(Tone::Unknown, kNoValue);
 }
 
 }  // namespace

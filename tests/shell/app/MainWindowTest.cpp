@@ -135,9 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MainWindowTest, PagesWithoutProductAndTheSellBuyButton) {
     press(Qt::Key_F7);
     EXPECT_EQ(manager().currentView(), manager().pageOfView(kViewNews));
+    const int requests = manager().priceTable()->windowRequests();
     press(Qt::Key_F6);
     EXPECT_EQ(manager().currentView(), manager().priceTable());
-    EXPECT_EQ(manager().priceTable()->lastCommand(), "refresh");
+    EXPECT_EQ(manager().priceTable()->windowRequests(), requests + 1) << "the table asks for its rows again";
 
     selectProduct();
     QTest::mouseClick(view().buttonWithTag(kTagSellBuy), Qt::LeftButton);
@@ -164,15 +165,21 @@ TEST_F(MainWindowTest, PeriodButtonsChooseThePeriodAndShowTheKLine) {
 }
 
 TEST_F(MainWindowTest, ArrowsAndRowButtonsMoveThePriceTableFromAnyPage) {
+    PriceTableView* table = manager().priceTable();
+    ASSERT_GE(table->currentProducts().size(), 2u) << "the bundle's second market lists several products";
     press(Qt::Key_F7);
+    press(Qt::Key_Down);  // nothing selected: the first row
+    EXPECT_EQ(table->selectedRow(), 0);
     press(Qt::Key_Down);
-    EXPECT_EQ(manager().priceTable()->lastCommand(), "doKeyDown");
+    EXPECT_EQ(table->selectedRow(), 1);
     press(Qt::Key_Up);
-    EXPECT_EQ(manager().priceTable()->lastCommand(), "doKeyUp");
+    EXPECT_EQ(table->selectedRow(), 0);
     QTest::mouseClick(view().buttonWithTag(kTagNextRow), Qt::LeftButton);
-    EXPECT_EQ(manager().priceTable()->lastCommand(), "down");
+    EXPECT_EQ(table->selectedRow(), 1);
+    EXPECT_EQ(APData::getInstance().currentSelectProductCode(), table->currentProducts()[1]);
     QTest::mouseClick(view().buttonWithTag(kTagPreviousRow), Qt::LeftButton);
-    EXPECT_EQ(manager().priceTable()->lastCommand(), "up");
+    EXPECT_EQ(table->selectedRow(), 0);
+    EXPECT_EQ(APData::getInstance().currentSelectProductCode(), table->currentProducts()[0]);
     EXPECT_EQ(manager().currentView(), manager().pageOfView(kViewNews));
 }
 
@@ -205,10 +212,10 @@ TEST_F(MainWindowTest, EscGoesBackExactlyOnceAlongTheHistoryOfFirstVisits) {
     press(Qt::Key_Escape);
     EXPECT_EQ(manager().currentView(), manager().priceTable());
     EXPECT_EQ(manager().history().size(), 1u);
-    const int priceActions = page(kViewPriceTable)->actionCount();
+    const int priceRequests = manager().priceTable()->windowRequests();
     press(Qt::Key_Escape);  // only the price table left: nothing happens, nothing is sent
     EXPECT_EQ(manager().currentView(), manager().priceTable());
-    EXPECT_EQ(page(kViewPriceTable)->actionCount(), priceActions);
+    EXPECT_EQ(manager().priceTable()->windowRequests(), priceRequests);
 }
 
 TEST_F(MainWindowTest, BackShowsTheSecondToLastPageEvenWhenItIsOnScreen) {
@@ -269,8 +276,11 @@ TEST_F(MainWindowTest, NewsTakesNoActionsAndSelectInPriceTableAlwaysReachesTheTa
     press(Qt::Key_F7);
     ProductPtr product = anyProduct();
     manager().notifyAction(kActionSelectInPriceTable, {}, product);
-    EXPECT_EQ(page(kViewPriceTable)->lastAction(), kActionSelectInPriceTable);
-    EXPECT_EQ(page(kViewPriceTable)->lastProduct(), product);
+    ASSERT_GE(product->marketIndexInArray(), 0);
+    const PriceTableView* table = manager().priceTable();
+    EXPECT_EQ(table->marketArrayIndex(), product->marketIndexInArray()) << "the table shows the product's market";
+    ASSERT_TRUE(table->selectedRow().has_value());
+    EXPECT_EQ(table->currentProducts()[static_cast<std::size_t>(*table->selectedRow())], product);
     EXPECT_EQ(dynamic_cast<MainWindowActionDelegate*>(manager().currentView()), nullptr);
 }
 
@@ -322,8 +332,9 @@ TEST_F(KeyboardSearchTest, TypedLetterOpensTheSearchAndTheChoiceSelectsTheProduc
     EXPECT_EQ(shownInput.toLower(), first.toLower());
     EXPECT_GE(rows, 1);
     EXPECT_EQ(APData::getInstance().currentSelectProductCode(), target);
-    EXPECT_EQ(page(kViewPriceTable)->lastAction(), kActionSelectInPriceTable);
-    EXPECT_EQ(page(kViewPriceTable)->lastProduct(), target);
+    const PriceTableView* table = manager().priceTable();
+    ASSERT_TRUE(table->selectedRow().has_value()) << "the table moved to the product";
+    EXPECT_EQ(table->currentProducts()[static_cast<std::size_t>(*table->selectedRow())], target);
 }
 
 TEST_F(KeyboardSearchTest, EscLeavesWithoutAProduct) {
