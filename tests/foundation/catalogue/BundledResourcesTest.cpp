@@ -34,8 +34,7 @@ protected:
 TEST_F(BundledResourcesTest, HoldsTheSixFuturesExchangesAndTheTwoStockExchanges) {
     std::set<std::string> names;
     for (const auto& market : table.codeTableArray()) names.insert(market->MarketName());
-    for (const char* exchange : {"上海期货交易所", "大连商品交易所", "郑州商品交易所", "中国金融期货交易所",
-                                 "上海国际能源交易中心", "广州期货交易所", "上海证券交易所", "深圳证券交易所"}) {
+    for (const char* exchange : {"上期所", "大商所", "郑商所", "中金所", "能源中心", "广期所", "上交所", "深交所"}) {
         EXPECT_TRUE(names.count(exchange)) << exchange;
     }
     ASSERT_NE(marketById(5), nullptr);
