@@ -11,6 +11,9 @@ struct HttpOptions {
     std::chrono::milliseconds connectTimeout{5000};
     std::chrono::milliseconds totalTimeout{15000};
     std::size_t maxBody = 8u << 20;
+    // Off for exchanges whose answer must come from the address asked: a redirect is then
+    // an HTTP status error.
+    bool followRedirects = true;
     static HttpOptions fromTiming();  // connect timeout, exchange deadline, HTTP body cap
 };
 
