@@ -31,22 +31,25 @@ bool isRefusal(const std::variant<int64_t, T>& result) {
 
 }  // namespace
 
+DeskTime BrokerDesk::wallTime(int64_t local) {
+    const int64_t days = (local >= 0 ? local : local - 86399) / 86400;
+    const int64_t secondOfDay = local - days * 86400;
+    int year = 0, month = 0, day = 0;
+    civilFromDays(days, year, month, day);
+    char date[32];
+    char time[32];
+    std::snprintf(date, sizeof date, "%04d%02d%02d", year, month, day);
+    std::snprintf(time, sizeof time, "%02d:%02d:%02d", static_cast<int>(secondOfDay / 3600),
+                  static_cast<int>(secondOfDay / 60 % 60), static_cast<int>(secondOfDay % 60));
+    return DeskTime{date, time};
+}
+
 DeskClock BrokerDesk::exchangeClock() {
     return [] {
         const int64_t unix = std::chrono::duration_cast<std::chrono::seconds>(
                                  std::chrono::system_clock::now().time_since_epoch())
                                  .count();
-        const int64_t local = unix + 8 * 3600;
-        const int64_t days = (local >= 0 ? local : local - 86399) / 86400;
-        const int64_t secondOfDay = local - days * 86400;
-        int year = 0, month = 0, day = 0;
-        civilFromDays(days, year, month, day);
-        char date[32];
-        char time[32];
-        std::snprintf(date, sizeof date, "%04d%02d%02d", year, month, day);
-        std::snprintf(time, sizeof time, "%02d:%02d:%02d", static_cast<int>(secondOfDay / 3600),
-                      static_cast<int>(secondOfDay / 60 % 60), static_cast<int>(secondOfDay % 60));
-        return DeskTime{date, time};
+        return wallTime(unix + 8 * 3600);
     };
 }
 

@@ -49,6 +49,8 @@ public:
 
     // The wall-clock date and time at the exchange (UTC+8), whatever the machine's zone.
     static DeskClock exchangeClock();
+    // The date and time of exchange wall-clock seconds counted from 1970-01-01 00:00.
+    static DeskTime wallTime(int64_t exchangeSeconds);
 
 private:
     BrokerAnswer dispatch(const DeskRequest& request, BrokerTransport transport);
