@@ -88,4 +88,40 @@ std::optional<std::string> Vesk3Context::context() const {
     return mContext;
 }
 
+void Vesk3Context::setTradeState(std::string clientType, std::string tradeUser) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mTradeClientType = std::move(clientType);
+    mTradeUser = std::move(tradeUser);
+}
+
+std::string Vesk3Context::tradeClientType() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mTradeClientType;
+}
+
+std::string Vesk3Context::tradeUser() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mTradeUser;
+}
+
+void Vesk3Context::setTransportFailed(bool failed) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mTransportFailed = failed;
+}
+
+bool Vesk3Context::isTransportFailed() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mTransportFailed;
+}
+
+void Vesk3Context::setArray(std::vector<std::string> fields) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mArray = std::move(fields);
+}
+
+std::vector<std::string> Vesk3Context::array() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mArray;
+}
+
 }  // namespace nuvela

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace nuvela {
 
@@ -48,6 +49,20 @@ public:
     void setContext(std::optional<std::string> text);
     std::optional<std::string> context() const;
 
+    // The trade state in force when a trade request was sent (broker type, which also
+    // picks a back end's variant, and trade user): the exchange reads these, never the
+    // live state, so a trade login meanwhile cannot change them under it.
+    void setTradeState(std::string clientType, std::string tradeUser);
+    std::string tradeClientType() const;
+    std::string tradeUser() const;
+    // A trade exchange that the transport could not carry (nothing sent, refused, broken,
+    // stalled past its deadline, over a cap): its reply text is the failure text.
+    void setTransportFailed(bool failed);
+    bool isTransportFailed() const;
+    // The fields of one trade-return record, in wire order.
+    void setArray(std::vector<std::string> fields);
+    std::vector<std::string> array() const;
+
 private:
     mutable std::mutex mMutex;
     std::shared_ptr<Vesk3Request> _request;
@@ -57,6 +72,10 @@ private:
     std::shared_ptr<Vesk3Writer> _writer;
     std::shared_ptr<Vesk3SocketConnection> _connection;
     std::optional<std::string> mContext;
+    std::string mTradeClientType;
+    std::string mTradeUser;
+    bool mTransportFailed = false;
+    std::vector<std::string> mArray;
 };
 
 }  // namespace nuvela

@@ -7,6 +7,7 @@
 #include "shell/CatalogueArchiveWriter.h"
 #include "shell/LoginWindowController.h"
 #include "shell/kit/APWindow.h"
+#include "trade/TradeClientRouter.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -29,6 +30,7 @@ int runTerminal(int argc, char** argv, const std::function<void(QWidget& loginWi
     installGuiThreadPoster();
     registerQuoteMessagePrototypes();
     registerSessionPrototypes();
+    TradeClientRouter::install();
 
     int result = 0;
     {
@@ -41,6 +43,7 @@ int runTerminal(int argc, char** argv, const std::function<void(QWidget& loginWi
         QTimer::singleShot(0, qApp, [] { CatalogueArchiveWriter::getInstance().saveIfPending(); });
         result = QApplication::exec();
         NetClient::getInstance().reset();
+        TradeClientRouter::shutdown();
         CatalogueArchiveWriter::getInstance().finish();
     }
     MainThread::clearPoster();

@@ -9,7 +9,14 @@ void TFindCode::receiveReply(const Text& reply) {
     mRespIsSucess = false;
     if (!reply || transportFailed(reply) || TradeReplyVerdict::saysFailure(reply)) return;
     mRespIsSucess = true;
-    mRespTable = readCodeTable(readTableRaw(reply), mLookup);
+    mRows = readTableRaw(reply);
+    if (mLookup) resolveCodeTable(mLookup);
+}
+
+void TFindCode::resolveCodeTable(const ProductLookup& lookup) {
+    if (!mRespIsSucess || !mRows) return;
+    mRespTable = readCodeTable(*mRows, lookup);
+    mRows.reset();
 }
 
 }  // namespace nuvela

@@ -33,20 +33,30 @@ void TTradeReturn::_doFmtInit() {
     mFmt.mapCellIndex(kOpenCloseField, "4", "平今仓");
 }
 
+std::optional<std::vector<std::string>> TTradeReturn::respArray() const {
+    std::lock_guard lock(mArrayMutex);
+    return mRespArray;
+}
+
+void TTradeReturn::setRespArray(std::optional<std::vector<std::string>> value) {
+    std::lock_guard lock(mArrayMutex);
+    mRespArray = std::move(value);
+}
+
 void TTradeReturn::receiveRecord(std::vector<std::string> fields) {
-    mRespArray = std::move(fields);
+    setRespArray(std::move(fields));
     formatTradeReturn(*this);
 }
 
 void TTradeReturn::formatTradeReturn(TTradeReturn& target) const {
     std::vector<std::string> out;
     out.reserve(20);
-    const std::vector<std::string> fields = target.mRespArray.value_or(std::vector<std::string>{});
+    const std::vector<std::string> fields = target.respArray().value_or(std::vector<std::string>{});
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const std::string field = i == kStateField ? lastCharacter(fields[i]) : fields[i];
         out.push_back(mFmt.formatCellIndex(static_cast<int>(i), field));
     }
-    target.mRespArray = std::move(out);
+    target.setRespArray(std::move(out));
 }
 
 }  // namespace nuvela

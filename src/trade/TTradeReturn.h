@@ -8,6 +8,8 @@
 #include "trade/RequestTrade.h"
 #include "trade/TradeReturnDataFormater.h"
 
+#include <mutex>
+
 namespace nuvela {
 
 class TTradeReturn : public RequestTrade {
@@ -22,8 +24,10 @@ public:
 
     const std::optional<std::string>& respContext() const { return mRespContext; }
     void setRespContext(std::optional<std::string> value) { mRespContext = std::move(value); }
-    const std::optional<std::vector<std::string>>& respArray() const { return mRespArray; }
-    void setRespArray(std::optional<std::vector<std::string>> value) { mRespArray = std::move(value); }
+    // The last record, worded. A copy: the push thread replaces it while listeners on the
+    // GUI thread read it.
+    std::optional<std::vector<std::string>> respArray() const;
+    void setRespArray(std::optional<std::vector<std::string>> value);
 
     // A record has no reply text: nothing to do.
     void receiveReply(const std::optional<std::string>& /*reply*/) override {}
@@ -35,6 +39,7 @@ private:
     void _doFmtInit();
 
     std::optional<std::string> mRespContext;
+    mutable std::mutex mArrayMutex;
     std::optional<std::vector<std::string>> mRespArray;
     TradeReturnDataFormater mFmt;
 };

@@ -1,0 +1,42 @@
+#include "trade/ImplTradeClientWithHttp.h"
+
+#include "platform/Gb18030.h"
+#include "platform/Http.h"
+#include "platform/Log.h"
+#include "trade/TFindBill.h"
+
+namespace nuvela {
+
+namespace {
+
+constexpr long kHttpOk = 200;
+constexpr std::size_t kStatementLead = 3;
+constexpr std::size_t kStatementTail = 1;
+
+}  // namespace
+
+std::string ImplTradeClientWithHttp::statementOfBody(const std::string& body) {
+    if (body.size() < kStatementLead + kStatementTail) return std::string();
+    return body.substr(kStatementLead, body.size() - kStatementLead - kStatementTail);
+}
+
+TradeExchangeOutcome ImplTradeClientWithHttp::_doRequestWithContext(const Vesk3Context&, const RequestTrade& request,
+                                                                    const TradeRequestText& text) {
+    HttpOptions options = HttpOptions::fromTiming();
+    options.followRedirects = false;
+    const HttpResponse response = httpGet(text.url(), options);
+    if (response.outcome == HttpResponse::Outcome::TransportFailure) {
+        nlog("trade exchange failed: %s", response.error.c_str());
+        return TradeExchangeOutcome::failure();
+    }
+    if (response.status != kHttpOk) {
+        nlog("trade exchange failed: HTTP status %ld", response.status);
+        return TradeExchangeOutcome::failure();
+    }
+    const bool statement = dynamic_cast<const TFindBill*>(&request) != nullptr;
+    std::string body = statement ? statementOfBody(response.body) : response.body;
+    if (!isValidUtf8(body)) return TradeExchangeOutcome::reply(std::nullopt);
+    return TradeExchangeOutcome::reply(std::move(body));
+}
+
+}  // namespace nuvela

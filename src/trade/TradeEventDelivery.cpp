@@ -1,0 +1,31 @@
+#include "trade/TradeEventDelivery.h"
+
+#include "quote/Vesk3Context.h"
+#include "quote/Vesk3Engine.h"
+#include "quote/Vesk3EngineBase.h"
+#include "quote/Vesk3Request.h"
+#include "quote/Vesk3ResponseEvent.h"
+#include "trade/RequestTrade.h"
+
+namespace nuvela {
+
+TradeExchangeOutcome TradeExchangeOutcome::failure() { return {std::string(RequestTrade::kNetworkError), true}; }
+
+void TradeEventDelivery::deliver(const std::shared_ptr<Vesk3Context>& context, TradeExchangeOutcome outcome) {
+    const auto request = context->getRequest();
+    context->setTransportFailed(outcome.transportFailed);
+    if (outcome.transportFailed && request) request->set_errorCode(Vesk3Request::kTransportFailure);
+    context->setContext(std::move(outcome.text));
+    if (request) request->receiveContext(context);
+    dispatch(context);
+}
+
+void TradeEventDelivery::dispatch(const std::shared_ptr<Vesk3Context>& context) {
+    auto event = std::make_shared<Vesk3ResponseEvent>(context);
+    if (const auto engine = context->getEngine())
+        engine->dispatchEvent(std::move(event));
+    else
+        Vesk3EngineBase().dispatchEvent(std::move(event));
+}
+
+}  // namespace nuvela

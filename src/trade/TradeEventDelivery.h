@@ -1,0 +1,29 @@
+#pragma once
+// How a trade exchange ends: the reply text goes into the context, the request parses it,
+// and one event goes to the request's listener and then the client's, on the calling
+// (worker) thread.
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace nuvela {
+
+class Vesk3Context;
+
+struct TradeExchangeOutcome {
+    std::optional<std::string> text;  // absent: the reply bytes did not decode
+    bool transportFailed = false;     // nothing usable came back (or nothing was sent)
+
+    static TradeExchangeOutcome failure();  // "network error", flagged
+    static TradeExchangeOutcome reply(std::optional<std::string> text) { return {std::move(text), false}; }
+};
+
+class TradeEventDelivery {
+public:
+    // Stores the outcome, lets the request parse it and dispatches the one event.
+    static void deliver(const std::shared_ptr<Vesk3Context>& context, TradeExchangeOutcome outcome);
+    // Dispatches an event for the context as it stands (the trade-return records).
+    static void dispatch(const std::shared_ptr<Vesk3Context>& context);
+};
+
+}  // namespace nuvela
