@@ -159,3 +159,33 @@ TEST(DeskNumbers, ReadOnlyPlainDecimalsAndWholeLots) {
 
 }  // namespace
 }  // namespace nuvela
+
+namespace nuvela {
+namespace {
+
+// An account name that reaches the desk percent-decoded over HTTP can hold the characters
+// that end a cell, a row or a record line; echoed, they are blanked.
+TEST(BrokerDeskEchoes, AccountNamesCannotBreakARowOrARecord) {
+    test::DeskSession session("hs", BrokerTransport::Http);
+    const std::string user = "8;0\r\n1";
+    session.desk().addAccount(AccountSetup{user, "pw"});
+    BrokerDesk& desk = session.desk();
+    ASSERT_EQ(desk.answer({BrokerTransport::Http, "/Go", "0|0|" + user + "|pw|"}).text, "登录成功");
+    desk.answer({BrokerTransport::Http, "/Go", "1|cu1209|1|61300|1|1||" + user + "|pw"});
+
+    const std::string funds = desk.answer({BrokerTransport::Http, "/Go", "14|" + user + "|pw|"}).text;
+    const TradeReplyTable table = RequestTrade::readTableRaw(funds);
+    ASSERT_EQ(table.size(), 2u) << funds;
+    EXPECT_EQ(table[1].size(), table[0].size());
+    EXPECT_EQ(table[1][0], "8 0  1");
+
+    const auto records = session.records();
+    ASSERT_EQ(records.size(), 2u);
+    for (const auto& record : records) {
+        EXPECT_EQ(record.size(), 11u);
+        EXPECT_EQ(record.back().find_first_of("\r\n"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace nuvela

@@ -8,11 +8,21 @@ namespace {
 
 constexpr const char* kQueryDone = "查询成功;|";
 
+// A text echoed from a request (an account name) with every character that would end a
+// cell, a row, a record or the answer line blanked.
+std::string blanked(std::string text, std::string_view breakers) {
+    for (char& c : text)
+        if (c == '\0' || breakers.find(c) != std::string_view::npos) c = ' ';
+    return text;
+}
+std::string cellText(const std::string& text) { return blanked(text, ";|\r\n"); }
+std::string fieldText(const std::string& text) { return blanked(text, "|\r\n"); }
+
 // Rows of cells, each cell ended by ";" and each row by "|".
 class TableText {
 public:
     TableText& row(const std::vector<std::string>& cells) {
-        for (const std::string& cell : cells) text_ += cell + ";";
+        for (const std::string& cell : cells) text_ += cellText(cell) + ";";
         text_ += "|";
         return *this;
     }
@@ -83,7 +93,8 @@ std::vector<std::string> positionTitles(const std::string& brokerType) {
 std::string riskPercent(const DeskFunds& funds) {
     const DeskFixed equity = funds.equity();
     if (equity <= 0) return "0.00%";
-    return DeskNumber::format(funds.margin * 100 * kDeskScale / equity, 2) + "%";
+    const __int128 scaled = static_cast<__int128>(funds.margin) * 100 * kDeskScale / equity;
+    return DeskNumber::format(static_cast<DeskFixed>(scaled), 2) + "%";
 }
 
 }  // namespace
@@ -187,7 +198,7 @@ std::string DeskReplies::transfers(const std::vector<DeskTransfer>& transfers) {
 std::string DeskReplies::statement(const std::string& user, const std::string& begin, const std::string& end,
                                    const DeskFunds& funds, const std::vector<DeskTrade>& trades,
                                    const std::vector<DeskPosition>& positions, const std::string& lineBreak) {
-    std::string text = "结算单 资金账号:" + user + " 日期:" + begin + "-" + end + lineBreak;
+    std::string text = "结算单 资金账号:" + fieldText(user) + " 日期:" + fieldText(begin) + "-" + fieldText(end) + lineBreak;
     text += "静态权益:" + money(funds.balance) + " 平仓盈亏:" + money(funds.closeProfit) + " 持仓盈亏:" +
             money(funds.floatProfit) + " 占用保证金:" + money(funds.margin) + " 可用资金:" + money(funds.available()) +
             lineBreak;
@@ -204,7 +215,8 @@ std::string DeskReplies::statement(const std::string& user, const std::string& b
 }
 
 std::string DeskReplies::tradeReturn(const DeskOrder& order) {
-    return std::string(1, order.state) + "|" + number(order.entrust) + "|" + order.user + "|" + order.product.code +
+    return std::string(1, order.state) + "|" + number(order.entrust) + "|" + fieldText(order.user) + "|" +
+           fieldText(order.product.code) +
            "|" + std::string(1, order.kp) + "|" + std::string(1, order.bs) + "|" + number(order.lots) + "|" +
            priceText(order.product, order.price) + "|" + number(order.filled) + "|" +
            priceText(order.product, order.fillPrice) + "|" + order.time.date + " " + order.time.time;
