@@ -94,6 +94,8 @@ BrokerAnswer BrokerDesk::answer(const BrokerExchange& exchange) {
     std::string reason;
     const auto request = reader_.read(exchange, reason);
     if (!request) {
+        // A long-running simulator keeps only the latest.
+        if (refusals_.size() == kKeptRefusals) refusals_.erase(refusals_.begin());
         refusals_.push_back(RefusedRequest{exchange.transport, exchange.path, exchange.param, reason});
         return BrokerAnswer{DeskReplies::malformed(), false};
     }

@@ -44,7 +44,9 @@ public:
     // Fills the resting orders that the live prices now reach.
     void sweep();
 
+    // The refused requests, oldest first (the latest kKeptRefusals of them).
     std::vector<RefusedRequest> refusals() const;
+    static constexpr std::size_t kKeptRefusals = 1000;
     const std::string& brokerType() const { return brokerType_; }
 
     // The wall-clock date and time at the exchange (UTC+8), whatever the machine's zone.
