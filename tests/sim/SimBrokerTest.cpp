@@ -5,6 +5,7 @@
 #include "EventWaiter.h"
 #include "SimProcess.h"
 #include "quote/Vesk3Account.h"
+#include "sim/SimBrokerMarket.h"
 #include "quote/Vesk3Client.h"
 #include "quote/Vesk3Context.h"
 #include "quote/Vesk3Event.h"
@@ -200,3 +201,61 @@ TEST(SimBrokerPorts, ReadyLineNamesTheTradeSitesAndSurvivesARoundTrip) {
 
 }  // namespace
 }  // namespace nuvela::simtest
+
+namespace nuvela {
+namespace {
+
+// The desks see the simulated futures with their contract size and market, at the last
+// prices of the feed's step converted from the product's implied decimals.
+TEST(SimBrokerMarketTest, ProductsAndLastPricesOfTheFutures) {
+    auto market = std::make_shared<MarketV3>();
+    market->setMarketName("上海期货交易所");
+    for (uint32_t codeIndex : {1u, 2u}) {
+        auto product = std::make_shared<ProductCodeV3>();
+        product->setCodeIndex(codeIndex);
+        product->setProductCodeType(ProductCodeV3::kFutures);
+        market->productCodeArray().push_back(product);
+    }
+    ProductDefinition copper;
+    copper.codeIndex = 1;
+    copper.alias = "cu2503";
+    copper.name = "铜2503";
+    copper.multiplier = 5;
+    ProductDefinition index;
+    index.codeIndex = 3;  // in no market
+    index.alias = "IF2503";
+    index.dot = 1;
+    index.multiplier = 300;
+    ProductDefinition gold;
+    gold.codeIndex = 2;
+    gold.alias = "au2506";
+    gold.dot = 2;
+    SimBrokerMarket brokers({copper, index, gold}, {market});
+
+    const auto products = brokers.products();
+    ASSERT_EQ(products.size(), 3u);
+    EXPECT_EQ(products[0].market, "上海期货交易所");
+    EXPECT_EQ(products[0].multiplier, 5);
+    EXPECT_EQ(products[1].market, "");
+    EXPECT_EQ(products[2].decimals, 2);
+    EXPECT_FALSE(brokers.lastPrice("cu2503")) << "no price before the first step";
+
+    _tCurrentHQ copperQuote{};
+    copperQuote.CodeIndex = 1;
+    copperQuote.Last_Price = 76520;
+    _tCurrentHQ indexQuote{};
+    indexQuote.CodeIndex = 3;
+    indexQuote.Last_Price = 38765;  // 3876.5
+    _tCurrentHQ goldQuote{};
+    goldQuote.CodeIndex = 2;
+    goldQuote.Last_Price = 0;  // not traded yet
+    brokers.updatePrices({copperQuote, indexQuote, goldQuote});
+    EXPECT_EQ(brokers.lastPrice("cu2503"), 76520 * kDeskScale);
+    EXPECT_EQ(brokers.lastPrice("IF2503"), 38765 * kDeskScale / 10);
+    EXPECT_FALSE(brokers.lastPrice("au2506"));
+    EXPECT_FALSE(brokers.lastPrice("zz1"));
+    EXPECT_FALSE(brokers.product("zz1"));
+}
+
+}  // namespace
+}  // namespace nuvela
