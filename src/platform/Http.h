@@ -1,8 +1,10 @@
 #pragma once
 // Synchronous HTTP GET over libcurl, bounded by connect and total timeouts and a body cap.
 // A transport failure (refused, timeout, over the cap) is told apart from an HTTP status.
+#include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <string>
 
 namespace nuvela {
@@ -14,6 +16,9 @@ struct HttpOptions {
     // Off for exchanges whose answer must come from the address asked: a redirect is then
     // an HTTP status error.
     bool followRedirects = true;
+    // Set from another thread to end the transfer early (seen within about a second,
+    // also while the server is silent); it then ends as a transport failure.
+    std::shared_ptr<const std::atomic<bool>> cancelled;
     static HttpOptions fromTiming();  // connect timeout, exchange deadline, HTTP body cap
 };
 

@@ -4,6 +4,10 @@
 #include "platform/Http.h"
 #include "platform/Log.h"
 #include "trade/TFindBill.h"
+#include "trade/TradeExchangeWorkers.h"
+
+#include <atomic>
+#include <memory>
 
 namespace nuvela {
 
@@ -24,6 +28,9 @@ TradeExchangeOutcome ImplTradeClientWithHttp::_doRequestWithContext(const Vesk3C
                                                                     const TradeRequestText& text) {
     HttpOptions options = HttpOptions::fromTiming();
     options.followRedirects = false;
+    const auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    options.cancelled = cancelled;
+    const TradeExchangeAbortScope abortScope([cancelled] { cancelled->store(true); });
     const HttpResponse response = httpGet(text.url(), options);
     if (response.outcome == HttpResponse::Outcome::TransportFailure) {
         nlog("trade exchange failed: %s", response.error.c_str());

@@ -73,33 +73,49 @@ bool ImplTradeClientWithReturn::acceptTradeReturn(const std::vector<std::string>
 
 void ImplTradeClientWithReturn::doWithContext(std::shared_ptr<Vesk3Context> context) {
     if (!context) return;
-    close();
     const auto client = context->getClient();
     const auto account = client ? client->getAccount() : nullptr;
-    std::lock_guard lock(mMutex);
-    const std::string host = mHost.value_or(account ? account->getHost() : std::string());
-    const int32_t port = mHost ? mPort : kDefaultPort;
-    const uint64_t generation = mGeneration;
-    mThread = std::thread([this, context, host, port, generation] { doConnection(context, host, port, generation); });
+    std::thread previous;
+    {
+        std::lock_guard lock(mMutex);
+        previous = endSubscriptionLocked();
+        const std::string host = mHost.value_or(account ? account->getHost() : std::string());
+        const int32_t port = mHost ? mPort : kDefaultPort;
+        const uint64_t generation = mGeneration;
+        mThread = std::thread([this, context, host, port, generation] { doConnection(context, host, port, generation); });
+    }
+    mWake.notify_all();
+    finish(std::move(previous));
 }
 
 void ImplTradeClientWithReturn::close() {
-    std::thread running;
+    std::thread previous;
     std::thread retired;
     {
         std::lock_guard lock(mMutex);
-        ++mGeneration;
-        if (mCon) mCon->shutdown();
-        running = std::move(mThread);
-        if (running.joinable() && running.get_id() == std::this_thread::get_id()) {
-            // Called by a listener on the push thread: it cannot join itself.
-            retired = std::move(mRetired);
-            mRetired = std::move(running);
-        }
+        previous = endSubscriptionLocked();
+        if (mRetired.joinable() && mRetired.get_id() != std::this_thread::get_id()) retired = std::move(mRetired);
     }
     mWake.notify_all();
-    if (running.joinable()) running.join();
+    finish(std::move(previous));
     if (retired.joinable()) retired.join();
+}
+
+std::thread ImplTradeClientWithReturn::endSubscriptionLocked() {
+    ++mGeneration;
+    if (mCon) mCon->shutdown();
+    return std::move(mThread);
+}
+
+void ImplTradeClientWithReturn::finish(std::thread thread) {
+    if (!thread.joinable()) return;
+    if (thread.get_id() == std::this_thread::get_id()) {
+        // A listener on the push thread ended its own subscription: the thread ends once
+        // the listener returns and is joined by a later close.
+        std::lock_guard lock(mMutex);
+        std::swap(mRetired, thread);
+    }
+    if (thread.joinable()) thread.join();
 }
 
 bool ImplTradeClientWithReturn::isCurrent(uint64_t generation) const {

@@ -50,6 +50,10 @@ public:
     static bool acceptTradeReturn(const std::vector<std::string>& fields);
 
 private:
+    // Ends the running push thread's subscription (under the lock) and hands its thread out.
+    std::thread endSubscriptionLocked();
+    // Joins a push thread that has been handed out; its own thread retires it instead.
+    void finish(std::thread thread);
     void doConnection(std::shared_ptr<Vesk3Context> context, std::string host, int32_t port, uint64_t generation);
     // Reads records until the stream ends; true when at least one was complete.
     bool readRecords(TcpStream& stream, const std::shared_ptr<Vesk3Context>& context, uint64_t generation);

@@ -40,7 +40,7 @@ std::optional<std::string> ImplTradeClientWithTcp::readReplyLine(TcpStream& stre
     std::size_t scanned = skip;  // the line end is looked for past the prefix only: its bytes are a length
     char buffer[4096];
     for (;;) {
-        for (; scanned < received.size(); ++scanned)
+        for (; scanned < received.size() && scanned - skip <= cap; ++scanned)
             if (isLineEnd(received[scanned])) return received.substr(skip, scanned - skip);
         if (received.size() > skip + cap) return std::nullopt;
         const ssize_t n = stream.readSome(buffer, sizeof buffer);

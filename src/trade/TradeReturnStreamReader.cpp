@@ -6,7 +6,23 @@
 
 namespace nuvela {
 
-TradeReturnStreamReader::TradeReturnStreamReader(TcpStream& stream) : mIs(stream) { mNextChar = nextFromStream(); }
+TradeReturnStreamReader::TradeReturnStreamReader(TcpStream& stream) : mIs(stream) {}
+
+void TradeReturnStreamReader::fill() {
+    if (mHasNext) return;
+    mNextChar = nextFromStream();
+    mHasNext = true;
+}
+
+bool TradeReturnStreamReader::isEOF() {
+    fill();
+    return mNextChar == kEnd;
+}
+
+int TradeReturnStreamReader::getChar() {
+    fill();
+    return mNextChar;
+}
 
 int TradeReturnStreamReader::nextFromStream() {
     if (mAt == mBuffered) {
@@ -19,9 +35,10 @@ int TradeReturnStreamReader::nextFromStream() {
 }
 
 int TradeReturnStreamReader::readChar() {
+    fill();
     const int current = mNextChar;
-    if (current == kEnd) return kEnd;
-    mNextChar = nextFromStream();
+    if (current == kEnd) return kEnd;  // the end stays the look-ahead
+    mHasNext = false;
     ++mCountBytes;
     return current;
 }
@@ -33,7 +50,7 @@ bool TradeReturnStreamReader::isStringContain(const char* stops, int byte) {
 std::string TradeReturnStreamReader::readStringUntil(const char* stops, std::size_t limit, bool& overLimit) {
     std::string text;
     overLimit = false;
-    while (!isEOF() && !isStringContain(stops, mNextChar)) {
+    while (!isEOF() && !isStringContain(stops, getChar())) {
         if (text.size() == limit) {
             overLimit = true;
             break;

@@ -2,6 +2,7 @@
 // send is accepted, and a text off its layout by one field, one fixed field or its path is
 // refused with a failure text and kept for inspection.
 #include "DeskSession.h"
+#include "BrokerGoldenTexts.h"
 #include "TradeTestRequests.h"
 #include "support/broker/desk/DeskNumber.h"
 #include "support/broker/desk/DialectLayouts.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 namespace nuvela {
 namespace {
@@ -40,6 +42,34 @@ TEST(BrokerDeskLayouts, AcceptEveryRequestTheClientCodecsEncode) {
             EXPECT_GE(encoded, 14) << type;
             for (const RefusedRequest& refused : session.desk().refusals())
                 ADD_FAILURE() << type << " refused " << refused.param << ": " << refused.reason;
+        }
+    }
+}
+
+// The shared golden texts of every broker type, read without any client code: each is
+// accepted under its path, as its operation.
+TEST(BrokerDeskLayouts, ReadEveryGoldenTextAsItsOperation) {
+    const std::map<std::string, DeskOperation> operations = {
+        {"login", DeskOperation::Login},         {"logout", DeskOperation::Logout},
+        {"password", DeskOperation::Password},   {"order", DeskOperation::Order},
+        {"cancel", DeskOperation::Cancel},       {"consign", DeskOperation::Orders},
+        {"today", DeskOperation::Today},         {"hold", DeskOperation::Positions},
+        {"history", DeskOperation::History},     {"money", DeskOperation::Funds},
+        {"bill", DeskOperation::Statement},      {"max", DeskOperation::MaxOrder},
+        {"code", DeskOperation::Codes},          {"transfer", DeskOperation::Transfer},
+        {"accountBanks", DeskOperation::AccountBanks}, {"clearingBanks", DeskOperation::ClearingBanks},
+        {"transferHistory", DeskOperation::TransferHistory},
+    };
+    for (const std::string& type : TradeBrokerType::names()) {
+        const ParamReader reader(type);
+        for (const auto& [name, golden] : test::goldenFor(type)) {
+            SCOPED_TRACE(type + " " + name + " " + golden.param);
+            std::string reason;
+            const auto request = reader.read({BrokerTransport::Http, golden.path, golden.param}, reason);
+            ASSERT_TRUE(request) << reason;
+            // This gateway answers its history with today's trades: the texts are the same.
+            const bool jwHistory = type == "jw" && name == "history";
+            EXPECT_EQ(request->operation, jwHistory ? DeskOperation::Today : operations.at(name));
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "support/broker/FakeTradeHttpServer.h"
 
+#include "platform/TcpStream.h"
+
 #include <httplib.h>
 
 #include <arpa/inet.h>
@@ -84,7 +86,19 @@ bool FakeTradeHttpServer::start() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!server_->is_running() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return server_->is_running();
+    return server_->is_running() && answersAProbe();
+}
+
+bool FakeTradeHttpServer::answersAProbe() const {
+    // httplib makes its worker threads after it reports running; one answered request
+    // shows they exist, so tests that count threads start from a settled server.
+    auto stream = TcpStream::connect("127.0.0.1", port_, std::chrono::seconds(5));
+    if (!stream) return false;
+    stream->setDeadline(TcpStream::Clock::now() + std::chrono::seconds(5));
+    const std::string probe = "GET /probe HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    if (!stream->writeAll(probe.data(), probe.size())) return false;
+    char byte;
+    return stream->readSome(&byte, 1) == 1;
 }
 
 void FakeTradeHttpServer::stop() {

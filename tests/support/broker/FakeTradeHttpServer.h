@@ -74,6 +74,7 @@ public:
 private:
     enum class Fault { None, Status, RawBody, CloseWithoutByte, Stall };
 
+    bool answersAProbe() const;
     void serve(const httplib::Request& request, httplib::Response& response);
     void waitWhileStalled(const httplib::Request& request);
     static void closeConnectionOf(const httplib::Request& request);
