@@ -169,8 +169,7 @@ TEST_P(SimBrokers, LoginOrderAndPositionThroughTheClient) {
     EXPECT_NE(std::find(position.begin(), position.end(), kCode), position.end());
     EXPECT_NE(std::find(position.begin(), position.end(), "买入"), position.end());
 
-    // One more resting order, so the fill's record is not the last byte on the connection.
-    order(user, "1", kTradeBuy);
+    // The fill's record is the last one on the connection: it must arrive all the same.
     const auto filled = [](const RecordWatch::Records& records) { return RecordWatch::has(records, "已成", kCode); };
     EXPECT_TRUE(watch->waitFor(filled, 20s)) << "no trade-return record of the fill";
     ImplTradeClientWithReturn::newClient().close();
