@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace nuvela {
 namespace {
 
@@ -23,10 +25,18 @@ TEST(SimOptionsTest, ReadsEveryFlagAndRefusesBadValues) {
     EXPECT_EQ(options->seed, 42u);
     EXPECT_EQ(options->startMs, simtest::wireMs("2026-12-07 09:30:00"));
     EXPECT_EQ(options->announcedVersion, "2026-12-24");
+    EXPECT_FALSE(options->tradeReturnPort);  // 2002
+    EXPECT_FALSE(options->kernelBrokerPorts);
+
+    const auto kernel = SimOptions::parse({"--trade-return-port", "0", "--broker-ports", "0"}, error);
+    ASSERT_TRUE(kernel) << error;
+    EXPECT_EQ(kernel->tradeReturnPort, 0);
+    EXPECT_TRUE(kernel->kernelBrokerPorts);
 
     const std::vector<std::vector<std::string>> bad = {
         {"--http-port", "65536"}, {"--speed", "-1"},     {"--speed", "fast"},           {"--seed", "x"},
         {"--start", "tomorrow"},  {"--ports-file"},      {"--announce-update", "soon"}, {"--verbose"},
+        {"--broker-ports", "9001"}, {"--trade-return-port", "-1"},
     };
     for (const auto& arguments : bad) {
         error.clear();
@@ -56,6 +66,24 @@ TEST(BundleSettingsTest, PortsAndVersionComeFromTheConfiguration) {
     EXPECT_EQ(bundle.bootPort, 7001);
     EXPECT_EQ(bundle.httpPort, 8080);
     EXPECT_FALSE(bundle.appVersion.empty());
+}
+
+TEST(BundleSettingsTest, TradeSitesReachEveryBrokerTypeOverBothProtocols) {
+    const auto settings = BundleSettings::fromText(
+        R"(<config><tradeSite><site name="a" ip="127.0.0.1" port="9001" type="dd" protocol="http"/>)"
+        R"(<site name="b" ip="127.0.0.1" port="x" type="hs" protocol="tcp"/>)"
+        R"(<site name="c" port="9102" type="hs"/></tradeSite></config>)");
+    ASSERT_EQ(settings.tradeSites.size(), 2u) << "a site without a usable port is left out";
+    EXPECT_EQ(settings.tradeSites[0].type, "dd");
+    EXPECT_EQ(settings.tradeSites[0].protocol, "http");
+    EXPECT_EQ(settings.tradeSites[0].port, 9001);
+    EXPECT_EQ(settings.tradeSites[1].protocol, "");
+
+    std::set<std::string> served;
+    for (const TradeSiteSetting& site : BundleSettings::load().tradeSites) served.insert(site.type + "/" + site.protocol);
+    for (const char* type : {"dd", "hs", "sq", "jsd", "xh", "xhzc", "jw", "zss", "zss2", "zss3", "zss4"})
+        for (const char* protocol : {"http", "tcp"})
+            EXPECT_EQ(served.count(std::string(type) + "/" + protocol), 1u) << type << " over " << protocol;
 }
 
 TEST(NewsDeskTest, CategoriesNestAndArticlesAreFoundById) {

@@ -44,12 +44,26 @@ std::optional<SimPorts> SimProcess::parseReadyLine(const std::string& line) {
     ports.stock = *stock;
     ports.news = *news;
     ports.http = *http;
+    ports.tradeReturn = field(line, "trade-return").value_or(0);
+    const auto brokers = line.find(" brokers=");
+    if (brokers != std::string::npos) {
+        std::istringstream list(line.substr(brokers + 9, line.find(' ', brokers + 1) - brokers - 9));
+        std::string entry;
+        while (std::getline(list, entry, ',')) {
+            const auto slash = entry.find('/');
+            const auto colon = entry.find(':');
+            if (slash == std::string::npos || colon == std::string::npos || colon < slash) return std::nullopt;
+            ports.brokers.push_back(BrokerPort{entry.substr(0, slash), entry.substr(slash + 1, colon - slash - 1),
+                                               std::atoi(entry.c_str() + colon + 1)});
+        }
+    }
     return ports;
 }
 
 bool SimProcess::start(const std::vector<std::string>& arguments, std::chrono::milliseconds timeout) {
     std::vector<std::string> args = {NUVELA_SIM_EXECUTABLE, "--boot-port", "0", "--futures-port", "0", "--stock-port",
-                                     "0", "--news-port", "0", "--http-port", "0"};
+                                     "0", "--news-port", "0", "--http-port", "0", "--trade-return-port", "0",
+                                     "--broker-ports", "0"};
     args.insert(args.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());

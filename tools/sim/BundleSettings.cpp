@@ -28,6 +28,10 @@ BundleSettings BundleSettings::fromText(const std::string& configXml) {
         } else if (element.name == "hqSitItemV2" && !siteV2) {
             siteV2 = true;
             takePort(element, "socketport", settings.newsPort);
+        } else if (element.name == "site") {
+            TradeSiteSetting trade{element.attribute("type").value_or(""), element.attribute("protocol").value_or("")};
+            takePort(element, "port", trade.port);
+            if (trade.port != 0) settings.tradeSites.push_back(std::move(trade));
         } else if (element.name == "Genernal") {
             settings.appVersion = element.attribute("AppVersion").value_or(settings.appVersion);
         }

@@ -33,6 +33,8 @@ public:
 
     const std::vector<ProductDefinition>& futures() const { return futures_; }
     const std::vector<ProductDefinition>& stocks() const { return stocks_; }
+    // The assembled markets of both code tables, with their products.
+    const std::vector<MarketPtr>& markets() const { return markets_; }
     const CodeTableFileData& futuresTable() const { return futuresTable_; }
     const CodeTableFileData& stockTable() const { return stockTable_; }
     // Products of the code tables left out: no market or session, or no reference price.

@@ -35,9 +35,11 @@ bool isDate(const std::string& text) {
 std::string SimOptions::usage() {
     return "usage: nuvela-sim [--boot-port N] [--futures-port N] [--stock-port N] [--news-port N] [--http-port N]\n"
            "                  [--speed X] [--seed N] [--start \"yyyy-MM-dd HH:mm[:ss]\"] [--ports-file PATH]\n"
-           "                  [--resources DIR] [--announce-update yyyy-MM-dd]\n"
+           "                  [--resources DIR] [--announce-update yyyy-MM-dd] [--trade-return-port N]\n"
+           "                  [--broker-ports 0]\n"
            "Serves a moving sample market on 127.0.0.1 (a port of 0 is chosen by the kernel) and prints\n"
-           "READY boot=<port> futures=<port> stock=<port> news=<port> http=<port> once it listens.\n"
+           "READY boot=<port> futures=<port> stock=<port> news=<port> http=<port> trade-return=<port>\n"
+           "brokers=<type>/<protocol>:<port>,... once it listens.\n"
            "SIGINT or SIGTERM stops it.\n";
 }
 
@@ -53,6 +55,8 @@ std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& argu
         {"--stock-port", portSetter(options.stockPort)},
         {"--news-port", portSetter(options.newsPort)},
         {"--http-port", portSetter(options.httpPort)},
+        {"--trade-return-port", portSetter(options.tradeReturnPort)},
+        {"--broker-ports", [&](const std::string& text) { return options.kernelBrokerPorts = text == "0"; }},
         {"--speed", [&](const std::string& text) {
              const auto speed = number<double>(text);
              if (!speed || !std::isfinite(*speed) || *speed < 0 || *speed > 100000) return false;

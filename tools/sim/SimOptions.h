@@ -4,6 +4,11 @@
 //   --boot-port N --futures-port N --stock-port N --news-port N --http-port N
 //        where the servers listen on 127.0.0.1 (0: a port the kernel chooses); the
 //        defaults are those of the bundle's config.xml (7001, 7002, 7003, 7004, 8080)
+//   --trade-return-port N
+//                   where the trade-return push server listens (default 2002; 0: kernel)
+//   --broker-ports 0
+//                   every broker gateway on a port the kernel chooses (default: the ports
+//                   of the bundle's trade sites); the READY line names them
 //   --speed X       the market clock runs X times as fast as real time (0 stands still)
 //   --seed N        the seed of the whole market (same seed, same start: same market)
 //   --start TIME    the market time to start from, "yyyy-MM-dd HH:mm[:ss]" at the
@@ -26,6 +31,8 @@ struct SimOptions {
     std::optional<int> stockPort;
     std::optional<int> newsPort;
     std::optional<int> httpPort;
+    std::optional<int> tradeReturnPort;  // none: 2002
+    bool kernelBrokerPorts = false;
     double speed = 1.0;
     uint64_t seed = 1;
     std::optional<int64_t> startMs;  // wire milliseconds

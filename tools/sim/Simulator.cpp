@@ -3,6 +3,7 @@
 #include "platform/Bundle.h"
 #include "platform/Log.h"
 #include "sim/BootService.h"
+#include "sim/BrokerService.h"
 #include "sim/NewsDesk.h"
 #include "sim/NewsService.h"
 #include "sim/PortRelay.h"
@@ -18,6 +19,8 @@ namespace {
 
 constexpr Millis kStepInterval{250};
 constexpr int kStepsPerClockPush = 40;  // every ten seconds
+constexpr int kTradeReturnPort = 2002;
+constexpr int64_t kSecondsFrom1900To1970 = 2208988800LL;
 
 }  // namespace
 
@@ -46,6 +49,11 @@ bool Simulator::start(std::string& error) {
     const BundleSettings settings = BundleSettings::load();
     web_ = std::make_unique<WebService>(*newsDesk_, settings.appVersion, options_.announcedVersion);
     boot_ = std::make_unique<BootService>();
+    brokerMarket_ = std::make_shared<SimBrokerMarket>(catalogue->futures(), catalogue->markets());
+    brokerMarket_->updatePrices(futures_->market().quotes());
+    brokers_ = std::make_unique<BrokerService>(brokerMarket_, [clock = clock_.get()] {
+        return BrokerDesk::wallTime(clock->nowMs() / 1000 - kSecondsFrom1900To1970);
+    });
     if (!startServers(settings, error)) {
         stop();
         return false;
@@ -83,13 +91,37 @@ bool Simulator::startServers(const BundleSettings& settings, std::string& error)
         return false;
     }
     ports_.http = web_->port();
-    return true;
+    return startBrokers(settings, error);
+}
+
+// Each trade site of the bundle reaches the gateway of its broker type and protocol.
+bool Simulator::startBrokers(const BundleSettings& settings, std::string& error) {
+    if (!brokers_->start()) {
+        error = "cannot listen on 127.0.0.1 for the broker gateways";
+        return false;
+    }
+    for (const TradeSiteSetting& site : settings.tradeSites) {
+        const int inner = brokers_->port(site.type, site.protocol);
+        if (inner == 0) {
+            nlog("nuvela-sim: no broker gateway for the trade site of type \"%s\" over \"%s\"", site.type.c_str(),
+                 site.protocol.c_str());
+            continue;
+        }
+        const int port = publicPort(inner, options_.kernelBrokerPorts ? 0 : site.port, "broker", error);
+        if (!error.empty()) return false;
+        ports_.brokers.push_back(BrokerPort{site.type, site.protocol, port});
+    }
+    ports_.tradeReturn = publicPort(brokers_->tradeReturnPort(), options_.tradeReturnPort.value_or(kTradeReturnPort),
+                                    "trade-return", error);
+    return error.empty();
 }
 
 void Simulator::step() {
     const int64_t now = clock_->nowMs();
     futures_->step(now);
     stocks_->step(now);
+    brokerMarket_->updatePrices(futures_->market().quotes());
+    brokers_->sweep();
     if (++steps_ % kStepsPerClockPush == 0) {
         futures_->pushClock();
         stocks_->pushClock();
@@ -99,6 +131,7 @@ void Simulator::step() {
 void Simulator::stop() {
     if (feed_) feed_->stop();
     relays_.clear();
+    if (brokers_) brokers_->stop();
     if (boot_) boot_->stop();
     if (web_) web_->stop();
     if (news_) news_->stop();

@@ -1,7 +1,9 @@
 #pragma once
 // The whole simulator: the sample market of the bundle's products behind a boot server,
-// a futures and a stock quote server, the news server and the HTTP server, all on
-// 127.0.0.1, driven by one feed thread that steps the market clock four times a second.
+// a futures and a stock quote server, the news server, the HTTP server, and the broker
+// gateways of every broker type with the trade-return push, all on 127.0.0.1, driven by
+// one feed thread that steps the market clock four times a second (and fills the brokers'
+// resting orders at the new prices).
 //
 // Servers that must listen on a fixed port listen on a kernel-chosen one behind a
 // PortRelay; with port 0 a server is reached directly. The boot server's list names the
@@ -19,6 +21,8 @@
 namespace nuvela {
 
 class BootService;
+class BrokerService;
+class SimBrokerMarket;
 class NewsDesk;
 class NewsService;
 class PeriodicTask;
@@ -42,6 +46,7 @@ public:
 private:
     bool startServers(const BundleSettings& settings, std::string& error);
     int publicPort(int innerPort, int wanted, const char* name, std::string& error);
+    bool startBrokers(const BundleSettings& settings, std::string& error);
     void step();
 
     SimOptions options_;
@@ -52,6 +57,8 @@ private:
     std::unique_ptr<NewsService> news_;
     std::unique_ptr<WebService> web_;
     std::unique_ptr<BootService> boot_;
+    std::shared_ptr<SimBrokerMarket> brokerMarket_;
+    std::unique_ptr<BrokerService> brokers_;
     std::vector<std::unique_ptr<PortRelay>> relays_;
     std::unique_ptr<PeriodicTask> feed_;
     int steps_ = 0;

@@ -1,0 +1,77 @@
+#pragma once
+// One broker gateway's desk, for one broker type: reads each request strictly in that
+// type's dialect, keeps the accounts' state, and answers in the gateways' reply grammar.
+// answer() is a BrokerHandler for the fake HTTP and TCP broker servers, which may call it
+// from several threads at once. A refused Param text is answered with a failure text and
+// kept, for tests to ask about. Every change of an order's state goes to the record sink
+// as a trade-return record.
+#include "support/broker/BrokerExchange.h"
+#include "support/broker/desk/AccountBook.h"
+#include "support/broker/desk/ParamReader.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace nuvela {
+
+struct RefusedRequest {
+    BrokerTransport transport = BrokerTransport::Http;
+    std::string path;
+    std::string param;
+    std::string reason;
+};
+
+class BrokerDesk {
+public:
+    // Receives each trade-return record (fields separated by "|", no line end). Called
+    // with the desk's lock held: it must not call back into the desk.
+    using RecordSink = std::function<void(const std::string& record)>;
+
+    BrokerDesk(std::string brokerType, std::shared_ptr<const BrokerMarket> market,
+               DeskClock clock = exchangeClock());
+    BrokerDesk(const BrokerDesk&) = delete;
+    BrokerDesk& operator=(const BrokerDesk&) = delete;
+
+    void addAccount(const AccountSetup& setup);
+    void setOpenOnLogin(bool open);
+    void setRecordSink(RecordSink sink);
+
+    BrokerAnswer answer(const BrokerExchange& exchange);
+    // A handler bound to this desk; the desk must outlive the servers that call it.
+    BrokerHandler handler();
+    // Fills the resting orders that the live prices now reach.
+    void sweep();
+
+    // The refused requests, oldest first (the latest kKeptRefusals of them).
+    std::vector<RefusedRequest> refusals() const;
+    static constexpr std::size_t kKeptRefusals = 1000;
+    const std::string& brokerType() const { return brokerType_; }
+
+    // The wall-clock date and time at the exchange (UTC+8), whatever the machine's zone.
+    static DeskClock exchangeClock();
+    // The date and time of exchange wall-clock seconds counted from 1970-01-01 00:00.
+    static DeskTime wallTime(int64_t exchangeSeconds);
+
+private:
+    BrokerAnswer dispatch(const DeskRequest& request, BrokerTransport transport);
+    std::string session(const DeskRequest& request);
+    std::string trading(const DeskRequest& request);
+    std::string query(const DeskRequest& request);
+    std::string banking(const DeskRequest& request);
+    BrokerAnswer statement(const DeskRequest& request, BrokerTransport transport);
+    // The account the request names, checked: logged in, and its password where the
+    // layout carries one. A refusal text, or empty when the request may go on.
+    std::string refuseAccess(const DeskRequest& request, const std::string& action) const;
+
+    const std::string brokerType_;
+    const std::shared_ptr<const BrokerMarket> market_;
+    const ParamReader reader_;
+    mutable std::mutex mutex_;
+    AccountBook book_;
+    RecordSink sink_;
+    std::vector<RefusedRequest> refusals_;
+};
+
+}  // namespace nuvela

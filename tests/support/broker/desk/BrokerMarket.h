@@ -1,0 +1,50 @@
+#pragma once
+// What a broker desk knows of the market: the products it trades and their live prices.
+// The simulator supplies its moving market; tests a fixed table they can change.
+#include "support/broker/desk/DeskNumber.h"
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nuvela {
+
+struct BrokerProduct {
+    std::string code;    // the product code the client orders with (the catalogue alias)
+    std::string name;
+    std::string market;  // the market's name, which groups the trade code table
+    int multiplier = 1;  // units of the price per lot
+    int marginPercent = 10;
+    int decimals = 0;    // decimals the price is shown with
+};
+
+class BrokerMarket {
+public:
+    virtual ~BrokerMarket() = default;
+    // Every tradable product, in a stable order. Any thread.
+    virtual std::vector<BrokerProduct> products() const = 0;
+    // The product of the code (compared exactly), if traded. Any thread.
+    virtual std::optional<BrokerProduct> product(const std::string& code) const = 0;
+    // The last price now; none while the product has not traded. Any thread.
+    virtual std::optional<DeskFixed> lastPrice(const std::string& code) const = 0;
+};
+
+// A fixed table of products whose prices a test sets. Thread-safe.
+class FixedBrokerMarket : public BrokerMarket {
+public:
+    void add(BrokerProduct product, std::optional<DeskFixed> price);
+    void setPrice(const std::string& code, std::optional<DeskFixed> price);
+
+    std::vector<BrokerProduct> products() const override;
+    std::optional<BrokerProduct> product(const std::string& code) const override;
+    std::optional<DeskFixed> lastPrice(const std::string& code) const override;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<BrokerProduct> products_;
+    std::map<std::string, std::optional<DeskFixed>> prices_;
+};
+
+}  // namespace nuvela

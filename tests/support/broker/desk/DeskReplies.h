@@ -1,0 +1,40 @@
+#pragma once
+// The texts a desk answers with, in the gateways' reply grammar: plain texts for the
+// one-line answers (success holds "成功", a refusal "失败" and never "成功"), tables of
+// "cell;" cells and "|"-ended rows behind a leading status row for the queries, the
+// comma-separated price record, and the statement.
+#include "support/broker/desk/AccountBook.h"
+
+#include <string>
+#include <vector>
+
+namespace nuvela {
+
+class DeskReplies {
+public:
+    static std::string failure(const std::string& action, AccountBook::Refusal refusal);
+    static std::string malformed();
+
+    static std::string orders(const std::vector<DeskOrder>& orders);
+    static std::string trades(const std::vector<DeskTrade>& trades);
+    // Positions, in the column order the broker type's clients read them in.
+    static std::string positions(const std::string& brokerType, const std::string& user,
+                                 const std::vector<DeskPosition>& positions, const BrokerMarket& market);
+    static std::string funds(const std::string& user, const DeskFunds& funds);
+    static std::string codes(const std::vector<BrokerProduct>& products);
+    static std::string price(const BrokerProduct& product, DeskFixed last, const DeskTime& now);
+    static std::string accountBanks(const std::string& bankId, DeskFixed bankBalance);
+    static std::string clearingBanks();
+    static std::string transfers(const std::vector<DeskTransfer>& transfers);
+    // The statement of the dates; `lineBreak` separates its lines (a TCP reply is one line).
+    static std::string statement(const std::string& user, const std::string& begin, const std::string& end,
+                                 const DeskFunds& funds, const std::vector<DeskTrade>& trades,
+                                 const std::vector<DeskPosition>& positions, const std::string& lineBreak);
+    // The trade-return record of an order's new state (field 2 the account), without its line end.
+    static std::string tradeReturn(const DeskOrder& order);
+
+    static std::string sideText(char bs);
+    static std::string openCloseText(char kp);
+};
+
+}  // namespace nuvela

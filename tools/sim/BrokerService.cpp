@@ -1,0 +1,55 @@
+#include "sim/BrokerService.h"
+
+#include "support/broker/desk/DialectLayouts.h"
+
+namespace nuvela {
+
+namespace {
+
+bool scramblesLines(const std::string& type) { return type == "zss2" || type == "zss3" || type == "zss4"; }
+
+}  // namespace
+
+BrokerService::BrokerService(std::shared_ptr<SimBrokerMarket> market, DeskClock clock) : market_(std::move(market)) {
+    for (const std::string& type : DialectLayouts::brokerTypes()) {
+        Gateway gateway;
+        gateway.desk = std::make_unique<BrokerDesk>(type, market_, clock);
+        gateway.desk->setOpenOnLogin(true);
+        gateway.desk->setRecordSink([this](const std::string& record) { returns_.pushRecord(record + "\n"); });
+        gateway.http = std::make_unique<FakeTradeHttpServer>(gateway.desk->handler());
+        gateway.line = std::make_unique<FakeTradeLineServer>(gateway.desk->handler());
+        gateway.line->setScrambledLines(scramblesLines(type));
+        gateways_.emplace(type, std::move(gateway));
+    }
+}
+
+BrokerService::~BrokerService() { stop(); }
+
+bool BrokerService::start() {
+    if (!returns_.start()) return false;
+    for (auto& [type, gateway] : gateways_)
+        if (!gateway.http->start() || !gateway.line->start()) return false;
+    return true;
+}
+
+void BrokerService::stop() {
+    for (auto& [type, gateway] : gateways_) {
+        gateway.http->stop();
+        gateway.line->stop();
+    }
+    returns_.stop();
+}
+
+int BrokerService::port(const std::string& type, const std::string& protocol) const {
+    const auto at = gateways_.find(type);
+    if (at == gateways_.end()) return 0;
+    if (protocol == "http") return at->second.http->port();
+    if (protocol == "tcp") return at->second.line->port();
+    return 0;
+}
+
+void BrokerService::sweep() {
+    for (auto& [type, gateway] : gateways_) gateway.desk->sweep();
+}
+
+}  // namespace nuvela

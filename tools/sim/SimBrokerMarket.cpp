@@ -1,0 +1,69 @@
+#include "sim/SimBrokerMarket.h"
+
+namespace nuvela {
+
+namespace {
+
+// A price with `dot` implied decimals as the desk's ten-thousandths.
+DeskFixed deskPrice(int64_t price, int dot) {
+    DeskFixed value = price;
+    for (int i = dot; i < 4; ++i) value *= 10;
+    for (int i = 4; i < dot; ++i) value /= 10;
+    return value;
+}
+
+std::map<int32_t, std::string> futuresMarketNames(const std::vector<MarketPtr>& markets) {
+    std::map<int32_t, std::string> names;
+    for (const MarketPtr& market : markets)
+        for (const ProductPtr& product : market->productCodeArray())
+            if (product->productCodeType() == ProductCodeV3::kFutures) names.emplace(static_cast<int32_t>(product->CodeIndex()), market->MarketName());
+    return names;
+}
+
+}  // namespace
+
+SimBrokerMarket::SimBrokerMarket(const std::vector<ProductDefinition>& futures, const std::vector<MarketPtr>& markets) {
+    const auto marketNames = futuresMarketNames(markets);
+    for (const ProductDefinition& definition : futures) {
+        if (definition.alias.empty() || byCode_.count(definition.alias)) continue;
+        const auto market = marketNames.find(definition.codeIndex);
+        BrokerProduct product;
+        product.code = definition.alias;
+        product.name = definition.name;
+        product.market = market == marketNames.end() ? std::string() : market->second;
+        product.multiplier = static_cast<int>(definition.multiplier);
+        product.marginPercent = kMarginPercent;
+        product.decimals = definition.dot;
+        byCode_[product.code] = products_.size();
+        byCodeIndex_[definition.codeIndex] = products_.size();
+        dots_.push_back(definition.dot);
+        products_.push_back(std::move(product));
+    }
+}
+
+void SimBrokerMarket::updatePrices(const std::vector<_tCurrentHQ>& quotes) {
+    std::lock_guard lock(mutex_);
+    for (const _tCurrentHQ& quote : quotes) {
+        const auto at = byCodeIndex_.find(static_cast<int32_t>(quote.CodeIndex));
+        if (at == byCodeIndex_.end() || quote.Last_Price <= 0) continue;
+        prices_[at->second] = deskPrice(quote.Last_Price, dots_[at->second]);
+    }
+}
+
+std::vector<BrokerProduct> SimBrokerMarket::products() const { return products_; }
+
+std::optional<BrokerProduct> SimBrokerMarket::product(const std::string& code) const {
+    const auto at = byCode_.find(code);
+    if (at == byCode_.end()) return std::nullopt;
+    return products_[at->second];
+}
+
+std::optional<DeskFixed> SimBrokerMarket::lastPrice(const std::string& code) const {
+    const auto at = byCode_.find(code);
+    if (at == byCode_.end()) return std::nullopt;
+    std::lock_guard lock(mutex_);
+    const auto price = prices_.find(at->second);
+    return price == prices_.end() ? std::nullopt : std::optional<DeskFixed>(price->second);
+}
+
+}  // namespace nuvela

@@ -1,0 +1,40 @@
+#pragma once
+// The simulator's futures as the broker desks see them: every product of the futures
+// quote server with its contract size and market name, at the last prices the feed thread
+// hands over after each step. Products that have not traded yet have no price, so orders
+// for them rest until they do.
+#include "sim/ProductDefinition.h"
+#include "support/broker/desk/BrokerMarket.h"
+#include "foundation/catalogue/MarketV3.h"
+#include "quote/messages/TCurrentHQ.h"
+
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace nuvela {
+
+class SimBrokerMarket : public BrokerMarket {
+public:
+    // Every margin is this share of the contract's value.
+    static constexpr int kMarginPercent = 10;
+
+    SimBrokerMarket(const std::vector<ProductDefinition>& futures, const std::vector<MarketPtr>& markets);
+
+    // Feed thread: the quotes of the step just made.
+    void updatePrices(const std::vector<_tCurrentHQ>& quotes);
+
+    std::vector<BrokerProduct> products() const override;
+    std::optional<BrokerProduct> product(const std::string& code) const override;
+    std::optional<DeskFixed> lastPrice(const std::string& code) const override;
+
+private:
+    std::vector<BrokerProduct> products_;            // immutable after construction
+    std::map<std::string, std::size_t> byCode_;      // immutable
+    std::map<int32_t, std::size_t> byCodeIndex_;     // immutable
+    std::vector<int> dots_;                          // immutable, by product
+    mutable std::mutex mutex_;
+    std::map<std::size_t, DeskFixed> prices_;
+};
+
+}  // namespace nuvela
