@@ -1,5 +1,6 @@
-// The price table tests need one QApplication for the whole run, on the offscreen
-// platform, with this thread marked as the GUI thread and posted work run by Qt's loop.
+// The entry of every widget test program: one QApplication for the whole run, on the
+// offscreen platform, with this thread marked as the GUI thread and posted work run by
+// Qt's loop. Test programs list this file among their sources.
 #include "platform/MainThread.h"
 
 #include <QApplication>
