@@ -3,7 +3,7 @@
 // first futures product of the catalogue selected, the data-detail page shown and its
 // fifteen-minute tab (bars composed from five-minute bars, back-filled) picked. Writes
 // <folder>/data-detail.png once the rows are in and ends the program.
-// Run by data-detail.sh under a virtual X server.
+// Run by screenshots.sh under a virtual X server.
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/CodeTableV3.h"
 #include "quotelist/DetailTableModel.h"
