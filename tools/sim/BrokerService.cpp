@@ -19,6 +19,8 @@ BrokerService::BrokerService(std::shared_ptr<SimBrokerMarket> market, DeskClock 
         gateway.http = std::make_unique<FakeTradeHttpServer>(gateway.desk->handler());
         gateway.line = std::make_unique<FakeTradeLineServer>(gateway.desk->handler());
         gateway.line->setScrambledLines(scramblesLines(type));
+        gateway.http->setRecording(false);
+        gateway.line->setRecording(false);
         gateways_.emplace(type, std::move(gateway));
     }
 }

@@ -117,6 +117,11 @@ void FakeTradeHttpServer::setHandler(BrokerHandler handler) {
     handler_ = std::move(handler);
 }
 
+void FakeTradeHttpServer::setRecording(bool recording) {
+    std::lock_guard lock(mutex_);
+    recording_ = recording;
+}
+
 void FakeTradeHttpServer::answerStatus(int status) {
     std::lock_guard lock(mutex_);
     fault_ = Fault::Status;
@@ -200,7 +205,7 @@ void FakeTradeHttpServer::serve(const httplib::Request& request, httplib::Respon
     BrokerHandler handler;
     {
         std::lock_guard lock(mutex_);
-        exchanges_.push_back(record);
+        if (recording_) exchanges_.push_back(record);
         fault = fault_;
         status = status_;
         rawBody = rawBody_;

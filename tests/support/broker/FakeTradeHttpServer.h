@@ -54,6 +54,9 @@ public:
     int port() const { return port_; }
 
     void setHandler(BrokerHandler handler);
+    // Whether exchanges are kept for exchanges() (on by default). A long-running simulator
+    // turns it off: the records hold passwords and would grow without end.
+    void setRecording(bool recording);
 
     // ---- faults (until clearFault) ---------------------------------------------------
     void answerStatus(int status);       // 404, 500 ...; 302 and 301 carry a Location
@@ -86,6 +89,7 @@ private:
     int status_ = 200;
     std::string rawBody_;
     bool stopping_ = false;
+    bool recording_ = true;
     std::vector<HttpExchangeRecord> exchanges_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;

@@ -35,6 +35,11 @@ void FakeTradeLineServer::setHandler(BrokerHandler handler) {
     handler_ = std::move(handler);
 }
 
+void FakeTradeLineServer::setRecording(bool recording) {
+    std::lock_guard lock(mutex_);
+    recording_ = recording;
+}
+
 void FakeTradeLineServer::setScrambledLines(bool scrambled) {
     std::lock_guard lock(mutex_);
     scrambled_ = scrambled;
@@ -92,7 +97,7 @@ void FakeTradeLineServer::serve(TcpStream& stream) {
     BrokerHandler handler;
     {
         std::lock_guard lock(mutex_);
-        exchanges_.push_back(record);
+        if (recording_) exchanges_.push_back(record);
         fault = fault_;
         raw = rawAnswer_;
         handler = handler_;

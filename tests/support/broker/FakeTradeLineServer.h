@@ -43,6 +43,9 @@ public:
     int port() const { return acceptor_.port(); }
 
     void setHandler(BrokerHandler handler);
+    // Whether exchanges are kept for exchanges() (on by default). A long-running simulator
+    // turns it off: the records hold passwords and would grow without end.
+    void setRecording(bool recording);
     void setScrambledLines(bool scrambled);
 
     // ---- faults (until clearFault) ---------------------------------------------------
@@ -71,6 +74,7 @@ private:
     bool scrambled_ = false;
     Fault fault_ = Fault::None;
     std::string rawAnswer_;
+    bool recording_ = true;
     std::vector<LineExchangeRecord> exchanges_;
     int connections_ = 0;
     LoopbackAcceptor acceptor_;  // last: its threads use the members above

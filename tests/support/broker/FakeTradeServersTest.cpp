@@ -151,6 +151,24 @@ TEST(FakeTradeLineServer, ReadsOneGbLineRecordsItAndAnswersOneGbLine) {
     EXPECT_EQ(records[0].param, "0|2|用户|");
 }
 
+// The simulator runs its gateways for days: with recording off they still answer, but keep
+// nothing (the records would hold every password and grow without end).
+TEST(FakeTradeServers, WithRecordingOffAnswerButKeepNothing) {
+    const BrokerHandler handler = [](const BrokerExchange& e) { return BrokerAnswer{"成功|" + e.param}; };
+    FakeTradeHttpServer http(handler);
+    FakeTradeLineServer line(handler);
+    ASSERT_TRUE(http.start());
+    ASSERT_TRUE(line.start());
+    http.setRecording(false);
+    line.setRecording(false);
+    const HttpResponse answer = httpGet(url(http, "/Go?Param=0%7Cpw%7C"), quickOptions());
+    ASSERT_TRUE(answer.ok());
+    EXPECT_EQ(answer.body, "成功|0|pw|");
+    EXPECT_EQ(lineExchange(line.port(), "0|pw|\n"), "\xB3\xC9\xB9\xA6|0|pw|\n");
+    EXPECT_TRUE(http.exchanges().empty());
+    EXPECT_TRUE(line.exchanges().empty());
+}
+
 TEST(FakeTradeLineServer, StatementAnswersCarryALittleEndianLengthPrefix) {
     // Ten GB 18030 bytes: the prefix's first byte is a line feed.
     FakeTradeLineServer server([](const BrokerExchange&) { return BrokerAnswer{"结算单abcd", true}; });
