@@ -45,11 +45,6 @@ namespace {
 
 QString localized(const char* key) { return QString::fromStdString(StringsTable::localized(key)); }
 
-bool holdsCodeIndex(const std::vector<ProductPtr>& list, const ProductPtr& product) {
-    return std::any_of(list.begin(), list.end(),
-                       [&](const ProductPtr& p) { return p && p->CodeIndex() == product->CodeIndex(); });
-}
-
 }  // namespace
 
 PriceTableView::PriceTableView(const QRect& frame, QWidget* parent)
@@ -508,7 +503,7 @@ void PriceTableView::addMyselfRightAction() {
     const ProductPtr product = mModel->records().productAt(*row);
     if (!product) return;
     APData& data = APData::getInstance();
-    if (holdsCodeIndex(data.arrayMyself(), product)) {
+    if (ProductListEditor::holds(data.arrayMyself(), *product)) {
         Toast::makeText(localized("msgAddExistSelf"));
         return;
     }

@@ -1,18 +1,28 @@
 #include "foundation/catalogue/ProductListEditor.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <utility>
 
 namespace nuvela {
 
+uint64_t ProductListEditor::identity(const ProductCodeV3& product) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(product.productCodeType())) << 32) | product.CodeIndex();
+}
+
+bool ProductListEditor::holds(const std::vector<ProductPtr>& list, const ProductCodeV3& product) {
+    const uint64_t wanted = identity(product);
+    return std::any_of(list.begin(), list.end(), [&](const ProductPtr& p) { return p && identity(*p) == wanted; });
+}
+
 std::optional<int32_t> ProductListEditor::insertNew(std::vector<ProductPtr>& list, int32_t position,
                                                     const std::vector<ProductPtr>& products) {
     if (position < 0 || static_cast<std::size_t>(position) > list.size()) return std::nullopt;
-    std::unordered_set<uint32_t> present;
-    for (const auto& product : list) present.insert(product->CodeIndex());
+    std::unordered_set<uint64_t> present;
+    for (const auto& product : list) present.insert(identity(*product));
     std::vector<ProductPtr> block;
     for (const auto& product : products) {
-        if (product && !present.count(product->CodeIndex())) block.push_back(product);
+        if (product && !present.count(identity(*product))) block.push_back(product);
     }
     list.insert(list.begin() + position, block.begin(), block.end());
     return static_cast<int32_t>(block.size());

@@ -129,6 +129,25 @@ TEST_F(PriceTableMenuTest, AddingToTheOwnListSavesAtOnceAndAProductAlreadyThereI
     EXPECT_EQ(page->currentProducts().size(), futuresProducts.size()) << "the shown rows do not change";
 }
 
+// Stocks 1..10 share their code indexes with futures: the stock is another product and
+// joins the own list beside the future of the same code index.
+TEST_F(PriceTableMenuTest, AStockSharingAFuturesCodeIndexIsAddedBesideIt) {
+    rightClickRow(2);
+    selfItem()->trigger();
+    ASSERT_EQ(ownList(), std::vector<uint32_t>{3});
+    ASSERT_TRUE(test::waitUntil([] { return Toast::liveCount() == 0; }, 3000));
+
+    page->tabView()->clickAction(kStockMarket + 1);
+    rightClickRow(2);
+    ASSERT_EQ(page->currentProducts().at(2)->productCodeType(), ProductCodeV3::kStocks);
+    ASSERT_EQ(page->currentProducts().at(2)->CodeIndex(), 3u);
+    selfItem()->trigger();
+    EXPECT_EQ(ownList(), (std::vector<uint32_t>{3, 3}));
+    EXPECT_EQ(ownListAfterRestart(), (std::vector<uint32_t>{3, 3}));
+    ASSERT_EQ(APData::getInstance().arrayMyself().size(), 2u);
+    EXPECT_EQ(APData::getInstance().arrayMyself()[1]->productCodeType(), ProductCodeV3::kStocks);
+}
+
 TEST_F(PriceTableMenuTest, OnTheOwnListTabTheItemDeletesTheRowsEntryAndSavesAtOnce) {
     APData::getInstance().setArrayMyself({futuresProducts[0], stockProduct(5), futuresProducts[9]});
     page->tabView()->clickAction(PriceTableView::kOwnListTab);
