@@ -233,23 +233,29 @@ void FakeQuoteServer::adopt(int fd) {
             policy = *policy_;
             if (policyCount_ > 0 && --policyCount_ == 0) policy_.reset();
         }
-        ConnectionInfo info;
-        info.id = id;
-        info.peerPort = peerPort(fd);
-        info.accepted = Clock::now();
-        info.stalled = policy.stall;
-        info.closedByServer = policy.closeOnAccept;
-        infos_[id] = info;
     }
+    ConnectionInfo info;
+    info.id = id;
+    info.peerPort = peerPort(fd);
+    info.accepted = Clock::now();
+    info.stalled = policy.stall;
+    info.closedByServer = policy.closeOnAccept;
     if (policy.closeOnAccept) {
         ::close(fd);
+        {
+            std::lock_guard lock(mutex_);
+            infos_[id] = info;
+        }
         changed_.notify_all();
         return;
     }
     auto connection = std::make_shared<Connection>(id, fd, ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
+    connection->dropAfterBytes = policy.dropAfterBytes;
     {
+        // The record and the connection appear together: a test that saw the connection
+        // counted can act on it at once (stall, close, push).
         std::lock_guard lock(mutex_);
-        connection->dropAfterBytes = policy.dropAfterBytes;
+        infos_[id] = info;
         connections_[id] = connection;
     }
     changed_.notify_all();
