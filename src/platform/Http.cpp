@@ -96,7 +96,9 @@ HttpResponse perform(const std::string& url, const HttpOptions& options, BodySin
     }
     HttpResponse response;
     response.status = status;
-    response.outcome = status >= 400 ? HttpResponse::Outcome::HttpStatusError : HttpResponse::Outcome::Ok;
+    // Only a 2xx answer is the resource itself; an unfollowed redirect is a status error.
+    const bool answered = status >= 200 && status < 300;
+    response.outcome = answered ? HttpResponse::Outcome::Ok : HttpResponse::Outcome::HttpStatusError;
     return response;
 }
 

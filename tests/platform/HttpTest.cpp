@@ -119,6 +119,7 @@ struct GetCase {
     long status;
     std::string body;
     std::chrono::milliseconds totalTimeout = 20s;
+    bool followRedirects = true;
 };
 
 class HttpGetTest : public ::testing::TestWithParam<GetCase> {
@@ -129,7 +130,9 @@ protected:
 TEST_P(HttpGetTest, TellsTransportFailuresFromStatusErrors) {
     const auto& c = GetParam();
     const auto started = std::chrono::steady_clock::now();
-    const HttpResponse r = httpGet(server_.url(c.path), testOptions(c.totalTimeout));
+    HttpOptions options = testOptions(c.totalTimeout);
+    options.followRedirects = c.followRedirects;
+    const HttpResponse r = httpGet(server_.url(c.path), options);
     EXPECT_EQ(r.outcome, c.outcome) << r.error;
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.body, c.body);
@@ -154,7 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
                       GetCase{"BodyOverCapWithLength", "/big", Outcome::TransportFailure, 0, ""},
                       GetCase{"BodyOverCapChunked", "/bigchunked", Outcome::TransportFailure, 0, ""},
                       GetCase{"SlowPastTotalTimeout", "/slow", Outcome::TransportFailure, 0, "", kShortTotal},
-                      GetCase{"FollowsRedirect", "/redirect", Outcome::Ok, 200, "hello"}),
+                      GetCase{"FollowsRedirect", "/redirect", Outcome::Ok, 200, "hello"},
+                      // A redirect that is not followed brought no answer from the address asked.
+                      GetCase{"UnfollowedRedirect", "/redirect", Outcome::HttpStatusError, 302, "", 20s, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HttpTest, RefusedConnectionIsTransportFailureWithoutTheUrl) {
