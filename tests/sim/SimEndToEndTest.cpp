@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace nuvela {
@@ -212,6 +215,33 @@ TEST(SimProgramTest, FixedPortsAreRelayedAndNamedByTheBootList) {
         ASSERT_TRUE(session.runUntil([&] { return session.page().minimumPushes() >= 2; }, 20s));
         EXPECT_TRUE(session.page().violations().empty()) << joined(session.page().violations());
     }
+    EXPECT_EQ(sim.stop(), 0) << sim.errorOutput();
+}
+
+// A broker port another program holds costs only that server: the market starts, says
+// which server it runs without, and leaves it out of its READY line.
+TEST(SimProgramTest, ATakenTradeReturnPortLeavesThatServerOutAndTheMarketRuns) {
+    const int holder = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(holder, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(holder, 1), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const int taken = ntohs(address.sin_port);
+
+    SimProcess sim;
+    const bool started = sim.start({"--trade-return-port", std::to_string(taken)});
+    ::close(holder);
+    ASSERT_TRUE(started) << sim.errorOutput();
+    EXPECT_EQ(sim.ports().tradeReturn, 0);
+    EXPECT_FALSE(sim.ports().brokers.empty()) << "the gateways still run";
+    EXPECT_NE(sim.errorOutput().find(std::to_string(taken)), std::string::npos) << sim.errorOutput();
+    SimSession session(sim.ports());
+    std::string error;
+    EXPECT_TRUE(session.logIn(error)) << error;
     EXPECT_EQ(sim.stop(), 0) << sim.errorOutput();
 }
 

@@ -74,6 +74,13 @@ int Simulator::publicPort(int innerPort, int wanted, const char* name, std::stri
     return wanted;
 }
 
+int Simulator::optionalPublicPort(int innerPort, int wanted, const std::string& name) {
+    std::string error;
+    const int port = publicPort(innerPort, wanted, name.c_str(), error);
+    if (port == 0) nlog("nuvela-sim: %s; the simulator runs without it", error.c_str());
+    return port;
+}
+
 bool Simulator::startServers(const BundleSettings& settings, std::string& error) {
     if (!futures_->start() || !stocks_->start() || !news_->start() || !boot_->start()) {
         error = "cannot listen on 127.0.0.1";
@@ -107,13 +114,14 @@ bool Simulator::startBrokers(const BundleSettings& settings, std::string& error)
                  site.protocol.c_str());
             continue;
         }
-        const int port = publicPort(inner, options_.kernelBrokerPorts ? 0 : site.port, "broker", error);
-        if (!error.empty()) return false;
-        ports_.brokers.push_back(BrokerPort{site.type, site.protocol, port});
+        // A taken port costs only its trade site: quotes and the other brokers still run.
+        const int port = optionalPublicPort(inner, options_.kernelBrokerPorts ? 0 : site.port,
+                                            site.type + "/" + site.protocol + " broker");
+        if (port != 0) ports_.brokers.push_back(BrokerPort{site.type, site.protocol, port});
     }
-    ports_.tradeReturn = publicPort(brokers_->tradeReturnPort(), options_.tradeReturnPort.value_or(kTradeReturnPort),
-                                    "trade-return", error);
-    return error.empty();
+    ports_.tradeReturn = optionalPublicPort(brokers_->tradeReturnPort(),
+                                            options_.tradeReturnPort.value_or(kTradeReturnPort), "trade-return");
+    return true;
 }
 
 void Simulator::step() {

@@ -46,6 +46,9 @@ public:
 private:
     bool startServers(const BundleSettings& settings, std::string& error);
     int publicPort(int innerPort, int wanted, const char* name, std::string& error);
+    // As publicPort for a server the market can run without: a port that is taken is
+    // logged and gives 0 (not served) instead of an error.
+    int optionalPublicPort(int innerPort, int wanted, const std::string& name);
     bool startBrokers(const BundleSettings& settings, std::string& error);
     void step();
 
