@@ -23,9 +23,12 @@ QString priceText(int64_t value, uint32_t dot) { return QString::fromStdString(T
 
 }  // namespace
 
-LeftDetView::LeftDetView(QWidget* parent) : QWidget(parent) {}
+LeftDetView::LeftDetView(QWidget* parent) : QWidget(parent) {
+    // Clicks and moves over the box belong to the chart beneath it.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
 
-LeftDetView::LeftDetView(const QRect& frame, QWidget* parent) : QWidget(parent) { setGeometry(frame); }
+LeftDetView::LeftDetView(const QRect& frame, QWidget* parent) : LeftDetView(parent) { setGeometry(frame); }
 
 void LeftDetView::setKlineData(const _tAcceptMinHQ& minute, int64_t price) {
     m_acptHq.time = minute.time;

@@ -29,9 +29,12 @@ double percentOf(int64_t close, int64_t reference) {
 
 }  // namespace
 
-LeftHQView::LeftHQView(QWidget* parent) : QWidget(parent) {}
+LeftHQView::LeftHQView(QWidget* parent) : QWidget(parent) {
+    // Clicks and moves over the box belong to the chart beneath it.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
 
-LeftHQView::LeftHQView(const QRect& frame, QWidget* parent) : QWidget(parent) { setGeometry(frame); }
+LeftHQView::LeftHQView(const QRect& frame, QWidget* parent) : LeftHQView(parent) { setGeometry(frame); }
 
 void LeftHQView::setKlineData(const _tKLine& bar, int64_t closePrice, int32_t type) {
     m_kLine = bar;
