@@ -4,6 +4,7 @@
 #include "charts/APKLineView.h"
 #include "charts/APLightningView.h"
 #include "charts/APTradeView.h"
+#include "charts/TLineView.h"
 #include "foundation/catalogue/APData.h"
 #include "panels/APNewsView.h"
 #include "panels/SellBuyPriceView.h"
@@ -49,7 +50,8 @@ void ViewManager::initManager(const QRect& frame, APWindow* window, QWidget* con
 }
 
 void ViewManager::createPages() {
-    mAcm = new APACMView(mFrame, mContentView);
+    mAcm = new APACMView(mFrame, mContentView,
+                         ChartPageParts{[](QWidget* page) -> ChartPagePart { return new TLineView(page); }, {}});
     mAcc = new APLightningView(mFrame, mContentView);
     mKline = new APKLineView(mFrame, mContentView);
     mPrice = new PriceTableView(mFrame, mContentView);
