@@ -1,0 +1,87 @@
+#pragma once
+// The detail-quote panel under test: a temporary home and data directory, a fake futures
+// and a fake stock quote server holding quotes and the day's deals of a few products,
+// logged-on clients handed to the connection front, and a page that hosts the panel in
+// its right-hand column as a chart page does: it passes every quote event and page action
+// to the panel, and after each action asks for the product's snapshot, subscription and
+// the day's deals.
+#include "AppTestSupport.h"
+#include "SessionTestSupport.h"
+
+#include "foundation/catalogue/ProductCodeV3.h"
+#include "panels/DetailQuoteViewController.h"
+#include "quote/session/ViewDispatchTarget.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+namespace nuvela::panelstest {
+
+using namespace std::chrono_literals;
+
+inline constexpr uint32_t kCopper = 7;   // a future
+inline constexpr uint32_t kZinc = 8;     // another future
+inline constexpr uint32_t kBank = 7;     // a stock with the copper's code index
+inline constexpr int64_t kCopperClose = 70000;
+inline constexpr int64_t kBankClose = 1234;
+inline constexpr int kTicks = 40;         // deals of the day before the pushes
+int64_t dayStamp(int hour, int minute, int second);
+
+// A page with the panel in its right column, as the chart pages place it.
+class PanelPage : public QWidget, public Vesk3EventListener, public MainWindowActionDelegate {
+public:
+    static constexpr int kChartWidth = 484;
+
+    PanelPage();
+    ~PanelPage() override;
+    void onEvent(std::shared_ptr<Vesk3Event> event) override;
+    void actionPerformed(int32_t action, const MainWindowActionObject& object1,
+                         const MainWindowActionObject& object2) override;
+
+    DetailQuoteViewController& panel() { return *mPanel; }
+    int events() const { return mEvents; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void sendRequests();
+
+    std::unique_ptr<DetailQuoteViewController> mPanel;
+    int mEvents = 0;
+};
+
+class OnScreen : public ViewDispatchTarget {
+public:
+    Vesk3EventListener* currentViewListener() override { return page; }
+    Vesk3EventListener* page = nullptr;
+};
+
+class DetailQuoteFixture : public sessiontest::SessionTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void connectClients();
+    void openPage();
+    // Selects the product and sends the page action 2 as the main window does.
+    void show(const ProductPtr& product);
+    // Waits until the page was handed `count` events in all.
+    bool eventsReached(int count);
+    // The value text of the field with this id in either field table; empty when not shown.
+    QString valueOf(int32_t netId);
+    int tickRowCount();
+
+    ProductPtr copper;
+    ProductPtr zinc;
+    ProductPtr bank;
+    std::unique_ptr<test::TemporaryHome> home;
+    std::shared_ptr<Vesk3Client> futuresClient;
+    std::shared_ptr<Vesk3Client> stockClientOnFront;
+    OnScreen screen;
+    std::unique_ptr<PanelPage> page;
+};
+
+}  // namespace nuvela::panelstest
