@@ -5,21 +5,23 @@
 
 namespace nuvela {
 
-DetailQuoteView::DetailQuoteView(DetailQuoteViewController& controller, QWidget* parent)
-    : APView(parent), mController(controller) {
+DetailQuoteView::DetailQuoteView(QWidget* parent) : APView(parent) {
     setBackgroundColor(CocoaColor::blackColor());
+    mController = std::make_unique<DetailQuoteViewController>(*this);
 }
 
-void DetailQuoteView::onEvent(std::shared_ptr<Vesk3Event> event) { mController.onEvent(event); }
+DetailQuoteView::~DetailQuoteView() = default;
+
+void DetailQuoteView::onEvent(std::shared_ptr<Vesk3Event> event) { mController->onEvent(event); }
 
 void DetailQuoteView::actionPerformed(int32_t action, const MainWindowActionObject& object1,
                                       const MainWindowActionObject& object2) {
-    mController.actionPerformed(action, object1, object2);
+    mController->actionPerformed(action, object1, object2);
 }
 
 void DetailQuoteView::resizeEvent(QResizeEvent* event) {
     APView::resizeEvent(event);
-    mController.layoutView();
+    if (mController) mController->layoutView();
 }
 
 }  // namespace nuvela

@@ -1,6 +1,7 @@
 #include "panels/DetailQuoteViewController.h"
 
 #include "foundation/catalogue/APData.h"
+#include "panels/DetailQuoteView.h"
 #include "panels/FieldTableView.h"
 #include "panels/FieldView.h"
 #include "panels/PulsateTableView.h"
@@ -66,19 +67,19 @@ QLabel* headerLabel(QWidget* parent, const QColor& color, Qt::Alignment alignmen
 
 }  // namespace
 
-DetailQuoteViewController::DetailQuoteViewController(QWidget* parent)
-    : mView(new DetailQuoteView(*this, parent)), mFont(APFont::defaultFont(kFontSize)) {
+DetailQuoteViewController::DetailQuoteViewController(DetailQuoteView& view)
+    : mView(view), mFont(APFont::defaultFont(kFontSize)) {
     buildViews();
     setPulsateTableViewColNumber(kFirstColumnSet);
     layoutView();
 }
 
-DetailQuoteViewController::~DetailQuoteViewController() { delete mView.data(); }
+DetailQuoteViewController::~DetailQuoteViewController() = default;
 
 // ---- views -----------------------------------------------------------------------------------------
 
 void DetailQuoteViewController::buildViews() {
-    DetailQuoteView* top = mView.data();
+    DetailQuoteView* top = &mView;
     mName = headerLabel(top, CocoaColor::yellowColor(), Qt::AlignLeft, APFont::blackBoldFont(kFontSize));
     mCode = headerLabel(top, CocoaColor::whiteColor(), Qt::AlignRight, APFont::blackBoldFont(kFontSize));
 
@@ -140,8 +141,8 @@ int DetailQuoteViewController::fieldRowHeight() const {
 int DetailQuoteViewController::pulsateColumnSet() const { return mPulsateTableView->columnSet(); }
 
 void DetailQuoteViewController::layoutView() {
-    DetailQuoteView* top = mView.data();
-    if (!top || !mFieldView) return;
+    DetailQuoteView* top = &mView;
+    if (!mFieldView) return;
     const int w = top->width();
     mName->setGeometry(kNameMargin, 0, w / 2 - kNameMargin, kHeaderHeight);
     mCode->setGeometry(w / 2, 0, w - w / 2 - kNameMargin, kHeaderHeight);

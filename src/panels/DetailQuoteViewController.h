@@ -3,10 +3,10 @@
 // its name and code, two tables of the quote fields the user chose, and the newest deals
 // of the day, kept live from the quote events its page hands it.
 //
-// How a page uses it: make one with the page as parent, place view() in the page's
-// right-hand column (kPanelWidth wide, the page's height), and pass every quote event and
-// every page action to view() (Vesk3EventListener, MainWindowActionDelegate) after the
-// chart. After an action the page sends the requests whose answers feed the panel: a
+// How a page uses it: make a DetailQuoteView (which makes its controller) with the page as
+// parent, place it in the page's right-hand column (kPanelWidth wide, the page's height),
+// and pass it every quote event and every page action (Vesk3EventListener,
+// MainWindowActionDelegate) after the chart. After an action the page sends the requests whose answers feed the panel: a
 // snapshot (TQuoteReqPriceTable) and a subscription (TQuoteSetCodeV3) of the product, and
 // the day's deals (TQuoteHisV3 of kind 0, items 0 to 0: the whole day, reference record
 // first). The panel itself sends nothing.
@@ -24,14 +24,12 @@
 //
 // GUI thread only.
 #include "foundation/catalogue/ProductCodeV3.h"
-#include "panels/DetailQuoteView.h"
 #include "panels/record/DayTickList.h"
 #include "panels/record/FieldLayout.h"
 #include "quote/messages/TCurrentHQ.h"
 #include "shell/MainWindowActionDelegate.h"
 
 #include <QFont>
-#include <QPointer>
 
 #include <cstdint>
 #include <memory>
@@ -44,6 +42,7 @@ class QWidget;
 
 namespace nuvela {
 
+class DetailQuoteView;
 class FieldTableView;
 class FieldView;
 class PulsateTableView;
@@ -59,13 +58,13 @@ public:
     static constexpr int kFontSize = 16;
     static constexpr int kFirstColumnSet = 3;
 
-    explicit DetailQuoteViewController(QWidget* parent = nullptr);
-    ~DetailQuoteViewController();  // deletes the view when it still exists
+    // Builds the panel's views inside `view`, which owns the controller.
+    explicit DetailQuoteViewController(DetailQuoteView& view);
+    ~DetailQuoteViewController();
     DetailQuoteViewController(const DetailQuoteViewController&) = delete;
     DetailQuoteViewController& operator=(const DetailQuoteViewController&) = delete;
 
-    // The panel's view, to be placed by the page (a child of the parent given).
-    DetailQuoteView* view() const { return mView.data(); }
+    DetailQuoteView& view() const { return mView; }
 
     // ---- what the page forwards ------------------------------------------------------
     void onEvent(const std::shared_ptr<Vesk3Event>& event);
@@ -136,7 +135,7 @@ private:
     int64_t tickReferencePrice() const;
     static std::optional<int32_t> productTypeOfClient(const Vesk3Event& event);
 
-    QPointer<DetailQuoteView> mView;  // deleted by the destructor unless its parent went first
+    DetailQuoteView& mView;  // owns this controller and every widget below
     QLabel* mName = nullptr;
     QLabel* mCode = nullptr;
     FieldTableView* mFieldTableView1 = nullptr;

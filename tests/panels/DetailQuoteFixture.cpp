@@ -58,24 +58,24 @@ int64_t dayStamp(int hour, int minute, int second) { return kDay + hour * 3600 +
 
 // ---- the page ---------------------------------------------------------------------------------------
 
-PanelPage::PanelPage() : mPanel(std::make_unique<DetailQuoteViewController>(this)) { resize(800, 700); }
+PanelPage::PanelPage() : mPanel(new DetailQuoteView(this)) { resize(800, 700); }
 
 PanelPage::~PanelPage() { NetClient::getInstance().forgetPage(this); }
 
 void PanelPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    mPanel->view()->setGeometry(width() - DetailQuoteViewController::kPanelWidth, 0,
+    mPanel->setGeometry(width() - DetailQuoteViewController::kPanelWidth, 0,
                                 DetailQuoteViewController::kPanelWidth, height());
 }
 
 void PanelPage::onEvent(std::shared_ptr<Vesk3Event> event) {
     ++mEvents;
-    mPanel->view()->onEvent(std::move(event));
+    mPanel->onEvent(std::move(event));
 }
 
 void PanelPage::actionPerformed(int32_t action, const MainWindowActionObject& object1,
                                 const MainWindowActionObject& object2) {
-    mPanel->view()->actionPerformed(action, object1, object2);
+    mPanel->actionPerformed(action, object1, object2);
     sendRequests();
 }
 

@@ -9,6 +9,7 @@
 #include "SessionTestSupport.h"
 
 #include "foundation/catalogue/ProductCodeV3.h"
+#include "panels/DetailQuoteView.h"
 #include "panels/DetailQuoteViewController.h"
 #include "quote/session/ViewDispatchTarget.h"
 
@@ -40,7 +41,8 @@ public:
     void actionPerformed(int32_t action, const MainWindowActionObject& object1,
                          const MainWindowActionObject& object2) override;
 
-    DetailQuoteViewController& panel() { return *mPanel; }
+    DetailQuoteViewController& panel() { return mPanel->controller(); }
+    DetailQuoteView* panelView() const { return mPanel; }
     int events() const { return mEvents; }
 
 protected:
@@ -49,7 +51,7 @@ protected:
 private:
     void sendRequests();
 
-    std::unique_ptr<DetailQuoteViewController> mPanel;
+    DetailQuoteView* mPanel;  // a child of the page, as in a chart page's column
     int mEvents = 0;
 };
 

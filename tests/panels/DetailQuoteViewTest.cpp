@@ -177,7 +177,7 @@ TEST_F(DetailQuoteViewTest, TheBoundaryIsDraggedWithinItsBandAndLimits) {
     EXPECT_EQ(tickRowCount(), TickRows::rowsFitting(split->height() - 120, panel().textHeight()));
 
     // Wider, the field tables stay half the width each.
-    panel().view()->resize(400, panel().view()->height());
+    page->panelView()->resize(400, page->panelView()->height());
     QWidget* leftArea = panel().fieldTableView1()->parentWidget()->parentWidget();
     EXPECT_EQ(leftArea->width(), 200);
     EXPECT_EQ(split->boundary(), 120);

@@ -7,6 +7,7 @@
 // (<folder>/panel-stock.png). Run by screenshots.sh under a virtual X server.
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/CodeTableV3.h"
+#include "panels/DetailQuoteView.h"
 #include "panels/DetailQuoteViewController.h"
 #include "panels/PulsateTableView.h"
 #include "quote/messages/TQuoteHisV3.h"
@@ -64,7 +65,7 @@ void whenReady(const char* what, std::function<bool()> ready, std::function<void
 // events and actions to the panel and asks for what feeds it.
 class PanelWindow : public QWidget, public Vesk3EventListener, public MainWindowActionDelegate, public ViewDispatchTarget {
 public:
-    PanelWindow() : mChart(new QLabel(this)), mPanel(std::make_unique<DetailQuoteViewController>(this)) {
+    PanelWindow() : mChart(new QLabel(this)), mPanel(new DetailQuoteView(this)) {
         setWindowTitle(QStringLiteral("detail-quote panel"));
         QPalette palette = this->palette();
         palette.setColor(QPalette::Window, CocoaColor::blackColor());
@@ -78,10 +79,10 @@ public:
     ~PanelWindow() override { NetClient::getInstance().forgetPage(this); }
 
     Vesk3EventListener* currentViewListener() override { return this; }
-    void onEvent(std::shared_ptr<Vesk3Event> event) override { mPanel->view()->onEvent(std::move(event)); }
+    void onEvent(std::shared_ptr<Vesk3Event> event) override { mPanel->onEvent(std::move(event)); }
     void actionPerformed(int32_t action, const MainWindowActionObject& object1,
                          const MainWindowActionObject& object2) override {
-        mPanel->view()->actionPerformed(action, object1, object2);
+        mPanel->actionPerformed(action, object1, object2);
         const ProductPtr product = APData::getInstance().currentSelectProductCode();
         if (!product) return;
         mChart->setText(QString::fromUtf8("图表区 ") + QString::fromStdString(product->Name()));
@@ -102,18 +103,18 @@ public:
         front.sendRequest(product->productCodeType(), snapshot, this);
         front.sendRequest(product->productCodeType(), ticks, this);
     }
-    DetailQuoteViewController& panel() { return *mPanel; }
+    DetailQuoteViewController& panel() { return mPanel->controller(); }
 
 protected:
     void resizeEvent(QResizeEvent*) override {
         const int column = DetailQuoteViewController::kPanelWidth;
         mChart->setGeometry(0, 0, width() - column, height());
-        mPanel->view()->setGeometry(width() - column, 0, column, height());
+        mPanel->setGeometry(width() - column, 0, column, height());
     }
 
 private:
     QLabel* mChart;
-    std::unique_ptr<DetailQuoteViewController> mPanel;
+    DetailQuoteView* mPanel;  // a child of this window
 };
 
 PanelWindow* gWindow = nullptr;
