@@ -218,7 +218,8 @@ void DetailQuoteViewController::applyPush(const TQuoteZipHQV3& push) {
     if (!mHasQuote) return;
     _tCurrentHQ quote = mQuote._currentHQ();
     const int64_t reference = std::max(quote.UpdateTime, mLastPushStamp);
-    const int64_t stamp = PushStamp::stamp(reference, push._hour(), push._minute(), push._second());
+    // A push whose time of day is damaged still brings its values; the clock stays.
+    const int64_t stamp = PushStamp::stamp(reference, push._hour(), push._minute(), push._second()).value_or(reference);
     TCurrentHQ changed(quote);
     bool matched = false;
     bool volumeChanged = false;

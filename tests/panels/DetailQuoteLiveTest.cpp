@@ -127,6 +127,23 @@ TEST_F(DetailQuoteLiveTest, APushThatMovesTheVolumeAddsOneDealCarryingTheWholeMe
     EXPECT_EQ(valueOf(QuoteFieldId::kLast), QStringLiteral("7006.0"));
 }
 
+TEST_F(DetailQuoteLiveTest, PushTimesRollPastMidnightAndADamagedTimeMovesNoClock) {
+    showLoaded(copper);
+    int events = page->events();
+    futuresMarket->pushChanges(23, 59, 58, {TSingleHQV3(kCopper, QuoteFieldId::kLast, 70010)});
+    ASSERT_TRUE(eventsReached(events + 1));
+    EXPECT_EQ(panel().currentQuote()._currentHQ().UpdateTime, dayStamp(23, 59, 58));
+    events = page->events();
+    futuresMarket->pushChanges(0, 0, 2, {TSingleHQV3(kCopper, QuoteFieldId::kLast, 70020)});
+    ASSERT_TRUE(eventsReached(events + 1));
+    EXPECT_EQ(panel().currentQuote()._currentHQ().UpdateTime, dayStamp(24, 0, 2)) << "the next day";
+    events = page->events();
+    futuresMarket->pushChanges(99, 0, 0, {TSingleHQV3(kCopper, QuoteFieldId::kLast, 70030)});
+    ASSERT_TRUE(eventsReached(events + 1));
+    EXPECT_EQ(valueOf(QuoteFieldId::kLast), QStringLiteral("7003.0"));
+    EXPECT_EQ(panel().currentQuote()._currentHQ().UpdateTime, dayStamp(24, 0, 2));
+}
+
 TEST_F(DetailQuoteLiveTest, TheSnapshotSentAgainAfterAReconnectIsTaken) {
     showLoaded(copper);
     _tCurrentHQ moved = *futuresMarket->quote(kCopper);

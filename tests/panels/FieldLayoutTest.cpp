@@ -165,6 +165,10 @@ TEST(PushStamp, APushTakesTheDayOfTheNewestStampAndRollsPastMidnight) {
         {"an hour back is still today", day + 3 * 3600, 2, 0, 0, day + 2 * 3600},
     };
     for (const Case& c : cases) EXPECT_EQ(PushStamp::stamp(c.reference, c.h, c.m, c.s), c.expected) << c.name;
+    // A damaged time of day stamps nothing.
+    EXPECT_EQ(PushStamp::stamp(day, 24, 0, 0), std::nullopt);
+    EXPECT_EQ(PushStamp::stamp(day, 9, 60, 0), std::nullopt);
+    EXPECT_EQ(PushStamp::stamp(day, 255, 255, 255), std::nullopt);
 }
 
 }  // namespace
