@@ -41,14 +41,16 @@ FieldView::FieldView(QWidget* leftFields, QWidget* rightFields, QWidget* ticks, 
 }
 
 void FieldView::setBoundary(int y) {
-    mBoundary = std::clamp(y, 0, std::max(height(), 0));
+    mBoundary = std::max(y, 0);
     layoutSubviews();
 }
+
+int FieldView::boundary() const { return std::clamp(mBoundary, 0, std::max(height(), 0)); }
 
 void FieldView::layoutSubviews() {
     const int w = width();
     const int half = w / 2;
-    const int b = std::clamp(mBoundary, 0, std::max(height(), 0));
+    const int b = boundary();
     mLeft->setGeometry(0, 0, half, b);
     mRight->setGeometry(half, 0, w - half, b);
     mTicks->setGeometry(0, b, w, std::max(height() - b, 0));
@@ -58,7 +60,7 @@ void FieldView::layoutSubviews() {
 
 void FieldView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    setBoundary(mBoundary);
+    layoutSubviews();
 }
 
 void FieldView::mousePressEvent(QMouseEvent* event) {

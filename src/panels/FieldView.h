@@ -25,12 +25,14 @@ public:
 
     QWidget* boundaryView() const { return mBand; }
 
-    // Moves the boundary (clamped to the view, so the tick table never gets a negative height).
+    // Moves the boundary. It is kept within the view, so the tick table never gets a
+    // negative height; a boundary asked for before the view has its size takes effect
+    // once it has.
     void setBoundary(int y);
-    int boundary() const { return mBoundary; }
+    int boundary() const;
     bool isDragging() const { return mDragging; }
     // A press at y lies in the band that grabs the boundary.
-    bool inBand(int y) const { return y > mBoundary - kBandAbove && y < mBoundary + kBandBelow; }
+    bool inBand(int y) const { return y > boundary() - kBandAbove && y < boundary() + kBandBelow; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -45,7 +47,7 @@ private:
     QWidget* mRight;
     QWidget* mTicks;
     QWidget* mBand;
-    int mBoundary = 0;
+    int mBoundary = 0;  // as asked; boundary() is it within the view
     bool mDragging = false;
 };
 

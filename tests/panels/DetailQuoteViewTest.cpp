@@ -183,5 +183,19 @@ TEST_F(DetailQuoteViewTest, TheBoundaryIsDraggedWithinItsBandAndLimits) {
     EXPECT_EQ(split->boundary(), 120);
 }
 
+TEST_F(DetailQuoteViewTest, APanelResetWhileItsPageWasHiddenIsLaidOutWhenShown) {
+    PanelPage hidden;
+    screen.page = &hidden;
+    APData::getInstance().setCurrentSelectProductCode(bank);
+    hidden.actionPerformed(kActionProductSelected, std::monostate{}, bank);
+    hidden.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&hidden));
+    const int boundary = hidden.panel().fieldRowHeight() * 16;
+    EXPECT_EQ(hidden.panel().fieldView()->boundary(), boundary) << "sixteen rows of stock fields";
+    EXPECT_EQ(hidden.panel().pulsateScrollView()->height(), hidden.panel().fieldView()->height() - boundary);
+    EXPECT_TRUE(test::waitUntil([&] { return !hidden.panel().pulsateTableView()->rows().empty(); }));
+    screen.page = page.get();
+}
+
 }  // namespace
 }  // namespace nuvela::panelstest
