@@ -7,6 +7,9 @@
 #include "quote/messages/TQuoteHisV3.h"
 #include "quote/messages/TQuoteReqPriceTable.h"
 #include "quote/messages/TQuoteSetCodeV3.h"
+#include "quote/messages/TQuoteZipHQV3.h"
+#include "quote/Vesk3Context.h"
+#include "quote/Vesk3Event.h"
 #include "quote/session/NetClient.h"
 
 #include <QResizeEvent>
@@ -70,6 +73,8 @@ void PanelPage::resizeEvent(QResizeEvent* event) {
 
 void PanelPage::onEvent(std::shared_ptr<Vesk3Event> event) {
     ++mEvents;
+    const auto context = event ? event->getContext() : nullptr;
+    if (context && std::dynamic_pointer_cast<TQuoteZipHQV3>(context->getRequest())) ++mPushes;
     mPanel->onEvent(std::move(event));
 }
 
@@ -168,8 +173,8 @@ void DetailQuoteFixture::show(const ProductPtr& product) {
     page->actionPerformed(kActionProductSelected, std::monostate{}, product);
 }
 
-bool DetailQuoteFixture::eventsReached(int count) {
-    return test::waitUntil([&] { return page->events() >= count; }, 5000);
+bool DetailQuoteFixture::pushesReached(int count) {
+    return test::waitUntil([&] { return page->pushes() >= count; }, 5000);
 }
 
 QString DetailQuoteFixture::valueOf(int32_t netId) {

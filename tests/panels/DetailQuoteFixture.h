@@ -44,6 +44,8 @@ public:
     DetailQuoteViewController& panel() { return mPanel->controller(); }
     DetailQuoteView* panelView() const { return mPanel; }
     int events() const { return mEvents; }
+    // Field pushes handed to the panel: other events (answers, clock replies) come and go.
+    int pushes() const { return mPushes; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -53,6 +55,7 @@ private:
 
     DetailQuoteView* mPanel;  // a child of the page, as in a chart page's column
     int mEvents = 0;
+    int mPushes = 0;
 };
 
 class OnScreen : public ViewDispatchTarget {
@@ -70,8 +73,8 @@ protected:
     void openPage();
     // Selects the product and sends the page action 2 as the main window does.
     void show(const ProductPtr& product);
-    // Waits until the page was handed `count` events in all.
-    bool eventsReached(int count);
+    // Waits until the page was handed `count` field pushes in all.
+    bool pushesReached(int count);
     // The value text of the field with this id in either field table; empty when not shown.
     QString valueOf(int32_t netId);
     int tickRowCount();

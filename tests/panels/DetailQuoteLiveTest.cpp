@@ -63,9 +63,9 @@ TEST_F(DetailQuoteLiveTest, APushBeforeTheSnapshotChangesNothing) {
     panel().actionPerformed(kActionProductSelected, std::monostate{}, copper);
     subscribeOnly(ProductCodeV3::kFutures, kCopper);
     ASSERT_TRUE(futuresMarket->waitForSubscriptions({kCopper}));
-    const int before = page->events();
+    const int before = page->pushes();
     futuresMarket->pushChanges(10, 0, 1, {TSingleHQV3(kCopper, QuoteFieldId::kLast, 71111)});
-    ASSERT_TRUE(eventsReached(before + 1));
+    ASSERT_TRUE(pushesReached(before + 1));
     EXPECT_FALSE(panel().hasQuote());
     EXPECT_EQ(valueOf(QuoteFieldId::kLast), QStringLiteral("0"));
     EXPECT_EQ(panel().currentQuote()._currentHQ().Last_Price, 0);
@@ -76,23 +76,23 @@ TEST_F(DetailQuoteLiveTest, OnlyPushesOfTheProductOnItsOwnClientCount) {
     // The stock with the copper's code index changes on the stock server: not the copper.
     subscribeOnly(ProductCodeV3::kStocks, kBank);
     ASSERT_TRUE(stockMarket->waitForSubscriptions({kBank}));
-    int events = page->events();
+    int pushes = page->pushes();
     stockMarket->pushChanges(10, 0, 1, {TSingleHQV3(kBank, QuoteFieldId::kLast, 99999)});
-    ASSERT_TRUE(eventsReached(events + 1));
+    ASSERT_TRUE(pushesReached(pushes + 1));
     EXPECT_EQ(valueOf(QuoteFieldId::kLast), QStringLiteral("7004.0"));
 
     // The copper's own push counts.
-    events = page->events();
+    pushes = page->pushes();
     futuresMarket->pushChanges(10, 0, 2, {TSingleHQV3(kCopper, QuoteFieldId::kLast, 70123)});
-    ASSERT_TRUE(eventsReached(events + 1));
+    ASSERT_TRUE(pushesReached(pushes + 1));
     EXPECT_EQ(valueOf(QuoteFieldId::kLast), QStringLiteral("7012.3"));
 
     // After a move to the zinc, the copper's pushes no longer count.
     showLoaded(zinc);
     EXPECT_EQ(valueOf(QuoteFieldId::kLast), QStringLiteral("20040"));
-    events = page->events();
+    pushes = page->pushes();
     futuresMarket->pushChanges(10, 0, 3, {TSingleHQV3(kCopper, QuoteFieldId::kLast, 70999)});
-    ASSERT_TRUE(eventsReached(events + 1));
+    ASSERT_TRUE(pushesReached(pushes + 1));
     EXPECT_EQ(valueOf(QuoteFieldId::kLast), QStringLiteral("20040"));
     EXPECT_EQ(panel().currentQuote()._currentHQ().CodeIndex, kZinc);
 }
@@ -101,7 +101,7 @@ TEST_F(DetailQuoteLiveTest, APushThatMovesTheVolumeAddsOneDealCarryingTheWholeMe
     showLoaded(copper);
     ASSERT_TRUE(test::waitUntil([&] { return tickRowCount() > 0; }));
     const std::size_t dealsBefore = panel().dayTicks().size();
-    const int events = page->events();
+    const int pushes = page->pushes();
     // The volume comes first in the message; the deal must still carry the price, open
     // interest and book that follow it.
     futuresMarket->pushChanges(10, 0, 5,
@@ -110,7 +110,7 @@ TEST_F(DetailQuoteLiveTest, APushThatMovesTheVolumeAddsOneDealCarryingTheWholeMe
                                 TSingleHQV3(kCopper, QuoteFieldId::kOpenInterest, 5000 + kTicks + 4),
                                 TSingleHQV3(kCopper, QuoteFieldId::levelId(1, QuoteFieldId::kBuyPrice), 70049),
                                 TSingleHQV3(kCopper, QuoteFieldId::levelId(1, QuoteFieldId::kSellPrice), 70050)});
-    ASSERT_TRUE(eventsReached(events + 1));
+    ASSERT_TRUE(pushesReached(pushes + 1));
     ASSERT_EQ(panel().dayTicks().size(), dealsBefore + 1) << "one deal for the whole message";
     const TickRow& newest = panel().pulsateTableView()->rows().back();
     EXPECT_EQ(newest.priceText, "7005.0");
@@ -122,24 +122,24 @@ TEST_F(DetailQuoteLiveTest, APushThatMovesTheVolumeAddsOneDealCarryingTheWholeMe
 
     // A push that does not move the volume makes no deal.
     futuresMarket->pushChanges(10, 0, 6, {TSingleHQV3(kCopper, QuoteFieldId::kLast, 70060)});
-    ASSERT_TRUE(eventsReached(events + 2));
+    ASSERT_TRUE(pushesReached(pushes + 2));
     EXPECT_EQ(panel().dayTicks().size(), dealsBefore + 1);
     EXPECT_EQ(valueOf(QuoteFieldId::kLast), QStringLiteral("7006.0"));
 }
 
 TEST_F(DetailQuoteLiveTest, PushTimesRollPastMidnightAndADamagedTimeMovesNoClock) {
     showLoaded(copper);
-    int events = page->events();
+    int pushes = page->pushes();
     futuresMarket->pushChanges(23, 59, 58, {TSingleHQV3(kCopper, QuoteFieldId::kLast, 70010)});
-    ASSERT_TRUE(eventsReached(events + 1));
+    ASSERT_TRUE(pushesReached(pushes + 1));
     EXPECT_EQ(panel().currentQuote()._currentHQ().UpdateTime, dayStamp(23, 59, 58));
-    events = page->events();
+    pushes = page->pushes();
     futuresMarket->pushChanges(0, 0, 2, {TSingleHQV3(kCopper, QuoteFieldId::kLast, 70020)});
-    ASSERT_TRUE(eventsReached(events + 1));
+    ASSERT_TRUE(pushesReached(pushes + 1));
     EXPECT_EQ(panel().currentQuote()._currentHQ().UpdateTime, dayStamp(24, 0, 2)) << "the next day";
-    events = page->events();
+    pushes = page->pushes();
     futuresMarket->pushChanges(99, 0, 0, {TSingleHQV3(kCopper, QuoteFieldId::kLast, 70030)});
-    ASSERT_TRUE(eventsReached(events + 1));
+    ASSERT_TRUE(pushesReached(pushes + 1));
     EXPECT_EQ(valueOf(QuoteFieldId::kLast), QStringLiteral("7003.0"));
     EXPECT_EQ(panel().currentQuote()._currentHQ().UpdateTime, dayStamp(24, 0, 2));
 }
