@@ -4,15 +4,11 @@
 #include "panels/FieldTableView.h"
 #include "panels/PulsateTableView.h"
 #include "quote/messages/QuoteMessagePrototypes.h"
-#include "quote/messages/TQuoteHisV3.h"
-#include "quote/messages/TQuoteReqPriceTable.h"
-#include "quote/messages/TQuoteSetCodeV3.h"
 #include "quote/messages/TQuoteZipHQV3.h"
 #include "quote/Vesk3Context.h"
 #include "quote/Vesk3Event.h"
 #include "quote/session/NetClient.h"
 
-#include <QResizeEvent>
 #include <QTest>
 
 namespace nuvela::panelstest {
@@ -61,50 +57,15 @@ int64_t dayStamp(int hour, int minute, int second) { return kDay + hour * 3600 +
 
 // ---- the page ---------------------------------------------------------------------------------------
 
-PanelPage::PanelPage() : mPanel(new DetailQuoteView(this)) { resize(800, 700); }
-
-PanelPage::~PanelPage() { NetClient::getInstance().forgetPage(this); }
-
-void PanelPage::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    mPanel->setGeometry(width() - DetailQuoteViewController::kPanelWidth, 0,
-                                DetailQuoteViewController::kPanelWidth, height());
-}
-
-void PanelPage::onEvent(std::shared_ptr<Vesk3Event> event) {
-    ++mEvents;
+template <class Page>
+void CountingPage<Page>::onEvent(std::shared_ptr<Vesk3Event> event) {
     const auto context = event ? event->getContext() : nullptr;
     if (context && std::dynamic_pointer_cast<TQuoteZipHQV3>(context->getRequest())) ++mPushes;
-    mPanel->onEvent(std::move(event));
+    Page::onEvent(std::move(event));
 }
 
-void PanelPage::actionPerformed(int32_t action, const MainWindowActionObject& object1,
-                                const MainWindowActionObject& object2) {
-    mPanel->actionPerformed(action, object1, object2);
-    sendRequests();
-}
-
-void PanelPage::sendRequests() {
-    const ProductPtr product = APData::getInstance().currentSelectProductCode();
-    if (!product) return;
-    NetClient& front = NetClient::getInstance();
-    const int32_t type = product->productCodeType();
-    const auto code = static_cast<int32_t>(product->CodeIndex());
-    front.forgetPage(this);
-    auto snapshot = std::make_shared<TQuoteReqPriceTable>();
-    snapshot->addCode(code);
-    auto subscription = std::make_shared<TQuoteSetCodeV3>();
-    subscription->addCode(code);
-    auto ticks = std::make_shared<TQuoteHisV3>();
-    ticks->set_codeIndex(code);
-    ticks->set_hisKind(TQuoteHisV3::kKindDeals);
-    TDateTime day;
-    day.setNSDate(APData::nowDateTime());  // today's trading day by the server's clock
-    ticks->set_reqDate(day);
-    front.sendRequest(type, subscription, this);
-    front.sendRequest(type, snapshot, this);
-    front.sendRequest(type, ticks, this);
-}
+template class CountingPage<APACMView>;
+template class CountingPage<APKLineView>;
 
 // ---- the fixture ------------------------------------------------------------------------------------
 
@@ -163,6 +124,7 @@ void DetailQuoteFixture::connectClients() {
 
 void DetailQuoteFixture::openPage() {
     page = std::make_unique<PanelPage>();
+    ASSERT_NE(dynamic_cast<DetailQuoteView*>(page->column()), nullptr);
     screen.page = page.get();
     page->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));

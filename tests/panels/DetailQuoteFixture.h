@@ -1,14 +1,17 @@
 #pragma once
 // The detail-quote panel under test: a temporary home and data directory, a fake futures
 // and a fake stock quote server holding quotes and the day's deals of a few products,
-// logged-on clients handed to the connection front, and a page that hosts the panel in
-// its right-hand column as a chart page does: it passes every quote event and page action
-// to the panel, and after each action asks for the product's snapshot, subscription and
-// the day's deals.
+// logged-on clients handed to the connection front, and a real chart page (time-sharing,
+// or K-line where a test says so) with the panel installed in its right-hand column, as
+// the view manager installs it. The page passes every quote event and page action to its
+// chart and then to the panel, and after each action asks for the product's snapshot, its
+// history and the subscription.
 #include "AppTestSupport.h"
 #include "SessionTestSupport.h"
 
 #include "foundation/catalogue/ProductCodeV3.h"
+#include "charts/APACMView.h"
+#include "charts/APKLineView.h"
 #include "panels/DetailQuoteView.h"
 #include "panels/DetailQuoteViewController.h"
 #include "quote/session/ViewDispatchTarget.h"
@@ -30,33 +33,26 @@ inline constexpr int64_t kBankClose = 1234;
 inline constexpr int kTicks = 40;         // deals of the day before the pushes
 int64_t dayStamp(int hour, int minute, int second);
 
-// A page with the panel in its right column, as the chart pages place it.
-class PanelPage : public QWidget, public Vesk3EventListener, public MainWindowActionDelegate {
+// Counts the field pushes that reach the page on their way to the chart and the panel.
+template <class Page>
+class CountingPage : public Page {
 public:
-    static constexpr int kChartWidth = 484;
-
-    PanelPage();
-    ~PanelPage() override;
+    CountingPage() : Page(QRect(0, 0, 800, 700), nullptr, panelParts()) {}
     void onEvent(std::shared_ptr<Vesk3Event> event) override;
-    void actionPerformed(int32_t action, const MainWindowActionObject& object1,
-                         const MainWindowActionObject& object2) override;
-
-    DetailQuoteViewController& panel() { return mPanel->controller(); }
-    DetailQuoteView* panelView() const { return mPanel; }
-    int events() const { return mEvents; }
-    // Field pushes handed to the panel: other events (answers, clock replies) come and go.
+    DetailQuoteViewController& panel() { return panelView()->controller(); }
+    DetailQuoteView* panelView() const { return static_cast<DetailQuoteView*>(this->column()); }
+    // Field pushes handed over: other events (answers, clock replies) come and go.
     int pushes() const { return mPushes; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
+    static ChartPageParts panelParts() {
+        return {{}, [](QWidget* page) -> ChartPagePart { return new DetailQuoteView(page); }};
+    }
 
 private:
-    void sendRequests();
-
-    DetailQuoteView* mPanel;  // a child of the page, as in a chart page's column
-    int mEvents = 0;
     int mPushes = 0;
 };
+using PanelPage = CountingPage<APACMView>;
+using KLinePanelPage = CountingPage<APKLineView>;
 
 class OnScreen : public ViewDispatchTarget {
 public:

@@ -13,6 +13,7 @@
 #include "quote/session/NetClient.h"
 
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,28 @@ TEST_F(DetailQuoteLiveTest, OtherActionsLeaveThePanelAsItIs) {
     EXPECT_EQ(panel().product(), zinc);
     EXPECT_EQ(valueOf(QuoteFieldId::kLast), QStringLiteral("0")) << "until the zinc's snapshot";
     EXPECT_TRUE(test::waitUntil([&] { return valueOf(QuoteFieldId::kLast) == QStringLiteral("20040"); }));
+}
+
+TEST_F(DetailQuoteLiveTest, OnTheKLinePageTheChartReadsTheQuoteThePanelKeeps) {
+    screen.page = nullptr;
+    KLinePanelPage kline;
+    screen.page = &kline;
+    kline.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&kline));
+    APData::getInstance().setCurrentSelectProductCode(copper);
+    // A new period: the page passes it to the panel as itself and as a product selection.
+    kline.actionPerformed(kActionKLinePeriod, std::monostate{}, copper);
+    EXPECT_EQ(kline.panel().product(), copper);
+    ASSERT_TRUE(test::waitUntil([&] { return kline.panel().hasQuote() && kline.panel().dayTicks().loaded(); }));
+    const TCurrentHQ* shared = kline.currentQuote();
+    ASSERT_EQ(shared, &kline.panel().currentQuote()) << "one quote object for chart and panel";
+    EXPECT_EQ(shared->_currentHQ().Last_Price, kCopperClose + kTicks);
+    const int pushes = kline.pushes();
+    futuresMarket->pushChanges(10, 1, 0, {TSingleHQV3(kCopper, QuoteFieldId::kHigh, 70444)});
+    ASSERT_TRUE(test::waitUntil([&] { return kline.pushes() > pushes; }));
+    EXPECT_EQ(kline.currentQuote()->_currentHQ().High_Price, 70444);
+    EXPECT_EQ(kline.currentQuote(), shared) << "the same object after a push";
+    screen.page = page.get();
 }
 
 TEST_F(DetailQuoteLiveTest, AStockShowsItsBookLayoutWithSeparators) {
