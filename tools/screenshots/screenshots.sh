@@ -3,7 +3,7 @@
 # the main window with the live price table (nuvela-screenshots), and the data-detail page
 # with fifteen-minute bars of the first futures product (nuvela-screenshot-detail), and the
 # time-sharing, K-line and tick pages of that product (nuvela-screenshot-charts), and the
-# time-sharing page's detail-quote panel for a future and a stock (nuvela-screenshot-panel). Each
+# detail-quote panel of the time-sharing page for a future and a stock (nuvela-screenshot-panel). Each
 # probe runs with a fresh home folder of its own.
 # Usage: tools/screenshots/screenshots.sh [build folder] [output folder]
 # Needs xvfb (xvfb-run) and fonts-wqy-microhei; builds nothing (see the message below).
