@@ -15,6 +15,7 @@
 #include "quote/Vesk3Event.h"
 #include "quote/messages/QuoteFieldId.h"
 #include "quote/messages/TQuoteHisV3.h"
+#include "quote/messages/TQuotePriceTableRes.h"
 #include "quote/messages/TQuoteReqPriceTable.h"
 #include "quote/messages/TQuoteZipHQV3.h"
 #include "quote/session/NetClient.h"
@@ -190,6 +191,8 @@ void DetailQuoteViewController::onEvent(const std::shared_ptr<Vesk3Event>& event
     if (!type || *type != mProduct->productCodeType()) return;
     if (const auto* snapshot = dynamic_cast<const TQuoteReqPriceTable*>(request.get())) {
         takeSnapshot(snapshot->currentHQArray());
+    } else if (const auto* quotes = dynamic_cast<const TQuotePriceTableRes*>(request.get())) {
+        takeSnapshot(quotes->_hqs());  // a whole quote pushed (a new trading day) is a snapshot too
     } else if (const auto* push = dynamic_cast<const TQuoteZipHQV3*>(request.get())) {
         applyPush(*push);
     } else if (const auto* history = dynamic_cast<const TQuoteHisV3*>(request.get())) {

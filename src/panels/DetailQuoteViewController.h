@@ -14,7 +14,8 @@
 // Actions 2, 3 and 5 reset the panel to the product now selected and load that product
 // type's field list; any other action changes nothing. Events count only when they come
 // from the client of the product's type and name the product's code index: a snapshot
-// record replaces the current quote (also one sent again after a reconnect); a push
+// record replaces the current quote (also one sent again after a reconnect, and a whole
+// quote pushed at the start of a trading day); a push
 // changes the current quote only after a snapshot arrived, and, when it moved the volume
 // and the day's deals have arrived, adds one deal made after the whole push was applied;
 // an answer of the day's deals replaces the deal list.
@@ -46,7 +47,6 @@ class DetailQuoteView;
 class FieldTableView;
 class FieldView;
 class PulsateTableView;
-class TAcceptDailyHQ;
 class TQuoteHisV3;
 class TQuoteZipHQV3;
 class Vesk3Event;

@@ -5,13 +5,13 @@
 // table's context menu.
 #include <QColor>
 #include <QFont>
+#include <QMenu>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <vector>
 
-#include <QMenu>
 
 namespace nuvela {
 

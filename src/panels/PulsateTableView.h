@@ -7,6 +7,7 @@
 #include "panels/record/TickRows.h"
 
 #include <QFont>
+#include <QMenu>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -14,7 +15,6 @@
 #include <functional>
 #include <vector>
 
-#include <QMenu>
 
 namespace nuvela {
 

@@ -161,6 +161,18 @@ TEST_F(DetailQuoteLiveTest, TheSnapshotSentAgainAfterAReconnectIsTaken) {
     EXPECT_TRUE(test::waitUntil([&] { return valueOf(QuoteFieldId::kLast) == QStringLiteral("7130.0"); }));
 }
 
+TEST_F(DetailQuoteLiveTest, AWholeQuotePushedForANewDayReplacesTheQuote) {
+    showLoaded(copper);
+    _tCurrentHQ nextDay = *futuresMarket->quote(kCopper);
+    nextDay.UpdateTime = dayStamp(24 + 8, 55, 0);
+    nextDay.Fore_Close_Price = 71000;
+    nextDay.Last_Price = 71000;
+    futuresMarket->setQuote(nextDay);
+    ASSERT_EQ(futuresMarket->pushQuotes({kCopper}), 1);
+    EXPECT_TRUE(test::waitUntil([&] { return valueOf(QuoteFieldId::kForeClose) == QStringLiteral("7100.0"); }));
+    EXPECT_EQ(panel().currentQuote()._currentHQ().UpdateTime, dayStamp(24 + 8, 55, 0));
+}
+
 TEST_F(DetailQuoteLiveTest, OtherActionsLeaveThePanelAsItIs) {
     showLoaded(copper);
     APData::getInstance().setCurrentSelectProductCode(zinc);
