@@ -17,6 +17,8 @@ namespace nuvela {
 
 class DayTickList {
 public:
+    static constexpr std::size_t kPushRoom = 4096;  // deals a fresh list takes without growing
+
     // Takes a history answer of the day's deals whose first record is item `offset` of the
     // series: item 0 is the reference record, not a deal. A last deal priced 0 is a record
     // the server had not finished and is dropped.
