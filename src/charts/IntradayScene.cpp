@@ -28,11 +28,7 @@ void IntradayScene::prepare(const IntradayMinutes& minutes, QSizeF size, const Q
     prepareFrame();
     prepareAxis(minutes, painter);
     prepareLines(minutes);
-    prepareScales(minutes, dot);
-    // Scale texts right-aligned against the price box need their widths.
-    for (SceneText& text : scaleTexts_) {
-        if (text.topLeft.x() < 0) text.topLeft.setX(std::max<qreal>(1, -text.topLeft.x() - painter.textWidth(text.text, text.size)));
-    }
+    prepareScales(minutes, dot, painter);
 }
 
 void IntradayScene::prepareFrame() {
@@ -139,36 +135,39 @@ void IntradayScene::prepareLines(const IntradayMinutes& minutes) {
     }
 }
 
-void IntradayScene::prepareScales(const IntradayMinutes& minutes, uint32_t dot) {
+void IntradayScene::prepareScales(const IntradayMinutes& minutes, uint32_t dot, const ChartPainter& painter) {
     scaleTexts_.clear();
     if (count_ == 0) return;
     const QColor white = CocoaColor::whiteColor();
-    // A negative x asks prepare() to right-align the text against that column.
-    constexpr qreal kPriceColumn = -(kSide - 2);
+    // Prices end 2 px and volumes 5 px left of the boxes.
+    const auto leftOf = [&](qreal column, qreal y, const QString& text, const QColor& color) {
+        const qreal x = std::max<qreal>(1, column - painter.textWidth(text, kTextSize));
+        scaleTexts_.push_back({QPointF(x, y), text, color, kTextSize});
+    };
+    constexpr qreal kPriceColumn = kSide - 2;
     const qreal rowHeight = (priceBottom() - priceTop()) / gridRows_;
     const qreal middle = (priceTop() + priceBottom()) / 2;
     const qreal textY = middle - 8;  // text tops sit 8 px above the lines they label
     const int64_t base = minutes.basePrice();
     if (base != 0) {
-        scaleTexts_.push_back({QPointF(kPriceColumn, textY), price(base, dot), white, kTextSize});
+        leftOf(kPriceColumn, textY, price(base, dot), white);
         scaleTexts_.push_back({QPointF(right() + 2, textY), QStringLiteral("0.00%"), white, kTextSize});
         for (int32_t k = 1; k <= gridRows_ / 2; ++k) {
             const int64_t offset = k * priceStep_;
             const QString percent = QString::asprintf("%0.2f%%", 100.0 * static_cast<double>(offset) / static_cast<double>(base));
             const qreal up = textY - k * rowHeight;
             const qreal down = textY + k * rowHeight;
-            scaleTexts_.push_back({QPointF(kPriceColumn, up), price(base + offset, dot), CocoaColor::redColor(), kTextSize});
+            leftOf(kPriceColumn, up, price(base + offset, dot), CocoaColor::redColor());
             scaleTexts_.push_back({QPointF(right() + 2, up), percent, CocoaColor::redColor(), kTextSize});
-            scaleTexts_.push_back({QPointF(kPriceColumn, down), price(base - offset, dot), CocoaColor::greenColor(), kTextSize});
+            leftOf(kPriceColumn, down, price(base - offset, dot), CocoaColor::greenColor());
             scaleTexts_.push_back({QPointF(right() + 2, down), percent, CocoaColor::greenColor(), kTextSize});
         }
     }
-    constexpr qreal kVolumeColumn = -(kSide - 5);
+    constexpr qreal kVolumeColumn = kSide - 5;
     const qreal volumeRow = (volumeBottom() - volumeTop()) / 5;
     for (int32_t k = 0; k <= 5; ++k) {
         const qreal y = k < 5 ? volumeBottom() - 10 - k * volumeRow : volumeTop();
-        scaleTexts_.push_back({QPointF(kVolumeColumn, y), QString::number(static_cast<qlonglong>(k * volumeStep_)),
-                               CocoaColor::yellowColor(), kTextSize});
+        leftOf(kVolumeColumn, y, QString::number(static_cast<qlonglong>(k * volumeStep_)), CocoaColor::yellowColor());
     }
 }
 

@@ -82,7 +82,7 @@ private:
     void prepareFrame();
     void prepareAxis(const IntradayMinutes& minutes, const ChartPainter& painter);
     void prepareLines(const IntradayMinutes& minutes);
-    void prepareScales(const IntradayMinutes& minutes, uint32_t dot);
+    void prepareScales(const IntradayMinutes& minutes, uint32_t dot, const ChartPainter& painter);
     qreal priceY(int64_t price) const;
 
     QSizeF size_;

@@ -140,7 +140,12 @@ void TLineView::onPush(const TQuoteZipHQV3& push) {
     if (mSnapshot && fields._currentHQ().Fore_Close_Price != 0) {
         mSnapshot->Fore_Close_Price = fields._currentHQ().Fore_Close_Price;
     }
-    if (mMinutes.applyPush(*time, fields._currentHQ()) != IntradayMinutes::Placement::Ignored) dataChanged();
+    const IntradayMinutes::Placement placed = mMinutes.applyPush(*time, fields._currentHQ());
+    if (placed == IntradayMinutes::Placement::Ignored) return;
+    // A new trading day: yesterday's previous close is no reference any more (the base
+    // price, the close of the day before, is until a snapshot of the new day arrives).
+    if (placed == IntradayMinutes::Placement::StartedDay) mSnapshot.reset();
+    dataChanged();
 }
 
 void TLineView::dataChanged() {

@@ -188,18 +188,32 @@ bool IntradayMinutes::loadHistory(std::span<const _tAcceptMinHQ> records) {
     return true;
 }
 
+// A push in a window of a session that opened a day or more after the shown one.
+bool IntradayMinutes::startsNextDay(int64_t time) const {
+    return sessionStart_ && time >= *sessionStart_ + int64_t{kDay} * 60 && slotOfOffset(layout_.offsetOf(time));
+}
+
 IntradayMinutes::Placement IntradayMinutes::applyPush(int64_t time, const _tCurrentHQ& pushed) {
     if (!historyLoaded_) return Placement::Ignored;
-    const std::optional<int32_t> slot = slotOfTime(time);
-    if (!slot) return Placement::Ignored;
     // What the push leaves out stays as the newest minute has it (average, bid and ask as
-    // prices, not as differences to a price that moved).
+    // prices, not as differences to a price that moved); the first minute of a day without
+    // one takes the pushed price for them.
     const _tAcceptMinHQ last = count_ > 0 ? buffer_[static_cast<std::size_t>(count_ - 1)] : _tAcceptMinHQ{};
+    std::optional<int32_t> slot = slotOfTime(time);
+    const bool newDay = !slot && startsNextDay(time);
+    if (newDay) {
+        clear();
+        historyLoaded_ = true;
+        if (last.newPrice != 0) basePrice_ = last.newPrice;  // the close of the day before
+        slot = slotOfTime(time);
+    }
+    if (!slot) return Placement::Ignored;
     const auto either = [](int64_t value, int64_t otherwise) { return value != 0 ? value : otherwise; };
     const int64_t price = either(pushed.Last_Price, last.newPrice);
-    const int64_t average = either(pushed.Account_Price, last.newPrice + last.avPriceDif);
-    const int64_t bid = either(pushed.bspv[1].buyPrice, last.newPrice - last.buyPriceDif);
-    const int64_t ask = either(pushed.bspv[1].sellPrice, last.newPrice + last.sellPriceDif);
+    const bool hasLast = last.newPrice != 0 && !newDay;
+    const int64_t average = either(pushed.Account_Price, hasLast ? last.newPrice + last.avPriceDif : price);
+    const int64_t bid = either(pushed.bspv[1].buyPrice, hasLast ? last.newPrice - last.buyPriceDif : price);
+    const int64_t ask = either(pushed.bspv[1].sellPrice, hasLast ? last.newPrice + last.sellPriceDif : price);
     _tAcceptMinHQ record;
     record.acceptVol = either(pushed.Accept_Vol, last.acceptVol);
     record.holdVol = either(pushed.Hold_Vol, last.holdVol);
@@ -207,6 +221,12 @@ IntradayMinutes::Placement IntradayMinutes::applyPush(int64_t time, const _tCurr
     record.avPriceDif = average - price;
     record.buyPriceDif = price - bid;
     record.sellPriceDif = ask - price;
+    if (newDay) {
+        // The day's volume starts afresh: only what the push carries.
+        record.acceptVol = pushed.Accept_Vol;
+        place(*slot, record);
+        return Placement::StartedDay;
+    }
     return place(*slot, record);
 }
 

@@ -46,7 +46,7 @@ class IntradayMinutes {
 public:
     static constexpr int32_t kCapacity = 1500;
 
-    enum class Placement { Ignored, Updated, Appended };
+    enum class Placement { Ignored, Updated, Appended, StartedDay };
 
     IntradayMinutes() = default;  // no windows: nothing can be placed
     explicit IntradayMinutes(const SessionLayout& layout);
@@ -83,8 +83,10 @@ public:
     // A push stamped at `time` whose pushed fields are set in `pushed` (fields not pushed
     // are 0). Fields not pushed take the newest record's values. A push in the newest
     // minute updates it; a push in a later in-session minute appends it (after repeating
-    // the newest for the minutes in between). Ignored before any history answer, outside
-    // every window, and before the newest minute or beyond the day shown.
+    // the newest for the minutes in between). An in-session push a day or more after the
+    // shown session opened starts the next trading day with it, the last price of the day
+    // before as the base price. Ignored before any history answer, outside every window,
+    // and before the newest minute.
     Placement applyPush(int64_t time, const _tCurrentHQ& pushed);
 
     // ---- reading -----------------------------------------------------------------------
@@ -101,6 +103,7 @@ public:
 
 private:
     std::optional<int32_t> slotOfTime(int64_t time);
+    bool startsNextDay(int64_t time) const;
     int64_t timeOfSlot(int32_t slot) const;
     Placement place(int32_t slot, _tAcceptMinHQ record);
     void widen(int32_t index);

@@ -148,8 +148,17 @@ TEST(IntradayScene, PriceScaleIsSymmetricAboutThePreviousClose) {
                                              record(at(9, 1), 985, 20)};
     minutes.loadHistory(records);
     RecordingChartPainter painter;
+    painter.widthPerCharacter = 6;
     IntradayScene scene;
     scene.prepare(minutes, QSizeF(684, 500), "t", 1, painter);
+    for (const SceneText& t : scene.scaleTexts()) {
+        // Prices and volumes end left of the boxes, percentages start right of them.
+        if (t.topLeft.x() < scene.left()) {
+            EXPECT_LE(t.topLeft.x() + 6 * t.text.size(), scene.left() - 2) << t.text.toStdString();
+        } else {
+            EXPECT_GE(t.topLeft.x(), scene.right() + 2) << t.text.toStdString();
+        }
+    }
     EXPECT_EQ(scene.priceTop(), 20);
     EXPECT_EQ(scene.priceBottom(), 280);
     EXPECT_EQ(scene.gridRows(), 12);  // 260 / 20 = 13, made even

@@ -254,10 +254,10 @@ TEST(IntradayMinutesLive, FieldsNotPushedKeepTheNewestMinutesValues) {
     EXPECT_EQ(m.minutes()[1].newPrice - m.minutes()[1].buyPriceDif, 999);
 }
 
-TEST(IntradayMinutesLive, PushesInBreaksOutsideTheDayOrBeforeHistoryAreIgnored) {
+TEST(IntradayMinutesLive, PushesInBreaksOutsideTheSessionOrBeforeHistoryAreIgnored) {
     IntradayMinutes m = loaded(kLunchBreak, {minute(at(11, 29), 1010, 300)});
     const int32_t before = m.count();
-    for (const int64_t t : {at(12, 0, 5), at(15, 1, 0), at(8, 30), at(9, 0, 5, 11)}) {
+    for (const int64_t t : {at(12, 0, 5), at(15, 1, 0), at(8, 30), at(21, 0, 5)}) {
         EXPECT_EQ(m.applyPush(t, pushed(1)), IntradayMinutes::Placement::Ignored) << text(t);
     }
     EXPECT_EQ(m.count(), before);
@@ -288,6 +288,23 @@ TEST(IntradayMinutesLive, APushStartsADayWhoseHistoryHadNoMinutes) {
     ASSERT_EQ(m.count(), 3);
     EXPECT_EQ(times(m), (std::vector<std::string>{"09:00", "09:01", "09:02"}));
     EXPECT_EQ(m.basePrice(), 700);
+}
+
+TEST(IntradayMinutesLive, AnInSessionPushOfTheNextTradingDayStartsIt) {
+    IntradayMinutes m = loaded(kLunchBreak, {minute(at(14, 59), 1010, 300), minute(at(15, 0), 1012, 310)});
+    // The evening and the next morning before the open change nothing.
+    EXPECT_EQ(m.applyPush(at(21, 0, 5), pushed(1)), IntradayMinutes::Placement::Ignored);
+    EXPECT_EQ(m.applyPush(at(8, 59, 30, 11), pushed(1)), IntradayMinutes::Placement::Ignored);
+    EXPECT_EQ(m.count(), 242);
+    EXPECT_EQ(m.applyPush(at(9, 1, 5, 11), pushed(1020, 7)), IntradayMinutes::Placement::StartedDay);
+    ASSERT_EQ(m.count(), 2);
+    EXPECT_EQ(text(m.minutes()[0].time), "2026-12-11 09:00:00");
+    EXPECT_EQ(m.basePrice(), 1012);  // the close of the day before
+    EXPECT_EQ(m.minutes()[1].acceptVol, 7);
+    EXPECT_EQ(m.minutes()[1].avPriceDif, 0);
+    EXPECT_EQ(m.extremes().maxPrice, 1020);
+    EXPECT_EQ(m.applyPush(at(9, 2, 5, 11), pushed(1021, 9)), IntradayMinutes::Placement::Appended);
+    EXPECT_EQ(m.minuteVolume(2), 2);
 }
 
 TEST(IntradayMinutesLive, AFullDayNeverPassesItsSlots) {
