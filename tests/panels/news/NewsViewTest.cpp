@@ -506,14 +506,26 @@ TEST_F(NewsViewTest, ClosingTheScreenWithExchangesInFlightEndsThem) {
     QCoreApplication::processEvents();
     view_.reset();
     const ThreadCounter threads;
-    script(-1, [](Responder& r) { r.stall(); });
-    {
-        auto view = std::make_unique<NewsView>(QRect(0, 0, 1200, 800), nullptr);
-        view->requestNewsTable();
-        ASSERT_TRUE(waitUntil([this] { return asks().size() == 1; }));
-    }
-    // The server's thread of the stalled connection is its own: only the client's count.
+    Timing timing = Timing::current();
+    timing.exchangeDeadline = 10000ms;  // far beyond what the close may take
+    Timing::set(timing);
+    script(1, [](Responder& r) { r.stall(); });
+    articles_.setArticle("c99-2", {200, "never", 0ms, true});
+    makeView();
+    view().requestNewsTable();
+    ASSERT_TRUE(listSettled());
+    view().doubleClick(0);  // the article server stays silent
+    chooseTop(2);           // the list server stalls
+    ASSERT_TRUE(articles_.waitForRequests(1));
+    ASSERT_TRUE(waitUntil([this] { return asks().size() == 2; }));
+    QElapsedTimer clock;
+    clock.start();
+    view_.reset();
+    EXPECT_LT(clock.elapsed(), 3000);  // both exchanges are ended, not waited out
+    // The servers' threads are their own (the HTTP server's pool may still be growing when
+    // the count starts): only the client's count.
     quotes_.stop();
+    articles_.stop();
     EXPECT_TRUE(threads.waitForBaseline()) << ThreadCounter::current() << " threads, " << threads.baseline() << " before";
 }
 
