@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace nuvela {
@@ -16,6 +17,7 @@ namespace {
 
 constexpr int kSpinnerSize = 50;
 constexpr int kTextSize = 16;
+constexpr int kTextMargin = 12;
 
 }  // namespace
 
@@ -39,8 +41,13 @@ NewsArticlePanel::NewsArticlePanel(QWidget* owner)
     mText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mText->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    mText->document()->setDocumentMargin(kTextMargin);
+    // A hairline round the text keeps the panel apart from the page of the same colour
+    // behind it, also where no window frame is drawn.
+    colours.setColor(QPalette::Window, CocoaColor::darkGrayColor());
+    setPalette(colours);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(1, 1, 1, 1);
     layout->addWidget(mText);
 
     mSpinner->setColor(CocoaColor::whiteColor());
