@@ -39,7 +39,6 @@ public:
 private:
     NewsItem item(int64_t dayNumber, int number) const;
     std::string body(const NewsItem& item, int64_t dayNumber, int number) const;
-    const std::string& pick(const std::vector<std::string>& list, uint64_t bits) const;
 
     SeededHash hash_;
 };
