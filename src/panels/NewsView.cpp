@@ -246,6 +246,7 @@ void NewsView::startSpinner() {
 
 void NewsView::listReplied(const NewsListReply& reply) {
     assertGuiThread();
+    if (reply.failed) nlog("newsListFailed");  // shown as an empty list
     mList.replace(NewsHeadlineList::fromRecords(reply.records, [this](const std::string& title) { return shownText(title); }));
     mModel->reload();
     mPageLabel->setText(QString::fromStdString(mList.pageLabel()));

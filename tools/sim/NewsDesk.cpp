@@ -57,7 +57,9 @@ NewsItem NewsDesk::item(int64_t dayNumber, int number) const {
     NewsItem item;
     item.category = category.code;
     // Spread over the day from 07:30 to 22:00, in order.
-    const int64_t minute = 7 * 60 + 30 + number * (14 * 60 + 30) / kItemsPerDay + static_cast<int64_t>((bits >> 8) % 50);
+    constexpr int64_t kDayMinutes = 14 * 60 + 30;
+    const int64_t minute = 7 * 60 + 30 + number * kDayMinutes / kItemsPerDay +
+                           static_cast<int64_t>((bits >> 8) % (kDayMinutes / kItemsPerDay));
     item.unixTime = dayNumber * TradingCalendar::kSecondsPerDay + minute * 60 - kSecondsFrom1900To1970 - kExchangeOffset;
     item.title = NewsWriting::headline(category.code, bits);
     char id[16];

@@ -99,8 +99,9 @@ std::string NewsWriting::headline(int32_t category, uint64_t bits) {
     case 1: return "早盘提示：" + name + (move.up ? pick(kRises, words) : pick(kFalls, words)) + "，" + pick(kReasons, words >> 4);
     case 2: return "机构观点：" + name + "短期或" + pick(kOutlooks, words) + "，关注" + close + "一线";
     case 3: {
-        const int64_t tons = 1 + static_cast<int64_t>(words % 90);
-        return name + "库存周报：社会库存" + (move.up ? "减少" : "增加") + std::to_string(tons) + "千吨";
+        const int64_t tenThousandTonTenths = 1 + static_cast<int64_t>(words % 90);
+        return name + "库存周报：社会库存" + (move.up ? "减少" : "增加") + std::to_string(tenThousandTonTenths / 10) + "." +
+               std::to_string(tenThousandTonTenths % 10) + "万吨";
     }
     case 4: return "收盘点评：" + name + (move.up ? pick(kRises, words) : pick(kFalls, words)) + "，" + subject.driver + "仍是焦点";
     case 5: {

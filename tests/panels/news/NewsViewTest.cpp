@@ -321,6 +321,21 @@ TEST_F(NewsViewTest, AnAnswerToAnEarlierTabIsDropped) {
     EXPECT_EQ(cell(0, 0), QString::fromUtf8("类2第2条"));
 }
 
+TEST_F(NewsViewTest, LeavingThePageEndsTheSpinnerButTheAnswerStillFillsTheList) {
+    makeView();
+    holdAnswer(2, replyOf(newsOf(2, 4)));
+    chooseTop(3);
+    EXPECT_TRUE(view().listSpinner()->isAnimating());
+    view().hide();  // another page is shown
+    EXPECT_FALSE(view().listSpinner()->isAnimating());
+    EXPECT_FALSE(view().listSpinner()->timerRunning());
+    release();
+    ASSERT_TRUE(listSettled());
+    EXPECT_EQ(rows(), 4);
+    view().show();
+    EXPECT_TRUE(view().listSpinner()->isHidden());
+}
+
 TEST_F(NewsViewTest, AFailedOrEmptyAnswerEmptiesTheListAndStopsTheSpinner) {
     struct Case {
         const char* what;
