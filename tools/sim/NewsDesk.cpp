@@ -40,6 +40,12 @@ std::string dateText(int64_t dayNumber, const char* pattern) {
     return APUtils::stringFromDate(APUtils::Date(std::chrono::seconds(unix)), pattern);
 }
 
+// When an item went out, on the exchange's wall clock.
+NewsWriting::Moment momentOf(const NewsItem& item, int64_t dayNumber) {
+    const int64_t wire = item.unixTime + kSecondsFrom1900To1970 + kExchangeOffset;
+    return {static_cast<int>(TradingCalendar::floorDiv(wire, 60) % (24 * 60)), TradingCalendar::weekday(dayNumber)};
+}
+
 }  // namespace
 
 bool NewsDesk::belongsTo(int32_t itemCategory, int32_t asked) {
@@ -61,7 +67,7 @@ NewsItem NewsDesk::item(int64_t dayNumber, int number) const {
     const int64_t minute = 7 * 60 + 30 + number * kDayMinutes / kItemsPerDay +
                            static_cast<int64_t>((bits >> 8) % (kDayMinutes / kItemsPerDay));
     item.unixTime = dayNumber * TradingCalendar::kSecondsPerDay + minute * 60 - kSecondsFrom1900To1970 - kExchangeOffset;
-    item.title = NewsWriting::headline(category.code, bits);
+    item.title = NewsWriting::headline(category.code, bits, momentOf(item, dayNumber));
     char id[16];
     std::snprintf(id, sizeof id, "-%02d", number);
     item.articleId = dateText(dayNumber, "yyyyMMdd") + id;
@@ -101,7 +107,8 @@ std::optional<std::string> NewsDesk::article(const std::string& articleId) const
 std::string NewsDesk::body(const NewsItem& item, int64_t dayNumber, int number) const {
     const uint64_t bits = hash_.bits({kNewsStream, static_cast<uint64_t>(dayNumber), static_cast<uint64_t>(number)});
     const uint64_t moreBits = hash_.bits({kNewsStream + 1, static_cast<uint64_t>(dayNumber), static_cast<uint64_t>(number)});
-    return NewsWriting::article(item.category, bits, moreBits, dateText(dayNumber, "yyyy年MM月dd日"));
+    return NewsWriting::article(item.category, bits, momentOf(item, dayNumber), moreBits,
+                               dateText(dayNumber, "yyyy年MM月dd日"));
 }
 
 }  // namespace nuvela

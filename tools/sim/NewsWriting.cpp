@@ -85,36 +85,56 @@ Move moveOf(const Subject& subject, uint64_t bits) {
     return move;
 }
 
+enum class Story { Close, Morning, Institution, Stocks, Review, Positions, Noon, Night, Basis };
+
+// The kinds of story that fit the moment of publication.
+std::vector<Story> storiesAt(NewsWriting::Moment moment) {
+    const int minute = moment.minuteOfDay;
+    if (minute < 9 * 60) return {Story::Morning, Story::Night, Story::Institution, Story::Basis};
+    if (minute < 11 * 60 + 30) return {Story::Institution, Story::Basis};
+    if (minute < 13 * 60 + 30) return {Story::Noon, Story::Institution, Story::Basis};
+    if (minute < 15 * 60) return {Story::Institution, Story::Basis};
+    if (minute < 21 * 60) {
+        std::vector<Story> stories{Story::Close, Story::Review, Story::Positions, Story::Institution, Story::Basis};
+        if (moment.weekday == 4) stories.push_back(Story::Stocks);  // the week's stock report, on Fridays
+        return stories;
+    }
+    return {Story::Night, Story::Institution};
+}
+
 }  // namespace
 
-std::string NewsWriting::headline(int32_t category, uint64_t bits) {
+std::string NewsWriting::headline(int32_t category, uint64_t bits, Moment moment) {
     const Subject& subject = subjectOf(category);
     const Move move = moveOf(subject, bits);
     const std::string name = subject.name;
     const std::string close = priceText(move.close, subject.decimals);
     const std::string change = percentText(move.changeHundredths);
     const uint64_t words = bits >> 20;
-    switch ((bits >> 16) % 9) {
-    case 0: return name + (move.up ? "收涨" : "收跌") + change + "，报" + close + subject.unit;
-    case 1: return "早盘提示：" + name + (move.up ? pick(kRises, words) : pick(kFalls, words)) + "，" + pick(kReasons, words >> 4);
-    case 2: return "机构观点：" + name + "短期或" + pick(kOutlooks, words) + "，关注" + close + "一线";
-    case 3: {
+    const std::vector<Story> stories = storiesAt(moment);
+    switch (stories[(bits >> 16) % stories.size()]) {
+    case Story::Close: return name + (move.up ? "收涨" : "收跌") + change + "，报" + close + subject.unit;
+    case Story::Morning: return "早盘提示：" + name + (move.up ? pick(kRises, words) : pick(kFalls, words)) + "，" + pick(kReasons, words >> 4);
+    case Story::Institution: return "机构观点：" + name + "短期或" + pick(kOutlooks, words) + "，关注" + close + "一线";
+    case Story::Stocks: {
         const int64_t tenThousandTonTenths = 1 + static_cast<int64_t>(words % 90);
         return name + "库存周报：社会库存" + (move.up ? "减少" : "增加") + std::to_string(tenThousandTonTenths / 10) + "." +
                std::to_string(tenThousandTonTenths % 10) + "万吨";
     }
-    case 4: return "收盘点评：" + name + (move.up ? pick(kRises, words) : pick(kFalls, words)) + "，" + subject.driver + "仍是焦点";
-    case 5: {
+    case Story::Review: return "收盘点评：" + name + (move.up ? pick(kRises, words) : pick(kFalls, words)) + "，" + subject.driver + "仍是焦点";
+    case Story::Positions: {
         const int64_t lots = 1000 + static_cast<int64_t>(words % 9000);
         return name + "持仓日报：前二十名多头" + (move.up ? "增持" : "减持") + std::to_string(lots) + "手";
     }
-    case 6: return "午间快讯：" + name + "半日" + (move.up ? "上涨" : "下跌") + change + "，" + pick(kReasons, words);
-    case 7: return name + "夜盘" + (move.up ? pick(kRises, words) : pick(kFalls, words)) + "，市场聚焦" + subject.driver;
-    default: return name + "基差走" + (move.up ? "强" : "弱") + "，" + pick(kReasons, words);
+    case Story::Noon: return "午间快讯：" + name + "半日" + (move.up ? "上涨" : "下跌") + change + "，" + pick(kReasons, words);
+    case Story::Night: return name + "夜盘" + (move.up ? pick(kRises, words) : pick(kFalls, words)) + "，市场聚焦" + subject.driver;
+    case Story::Basis: return name + "基差走" + (move.up ? "强" : "弱") + "，" + pick(kReasons, words);
     }
+    return name;
 }
 
-std::string NewsWriting::article(int32_t category, uint64_t bits, uint64_t moreBits, const std::string& dateText) {
+std::string NewsWriting::article(int32_t category, uint64_t bits, Moment moment, uint64_t moreBits,
+                                 const std::string& dateText) {
     const Subject& subject = subjectOf(category);
     const Move move = moveOf(subject, bits);
     const int64_t swing = move.previous * (30 + static_cast<int64_t>(moreBits % 90)) / 10000;
@@ -127,7 +147,7 @@ std::string NewsWriting::article(int32_t category, uint64_t bits, uint64_t moreB
     const std::string name = subject.name;
     const auto price = [&subject](int64_t value) { return priceText(value, subject.decimals) + subject.unit; };
 
-    std::string text = "【" + dateText + "】" + headline(category, bits) + "。\n\n";
+    std::string text = "【" + dateText + "】" + headline(category, bits, moment) + "。\n\n";
     text += "盘面来看，" + name + "主力合约开盘报" + price(open) + "，盘中最高" + price(high) + "，最低" +
             price(low) + "，收盘报" + price(move.close) + "，较前一交易日收盘价" + price(move.previous) + (move.up ? "上涨" : "下跌") +
             percentText(move.changeHundredths) + "。全天成交" + std::to_string(volume) + "手，持仓" +
