@@ -9,14 +9,13 @@ IndexBOLLCompute::IndexBOLLCompute(kline_index_params params)
 {
 }
 
-void IndexBOLLCompute::recompute(std::span<const IndicatorBar> bars, int32_t from)
+void IndexBOLLCompute::recompute(const BarColumns& bars, int32_t from)
 {
-    const int32_t n = barCount(bars);
+    const int32_t n = bars.count();
     const kline_index_params& p = getIndexParams();
-    extendField(bars, &IndicatorBar::closePrice, closes, from);
     NSIntArray& mid = line(kMID);
-    extendMA(closes, n, p.param0, mid, from);
-    extendSTD(closes, n, p.param0, deviation, from);
+    extendMA(bars.close(), n, p.param0, mid, from);
+    extendSTD(bars.close(), n, p.param0, deviation, from);
     const int64_t width = p.param2;
     extendEach(line(kTOP), n, from, [&](int32_t i) {
         return mid.getIntAtIndex(i) + width * deviation.getIntAtIndex(i);

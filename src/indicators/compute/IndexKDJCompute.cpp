@@ -29,17 +29,14 @@ int32_t IndexKDJCompute::rsv(int32_t close, int32_t highest, int32_t lowest)
     return truncToInt32(percent);
 }
 
-void IndexKDJCompute::recompute(std::span<const IndicatorBar> bars, int32_t from)
+void IndexKDJCompute::recompute(const BarColumns& bars, int32_t from)
 {
-    const int32_t n = barCount(bars);
+    const int32_t n = bars.count();
     const kline_index_params& p = getIndexParams();
-    extendField(bars, &IndicatorBar::highPrice, highs, from);
-    extendField(bars, &IndicatorBar::lowPrice, lows, from);
-    extendField(bars, &IndicatorBar::closePrice, closes, from);
-    extendHHV(highs, n, p.param0, highest, from);
-    extendLLV(lows, n, p.param0, lowest, from);
+    extendHHV(bars.high(), n, p.param0, highest, from);
+    extendLLV(bars.low(), n, p.param0, lowest, from);
     extendEach(rsvs, n, from, [&](int32_t i) {
-        return rsv(closes.getIntAtIndex(i), highest.getIntAtIndex(i), lowest.getIntAtIndex(i));
+        return rsv(bars.close().getIntAtIndex(i), highest.getIntAtIndex(i), lowest.getIntAtIndex(i));
     });
     NSIntArray& k = line(kK);
     NSIntArray& d = line(kD);

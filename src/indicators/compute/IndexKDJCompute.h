@@ -20,11 +20,8 @@ public:
     static int32_t rsv(int32_t close, int32_t highest, int32_t lowest);
 
 private:
-    void recompute(std::span<const IndicatorBar> bars, int32_t from) override;
+    void recompute(const BarColumns& bars, int32_t from) override;
 
-    NSIntArray highs;
-    NSIntArray lows;
-    NSIntArray closes;
     NSIntArray highest;
     NSIntArray lowest;
     NSIntArray rsvs;

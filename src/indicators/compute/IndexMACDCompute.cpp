@@ -23,13 +23,12 @@ ValueRange IndexMACDCompute::valueRange(std::span<const IndicatorBar>, int32_t f
     return symmetricRange(allSeries(), first, last);
 }
 
-void IndexMACDCompute::recompute(std::span<const IndicatorBar> bars, int32_t from)
+void IndexMACDCompute::recompute(const BarColumns& bars, int32_t from)
 {
-    const int32_t n = barCount(bars);
+    const int32_t n = bars.count();
     const kline_index_params& p = getIndexParams();
-    extendField(bars, &IndicatorBar::closePrice, closes, from);
-    extendEMA(closes, n, p.param0, shortAverage, from);
-    extendEMA(closes, n, p.param1, longAverage, from);
+    extendEMA(bars.close(), n, p.param0, shortAverage, from);
+    extendEMA(bars.close(), n, p.param1, longAverage, from);
     NSIntArray& diff = line(kDIFF);
     NSIntArray& dea = line(kDEA);
     extendEach(diff, n, from, [&](int32_t i) {

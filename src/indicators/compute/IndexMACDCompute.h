@@ -19,9 +19,8 @@ public:
                           int32_t last) const override;
 
 private:
-    void recompute(std::span<const IndicatorBar> bars, int32_t from) override;
+    void recompute(const BarColumns& bars, int32_t from) override;
 
-    NSIntArray closes;
     NSIntArray shortAverage;
     NSIntArray longAverage;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "indicators/compute/InvariantDivisor.h"
 #include "indicators/compute/SeriesMath.h"
@@ -62,11 +63,185 @@ void fillResults(const NSIntArray& input, int32_t n, NSIntArray& output, int32_t
         results[i - from] = step(forgiving, i);
 }
 
+// ---------------------------------------------------------------------------------------
+// The common case: every index the results need lies inside the input, and the output is
+// another series. The loops below read memory directly and keep their sums running.
+
+// Where the results go: results[i - from] for i = from .. n-1, with from cut as fillResults
+// cuts it.
+struct ResultBlock {
+    int32_t from = 0;
+    int32_t* results = nullptr;
+};
+
+ResultBlock openResults(NSIntArray& output, int32_t n, int32_t base, int32_t from)
+{
+    from = std::clamp(from, 0, n);
+    from = std::min(from, output.dataCount() - base);
+    output.truncate(base + from);
+    return {from, output.grow(n - from)};
+}
+
+bool readsInside(const NSIntArray& input, int32_t n, const NSIntArray& output)
+{
+    return &input != &output && n >= 0 && n <= input.dataCount();
+}
+
+template <typename Divisor>
+void movingAverage(const int32_t* x, int32_t n, int32_t N, const Divisor& byN, ResultBlock out)
+{
+    int32_t* r = out.results - out.from;  // r[i] is the result of index i
+    int32_t i = out.from;
+    // No window before index N-1.
+    for (const int32_t firstWindow = std::min(n, N - 1); i < firstWindow; ++i)
+        r[i] = 0;
+    if (i >= n)
+        return;
+    int64_t sum = 0;
+    for (int32_t j = i - N + 1; j <= i; ++j)
+        sum += x[j];
+    r[i] = store32(byN.divide(sum));
+    for (++i; i < n; ++i) {
+        sum += int64_t{x[i]} - x[i - N];
+        r[i] = store32(byN.divide(sum));
+    }
+}
+
+void fastMA(const int32_t* x, int32_t n, int32_t N, ResultBlock out)
+{
+    if (N < 0) {
+        std::fill(out.results, out.results + (n - out.from), 0);
+    } else if (N <= 1) {
+        std::copy(x + out.from, x + n, out.results);
+    } else if (PeriodDivisor::handles(N)) {
+        movingAverage(x, n, N, PeriodDivisor(N), out);
+    } else {
+        movingAverage(x, n, N, InvariantDivisor(N), out);
+    }
+}
+
+template <typename Divisor>
+void standardDeviation(const int32_t* x, int32_t n, int32_t N, const Divisor& byN,
+                       ResultBlock out)
+{
+    // S = sum (x - m)^2 = sum x^2 - 2 m sum x + N m^2 for the truncated mean m. The sums run
+    // over the window; S is formed modulo 2^64, which is what adding the squares one by one
+    // in 64 bits gives.
+    const InvariantDivisor byNMinusOne(int64_t{N} - 1);
+    const auto square = [](int64_t v) { return static_cast<uint64_t>(v * v); };
+    int32_t* r = out.results - out.from;
+    int32_t i = out.from;
+    for (const int32_t firstWindow = std::min(n, N - 1); i < firstWindow; ++i)
+        r[i] = 0;
+    if (i >= n)
+        return;
+    // The window of index i is the N-1 values before it plus x[i]; the oldest leaves the
+    // sums once i's result is out.
+    int64_t sum = 0;
+    uint64_t sumOfSquares = 0;
+    for (int32_t j = i - N + 1; j < i; ++j) {
+        sum += x[j];
+        sumOfSquares += square(x[j]);
+    }
+    for (; i < n; ++i) {
+        const int64_t added = x[i];
+        sum += added;
+        sumOfSquares += square(added);
+        const uint64_t mean = static_cast<uint64_t>(byN.divide(sum));
+        const uint64_t deviation = sumOfSquares - 2u * mean * static_cast<uint64_t>(sum)
+                                   + static_cast<uint64_t>(N) * mean * mean;
+        const uint64_t q = byNMinusOne.divideMagnitude(deviation);
+        r[i] = truncToInt32(std::sqrt(static_cast<double>(q)));
+        const int64_t oldest = x[i - N + 1];
+        sum -= oldest;
+        sumOfSquares -= square(oldest);
+    }
+}
+
+void fastSTD(const int32_t* x, int32_t n, int32_t N, ResultBlock out)
+{
+    if (N < 2)
+        std::fill(out.results, out.results + (n - out.from), 0);
+    else if (PeriodDivisor::handles(N))
+        standardDeviation(x, n, N, PeriodDivisor(N), out);
+    else
+        standardDeviation(x, n, N, InvariantDivisor(N), out);
+}
+
+// y = (a x + b y') / d with a, b >= 0 and a + b = d: a weighted mean, so y stays between the
+// smallest and largest 32-bit value and the weighted sum within PeriodDivisor's range.
+bool isWeightedMean(int64_t a, int64_t b, int64_t d)
+{
+    return a >= 0 && b >= 0 && a + b == d && PeriodDivisor::handles(d);
+}
+
+void weightedRecurrence(const int32_t* x, int32_t n, int64_t a, int64_t b,
+                        const PeriodDivisor& byD, int64_t previous, ResultBlock out)
+{
+    int32_t* r = out.results - out.from;
+    int32_t i = out.from;
+    if (i == 0 && n > 0) {
+        previous = x[0];
+        r[0] = x[0];
+        i = 1;
+    }
+    for (; i < n; ++i) {
+        previous = byD.divide(a * x[i] + b * previous);
+        r[i] = static_cast<int32_t>(previous);
+    }
+}
+
+// Sliding extremes in constant time per value (van Herk / Gil-Werman): the indices are cut
+// into blocks of N from an origin; the window of index i is the tail of the previous block
+// (its suffix extremes, kept in a scratch buffer) and the head of i's block (a running
+// extreme).
+template <typename Pick>
+void slidingExtreme(const int32_t* x, int32_t n, int32_t N, ResultBlock out, Pick pick)
+{
+    int32_t* r = out.results - out.from;
+    if (N <= 1) {
+        std::copy(x + out.from, x + n, out.results);
+        return;
+    }
+    // Windows start at max(0, i - N + 1), so no result needs a value before the origin.
+    const int32_t origin = std::max(0, out.from - N + 1);
+    thread_local std::vector<int32_t> suffix;
+    bool hasPrevious = false;
+    for (int32_t start = origin; start < n; start += std::min(N, n - start)) {
+        const int32_t end = static_cast<int32_t>(std::min<int64_t>(int64_t{start} + N, n));
+        int32_t head = x[start];
+        for (int32_t i = start; i < end; ++i) {
+            head = pick(head, x[i]);
+            const int32_t offset = i - start;
+            if (i >= out.from)
+                r[i] = hasPrevious && offset < N - 1 ? pick(suffix[offset + 1], head) : head;
+        }
+        if (end < n) {
+            // A full block with more values after it: its suffix extremes serve the next one.
+            suffix.resize(static_cast<size_t>(N));
+            int32_t tail = x[end - 1];
+            for (int32_t k = N - 1; k >= 0; --k) {
+                tail = pick(tail, x[start + k]);
+                suffix[static_cast<size_t>(k)] = tail;
+            }
+            hasPrevious = true;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The general case: reads beyond the input's end (0, and counted) and recurrences that are
+// not weighted means. Every value is read through fillResults.
+
 void maKernel(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output, int32_t base,
               int32_t from)
 {
     if (N == 0)
         N = 1;
+    if (readsInside(input, n, output)) {
+        fastMA(input.getArray().data(), n, N, openResults(output, n, base, from));
+        return;
+    }
     // A running 64-bit window sum gives exactly the sum of the N values at every index.
     const InvariantDivisor byN(N);
     int64_t sum = 0;
@@ -88,9 +263,10 @@ void maKernel(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output,
 void stdKernel(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output, int32_t base,
                int32_t from)
 {
-    // S = sum (x - m)^2 = sum x^2 - 2 m sum x + N m^2 for the truncated mean m. The sums run
-    // over the window; S is formed modulo 2^64, which is what adding the squares one by one
-    // in 64 bits gives.
+    if (readsInside(input, n, output)) {
+        fastSTD(input.getArray().data(), n, N, openResults(output, n, base, from));
+        return;
+    }
     const InvariantDivisor byN(N);
     const InvariantDivisor byNMinusOne(int64_t{N} - 1);
     int64_t sum = 0;
@@ -126,6 +302,12 @@ void stdKernel(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output
 void recurrenceKernel(const NSIntArray& input, int32_t n, int64_t a, int64_t b, int64_t d,
                       NSIntArray& output, int32_t base, int32_t from)
 {
+    if (readsInside(input, n, output) && isWeightedMean(a, b, d)) {
+        const ResultBlock out = openResults(output, n, base, from);
+        const int64_t previous = out.from > 0 ? output.getArray()[static_cast<size_t>(base + out.from - 1)] : 0;
+        weightedRecurrence(input.getArray().data(), n, a, b, PeriodDivisor(d), previous, out);
+        return;
+    }
     const InvariantDivisor divisor(d);
     int64_t previous = 0;
     bool started = false;
@@ -162,6 +344,11 @@ template <typename Better>
 void extremeKernel(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output,
                    int32_t base, int32_t from, Better better)
 {
+    if (readsInside(input, n, output)) {
+        const auto pick = [&](int32_t a, int32_t b) { return better(b, a) ? b : a; };
+        slidingExtreme(input.getArray().data(), n, N, openResults(output, n, base, from), pick);
+        return;
+    }
     fillResults(input, n, output, base, from, [&](auto x, int32_t i) -> int32_t {
         int64_t v = x(i);
         for (int64_t k = std::min<int64_t>(int64_t{N} - 1, i); k >= 0; --k) {
