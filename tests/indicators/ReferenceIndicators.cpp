@@ -239,7 +239,7 @@ Lines linesOf(std::initializer_list<const NSIntArray*> series)
 NSIntArray ma(const NSIntArray& x, int32_t N)
 {
     NSIntArray out;
-    extendMA(x, x.dataCount(), N, out, 0);
+    reference::extendMA(x, x.dataCount(), N, out, 0);
     return out;
 }
 
@@ -280,7 +280,7 @@ Lines bbiboll(const kline_index_params& p, Bars bars)
 {
     const NSIntArray bbi = bbiOf(field(bars, &IndicatorBar::closePrice), {3, 6, 12, 24});
     NSIntArray deviation;
-    extendSTD(bbi, bbi.dataCount(), p.param0, deviation, 0);
+    reference::extendSTD(bbi, bbi.dataCount(), p.param0, deviation, 0);
     return bands(bbi, deviation, p.param1);
 }
 
@@ -304,7 +304,7 @@ Lines boll(const kline_index_params& p, Bars bars)
     const NSIntArray closes = field(bars, &IndicatorBar::closePrice);
     const NSIntArray mid = ma(closes, p.param0);
     NSIntArray deviation;
-    extendSTD(closes, closes.dataCount(), p.param0, deviation, 0);
+    reference::extendSTD(closes, closes.dataCount(), p.param0, deviation, 0);
     return bands(mid, deviation, p.param2);
 }
 
@@ -316,8 +316,8 @@ Lines cdp(Bars bars)
     const int32_t n = closes.dataCount();
     NSIntArray previousHighs;
     NSIntArray previousLows;
-    extendREF(highs, n, 1, previousHighs, 0);
-    extendREF(lows, n, 1, previousLows, 0);
+    reference::extendREF(highs, n, 1, previousHighs, 0);
+    reference::extendREF(lows, n, 1, previousLows, 0);
     const NSIntArray pivots = each(n, [&](int32_t i) {
         return (int64_t{highs.getIntAtIndex(i)} + lows.getIntAtIndex(i) + closes.getIntAtIndex(i))
                / 3;
@@ -358,9 +358,9 @@ Lines dmi(const kline_index_params& p, Bars bars)
     NSIntArray previousHighs;
     NSIntArray previousLows;
     NSIntArray previousCloses;
-    extendREF(closes, n, 1, previousCloses, 0);
-    extendREF(highs, n, 1, previousHighs, 0);
-    extendREF(lows, n, 1, previousLows, 0);
+    reference::extendREF(closes, n, 1, previousCloses, 0);
+    reference::extendREF(highs, n, 1, previousHighs, 0);
+    reference::extendREF(lows, n, 1, previousLows, 0);
     std::vector<int32_t> trueRange(n);
     std::vector<int32_t> plusMove(n);
     std::vector<int32_t> minusMove(n);
@@ -398,7 +398,7 @@ Lines dmi(const kline_index_params& p, Bars bars)
     });
     const NSIntArray adx = ma(dx, p.param1);
     NSIntArray laggedAdx;
-    extendREF(adx, n, p.param1, laggedAdx, 0);
+    reference::extendREF(adx, n, p.param1, laggedAdx, 0);
     const NSIntArray adxr = each(n, [&](int32_t i) {
         return (int64_t{adx.getIntAtIndex(i)} + laggedAdx.getIntAtIndex(i)) / 2;
     });
@@ -424,16 +424,16 @@ Lines kdj(const kline_index_params& p, Bars bars)
     const int32_t n = closes.dataCount();
     NSIntArray highest;
     NSIntArray lowest;
-    extendHHV(highs, n, p.param0, highest, 0);
-    extendLLV(lows, n, p.param0, lowest, 0);
+    reference::extendHHV(highs, n, p.param0, highest, 0);
+    reference::extendLLV(lows, n, p.param0, lowest, 0);
     const NSIntArray rsvs = each(n, [&](int32_t i) {
         return IndexKDJCompute::rsv(closes.getIntAtIndex(i), highest.getIntAtIndex(i),
                                     lowest.getIntAtIndex(i));
     });
     NSIntArray k;
     NSIntArray d;
-    extendSMA(rsvs, n, p.param1, 1, k, 0);
-    extendSMA(k, n, p.param2, 1, d, 0);
+    reference::extendSMA(rsvs, n, p.param1, 1, k, 0);
+    reference::extendSMA(k, n, p.param2, 1, d, 0);
     const NSIntArray j = each(n, [&](int32_t i) {
         return 3 * int64_t{k.getIntAtIndex(i)} - 2 * int64_t{d.getIntAtIndex(i)};
     });
@@ -446,13 +446,13 @@ Lines macd(const kline_index_params& p, Bars bars)
     const int32_t n = closes.dataCount();
     NSIntArray shortAverage;
     NSIntArray longAverage;
-    extendEMA(closes, n, p.param0, shortAverage, 0);
-    extendEMA(closes, n, p.param1, longAverage, 0);
+    reference::extendEMA(closes, n, p.param0, shortAverage, 0);
+    reference::extendEMA(closes, n, p.param1, longAverage, 0);
     const NSIntArray diff = each(n, [&](int32_t i) {
         return int64_t{shortAverage.getIntAtIndex(i)} - longAverage.getIntAtIndex(i);
     });
     NSIntArray dea;
-    extendEMA(diff, n, p.param2, dea, 0);
+    reference::extendEMA(diff, n, p.param2, dea, 0);
     const NSIntArray histogram = each(n, [&](int32_t i) {
         return 2 * (int64_t{diff.getIntAtIndex(i)} - dea.getIntAtIndex(i));
     });
@@ -471,8 +471,8 @@ Lines mike(const kline_index_params& p, Bars bars)
     });
     NSIntArray highest;
     NSIntArray lowest;
-    extendLLV(lows, n, p.param0, lowest, 0);
-    extendHHV(highs, n, p.param0, highest, 0);
+    reference::extendLLV(lows, n, p.param0, lowest, 0);
+    reference::extendHHV(highs, n, p.param0, highest, 0);
     const auto typ = [&](int32_t i) { return int64_t{typical.getIntAtIndex(i)}; };
     const auto hv = [&](int32_t i) { return int64_t{highest.getIntAtIndex(i)}; };
     const auto lv = [&](int32_t i) { return int64_t{lowest.getIntAtIndex(i)}; };
@@ -501,7 +501,7 @@ Lines pbx(Bars bars)
     Lines lines;
     for (int32_t a : {4, 6, 9, 13, 18, 24}) {
         NSIntArray exponential;
-        extendEMA(closes, n, a, exponential, 0);
+        reference::extendEMA(closes, n, a, exponential, 0);
         const NSIntArray doublePeriod = ma(closes, 2 * a);
         const NSIntArray quadruplePeriod = ma(closes, 4 * a);
         lines.push_back(each(n, [&](int32_t i) {

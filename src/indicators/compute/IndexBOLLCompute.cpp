@@ -1,5 +1,7 @@
 #include "indicators/compute/IndexBOLLCompute.h"
 
+#include <algorithm>
+
 #include "indicators/compute/SeriesFormulas.h"
 
 namespace nuvela {
@@ -14,15 +16,22 @@ void IndexBOLLCompute::recompute(const BarColumns& bars, int32_t from)
     const int32_t n = bars.count();
     const kline_index_params& p = getIndexParams();
     NSIntArray& mid = line(kMID);
-    extendMA(bars.close(), n, p.param0, mid, from);
-    extendSTD(bars.close(), n, p.param0, deviation, from);
-    const int64_t width = p.param2;
-    extendEach(line(kTOP), n, from, [&](int32_t i) {
-        return mid.getIntAtIndex(i) + width * deviation.getIntAtIndex(i);
-    });
-    extendEach(line(kBUTTON), n, from, [&](int32_t i) {
-        return mid.getIntAtIndex(i) - width * deviation.getIntAtIndex(i);
-    });
+    extendMAandSTD(bars.close(), n, p.param0, mid, deviation, from);
+    // Both bands in one pass from where either ends.
+    NSIntArray& top = line(kTOP);
+    NSIntArray& bottom = line(kBUTTON);
+    from = std::min({from, top.dataCount(), bottom.dataCount()});
+    top.truncate(from);
+    bottom.truncate(from);
+    int32_t* upper = top.grow(n - from);
+    int32_t* lower = bottom.grow(n - from);
+    const int32_t* middle = mid.getArray().data();
+    const int32_t* width = deviation.getArray().data();
+    const int64_t times = p.param2;
+    for (int32_t i = from; i < n; ++i) {
+        upper[i - from] = store32(middle[i] + times * width[i]);
+        lower[i - from] = store32(middle[i] - times * width[i]);
+    }
 }
 
 }  // namespace nuvela

@@ -1,5 +1,8 @@
 #include "indicators/compute/IndexKDJCompute.h"
 
+#include <algorithm>
+#include <array>
+
 #include "indicators/compute/SeriesFormulas.h"
 
 namespace nuvela {
@@ -35,6 +38,12 @@ void IndexKDJCompute::recompute(const BarColumns& bars, int32_t from)
     const kline_index_params& p = getIndexParams();
     extendHHV(bars.high(), n, p.param0, highest, from);
     extendLLV(bars.low(), n, p.param0, lowest, from);
+    const auto kStep = WeightedMeanStep::sma(p.param1, 1);
+    const auto dStep = WeightedMeanStep::sma(p.param2, 1);
+    if (kStep && dStep) {
+        smoothInOnePass(bars, from, *kStep, *dStep);
+        return;
+    }
     extendEach(rsvs, n, from, [&](int32_t i) {
         return rsv(bars.close().getIntAtIndex(i), highest.getIntAtIndex(i), lowest.getIntAtIndex(i));
     });
@@ -45,6 +54,37 @@ void IndexKDJCompute::recompute(const BarColumns& bars, int32_t from)
     extendEach(line(kJ), n, from, [&](int32_t i) {
         return 3 * int64_t{k.getIntAtIndex(i)} - 2 * int64_t{d.getIntAtIndex(i)};
     });
+}
+
+void IndexKDJCompute::smoothInOnePass(const BarColumns& bars, int32_t from,
+                                      const WeightedMeanStep& kStep, const WeightedMeanStep& dStep)
+{
+    const int32_t n = bars.count();
+    std::array<NSIntArray*, 4> series{&rsvs, &line(kK), &line(kD), &line(kJ)};
+    for (NSIntArray* s : series)
+        from = std::min(from, s->dataCount());
+    from = std::max(from, 0);
+    // K and D continue from their values before `from`; the first bar seeds both.
+    int64_t k = from > 0 ? series[1]->getArray()[static_cast<size_t>(from - 1)] : 0;
+    int64_t d = from > 0 ? series[2]->getArray()[static_cast<size_t>(from - 1)] : 0;
+    std::array<int32_t*, 4> out{};
+    for (size_t s = 0; s < series.size(); ++s) {
+        series[s]->truncate(from);
+        out[s] = series[s]->grow(n - from);
+    }
+    const int32_t* close = bars.close().getArray().data();
+    const int32_t* high = highest.getArray().data();
+    const int32_t* low = lowest.getArray().data();
+    for (int32_t i = from; i < n; ++i) {
+        const size_t at = static_cast<size_t>(i - from);
+        const int32_t value = rsv(close[i], high[i], low[i]);
+        k = i == 0 ? value : kStep(value, k);
+        d = i == 0 ? k : dStep(k, d);
+        out[0][at] = value;
+        out[1][at] = static_cast<int32_t>(k);
+        out[2][at] = static_cast<int32_t>(d);
+        out[3][at] = store32(3 * k - 2 * d);
+    }
 }
 
 }  // namespace nuvela

@@ -3,6 +3,7 @@
 // and lowest low of the last param0 bars in percent, smoothed into K (weight 1 of param1)
 // and D (weight 1 of param2 over K); J = 3K - 2D. No warm-up: every line starts at RSV[0].
 #include "indicators/compute/IndicatorCompute.h"
+#include "indicators/compute/SeriesFormulas.h"
 
 namespace nuvela {
 
@@ -21,6 +22,10 @@ public:
 
 private:
     void recompute(const BarColumns& bars, int32_t from) override;
+    // RSV, K, D and J in a single pass, for smoothing periods whose averages are weighted
+    // means (the usual ones).
+    void smoothInOnePass(const BarColumns& bars, int32_t from, const WeightedMeanStep& kStep,
+                         const WeightedMeanStep& dStep);
 
     NSIntArray highest;
     NSIntArray lowest;

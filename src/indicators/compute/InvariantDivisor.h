@@ -62,6 +62,9 @@ public:
         return static_cast<uint64_t>((static_cast<unsigned __int128>(magic) * n) >> 64);
     }
 
+    // ceil(2^64 / divisor).
+    uint64_t multiplier() const { return magic; }
+
 private:
     uint64_t magic = 0;
 };

@@ -72,6 +72,8 @@ void fillResults(const NSIntArray& input, int32_t n, NSIntArray& output, int32_t
 struct ResultBlock {
     int32_t from = 0;
     int32_t* results = nullptr;
+    // The result of index i.
+    int32_t& operator[](int32_t i) const { return results[i - from]; }
 };
 
 ResultBlock openResults(NSIntArray& output, int32_t n, int32_t base, int32_t from)
@@ -90,7 +92,7 @@ bool readsInside(const NSIntArray& input, int32_t n, const NSIntArray& output)
 template <typename Divisor>
 void movingAverage(const int32_t* x, int32_t n, int32_t N, const Divisor& byN, ResultBlock out)
 {
-    int32_t* r = out.results - out.from;  // r[i] is the result of index i
+    const ResultBlock& r = out;  // r[i] is the result of index i
     int32_t i = out.from;
     // No window before index N-1.
     for (const int32_t firstWindow = std::min(n, N - 1); i < firstWindow; ++i)
@@ -120,19 +122,25 @@ void fastMA(const int32_t* x, int32_t n, int32_t N, ResultBlock out)
     }
 }
 
+// The deviations into out; with `means`, the truncated means of the same windows (MA's
+// values) into means[i - out.from] as well.
 template <typename Divisor>
 void standardDeviation(const int32_t* x, int32_t n, int32_t N, const Divisor& byN,
-                       ResultBlock out)
+                       ResultBlock out, int32_t* means)
 {
     // S = sum (x - m)^2 = sum x^2 - 2 m sum x + N m^2 for the truncated mean m. The sums run
     // over the window; S is formed modulo 2^64, which is what adding the squares one by one
     // in 64 bits gives.
     const InvariantDivisor byNMinusOne(int64_t{N} - 1);
     const auto square = [](int64_t v) { return static_cast<uint64_t>(v * v); };
-    int32_t* r = out.results - out.from;
+    const ResultBlock& r = out;
+    const ResultBlock m{out.from, means};
     int32_t i = out.from;
-    for (const int32_t firstWindow = std::min(n, N - 1); i < firstWindow; ++i)
+    for (const int32_t firstWindow = std::min(n, N - 1); i < firstWindow; ++i) {
         r[i] = 0;
+        if (means)
+            m[i] = 0;
+    }
     if (i >= n)
         return;
     // The window of index i is the N-1 values before it plus x[i]; the oldest leaves the
@@ -152,33 +160,28 @@ void standardDeviation(const int32_t* x, int32_t n, int32_t N, const Divisor& by
                                    + static_cast<uint64_t>(N) * mean * mean;
         const uint64_t q = byNMinusOne.divideMagnitude(deviation);
         r[i] = truncToInt32(std::sqrt(static_cast<double>(q)));
+        if (means)
+            m[i] = store32(static_cast<int64_t>(mean));
         const int64_t oldest = x[i - N + 1];
         sum -= oldest;
         sumOfSquares -= square(oldest);
     }
 }
 
-void fastSTD(const int32_t* x, int32_t n, int32_t N, ResultBlock out)
+void fastSTD(const int32_t* x, int32_t n, int32_t N, ResultBlock out, int32_t* means = nullptr)
 {
     if (N < 2)
         std::fill(out.results, out.results + (n - out.from), 0);
     else if (PeriodDivisor::handles(N))
-        standardDeviation(x, n, N, PeriodDivisor(N), out);
+        standardDeviation(x, n, N, PeriodDivisor(N), out, means);
     else
-        standardDeviation(x, n, N, InvariantDivisor(N), out);
+        standardDeviation(x, n, N, InvariantDivisor(N), out, means);
 }
 
-// y = (a x + b y') / d with a, b >= 0 and a + b = d: a weighted mean, so y stays between the
-// smallest and largest 32-bit value and the weighted sum within PeriodDivisor's range.
-bool isWeightedMean(int64_t a, int64_t b, int64_t d)
+void weightedRecurrence(const int32_t* x, int32_t n, const WeightedMeanStep& step,
+                        int64_t previous, ResultBlock out)
 {
-    return a >= 0 && b >= 0 && a + b == d && PeriodDivisor::handles(d);
-}
-
-void weightedRecurrence(const int32_t* x, int32_t n, int64_t a, int64_t b,
-                        const PeriodDivisor& byD, int64_t previous, ResultBlock out)
-{
-    int32_t* r = out.results - out.from;
+    const ResultBlock& r = out;
     int32_t i = out.from;
     if (i == 0 && n > 0) {
         previous = x[0];
@@ -186,7 +189,7 @@ void weightedRecurrence(const int32_t* x, int32_t n, int64_t a, int64_t b,
         i = 1;
     }
     for (; i < n; ++i) {
-        previous = byD.divide(a * x[i] + b * previous);
+        previous = step(x[i], previous);
         r[i] = static_cast<int32_t>(previous);
     }
 }
@@ -198,7 +201,7 @@ void weightedRecurrence(const int32_t* x, int32_t n, int64_t a, int64_t b,
 template <typename Pick>
 void slidingExtreme(const int32_t* x, int32_t n, int32_t N, ResultBlock out, Pick pick)
 {
-    int32_t* r = out.results - out.from;
+    const ResultBlock& r = out;
     if (N <= 1) {
         std::copy(x + out.from, x + n, out.results);
         return;
@@ -302,10 +305,12 @@ void stdKernel(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output
 void recurrenceKernel(const NSIntArray& input, int32_t n, int64_t a, int64_t b, int64_t d,
                       NSIntArray& output, int32_t base, int32_t from)
 {
-    if (readsInside(input, n, output) && isWeightedMean(a, b, d)) {
+    const std::optional<WeightedMeanStep> step = WeightedMeanStep::weighted(a, b, d);
+    if (step && readsInside(input, n, output)) {
         const ResultBlock out = openResults(output, n, base, from);
-        const int64_t previous = out.from > 0 ? output.getArray()[static_cast<size_t>(base + out.from - 1)] : 0;
-        weightedRecurrence(input.getArray().data(), n, a, b, PeriodDivisor(d), previous, out);
+        const int64_t previous =
+            out.from > 0 ? output.getArray()[static_cast<size_t>(base + out.from - 1)] : 0;
+        weightedRecurrence(input.getArray().data(), n, *step, previous, out);
         return;
     }
     const InvariantDivisor divisor(d);
@@ -438,6 +443,38 @@ void MAX2(std::span<const int32_t> first, std::span<const int32_t> second, int32
         output[i] = first[i] > second[i] ? first[i] : second[i];
 }
 
+WeightedMeanStep::WeightedMeanStep(int64_t a, int64_t b, int64_t d)
+    : a(a), b(b), divisor(d), magic(divisor.multiplier())
+{
+    // b m < 2^64 unless a = 0 (then b = d and b m >= 2^64).
+    const unsigned __int128 bm = static_cast<unsigned __int128>(b) * magic;
+    splitProduct = (bm >> 64) == 0;
+    weightedMagic = static_cast<uint64_t>(bm);
+}
+
+std::optional<WeightedMeanStep> WeightedMeanStep::weighted(int64_t a, int64_t b, int64_t d)
+{
+    // A weighted mean of 32-bit values stays within them, and its weighted sum, at most
+    // d * 2^31, within the one-multiply division's range.
+    if (a >= 0 && b >= 0 && a + b == d && PeriodDivisor::handles(d))
+        return WeightedMeanStep(a, b, d);
+    return std::nullopt;
+}
+
+std::optional<WeightedMeanStep> WeightedMeanStep::ema(int32_t N)
+{
+    if (N == -1)
+        N = 1;
+    return weighted(2, int64_t{N} - 1, int64_t{N} + 1);
+}
+
+std::optional<WeightedMeanStep> WeightedMeanStep::sma(int32_t N, int32_t M)
+{
+    if (N == 0)
+        N = 1;
+    return weighted(M, int64_t{N} - M, N);
+}
+
 void extendMA(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output, int32_t from)
 {
     maKernel(input, n, N, output, 0, from);
@@ -457,6 +494,21 @@ void extendSMA(const NSIntArray& input, int32_t n, int32_t N, int32_t M, NSIntAr
                int32_t from)
 {
     smaKernel(input, n, N, M, output, 0, from);
+}
+
+void extendMAandSTD(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& average,
+                    NSIntArray& deviation, int32_t from)
+{
+    if (N < 2 || !readsInside(input, n, average) || &input == &deviation || &average == &deviation) {
+        extendMA(input, n, N, average, from);
+        extendSTD(input, n, N, deviation, from);
+        return;
+    }
+    // Both outputs restart where the shorter one ends.
+    from = std::min({from, average.dataCount(), deviation.dataCount()});
+    const ResultBlock out = openResults(deviation, n, 0, from);
+    average.truncate(out.from);
+    fastSTD(input.getArray().data(), n, N, out, average.grow(n - out.from));
 }
 
 void extendHHV(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output, int32_t from)
