@@ -3,7 +3,8 @@
 //     screen (96 bars), what a new history or a new indicator costs;
 //   BM_IndicatorUpdate/<NAME>/<bars>: the newest bar changed (a live tick);
 //   BM_SumBaseline_1M: a bare sum of 1,000,000 32-bit closes, the yardstick of the machine;
-//   BM_<formula>_1M: one formula over 1,000,000 values, and BM_<indicator>_1M one
+//   BM_<formula>_1M: one formula over 1,000,000 values (a full computation into an output
+//     that already holds results, as a pane recomputes), and BM_<indicator>_1M one
 //     indicator over 1,000,000 bars from columns built beforehand (as the chart shares them).
 // ns_per_bar is the time per bar of one pass; x_baseline, of the 1M programs, is that time
 // as a multiple of BM_SumBaseline_1M's, measured in the same run (run the baseline first:
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <span>
@@ -85,7 +87,17 @@ int64_t sumOfCloses(const NSIntArray& closes)
     return sum;
 }
 
-using Clock = std::chrono::steady_clock;
+// The multiples compare processor time of this thread, so that time slices the scheduler
+// gives to other processes on a loaded machine count for neither side.
+struct Clock {
+    using duration = std::chrono::nanoseconds;
+    static std::chrono::nanoseconds now()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+    }
+};
 
 // ns per bar of the baseline as BM_SumBaseline_1M last measured it; 0 before it ran.
 double baselineNsPerBar = 0;
@@ -238,8 +250,7 @@ void BM_EMA_1M(benchmark::State& state)
     NSIntArray out;
     const NSIntArray& closes = millionCloses();
     millionBars(state, [&] {
-        out.clean();
-        EMA(closes, kMillion, 12, out);
+        extendEMA(closes, kMillion, 12, out, 0);
         benchmark::DoNotOptimize(out.getArray().data());
     });
 }
@@ -250,8 +261,7 @@ void BM_STD_1M(benchmark::State& state)
     NSIntArray out;
     const NSIntArray& closes = millionCloses();
     millionBars(state, [&] {
-        out.clean();
-        STD(closes, kMillion, 26, out);
+        extendSTD(closes, kMillion, 26, out, 0);
         benchmark::DoNotOptimize(out.getArray().data());
     });
 }

@@ -11,12 +11,10 @@ void BarColumns::update(std::span<const IndicatorBar> bars, int32_t from)
     const int32_t n = static_cast<int32_t>(bars.size());
     from = std::clamp(from, 0, std::min(count(), n));
     const int32_t added = n - from;
-    for (NSIntArray* column : {&m_open, &m_high, &m_low, &m_close})
-        column->truncate(from);
-    int32_t* open = m_open.grow(added);
-    int32_t* high = m_high.grow(added);
-    int32_t* low = m_low.grow(added);
-    int32_t* close = m_close.grow(added);
+    int32_t* open = m_open.rewriteFrom(from, n);
+    int32_t* high = m_high.rewriteFrom(from, n);
+    int32_t* low = m_low.rewriteFrom(from, n);
+    int32_t* close = m_close.rewriteFrom(from, n);
     m_volume.resize(static_cast<size_t>(n));
     // One pass over the records fills every column.
     for (int32_t k = 0; k < added; ++k) {

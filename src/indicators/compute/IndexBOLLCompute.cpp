@@ -21,10 +21,8 @@ void IndexBOLLCompute::recompute(const BarColumns& bars, int32_t from)
     NSIntArray& top = line(kTOP);
     NSIntArray& bottom = line(kBUTTON);
     from = std::min({from, top.dataCount(), bottom.dataCount()});
-    top.truncate(from);
-    bottom.truncate(from);
-    int32_t* upper = top.grow(n - from);
-    int32_t* lower = bottom.grow(n - from);
+    int32_t* upper = top.rewriteFrom(from, n);
+    int32_t* lower = bottom.rewriteFrom(from, n);
     const int32_t* middle = mid.getArray().data();
     const int32_t* width = deviation.getArray().data();
     const int64_t times = p.param2;

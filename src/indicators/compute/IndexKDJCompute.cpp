@@ -68,10 +68,8 @@ void IndexKDJCompute::smoothInOnePass(const BarColumns& bars, int32_t from,
     int64_t k = from > 0 ? series[1]->getArray()[static_cast<size_t>(from - 1)] : 0;
     int64_t d = from > 0 ? series[2]->getArray()[static_cast<size_t>(from - 1)] : 0;
     std::array<int32_t*, 4> out{};
-    for (size_t s = 0; s < series.size(); ++s) {
-        series[s]->truncate(from);
-        out[s] = series[s]->grow(n - from);
-    }
+    for (size_t s = 0; s < series.size(); ++s)
+        out[s] = series[s]->rewriteFrom(from, n);
     const int32_t* close = bars.close().getArray().data();
     const int32_t* high = highest.getArray().data();
     const int32_t* low = lowest.getArray().data();

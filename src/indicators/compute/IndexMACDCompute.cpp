@@ -70,10 +70,8 @@ void IndexMACDCompute::recomputeInOnePass(const BarColumns& bars, int32_t from,
     int64_t slow = before(series[1]);
     int64_t signal = before(series[3]);
     std::array<int32_t*, 5> out{};
-    for (size_t k = 0; k < series.size(); ++k) {
-        series[k]->truncate(from);
-        out[k] = series[k]->grow(n - from);
-    }
+    for (size_t k = 0; k < series.size(); ++k)
+        out[k] = series[k]->rewriteFrom(from, n);
     const int32_t* close = bars.close().getArray().data();
     for (int32_t i = from; i < n; ++i) {
         const size_t at = static_cast<size_t>(i - from);

@@ -12,6 +12,7 @@
 // Every formula is causal (value i depends on bars 0 .. i only), so the last two extend
 // the lines from the first changed bar instead of recomputing the whole history; the lines
 // are always those a full computation of the same bars gives.
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -82,9 +83,8 @@ protected:
     template <typename Value>
     static void extendEach(NSIntArray& out, int32_t n, int32_t from, Value value)
     {
-        out.truncate(from);
-        const int32_t first = out.dataCount();
-        int32_t* results = out.grow(n - first);
+        const int32_t first = std::clamp(from, 0, std::min(out.dataCount(), n));
+        int32_t* results = out.rewriteFrom(first, n);
         for (int32_t i = first; i < n; ++i)
             results[i - first] = store32(value(i));
     }

@@ -80,8 +80,7 @@ ResultBlock openResults(NSIntArray& output, int32_t n, int32_t base, int32_t fro
 {
     from = std::clamp(from, 0, n);
     from = std::min(from, output.dataCount() - base);
-    output.truncate(base + from);
-    return {from, output.grow(n - from)};
+    return {from, output.rewriteFrom(base + from, base + n)};
 }
 
 bool readsInside(const NSIntArray& input, int32_t n, const NSIntArray& output)
@@ -202,32 +201,47 @@ template <typename Pick>
 void slidingExtreme(const int32_t* x, int32_t n, int32_t N, ResultBlock out, Pick pick)
 {
     const ResultBlock& r = out;
+    if (out.from >= n)
+        return;
     if (N <= 1) {
         std::copy(x + out.from, x + n, out.results);
         return;
     }
-    // Windows start at max(0, i - N + 1), so no result needs a value before the origin.
+    // Windows start at max(0, i - N + 1), so no result needs a value before the origin. The
+    // first block has no previous one: its windows are its head (only the last index of it
+    // is a result when the origin is above 0).
     const int32_t origin = std::max(0, out.from - N + 1);
+    int32_t start = origin;
+    int32_t end = static_cast<int32_t>(std::min<int64_t>(int64_t{start} + N, n));
+    int32_t head = x[start];
+    for (int32_t i = start; i < end; ++i) {
+        head = pick(head, x[i]);
+        if (i >= out.from)
+            r[i] = head;
+    }
     thread_local std::vector<int32_t> suffix;
-    bool hasPrevious = false;
-    for (int32_t start = origin; start < n; start += std::min(N, n - start)) {
-        const int32_t end = static_cast<int32_t>(std::min<int64_t>(int64_t{start} + N, n));
-        int32_t head = x[start];
-        for (int32_t i = start; i < end; ++i) {
-            head = pick(head, x[i]);
-            const int32_t offset = i - start;
-            if (i >= out.from)
-                r[i] = hasPrevious && offset < N - 1 ? pick(suffix[offset + 1], head) : head;
+    if (end < n)
+        suffix.resize(static_cast<size_t>(N));  // grows once per thread, not per call
+    int32_t* tail = suffix.data();
+    for (start = end; start < n; start = end) {
+        end = static_cast<int32_t>(std::min<int64_t>(int64_t{start} + N, n));
+        // Suffix extremes of the previous block [start - N, start).
+        int32_t t = x[start - 1];
+        for (int32_t k = N - 1; k >= 0; --k) {
+            t = pick(t, x[start - N + k]);
+            tail[k] = t;
         }
-        if (end < n) {
-            // A full block with more values after it: its suffix extremes serve the next one.
-            suffix.resize(static_cast<size_t>(N));
-            int32_t tail = x[end - 1];
-            for (int32_t k = N - 1; k >= 0; --k) {
-                tail = pick(tail, x[start + k]);
-                suffix[static_cast<size_t>(k)] = tail;
-            }
-            hasPrevious = true;
+        // Offsets 0 .. N-2 combine the previous block's tail with the head; offset N-1 is
+        // the whole block.
+        const int32_t combined = std::min(end, start + N - 1);
+        head = x[start];
+        for (int32_t i = start; i < combined; ++i) {
+            head = pick(head, x[i]);
+            r[i] = pick(tail[i - start + 1], head);
+        }
+        if (combined < end) {
+            head = pick(head, x[combined]);
+            r[combined] = head;
         }
     }
 }
@@ -389,7 +403,9 @@ const auto smaller = [](int64_t a, int64_t b) { return a < b; };
 
 void MA(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output)
 {
-    output.clean();
+    // The results replace the output; the fast path overwrites it in place.
+    if (!readsInside(input, n, output))
+        output.clean();
     maKernel(input, n, N, output, 0, 0);
 }
 
@@ -507,8 +523,7 @@ void extendMAandSTD(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& a
     // Both outputs restart where the shorter one ends.
     from = std::min({from, average.dataCount(), deviation.dataCount()});
     const ResultBlock out = openResults(deviation, n, 0, from);
-    average.truncate(out.from);
-    fastSTD(input.getArray().data(), n, N, out, average.grow(n - out.from));
+    fastSTD(input.getArray().data(), n, N, out, average.rewriteFrom(out.from, n));
 }
 
 void extendHHV(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output, int32_t from)
