@@ -49,7 +49,7 @@ public:
     // `from` elements, makes the count `count` and returns where element `from` stands. The
     // elements from there on hold whatever they held (0 where the series grew) and are for
     // the caller to overwrite; a recomputation of an unchanged length writes no element
-    // twice. from is cut to 0 .. min(current count, count).
+    // twice. from is cut to 0 .. min(current count, count); a negative count empties it.
     int32_t* rewriteFrom(int32_t from, int32_t count);
 
     // Number of reads outside a series since the last reset, over all series.
