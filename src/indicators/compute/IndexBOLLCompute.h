@@ -14,8 +14,6 @@ public:
 
 private:
     void recompute(const BarColumns& bars, int32_t from) override;
-
-    NSIntArray deviation;
 };
 
 }  // namespace nuvela

@@ -59,15 +59,16 @@ void IndexKDJCompute::recompute(const BarColumns& bars, int32_t from)
 void IndexKDJCompute::smoothInOnePass(const BarColumns& bars, int32_t from,
                                       const WeightedMeanStep& kStep, const WeightedMeanStep& dStep)
 {
+    // RSV is used where it is computed: only K and D carry over to the next bar.
     const int32_t n = bars.count();
-    std::array<NSIntArray*, 4> series{&rsvs, &line(kK), &line(kD), &line(kJ)};
+    std::array<NSIntArray*, 3> series{&line(kK), &line(kD), &line(kJ)};
     for (NSIntArray* s : series)
         from = std::min(from, s->dataCount());
     from = std::max(from, 0);
     // K and D continue from their values before `from`; the first bar seeds both.
-    int64_t k = from > 0 ? series[1]->getArray()[static_cast<size_t>(from - 1)] : 0;
-    int64_t d = from > 0 ? series[2]->getArray()[static_cast<size_t>(from - 1)] : 0;
-    std::array<int32_t*, 4> out{};
+    int64_t k = from > 0 ? series[0]->getArray()[static_cast<size_t>(from - 1)] : 0;
+    int64_t d = from > 0 ? series[1]->getArray()[static_cast<size_t>(from - 1)] : 0;
+    std::array<int32_t*, 3> out{};
     for (size_t s = 0; s < series.size(); ++s)
         out[s] = series[s]->rewriteFrom(from, n);
     const int32_t* close = bars.close().getArray().data();
@@ -78,10 +79,9 @@ void IndexKDJCompute::smoothInOnePass(const BarColumns& bars, int32_t from,
         const int32_t value = rsv(close[i], high[i], low[i]);
         k = i == 0 ? value : kStep(value, k);
         d = i == 0 ? k : dStep(k, d);
-        out[0][at] = value;
-        out[1][at] = static_cast<int32_t>(k);
-        out[2][at] = static_cast<int32_t>(d);
-        out[3][at] = store32(3 * k - 2 * d);
+        out[0][at] = static_cast<int32_t>(k);
+        out[1][at] = static_cast<int32_t>(d);
+        out[2][at] = store32(3 * k - 2 * d);
     }
 }
 

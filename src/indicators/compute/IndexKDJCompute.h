@@ -29,7 +29,7 @@ private:
 
     NSIntArray highest;
     NSIntArray lowest;
-    NSIntArray rsvs;
+    NSIntArray rsvs;  // kept by the general path only
 };
 
 }  // namespace nuvela

@@ -1,6 +1,7 @@
 #include "indicators/compute/SeriesFormulas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -121,25 +122,20 @@ void fastMA(const int32_t* x, int32_t n, int32_t N, ResultBlock out)
     }
 }
 
-// The deviations into out; with `means`, the truncated means of the same windows (MA's
-// values) into means[i - out.from] as well.
-template <typename Divisor>
-void standardDeviation(const int32_t* x, int32_t n, int32_t N, const Divisor& byN,
-                       ResultBlock out, int32_t* means)
+// For i = from .. n-1, emit(i, mean, deviation) with the truncated mean of the window ending
+// at i (MA's value) and its deviation (STD's value); both 0 before the first window.
+template <typename Divisor, typename Emit>
+void standardDeviation(const int32_t* x, int32_t from, int32_t n, int32_t N, const Divisor& byN,
+                       Emit emit)
 {
     // S = sum (x - m)^2 = sum x^2 - 2 m sum x + N m^2 for the truncated mean m. The sums run
     // over the window; S is formed modulo 2^64, which is what adding the squares one by one
     // in 64 bits gives.
     const InvariantDivisor byNMinusOne(int64_t{N} - 1);
     const auto square = [](int64_t v) { return static_cast<uint64_t>(v * v); };
-    const ResultBlock& r = out;
-    const ResultBlock m{out.from, means};
-    int32_t i = out.from;
-    for (const int32_t firstWindow = std::min(n, N - 1); i < firstWindow; ++i) {
-        r[i] = 0;
-        if (means)
-            m[i] = 0;
-    }
+    int32_t i = from;
+    for (const int32_t firstWindow = std::min(n, N - 1); i < firstWindow; ++i)
+        emit(i, 0, 0);
     if (i >= n)
         return;
     // The window of index i is the N-1 values before it plus x[i]; the oldest leaves the
@@ -158,23 +154,32 @@ void standardDeviation(const int32_t* x, int32_t n, int32_t N, const Divisor& by
         const uint64_t deviation = sumOfSquares - 2u * mean * static_cast<uint64_t>(sum)
                                    + static_cast<uint64_t>(N) * mean * mean;
         const uint64_t q = byNMinusOne.divideMagnitude(deviation);
-        r[i] = truncToInt32(std::sqrt(static_cast<double>(q)));
-        if (means)
-            m[i] = store32(static_cast<int64_t>(mean));
+        emit(i, store32(static_cast<int64_t>(mean)), truncToInt32(std::sqrt(static_cast<double>(q))));
         const int64_t oldest = x[i - N + 1];
         sum -= oldest;
         sumOfSquares -= square(oldest);
     }
 }
 
-void fastSTD(const int32_t* x, int32_t n, int32_t N, ResultBlock out, int32_t* means = nullptr)
+// standardDeviation with N >= 2, dividing by N with the cheapest exact divisor.
+template <typename Emit>
+void windowDeviations(const int32_t* x, int32_t from, int32_t n, int32_t N, Emit emit)
 {
-    if (N < 2)
-        std::fill(out.results, out.results + (n - out.from), 0);
-    else if (PeriodDivisor::handles(N))
-        standardDeviation(x, n, N, PeriodDivisor(N), out, means);
+    if (PeriodDivisor::handles(N))
+        standardDeviation(x, from, n, N, PeriodDivisor(N), emit);
     else
-        standardDeviation(x, n, N, InvariantDivisor(N), out, means);
+        standardDeviation(x, from, n, N, InvariantDivisor(N), emit);
+}
+
+void fastSTD(const int32_t* x, int32_t n, int32_t N, ResultBlock out)
+{
+    if (N < 2) {
+        std::fill(out.results, out.results + (n - out.from), 0);
+        return;
+    }
+    windowDeviations(x, out.from, n, N, [out](int32_t i, int32_t, int32_t deviation) {
+        out[i] = deviation;
+    });
 }
 
 void weightedRecurrence(const int32_t* x, int32_t n, const WeightedMeanStep& step,
@@ -512,18 +517,43 @@ void extendSMA(const NSIntArray& input, int32_t n, int32_t N, int32_t M, NSIntAr
     smaKernel(input, n, N, M, output, 0, from);
 }
 
-void extendMAandSTD(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& average,
-                    NSIntArray& deviation, int32_t from)
+void extendBands(const NSIntArray& input, int32_t n, int32_t N, int64_t width,
+                 NSIntArray& average, NSIntArray& upper, NSIntArray& lower, int32_t from)
 {
-    if (N < 2 || !readsInside(input, n, average) || &input == &deviation || &average == &deviation) {
+    const std::array<const NSIntArray*, 3> outputs{&average, &upper, &lower};
+    const bool distinct = std::none_of(outputs.begin(), outputs.end(), [&](const NSIntArray* o) {
+        return o == &input || std::count(outputs.begin(), outputs.end(), o) > 1;
+    });
+    if (N < 2 || n < 0 || n > input.dataCount() || !distinct) {
+        // The unusual cases, by the definitions themselves.
+        NSIntArray deviation;
         extendMA(input, n, N, average, from);
-        extendSTD(input, n, N, deviation, from);
+        extendSTD(input, n, N, deviation, 0);
+        const auto band = [&](NSIntArray& out, int64_t sign) {
+            const int32_t first = std::clamp(from, 0, std::min(out.dataCount(), std::max(n, 0)));
+            int32_t* results = out.rewriteFrom(first, std::max(n, 0));
+            for (int32_t i = first; i < n; ++i)
+                results[i - first] = store32(average.getIntAtIndex(i)
+                                             + sign * width * deviation.getIntAtIndex(i));
+        };
+        band(upper, 1);
+        band(lower, -1);
         return;
     }
-    // Both outputs restart where the shorter one ends.
-    from = std::min({from, average.dataCount(), deviation.dataCount()});
-    const ResultBlock out = openResults(deviation, n, 0, from);
-    fastSTD(input.getArray().data(), n, N, out, average.rewriteFrom(out.from, n));
+    // Every output restarts where the shortest one ends. The deviations need no keeping: a
+    // window's sums come from the input alone.
+    from = std::clamp(from, 0, n);
+    for (const NSIntArray* o : outputs)
+        from = std::min(from, o->dataCount());
+    const ResultBlock mean{from, average.rewriteFrom(from, n)};
+    const ResultBlock up{from, upper.rewriteFrom(from, n)};
+    const ResultBlock down{from, lower.rewriteFrom(from, n)};
+    // The blocks are captured by value: as locals, the stores of results cannot alias them.
+    windowDeviations(input.getArray().data(), from, n, N, [=](int32_t i, int32_t m, int32_t d) {
+        mean[i] = m;
+        up[i] = store32(m + width * d);
+        down[i] = store32(m - width * d);
+    });
 }
 
 void extendHHV(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output, int32_t from)

@@ -60,10 +60,12 @@ void extendSTD(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output
 void extendEMA(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output, int32_t from);
 void extendSMA(const NSIntArray& input, int32_t n, int32_t N, int32_t M, NSIntArray& output,
                int32_t from);
-// extendMA and extendSTD over the same N in one pass: the mean STD deviates around is MA's
-// value, and the window sums serve both.
-void extendMAandSTD(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& average,
-                    NSIntArray& deviation, int32_t from);
+// Bands around a moving average: average = MA(N) and upper, lower = average +- width *
+// STD(N) (each stored as 32 bits), extended from `from` like the other extend functions and
+// computed in one pass: the mean STD deviates around is MA's value, and the window sums
+// serve both.
+void extendBands(const NSIntArray& input, int32_t n, int32_t N, int64_t width,
+                 NSIntArray& average, NSIntArray& upper, NSIntArray& lower, int32_t from);
 void extendHHV(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output, int32_t from);
 void extendLLV(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output, int32_t from);
 void extendREF(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output, int32_t from);
