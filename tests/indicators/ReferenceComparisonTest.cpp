@@ -15,6 +15,7 @@
 #include "BarGenerator.h"
 #include "ReferenceIndicators.h"
 #include "indicators/compute/BarColumns.h"
+#include "indicators/compute/DrawKlineCompute.h"
 #include "indicators/compute/IndexAVCompute.h"
 #include "indicators/compute/IndexBBIBOLLCompute.h"
 #include "indicators/compute/IndexBBICompute.h"
@@ -329,6 +330,45 @@ TEST(ReferenceComparison, IndicatorsGiveTheReferenceLines)
             }
             ASSERT_EQ(linesOf(*live), expected) << m.name << " live, round " << round;
         }
+    }
+}
+
+TEST(ReferenceComparison, PriceAveragesGiveTheReferenceLines)
+{
+    SeriesSource source(4242);
+    std::vector<int32_t> periods;
+    for (const valuecolorkey_struct& overlay : DrawKlineCompute::kOverlays)
+        periods.push_back(overlay.vc_value);
+    for (int32_t round = 0; round < 1000; ++round) {
+        const Bars bars = randomBars(source, source.uniform(0, 3) == 0 ? source.uniform(0, 16) : source.uniform(17, 300));
+        const Lines expected = reference::priceAverages(periods, bars);
+        const auto linesOfPane = [](const DrawKlineCompute& pane) {
+            Lines lines;
+            for (int32_t k = 0; k < pane.avCount(); ++k)
+                lines.push_back(pane.averageSeries(k).getArray());
+            return lines;
+        };
+        DrawKlineCompute whole;
+        whole.calcuAverages(bars);
+        ASSERT_EQ(linesOfPane(whole), expected) << "round " << round;
+
+        // Live: a block, then each further bar appended with another close and replaced.
+        DrawKlineCompute live;
+        const size_t block = bars.empty() ? 0 : static_cast<size_t>(source.uniform(0, static_cast<int32_t>(bars.size())));
+        Bars shown(bars.begin(), bars.begin() + static_cast<std::ptrdiff_t>(block));
+        BarColumns columns(shown);
+        live.calcuAverages(columns);
+        for (size_t i = block; i < bars.size(); ++i) {
+            IndicatorBar opening = bars[i];
+            opening.closePrice = -opening.closePrice;
+            shown.push_back(opening);
+            columns.update(shown, static_cast<int32_t>(i));
+            live.addData(columns, static_cast<int32_t>(i));
+            shown.back() = bars[i];
+            columns.update(shown, static_cast<int32_t>(i));
+            live.updateLastData(columns);
+        }
+        ASSERT_EQ(linesOfPane(live), expected) << "live, round " << round;
     }
 }
 

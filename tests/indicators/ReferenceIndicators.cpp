@@ -208,7 +208,8 @@ void appendLLV(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output
 
 namespace {
 
-using Lines = std::vector<std::vector<int32_t>>;
+using Values = std::vector<int32_t>;
+using Lines = std::vector<Values>;
 using Bars = std::span<const IndicatorBar>;
 
 NSIntArray field(Bars bars, int64_t IndicatorBar::*member)
@@ -515,6 +516,26 @@ Lines pbx(Bars bars)
 }
 
 }  // namespace
+
+Lines priceAverages(std::span<const int32_t> periods, std::span<const IndicatorBar> bars)
+{
+    Lines lines;
+    for (int32_t N : periods) {
+        Values line;
+        for (size_t i = 0; i < bars.size(); ++i) {
+            if (static_cast<int64_t>(i) < N - 1) {
+                line.push_back(store32(bars[i].closePrice));
+                continue;
+            }
+            int64_t sum = 0;
+            for (size_t j = i + 1 - static_cast<size_t>(N); j <= i; ++j)
+                sum += store32(bars[j].closePrice);
+            line.push_back(store32(sum / N));
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
 
 Lines indicatorLines(const std::string& name, const kline_index_params& params,
                      std::span<const IndicatorBar> bars)

@@ -36,4 +36,9 @@ std::vector<std::vector<int32_t>> indicatorLines(const std::string& name,
                                                  const kline_index_params& params,
                                                  std::span<const IndicatorBar> bars);
 
+// The price pane's averages of the closes over each period: the bar's own close for the
+// first period-1 bars, then the mean of the last `period` closes.
+std::vector<std::vector<int32_t>> priceAverages(std::span<const int32_t> periods,
+                                                std::span<const IndicatorBar> bars);
+
 }  // namespace nuvela::reference
