@@ -3,8 +3,9 @@
 # the main window with the live price table (nuvela-screenshots), and the data-detail page
 # with fifteen-minute bars of the first futures product (nuvela-screenshot-detail), and the
 # time-sharing, K-line and tick pages of that product (nuvela-screenshot-charts), and the
-# news page with a sub-tab row, its spinner and an article (nuvela-screenshot-news). Each
-# probe runs with a fresh home folder of its own.
+# detail-quote panel of the time-sharing page for a future and a stock
+# (nuvela-screenshot-panel), and the news page with a sub-tab row, its spinner and an
+# article (nuvela-screenshot-news). Each probe runs with a fresh home folder of its own.
 # Usage: tools/screenshots/screenshots.sh [build folder] [output folder]
 # Needs xvfb (xvfb-run) and fonts-wqy-microhei; builds nothing (see the message below).
 # The market runs from a weekday morning session (NUVELA_SHOTS_START overrides it), so
@@ -16,13 +17,13 @@ set -eu
 build=${1:-build}
 out=${2:-screenshots}
 probes=""
-for probe in ${NUVELA_SHOTS_PROBES:-nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-screenshot-news}; do
+for probe in ${NUVELA_SHOTS_PROBES:-nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-screenshot-panel nuvela-screenshot-news}; do
     probes="$probes $build/bin/$probe"
 done
 sim="$build/bin/nuvela-sim"
 for program in $probes "$sim"; do
     if [ ! -x "$program" ]; then
-        echo "build first: cmake --build $build --target nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-screenshot-news nuvela-sim" >&2
+        echo "build first: cmake --build $build --target nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-screenshot-panel nuvela-screenshot-news nuvela-sim" >&2
         exit 1
     fi
 done
