@@ -11,12 +11,16 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabBar>
 
 namespace nuvela {
 
 TradeMainView::TradeMainView(const QRect& frame, QWidget* parent) : QWidget(parent) {
     setGeometry(frame);
+    // A light panel under the dark pages: its controls must not inherit the main window's
+    // black window colour (black tabs with black titles).
+    setPalette(style()->standardPalette());
     initLayout(frame);
 }
 
@@ -31,6 +35,10 @@ void TradeMainView::initLayout(const QRect& frame) {
     mTabView->setGeometry(kTabX, kTabY, kTabWidth, kTabHeight);
     mTabView->setDrawBase(false);
     mTabView->setExpanding(false);
+    mTabView->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { height: %1px; padding: 0px 10px; margin-right: 1px; color: #333333; background: #e8e8e8;"
+        " border: 1px solid #b4b4b4; border-bottom: none; border-top-left-radius: 4px; border-top-right-radius: 4px; }"
+        "QTabBar::tab:selected { background: white; color: black; }").arg(kTabBodyHeight));
     for (const char* key : {"transation", "changePassword", "statementCheck"}) mTabView->addTab(TradeText::of(key));
     mTabView->setCurrentIndex(0);
 
@@ -75,6 +83,9 @@ void TradeMainView::resizeEvent(QResizeEvent* event) {
 void TradeMainView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::white);
+    // The strip's base line, across the panel under the tabs.
+    painter.setPen(QColor(0xb4, 0xb4, 0xb4));
+    painter.drawLine(0, kTabY + kTabBodyHeight, width(), kTabY + kTabBodyHeight);
 }
 
 void TradeMainView::showPage(QWidget* page) {

@@ -27,6 +27,7 @@ public:
     static constexpr int kTabY = 10;
     static constexpr int kTabWidth = 230;
     static constexpr int kTabHeight = 40;
+    static constexpr int kTabBodyHeight = 28;  // the tabs themselves, at the top of the strip
     static constexpr int kPageTop = 50;
     static constexpr int kButtonWidth = 50;
     static constexpr int kButtonHeight = 20;

@@ -1,8 +1,11 @@
 #!/bin/sh
 # Screenshots taken on the local simulator under a virtual X server: the login window,
-# the main window with the live price table (nuvela-screenshots), and the data-detail page
-# with fifteen-minute bars of the first futures product (nuvela-screenshot-detail). Each
-# probe runs with a fresh home folder of its own.
+# the main window with the live price table (nuvela-screenshots), the data-detail page
+# with fifteen-minute bars of the first futures product (nuvela-screenshot-detail), and the
+# trade panel with the trade login dialog and its server list (nuvela-screenshot-trade).
+# Each probe runs with a fresh home folder of its own. The simulator listens on ports the
+# kernel chooses, and the probes read a copy of the bundle pointed at them, so that several
+# runs on one machine never meet.
 # Usage: tools/screenshots/screenshots.sh [build folder] [output folder]
 # Needs xvfb (xvfb-run) and fonts-wqy-microhei; builds nothing (see the message below).
 # The market runs from a weekday morning session (NUVELA_SHOTS_START overrides it), so
@@ -10,11 +13,11 @@
 set -eu
 build=${1:-build}
 out=${2:-screenshots}
-probes="$build/bin/nuvela-screenshots $build/bin/nuvela-screenshot-detail"
+probes="$build/bin/nuvela-screenshots $build/bin/nuvela-screenshot-detail $build/bin/nuvela-screenshot-trade"
 sim="$build/bin/nuvela-sim"
 for program in $probes "$sim"; do
     if [ ! -x "$program" ]; then
-        echo "build first: cmake --build $build --target nuvela-screenshots nuvela-screenshot-detail nuvela-sim" >&2
+        echo "build first: cmake --build $build --target nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-trade nuvela-sim" >&2
         exit 1
     fi
 done
@@ -22,7 +25,9 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 work=$(mktemp -d -t nuvela-shots.XXXXXX)
 simlog="$work/sim.log"
-"$sim" --start "${NUVELA_SHOTS_START:-2026-12-10 10:00}" >"$simlog" 2>&1 &
+"$sim" --start "${NUVELA_SHOTS_START:-2026-12-10 10:00}" --resources "$build/bin/resources" \
+    --boot-port 0 --futures-port 0 --stock-port 0 --news-port 0 --http-port 0 --trade-return-port 0 \
+    --broker-ports 0 >"$simlog" 2>&1 &
 simpid=$!
 trap 'kill $simpid 2>/dev/null; wait $simpid 2>/dev/null; rm -rf "$work"' EXIT INT TERM
 tries=0
@@ -35,8 +40,10 @@ until grep -q '^READY' "$simlog"; do
     fi
     sleep 0.05
 done
+cp -R "$build/bin/resources" "$work/resources"
+python3 "$(dirname "$0")/private-config.py" "$(grep '^READY' "$simlog")" "$work/resources/config.xml"
 for probe in $probes; do
     home=$(mktemp -d "$work/home.XXXXXX")
     HOME="$home" XDG_CONFIG_HOME="$home/.config" xvfb-run --auto-servernum --server-args="-screen 0 1440x900x24" \
-        env QT_QPA_PLATFORM=xcb NUVELA_RESOURCES="$build/bin/resources" "$probe" "$out"
+        env QT_QPA_PLATFORM=xcb NUVELA_RESOURCES="$work/resources" "$probe" "$out"
 done
