@@ -1,7 +1,8 @@
 #!/bin/sh
 # Screenshots taken on the local simulator under a virtual X server: the login window,
 # the main window with the live price table (nuvela-screenshots), the data-detail page
-# with fifteen-minute bars of the first futures product (nuvela-screenshot-detail), and the
+# with fifteen-minute bars of the first futures product (nuvela-screenshot-detail), the
+# time-sharing, K-line and tick pages of that product (nuvela-screenshot-charts), and the
 # trade panel with the trade login dialog and its server list (nuvela-screenshot-trade).
 # Each probe runs with a fresh home folder of its own. The simulator listens on ports the
 # kernel chooses, and the probes read a copy of the bundle pointed at them, so that several
@@ -13,11 +14,11 @@
 set -eu
 build=${1:-build}
 out=${2:-screenshots}
-probes="$build/bin/nuvela-screenshots $build/bin/nuvela-screenshot-detail $build/bin/nuvela-screenshot-trade"
+probes="$build/bin/nuvela-screenshots $build/bin/nuvela-screenshot-detail $build/bin/nuvela-screenshot-charts $build/bin/nuvela-screenshot-trade"
 sim="$build/bin/nuvela-sim"
 for program in $probes "$sim"; do
     if [ ! -x "$program" ]; then
-        echo "build first: cmake --build $build --target nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-trade nuvela-sim" >&2
+        echo "build first: cmake --build $build --target nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-screenshot-trade nuvela-sim" >&2
         exit 1
     fi
 done
