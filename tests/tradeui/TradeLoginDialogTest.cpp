@@ -6,6 +6,7 @@
 #include "trade/TradeData.h"
 #include "tradeui/TradeLoginWindowController.h"
 #include "tradeui/TradeNotifications.h"
+#include "tradeui/TradeServerWindowController.h"
 #include "tradeui/TradeText.h"
 
 #include <QCheckBox>
@@ -14,6 +15,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -347,6 +352,67 @@ TEST_F(TradeLoginDialogTest, OpeningTheDialogKeepsTheServerListInStepWithoutTouc
     auto dialog = openDialog();
     EXPECT_EQ(dialog->serverBox()->count(), 2);
     EXPECT_EQ(defaultsText(), damaged);
+}
+
+TEST_F(TradeLoginDialogTest, TheServerListRebuildsTheServerBoxAndChoosesTheCurrentServer) {
+    BrokerGateway gateway("hs", BrokerTransport::Tcp);
+    useSites({gateway.site("一号"), gateway.site("二号"), gateway.site("三号")});
+    auto dialog = openDialog();
+    ASSERT_EQ(dialog->currentSite()->name(), std::string("一号"));
+
+    // In the list: delete the first server, choose the last, Cancel.
+    QTimer::singleShot(0, [&] {
+        TradeServerWindowController* list = dialog->server();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->ipComboBox()->currentIndex(), 0);
+        list->pressDelete();
+        list->ipComboBox()->setCurrentIndex(1);
+        list->pressCancel();
+    });
+    dialog->pressServer();
+    ASSERT_EQ(dialog->serverBox()->count(), 2);
+    EXPECT_EQ(dialog->serverBox()->itemText(0), QStringLiteral("二号"));
+    EXPECT_EQ(dialog->serverBox()->currentIndex(), 1);
+    EXPECT_EQ(dialog->currentSite()->name(), std::string("三号"));
+
+    // The close box keeps what the list had; the list is kept between uses.
+    TradeServerWindowController* kept = dialog->server();
+    QTimer::singleShot(0, [&] {
+        dialog->server()->ipComboBox()->setCurrentIndex(0);
+        dialog->server()->close();
+    });
+    dialog->pressServer();
+    EXPECT_EQ(dialog->server(), kept);
+    EXPECT_EQ(dialog->currentSite()->name(), std::string("三号"));
+    EXPECT_EQ(dialog->serverBox()->currentIndex(), 1);
+}
+
+TEST_F(TradeLoginDialogTest, TheTradeNotificationsArriveOnTheGuiThread) {
+    int longons = 0;
+    int closes = 0;
+    bool onGuiThread = true;
+    const auto a = QObject::connect(&TradeNotifications::getInstance(), &TradeNotifications::longon, [&] {
+        ++longons;
+        onGuiThread = onGuiThread && QThread::currentThread() == QCoreApplication::instance()->thread();
+    });
+    const auto b = QObject::connect(&TradeNotifications::getInstance(), &TradeNotifications::windowClose, [&] {
+        ++closes;
+        onGuiThread = onGuiThread && QThread::currentThread() == QCoreApplication::instance()->thread();
+    });
+    std::thread worker([] {
+        TradeNotifications::getInstance().post(QString::fromLatin1(TradeNotifications::kWindowClose));
+        TradeNotifications::getInstance().post(QStringLiteral("Notification_Other"));
+    });
+    worker.join();
+    TradeNotifications::getInstance().post(QString::fromLatin1(TradeNotifications::kLongon));
+    EXPECT_EQ(longons, 1) << "posted on the GUI thread: at once";
+    ASSERT_TRUE(pumpUntil([&] { return closes == 1; }));
+    pumpFor(std::chrono::milliseconds(20));
+    EXPECT_EQ(longons, 1);
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(onGuiThread);
+    QObject::disconnect(a);
+    QObject::disconnect(b);
 }
 
 TEST_F(TradeLoginDialogTest, NoPasswordAccountOrParamTextReachesStandardError) {
