@@ -1,7 +1,8 @@
 // The trade page photographed on the running simulator: after the quote login, the main
 // window with the trade panel open (trade-panel.png); the trade login dialog opened from
 // the panel's login button (trade-login.png), with its server box unfolded
-// (trade-login-servers.png); the server list it opens (trade-servers.png); then, once a
+// (trade-login-servers.png); the server list it opens (trade-servers.png) and the editor of
+// the selected server (trade-server-edit.png); then, once a
 // demo account has logged in to the first broker, the main window again
 // (trade-panel-login.png). Ends the program. Run by screenshots.sh under a virtual X server.
 #include "shell/LoginView.h"
@@ -11,6 +12,7 @@
 #include "shell/kit/APWindow.h"
 #include "charts/APTradeView.h"
 #include "trade/TradeData.h"
+#include "tradeui/TradeEditServerWindowController.h"
 #include "tradeui/TradeLoginWindowController.h"
 #include "tradeui/TradeMainView.h"
 #include "tradeui/TradeServerWindowController.h"
@@ -101,10 +103,20 @@ void photographDialog(QWidget& main) {
         dialog->serverBox()->hidePopup();
         // The server list runs modally too: photographed from inside its run.
         QTimer::singleShot(400, [] {
-            if (QWidget* list = visibleTopLevel(QStringLiteral("TradeServerWindowController"))) {
-                saveWindow(*list, "trade-servers.png");
-                static_cast<nuvela::TradeServerWindowController*>(list)->pressCancel();
-            }
+            auto* list = static_cast<nuvela::TradeServerWindowController*>(
+                visibleTopLevel(QStringLiteral("TradeServerWindowController")));
+            if (!list) return;
+            saveWindow(*list, "trade-servers.png");
+            // The editor of the selected server, from inside its own modal run.
+            QTimer::singleShot(400, [] {
+                if (auto* editor = static_cast<nuvela::TradeEditServerWindowController*>(
+                        visibleTopLevel(QStringLiteral("TradeEditServerWindowController")))) {
+                    saveWindow(*editor, "trade-server-edit.png");
+                    editor->pressCancel();
+                }
+            });
+            list->pressEdit();
+            list->pressCancel();
         });
         dialog->pressServer();
         dialog->passField()->setText(QStringLiteral("demo-password"));
