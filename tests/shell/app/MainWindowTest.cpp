@@ -46,7 +46,9 @@ protected:
             auto* chartPage = dynamic_cast<ChartPage*>(manager().pageOfView(id));
             ASSERT_NE(chartPage, nullptr) << id;
             // The view manager puts the intraday chart on the time-sharing page.
-            if (id == kViewTimeSharing) EXPECT_NE(dynamic_cast<TLineView*>(chartPage->chart()), nullptr);
+            if (id == kViewTimeSharing) {
+                EXPECT_NE(dynamic_cast<TLineView*>(chartPage->chart()), nullptr);
+            }
             auto* recorder = new PlaceholderPage(QString(), QRect(), nullptr);
             chartPage->installChart(recorder);
             chartRecorders[id] = recorder;
