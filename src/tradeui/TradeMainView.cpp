@@ -6,6 +6,7 @@
 #include "tradeui/TradeAlert.h"
 #include "tradeui/TradeFindView.h"
 #include "tradeui/TradeLoginWindowController.h"
+#include "tradeui/TradeOrderWindowController.h"
 #include "tradeui/TradeText.h"
 
 #include <QPaintEvent>
@@ -136,7 +137,10 @@ void TradeMainView::trade() {
         TradeAlert::inform(this, TradeText::of("loginFirst"));
         return;
     }
-    // With a login in force the order window opens here; it is not built yet.
+    // A new window for every opening; it may go with the panel while it runs.
+    QPointer<TradeOrderWindowController> window = new TradeOrderWindowController(this);
+    window->exec();
+    delete window.data();
 }
 
 void TradeMainView::loginOut() {

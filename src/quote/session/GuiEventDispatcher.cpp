@@ -15,8 +15,26 @@ void GuiEventDispatcher::setTarget(ViewDispatchTarget* target) {
 
 void GuiEventDispatcher::deliver(const std::shared_ptr<Vesk3Event>& event) {
     assertGuiThread();
-    if (mTarget == nullptr) return;
-    if (Vesk3EventListener* view = mTarget->currentViewListener()) view->onEvent(event);
+    if (mTarget != nullptr) {
+        if (Vesk3EventListener* view = mTarget->currentViewListener()) view->onEvent(event);
+    }
+    // A copy: a window may close (and leave the list) while it is told.
+    const std::vector<Vesk3EventListener*> windows = mQuoteWindows;
+    for (Vesk3EventListener* window : windows) {
+        if (std::find(mQuoteWindows.begin(), mQuoteWindows.end(), window) != mQuoteWindows.end()) window->onEvent(event);
+    }
+}
+
+void GuiEventDispatcher::addQuoteWindow(Vesk3EventListener* window) {
+    assertGuiThread();
+    if (window == nullptr || std::find(mQuoteWindows.begin(), mQuoteWindows.end(), window) != mQuoteWindows.end())
+        return;
+    mQuoteWindows.push_back(window);
+}
+
+void GuiEventDispatcher::removeQuoteWindow(Vesk3EventListener* window) {
+    assertGuiThread();
+    std::erase(mQuoteWindows, window);
 }
 
 void GuiEventDispatcher::deliverState(const ConnectionStateEvent& event) {

@@ -1,6 +1,7 @@
 #pragma once
 // The GUI-thread end of the connection front. Each quote event goes to the page on screen
-// (asked of the view dispatch target at that moment) and to nobody else; each
+// (asked of the view dispatch target at that moment) and to the windows open over the
+// pages that asked for quote events (a modal order ticket), and to nobody else; each
 // connection-state event goes to every registered listener. Everything here runs on the
 // GUI thread only, so pages need no locks of their own.
 #include "quote/session/ConnectionState.h"
@@ -11,6 +12,7 @@
 namespace nuvela {
 
 class Vesk3Event;
+class Vesk3EventListener;
 class ViewDispatchTarget;
 
 class GuiEventDispatcher {
@@ -23,6 +25,11 @@ public:
     void deliver(const std::shared_ptr<Vesk3Event>& event);
     void deliverState(const ConnectionStateEvent& event);
 
+    // A window over the pages that takes every quote event while it is registered (not
+    // owned; held once; removed before it goes). It picks out what is its own.
+    void addQuoteWindow(Vesk3EventListener* window);
+    void removeQuoteWindow(Vesk3EventListener* window);
+
     // The listeners of connection-state events (not owned; each held once).
     void addListener(ConnectionStateListener* listener);
     void removeListener(ConnectionStateListener* listener);
@@ -33,6 +40,7 @@ public:
 private:
     ViewDispatchTarget* mTarget = nullptr;
     std::vector<ConnectionStateListener*> mListeners;
+    std::vector<Vesk3EventListener*> mQuoteWindows;
 };
 
 }  // namespace nuvela

@@ -66,6 +66,8 @@ void NetClient::forgetPage(PageKey page) {
 }
 
 void NetClient::setViewDispatchTarget(ViewDispatchTarget* target) { mDispatcher->setTarget(target); }
+void NetClient::addQuoteWindow(Vesk3EventListener* window) { mDispatcher->addQuoteWindow(window); }
+void NetClient::removeQuoteWindow(Vesk3EventListener* window) { mDispatcher->removeQuoteWindow(window); }
 void NetClient::addListener(ConnectionStateListener* listener) { mDispatcher->addListener(listener); }
 void NetClient::removeListener(ConnectionStateListener* listener) { mDispatcher->removeListener(listener); }
 void NetClient::removeAllListener() { mDispatcher->removeAllListener(); }

@@ -70,6 +70,10 @@ public:
     // listener keeps it alive until then.
     void reset();
     void setViewDispatchTarget(ViewDispatchTarget* target);
+    // A window over the pages (the order ticket) that takes quote events while it is
+    // registered, besides the page on screen; not owned, removed before it goes.
+    void addQuoteWindow(Vesk3EventListener* window);
+    void removeQuoteWindow(Vesk3EventListener* window);
     void addListener(ConnectionStateListener* listener);  // held once, not owned
     void removeListener(ConnectionStateListener* listener);
     void removeAllListener();

@@ -1,0 +1,490 @@
+#include "tradeui/TradeOrderViewController.h"
+
+#include "foundation/APUtils.h"
+#include "platform/MainThread.h"
+#include "quote/Vesk3Context.h"
+#include "quote/Vesk3Event.h"
+#include "quote/messages/TQuoteReqPriceTable.h"
+#include "quote/messages/TQuoteSetCodeV3.h"
+#include "quote/messages/TQuoteZipHQV3.h"
+#include "quote/session/NetClient.h"
+#include "trade/TFindMaxConsign.h"
+#include "trade/TUserOrder.h"
+#include "trade/TradeData.h"
+#include "tradeui/ColorButtonCell.h"
+#include "tradeui/TradeAlert.h"
+#include "tradeui/TradeClosePosition.h"
+#include "tradeui/TradeNotifications.h"
+#include "tradeui/TradeText.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QToolButton>
+
+namespace nuvela {
+
+namespace {
+
+// Quote field ids of a push.
+constexpr int32_t kHigh = 7;
+constexpr int32_t kLow = 8;
+constexpr int32_t kBidPrice = 14;
+constexpr int32_t kBidVolume = 15;
+constexpr int32_t kAskPrice = 16;
+constexpr int32_t kAskVolume = 17;
+
+const QColor kBidColour(Qt::blue);
+const QColor kAskColour(125, 0, 0);
+const QColor kHighColour(Qt::red);
+const QColor kLowColour(0, 160, 0);  // a green that reads on the light window
+
+QString text(const std::string& value) { return QString::fromStdString(value); }
+
+std::string storedText(const char* key) {
+    const auto value = TradeData::getInstance().objectForKey(key);
+    if (value && std::holds_alternative<std::string>(*value)) return std::get<std::string>(*value);
+    return {};
+}
+
+bool isPositiveInteger(const QString& value) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+    return digits.match(value).hasMatch() && value.toInt() > 0;
+}
+
+bool isDecimal(const QString& value) {
+    static const QRegularExpression decimal(QStringLiteral("^[0-9]{1,12}(\\.[0-9]{1,8})?$"));
+    return decimal.match(value).hasMatch();
+}
+
+// The price text in units of the last implied decimal; none when it is not a decimal.
+std::optional<int64_t> scaledPrice(const QString& value, int dot) {
+    if (!isDecimal(value)) return std::nullopt;
+    const qsizetype point = value.indexOf(u'.');
+    const QString whole = point < 0 ? value : value.left(point);
+    QString fraction = point < 0 ? QString() : value.mid(point + 1);
+    fraction = fraction.left(dot).leftJustified(dot, u'0');
+    return (whole + fraction).toLongLong();
+}
+
+}  // namespace
+
+TradeOrderViewController::TradeOrderViewController(QWidget* parent, NetClient* front)
+    : QWidget(parent), mFront(front ? *front : NetClient::getInstance()) {
+    setObjectName(QStringLiteral("TradeOrderViewController"));
+    setFixedSize(kWidth, kHeight);
+    buildControls();
+    fillMarkets();
+    initLayout();
+    mFront.addQuoteWindow(this);
+    if (TradeData::getInstance().isTradePing()) closePrefill();
+}
+
+TradeOrderViewController::~TradeOrderViewController() {
+    mFront.removeQuoteWindow(this);
+    mFront.forgetPage(this);
+    mRequests.forgetAll();
+}
+
+void TradeOrderViewController::buildControls() {
+    const auto caption = [this](int y) {
+        auto* label = new QLabel(this);
+        label->setGeometry(12, y, 76, 26);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return label;
+    };
+    const auto box = [this](int x, int y, int w, bool editable) {
+        auto* choice = new QComboBox(this);
+        choice->setGeometry(x, y, w, 26);
+        choice->setEditable(editable);
+        return choice;
+    };
+    mTradeAcc = caption(14);
+    mUserBox = box(96, 14, 266, false);
+    mProduct = caption(48);
+    mMarketBox = box(96, 48, 128, false);
+    mCodeBox = box(234, 48, 128, false);
+    mOpenOffset = caption(82);
+    mKpBox = box(96, 82, 128, false);
+    mCzBox = box(234, 82, 128, false);
+    mVol = caption(116);
+    mNumBox = box(96, 116, 128, true);
+    mZdbuyField = new QLabel(this);
+    mZdbuyField->setGeometry(234, 116, 132, 26);
+    mPriceLabel = caption(150);
+    mPriceField = new QLineEdit(this);
+    mPriceField->setGeometry(96, 150, 108, 26);
+    mPriceField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    mPriceUp = new QToolButton(this);
+    mPriceUp->setGeometry(206, 150, 18, 13);
+    mPriceUp->setArrowType(Qt::UpArrow);
+    mPriceDown = new QToolButton(this);
+    mPriceDown->setGeometry(206, 163, 18, 13);
+    mPriceDown->setArrowType(Qt::DownArrow);
+    mZdsellField = new QLabel(this);
+    mZdsellField->setGeometry(234, 150, 132, 26);
+    for (QLabel* shown : {mZdbuyField, mZdsellField}) shown->setTextFormat(Qt::PlainText);
+
+    mCusBox = new QGroupBox(this);
+    mCusBox->setGeometry(12, 188, 354, 112);
+    const auto quote = [this](int x, int y, const char* title, const QColor& colour) {
+        auto* button = new CustomButton(this);
+        button->setGeometry(x, y, 120, 30);
+        QFont big = button->font();
+        big.setPointSize(20);
+        button->setFont(big);
+        button->setText(QString::fromLatin1(title));
+        button->cell().setTextColor(colour);
+        connect(button, &QPushButton::clicked, this, [this, button] { quoteButtonPressed(button); });
+        return button;
+    };
+    const int x0 = 40;
+    const int y0 = 212;
+    const int y1 = 256;
+    mBuyJiaBt = quote(x0, y0, "0.0/0", kBidColour);
+    mZtBt = quote(x0 + 160, y0, "0.0", kHighColour);
+    mSellJiaBt = quote(x0, y1, "0.0/0", kAskColour);
+    mDtBt = quote(x0 + 160, y1, "0.0", kLowColour);
+
+    mOp = caption(316);
+    mCheckBt = new QCheckBox(this);
+    mCheckBt->setGeometry(96, 316, 266, 26);
+
+    const auto side = [this](int x) {
+        auto* button = new QPushButton(this);
+        button->setGeometry(x, kHeight - 20 - 40, 140, 40);
+        QFont big = button->font();
+        big.setPointSize(18);
+        button->setFont(big);
+        // Enter in a field of the ticket must never press buy or sell.
+        button->setAutoDefault(false);
+        return button;
+    };
+    mBuyBt = side(40);
+    mSellBt = side(195);
+    mBuyBt->setStyleSheet(QStringLiteral("QPushButton:enabled { color: #c00000; }"));
+    mSellBt->setStyleSheet(QStringLiteral("QPushButton:enabled { color: #007000; }"));
+
+    connect(mBuyBt, &QPushButton::clicked, this, [this] { order(kTradeBuy); });
+    connect(mSellBt, &QPushButton::clicked, this, [this] { order(kTradeSell); });
+    connect(mCheckBt, &QCheckBox::toggled, this, [this](bool on) { mCheck = on; });
+    connect(mPriceUp, &QToolButton::clicked, this, [this] { stepPrice(1); });
+    connect(mPriceDown, &QToolButton::clicked, this, [this] { stepPrice(-1); });
+    connect(mMarketBox, &QComboBox::activated, this, &TradeOrderViewController::marketChosen);
+    connect(mCodeBox, &QComboBox::activated, this, &TradeOrderViewController::productChosen);
+    connect(mPriceField, &QLineEdit::editingFinished, this, &TradeOrderViewController::netRequestMax);
+    connect(mNumBox->lineEdit(), &QLineEdit::editingFinished, this, &TradeOrderViewController::netRequestMax);
+    connect(mKpBox, &QComboBox::activated, this, [this](int) { netRequestMax(); });
+}
+
+void TradeOrderViewController::fillMarkets() {
+    TradeData& state = TradeData::getInstance();
+    mCheck = false;
+    mPriceField->setText(QStringLiteral("0"));
+    mUserBox->addItem(text(state.tradeUser()));
+    mUserBox->setCurrentIndex(0);
+    for (const char* key : {"typeTitleOpen", "typeTitleOffset", "typeTitleOffsetToday"}) mKpBox->addItem(TradeText::of(key));
+    mKpBox->setCurrentIndex(0);
+    mCzBox->addItem(TradeText::of("typeTitleExecuteRealTime"));
+    mCzBox->setCurrentIndex(0);
+    for (const char* lots : {"1", "2", "3", "5", "10", "20"}) mNumBox->addItem(QString::fromLatin1(lots));
+    mNumBox->setCurrentIndex(0);
+    mMaketInfoArray = state.tradeCodeTable();
+    for (const MarketPtr& market : mMaketInfoArray) mMarketBox->addItem(market ? text(market->MarketName()) : QString());
+    mMarketBox->setCurrentIndex(-1);
+}
+
+void TradeOrderViewController::initLayout() {
+    mTradeAcc->setText(TradeText::of("tradeUserName"));
+    mProduct->setText(TradeText::of("product"));
+    mOpenOffset->setText(TradeText::of("typeTitleOpenOffset"));
+    mVol->setText(TradeText::of("vol"));
+    mOp->setText(TradeText::of("operation"));
+    mPriceLabel->setText(TradeText::of("price"));
+    mCheckBt->setText(TradeText::of("btCheckNoClose"));
+    mCusBox->setTitle(TradeText::of("timeOperate"));
+    mBuyBt->setText(TradeText::of("btBuy"));
+    mSellBt->setText(TradeText::of("btSell"));
+    mZdbuyField->setText(QStringLiteral("%1：%2").arg(TradeText::of("maxBuy"), QStringLiteral("0")));
+    mZdsellField->setText(QStringLiteral("%1：%2").arg(TradeText::of("maxSell"), QStringLiteral("0")));
+}
+
+// ---- product choice -----------------------------------------------------------------------
+
+void TradeOrderViewController::marketChosen(int index) {
+    if (index < 0 || index >= static_cast<int>(mMaketInfoArray.size()) || !mMaketInfoArray[index]) return;
+    const QSignalBlocker quiet(mCodeBox);
+    mCodeBox->clear();
+    mCodeArray.clear();
+    for (const ProductPtr& product : mMaketInfoArray[index]->productCodeArray()) {
+        if (!product) continue;
+        mCodeBox->addItem(text(product->Alias()));
+        mCodeArray.push_back(product);
+    }
+    if (mCodeArray.empty()) return;
+    mCodeBox->setCurrentIndex(0);
+    mCurrentProduct = mCodeArray.front();
+    netRequest();
+}
+
+void TradeOrderViewController::productChosen(int index) {
+    if (index < 0 || index >= static_cast<int>(mCodeArray.size())) return;
+    mCurrentProduct = mCodeArray[index];
+    netRequest();
+}
+
+void TradeOrderViewController::searchFromCodetable(const std::string& code) {
+    mCurrentProduct = nullptr;
+    for (std::size_t m = 0; m < mMaketInfoArray.size(); ++m) {
+        if (!mMaketInfoArray[m]) continue;
+        const auto& products = mMaketInfoArray[m]->productCodeArray();
+        for (std::size_t p = 0; p < products.size(); ++p) {
+            if (!products[p] || products[p]->Alias() != code) continue;
+            mMarketBox->setCurrentIndex(static_cast<int>(m));
+            marketChosen(static_cast<int>(m));
+            mCodeBox->setCurrentIndex(static_cast<int>(p));
+            mMarketBox->setEnabled(false);
+            mCodeBox->setEnabled(false);
+            mCurrentProduct = products[p];
+            netRequest();
+            return;
+        }
+    }
+}
+
+// ---- quotes -------------------------------------------------------------------------------
+
+void TradeOrderViewController::netRequest() {
+    if (!mCurrentProduct) return;
+    const int32_t type = mCurrentProduct->productCodeType();
+    const auto code = static_cast<int32_t>(mCurrentProduct->CodeIndex());
+    mFront.forgetPage(this);  // the last product's snapshot is not asked again after a reconnect
+    auto snapshot = std::make_shared<TQuoteReqPriceTable>();
+    snapshot->addCode(code);
+    if (!mFront.sendRequest(type, snapshot, this)) return;
+    auto subscription = std::make_shared<TQuoteSetCodeV3>();
+    subscription->addCode(code);
+    mFront.sendRequest(type, subscription, this);
+}
+
+QString TradeOrderViewController::priceText(int64_t value) const {
+    return text(APUtils::getDotString(static_cast<int32_t>(value), static_cast<int>(mCurrentProduct->Dot())));
+}
+
+void TradeOrderViewController::onEvent(std::shared_ptr<Vesk3Event> event) {
+    assertGuiThread();
+    if (!event || !mCurrentProduct) return;
+    applySnapshot(*event);
+    applyPush(*event);
+}
+
+void TradeOrderViewController::applySnapshot(const Vesk3Event& event) {
+    const auto context = event.getContext();
+    const auto* snapshot = dynamic_cast<const TQuoteReqPriceTable*>(context ? context->getRequest().get() : nullptr);
+    if (!snapshot || snapshot->currentHQArray().empty()) return;
+    const _tCurrentHQ& quote = snapshot->currentHQArray().front()._currentHQ();
+    if (quote.CodeIndex != static_cast<int64_t>(mCurrentProduct->CodeIndex())) return;
+    mHighPrice = priceText(quote.High_Price);
+    mLowPrice = priceText(quote.Low_Price);
+    mLastPrice = priceText(quote.Last_Price);
+    mBuyPrice = priceText(quote.bspv[1].buyPrice);
+    mSellPrice = priceText(quote.bspv[1].sellPrice);
+    mBuyVol = QString::number(static_cast<int32_t>(quote.bspv[1].buyVol));
+    mSellVol = QString::number(static_cast<int32_t>(quote.bspv[1].sellVol));
+    flush();
+}
+
+void TradeOrderViewController::applyPush(const Vesk3Event& event) {
+    const auto context = event.getContext();
+    const auto* push = dynamic_cast<const TQuoteZipHQV3*>(context ? context->getRequest().get() : nullptr);
+    if (!push) return;
+    bool matched = false;
+    for (const TSingleHQV3& item : push->_hqs()) {
+        if (item._codeIndex() != static_cast<int32_t>(mCurrentProduct->CodeIndex())) continue;
+        matched = true;
+        switch (item._hqType()) {
+            case kBidPrice: mBuyPrice = priceText(item._value()); break;
+            case kBidVolume: mBuyVol = QString::number(item._value()); break;
+            case kAskPrice: mSellPrice = priceText(item._value()); break;
+            case kAskVolume: mSellVol = QString::number(item._value()); break;
+            case kHigh: mHighPrice = priceText(item._value()); break;
+            case kLow: mLowPrice = priceText(item._value()); break;
+            default: break;
+        }
+    }
+    if (matched) flush();
+}
+
+void TradeOrderViewController::flush() {
+    mBuyJiaBt->setText(QStringLiteral("%1/%2").arg(mBuyPrice, mBuyVol));
+    mBuyJiaBt->cell().setTextColor(kBidColour);
+    mSellJiaBt->setText(QStringLiteral("%1/%2").arg(mSellPrice, mSellVol));
+    mSellJiaBt->cell().setTextColor(kAskColour);
+    mZtBt->setText(mHighPrice);
+    mZtBt->cell().setTextColor(kHighColour);
+    mDtBt->setText(mLowPrice);
+    mDtBt->cell().setTextColor(kLowColour);
+}
+
+// ---- entry --------------------------------------------------------------------------------
+
+void TradeOrderViewController::quoteButtonPressed(CustomButton* button) {
+    const QString title = button->text();
+    const bool withVolume = button == mBuyJiaBt || button == mSellJiaBt;
+    mPriceField->setText(withVolume ? title.section(u'/', 0, 0) : title);
+    netRequestMax();
+}
+
+void TradeOrderViewController::stepPrice(int steps) {
+    if (!mCurrentProduct) return;
+    const int dot = static_cast<int>(mCurrentProduct->Dot());
+    const auto price = scaledPrice(mPriceField->text().trimmed(), dot);
+    if (!price) return;
+    const int64_t moved = std::max<int64_t>(0, *price + steps);
+    mPriceField->setText(text(APUtils::getDotString(moved, dot)));
+    netRequestMax();
+}
+
+TradeKPFlag TradeOrderViewController::kpFlag() const {
+    switch (mKpBox->currentIndex()) {
+        case 0: return kTradeOpen;
+        case 1: return kTradeClose;
+        case 2: return kTradeCloseToday;
+        default: return 0;
+    }
+}
+
+void TradeOrderViewController::order(TradeBSFlag side) {
+    assertGuiThread();
+    if (mOrderInFlight) return;  // one order at a time
+    const QString code = mCodeBox->currentText();
+    if (code.isEmpty()) {
+        TradeAlert::inform(this, TradeText::of("selectInfoTip"));
+        return;
+    }
+    const QString quantity = mNumBox->currentText().trimmed();
+    if (!isPositiveInteger(quantity)) {
+        TradeAlert::inform(this, TradeText::of("wrongProductNum"));
+        return;
+    }
+    const QString price = mPriceField->text().trimmed();
+    if (!isDecimal(price)) {
+        TradeAlert::inform(this, TradeText::of("wrongOrderPrice"));
+        return;
+    }
+    const QString confirmation =
+        QStringLiteral("%1%2\n%3：%4\n%5：%6\n%7：%8\n%9：%10\n\n%11？")
+            .arg(TradeText::of("yourOrdersTip"), code, TradeText::of("buySellTip"),
+                 TradeText::of(side == kTradeBuy ? "btBuy" : "btSell"), TradeText::of("typeTitleOpenOffset"),
+                 mKpBox->currentText(), TradeText::of("price"), price, TradeText::of("vol"))
+            .arg(quantity, TradeText::of("ordersCheck"));
+    QPointer<TradeOrderViewController> self(this);
+    const bool yes = TradeAlert::ask(this, confirmation);
+    if (!self || !yes || mOrderInFlight) return;
+    sendOrder(side);
+}
+
+void TradeOrderViewController::sendOrder(TradeBSFlag side) {
+    TradeData& state = TradeData::getInstance();
+    auto request = std::make_shared<TUserOrder>();
+    request->setReqUser(state.tradeUser());
+    request->setReqPassword(state.tradePassword());
+    request->setReqPrice(mPriceField->text().trimmed().toStdString());
+    request->setReqAmount(mNumBox->currentText().trimmed().toStdString());
+    request->setReqCode(mCodeBox->currentText().toStdString());
+    request->setReqKP(kpFlag());
+    request->setReqBS(side);
+    const bool sent = mRequests.send<TUserOrder>(
+        state.client(), request, [this](TUserOrder& answered, Vesk3Context& context) {
+            orderAnswered(answered, context.isTransportFailed() || answered.transportFailed(answered.respContext()));
+        });
+    if (!sent) {
+        TradeAlert::inform(this, TradeText::of("noLogin"));
+        return;
+    }
+    mOrderInFlight = request.get();
+    mBuyBt->setEnabled(false);
+    mSellBt->setEnabled(false);
+}
+
+void TradeOrderViewController::enableSides() {
+    mBuyBt->setEnabled(!mCloseMode || mCloseSide == kTradeBuy);
+    mSellBt->setEnabled(!mCloseMode || mCloseSide == kTradeSell);
+}
+
+void TradeOrderViewController::orderAnswered(TUserOrder& answered, bool transportFailed) {
+    if (&answered != mOrderInFlight) return;
+    mOrderInFlight = nullptr;
+    enableSides();
+    const QString reply = transportFailed ? QString::fromLatin1(RequestTrade::kNetworkError)
+                                          : text(answered.respContext().value_or(""));
+    QPointer<TradeOrderViewController> self(this);
+    TradeAlert::inform(this, reply);
+    // A failed exchange leaves the ticket open: the trader decides what to do next.
+    if (!self || transportFailed || mCheck) return;
+    TradeNotifications::getInstance().post(QString::fromLatin1(TradeNotifications::kWindowClose));
+}
+
+// ---- maximum order size -------------------------------------------------------------------
+
+void TradeOrderViewController::netRequestMax() {
+    if (mCloseMode) return;
+    const QString code = mCodeBox->currentText();
+    if (code.isEmpty()) return;
+    TradeData& state = TradeData::getInstance();
+    mRequests.forget(mMaxBuy);
+    mRequests.forget(mMaxSell);
+    mMaxBuy = nullptr;
+    mMaxSell = nullptr;
+    for (const TradeBSFlag side : {kTradeBuy, kTradeSell}) {
+        auto query = std::make_shared<TFindMaxConsign>();
+        query->setReqCode(code.toStdString());
+        query->setReqUser(state.tradeUser());
+        query->setReqPassword(state.tradePassword());
+        query->setReqPrice(mPriceField->text().trimmed().toStdString());
+        query->setReqKP(kpFlag());
+        query->setReqBS(side);
+        if (!mRequests.send<TFindMaxConsign>(state.client(), query,
+                                             [this](TFindMaxConsign& answered, Vesk3Context&) { maxAnswered(answered); }))
+            return;
+        (side == kTradeBuy ? mMaxBuy : mMaxSell) = query.get();
+    }
+}
+
+void TradeOrderViewController::maxAnswered(TFindMaxConsign& answered) {
+    const bool buy = &answered == mMaxBuy;
+    if (!buy && &answered != mMaxSell) return;  // an earlier question's answer
+    (buy ? mMaxBuy : mMaxSell) = nullptr;
+    QLabel* field = buy ? mZdbuyField : mZdsellField;
+    const QString caption = TradeText::of(buy ? "maxBuy" : "maxSell");
+    const QString amount =
+        answered.respIsSucess() ? text(answered.respContext().value_or("")) : TradeText::of("seachMaxFailed");
+    field->setText(QStringLiteral("%1：%2").arg(caption, amount));
+}
+
+// ---- close mode ---------------------------------------------------------------------------
+
+void TradeOrderViewController::closePrefill() {
+    mCloseMode = true;
+    const std::string code = storedText(TradeClosePosition::kCode);
+    const std::string kp = storedText(TradeClosePosition::kOpenClose);
+    const std::string side = storedText(TradeClosePosition::kSide);
+    const std::string quantity = storedText(TradeClosePosition::kQuantity);
+    searchFromCodetable(code);
+    if (text(kp) == TradeText::of("typeTitleOffset")) {
+        mKpBox->setCurrentIndex(1);
+        mKpBox->setEnabled(false);
+    }
+    mNumBox->setEditText(text(quantity));
+    mZdbuyField->setText(QStringLiteral("%1:%2").arg(TradeText::of("typeTitleAllHoldVol"), text(quantity)));
+    mZdsellField->setText(QString());
+    mCloseSide = text(side) == TradeText::of("btBuy") ? kTradeBuy : kTradeSell;
+    enableSides();
+}
+
+}  // namespace nuvela

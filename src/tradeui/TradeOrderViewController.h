@@ -1,0 +1,153 @@
+#pragma once
+// The order ticket: the content of the order window. The trader picks a market and a
+// product of the broker's tradable code table, sees the product's best bid and ask with
+// their volumes and the day's high and low on four quote buttons (a press puts that price
+// into the price field), enters quantity, open/close and price, and sends a buy or a sell
+// after a confirmation; the broker's answer is shown as it came. The maximum order size is
+// asked for buy and sell apart whenever a price or a choice changes.
+//
+// Quotes: the snapshot and the push subscription go through the connection front under
+// the ticket's own key; the ticket takes quote events while it lives and keeps only those
+// of its product. Trade answers come per request on the GUI thread; a ticket that is gone
+// drops them. One order is in flight at a time: buy and sell stay disabled until its
+// answer; a failed exchange is shown and never sent again.
+//
+// Close mode (the trade state's close flag set when the ticket is made): product, close
+// and quantity come prefilled from the position, only the closing side's button is
+// enabled, and no maximum size is asked.
+#include "foundation/catalogue/MarketV3.h"
+#include "quote/Vesk3EventListener.h"
+#include "trade/TradeFlags.h"
+#include "tradeui/TradeRequestTracker.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace nuvela {
+
+class CustomButton;
+class NetClient;
+class TFindMaxConsign;
+class TUserOrder;
+
+class TradeOrderViewController : public QWidget, public Vesk3EventListener {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 378;
+    static constexpr int kHeight = 452;
+
+    // Quote requests go through the front given (the program's when null).
+    explicit TradeOrderViewController(QWidget* parent = nullptr, NetClient* front = nullptr);
+    ~TradeOrderViewController() override;
+
+    // Quote events of the connection front (GUI thread).
+    void onEvent(std::shared_ptr<Vesk3Event> event) override;
+
+    // Selects the product whose code is the text, with its market, and locks both choices.
+    void searchFromCodetable(const std::string& code);
+    void marketChosen(int index);
+    void productChosen(int index);
+    // The buttons' actions.
+    void quoteButtonPressed(CustomButton* button);
+    void order(TradeBSFlag side);
+    // Asks the maximum buy and sell sizes (not in close mode).
+    void netRequestMax();
+
+    ProductPtr currentProduct() const { return mCurrentProduct; }
+    bool isCloseMode() const { return mCloseMode; }
+    bool isOrderInFlight() const { return mOrderInFlight != nullptr; }
+    bool keepsOpen() const { return mCheck; }
+
+    QComboBox* userBox() const { return mUserBox; }
+    QComboBox* marketBox() const { return mMarketBox; }
+    QComboBox* codeBox() const { return mCodeBox; }
+    QComboBox* kpBox() const { return mKpBox; }
+    QComboBox* numBox() const { return mNumBox; }
+    QComboBox* czBox() const { return mCzBox; }
+    QLineEdit* priceField() const { return mPriceField; }
+    QCheckBox* checkBt() const { return mCheckBt; }
+    QLabel* zdbuyField() const { return mZdbuyField; }
+    QLabel* zdsellField() const { return mZdsellField; }
+    QPushButton* buyBt() const { return mBuyBt; }
+    QPushButton* sellBt() const { return mSellBt; }
+    CustomButton* buyJiaBt() const { return mBuyJiaBt; }
+    CustomButton* sellJiaBt() const { return mSellJiaBt; }
+    CustomButton* ztBt() const { return mZtBt; }
+    CustomButton* dtBt() const { return mDtBt; }
+
+private:
+    void buildControls();
+    void initLayout();
+    void fillMarkets();
+    void closePrefill();
+    void netRequest();
+    void flush();
+    void applySnapshot(const Vesk3Event& event);
+    void applyPush(const Vesk3Event& event);
+    void stepPrice(int steps);
+    TradeKPFlag kpFlag() const;
+    void sendOrder(TradeBSFlag side);
+    void orderAnswered(TUserOrder& order, bool transportFailed);
+    void maxAnswered(TFindMaxConsign& query);
+    void enableSides();
+    QString priceText(int64_t value) const;
+
+    NetClient& mFront;
+    QComboBox* mUserBox;
+    QComboBox* mMarketBox;
+    QComboBox* mCodeBox;
+    QComboBox* mKpBox;
+    QComboBox* mNumBox;
+    QComboBox* mCzBox;
+    QLineEdit* mPriceField;
+    QToolButton* mPriceUp;
+    QToolButton* mPriceDown;
+    QCheckBox* mCheckBt;
+    QLabel* mZdbuyField;
+    QLabel* mZdsellField;
+    QLabel* mTradeAcc;
+    QLabel* mProduct;
+    QLabel* mOpenOffset;
+    QLabel* mVol;
+    QLabel* mOp;
+    QLabel* mPriceLabel;
+    QGroupBox* mCusBox;
+    QPushButton* mBuyBt;
+    QPushButton* mSellBt;
+    CustomButton* mBuyJiaBt;
+    CustomButton* mSellJiaBt;
+    CustomButton* mZtBt;
+    CustomButton* mDtBt;
+
+    std::vector<MarketPtr> mMaketInfoArray;
+    std::vector<ProductPtr> mCodeArray;
+    ProductPtr mCurrentProduct;
+    bool mCheck = false;
+    bool mCloseMode = false;
+    TradeBSFlag mCloseSide = 0;
+    QString mBuyPrice = QStringLiteral("0.0");
+    QString mBuyVol = QStringLiteral("0");
+    QString mSellPrice = QStringLiteral("0.0");
+    QString mSellVol = QStringLiteral("0");
+    QString mLastPrice = QStringLiteral("0.0");
+    QString mHighPrice = QStringLiteral("0.0");
+    QString mLowPrice = QStringLiteral("0.0");
+
+    TradeRequestTracker mRequests;
+    const TUserOrder* mOrderInFlight = nullptr;
+    const TFindMaxConsign* mMaxBuy = nullptr;
+    const TFindMaxConsign* mMaxSell = nullptr;
+};
+
+}  // namespace nuvela

@@ -1,0 +1,31 @@
+#pragma once
+// The order window: an application-modal dialog of 378 x 452, centred on the primary
+// screen, titled with "btTrade", whose content is a new order ticket. It ends its modal
+// run itself, on its close box and when a trade window posts "Notification_WindowClose"
+// (the ticket does after an order's answer unless kept open). A new window and ticket are
+// made for every opening; the ticket's late answers die with it.
+#include <QDialog>
+
+namespace nuvela {
+
+class NetClient;
+class TradeOrderViewController;
+
+class TradeOrderWindowController : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 378;
+    static constexpr int kHeight = 452;
+
+    explicit TradeOrderWindowController(QWidget* parent = nullptr, NetClient* front = nullptr);
+    ~TradeOrderWindowController() override;
+
+    TradeOrderViewController* ticket() const { return mTicket; }
+    // Ends the modal run and hides the window.
+    void windowShouldClose();
+
+private:
+    TradeOrderViewController* mTicket;
+};
+
+}  // namespace nuvela
