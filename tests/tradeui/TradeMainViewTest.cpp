@@ -9,6 +9,7 @@
 #include "tradeui/TradeFindView.h"
 #include "tradeui/TradeLoginWindowController.h"
 #include "tradeui/TradeMainView.h"
+#include "tradeui/TradeOrderWindowController.h"
 #include "tradeui/TradeText.h"
 
 #include <QApplication>
@@ -121,8 +122,17 @@ TEST_F(TradeMainViewTest, AfterALoginTheQueryContainerIsShownOnlyWhenItsTabIsCho
     ASSERT_TRUE(settle());
     EXPECT_EQ(gateway.exchangeCount(), 5u) << "one refusal, two logins with their code tables";
 
+    // With a login in force the order window opens, application-modal, and no login is asked for.
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        auto* window = qobject_cast<TradeOrderWindowController*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        opened = true;
+        window->reject();
+    });
     QTest::mouseClick(panel.orderButton(), Qt::LeftButton);
-    EXPECT_TRUE(alerts.empty()) << "with a login in force no login is asked for";
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(alerts.empty());
 }
 
 TEST_F(TradeMainViewTest, TheLogoutAnswerIsShownAsItCameAndTheLoginStays) {
