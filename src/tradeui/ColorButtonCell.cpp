@@ -2,6 +2,8 @@
 
 #include <QEnterEvent>
 #include <QMouseEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPalette>
 
@@ -51,9 +53,15 @@ void CustomButton::showCellColour() { update(); }
 
 void CustomButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setFont(font());
+    // A long price gives up size rather than its first digits.
+    QFont fitted = font();
+    if (fitted.pixelSize() <= 0) fitted.setPixelSize(QFontInfo(fitted).pixelSize());
+    const QRect room = rect().adjusted(0, 0, -2, 0);
+    while (fitted.pixelSize() > 8 && QFontMetrics(fitted).horizontalAdvance(text()) > room.width())
+        fitted.setPixelSize(fitted.pixelSize() - 1);
+    painter.setFont(fitted);
     painter.setPen(mCell.textColor().value_or(palette().color(QPalette::ButtonText)));
-    painter.drawText(rect().adjusted(0, 0, -2, 0), Qt::AlignRight | Qt::AlignVCenter, text());
+    painter.drawText(room, Qt::AlignRight | Qt::AlignVCenter, text());
 }
 
 void CustomButton::setHeightLight(bool on) {

@@ -49,7 +49,8 @@ private:
     std::function<void()> mChanged;
 };
 
-// A borderless push button that draws its title right-aligned in its cell's colour.
+// A borderless push button that draws its title right-aligned in its cell's colour; a
+// title too wide for the button is drawn smaller (the font is set in pixels).
 class CustomButton : public QPushButton {
     Q_OBJECT
 public:

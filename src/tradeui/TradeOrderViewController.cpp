@@ -136,7 +136,7 @@ void TradeOrderViewController::buildControls() {
         auto* button = new CustomButton(this);
         button->setGeometry(x, y, 120, 30);
         QFont big = button->font();
-        big.setPointSize(20);
+        big.setPixelSize(20);
         button->setFont(big);
         button->setText(QString::fromLatin1(title));
         button->cell().setTextColor(colour);
@@ -159,7 +159,7 @@ void TradeOrderViewController::buildControls() {
         auto* button = new QPushButton(this);
         button->setGeometry(x, kHeight - 20 - 40, 140, 40);
         QFont big = button->font();
-        big.setPointSize(18);
+        big.setPixelSize(18);
         button->setFont(big);
         // Enter in a field of the ticket must never press buy or sell.
         button->setAutoDefault(false);

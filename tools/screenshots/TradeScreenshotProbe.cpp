@@ -4,7 +4,10 @@
 // (trade-login-servers.png); the server list it opens (trade-servers.png) and the editor of
 // the selected server (trade-server-edit.png); then, once a
 // demo account has logged in to the first broker, the main window again
-// (trade-panel-login.png). Ends the program. Run by screenshots.sh under a virtual X server.
+// (trade-panel-login.png); then the order window opened from the panel's order button with
+// the first tradable product's live prices (trade-order.png), the ask put into the price
+// field (trade-order-price.png), the confirmation of a one-lot buy (trade-order-confirm.png)
+// and the broker's answer over the window (trade-order-answer.png). Ends the program. Run by screenshots.sh under a virtual X server.
 #include "shell/LoginView.h"
 #include "shell/Terminal.h"
 #include "shell/ViewManager.h"
@@ -15,6 +18,9 @@
 #include "tradeui/TradeEditServerWindowController.h"
 #include "tradeui/TradeLoginWindowController.h"
 #include "tradeui/TradeMainView.h"
+#include "tradeui/TradeOrderViewController.h"
+#include "tradeui/TradeOrderWindowController.h"
+#include "tradeui/ColorButtonCell.h"
 #include "tradeui/TradeServerWindowController.h"
 
 #include <QAbstractItemView>
@@ -22,6 +28,8 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
@@ -68,6 +76,52 @@ void whenVisible(const QString& objectName, int settleMs, std::function<void(QWi
     QTimer::singleShot(50, [=] { whenVisible(objectName, settleMs, then, triesLeft - 1); });
 }
 
+QMessageBox* visibleBox() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
+    return nullptr;
+}
+
+// Photographs the window with the alert over it, then presses the alert's button titled so.
+void answerBox(QWidget& window, const QString& shot, const QString& button, int triesLeft = 200) {
+    QMessageBox* box = visibleBox();
+    if (!box) {
+        if (triesLeft > 0) QTimer::singleShot(50, [&window, shot, button, triesLeft] { answerBox(window, shot, button, triesLeft - 1); });
+        else std::printf("no alert for %s\n", qPrintable(shot));
+        return;
+    }
+    QTimer::singleShot(400, [&window, box, shot, button] {
+        saveRegion(window.frameGeometry().united(box->frameGeometry()), shot);
+        for (QAbstractButton* pressable : box->buttons())
+            if (pressable->text() == button) pressable->click();
+    });
+}
+
+void photographOrder() {
+    auto* window = qobject_cast<nuvela::TradeOrderWindowController*>(
+        visibleTopLevel(QStringLiteral("TradeOrderWindowController")));
+    if (!window) {
+        std::printf("the order window never appeared\n");
+        return;
+    }
+    nuvela::TradeOrderViewController& ticket = *window->ticket();
+    std::printf("order window: %d markets\n", ticket.marketBox()->count());
+    if (ticket.marketBox()->count() > 0) {
+        ticket.marketBox()->setCurrentIndex(0);
+        ticket.marketChosen(0);
+    }
+    QTimer::singleShot(3000, [window, &ticket] {
+        saveWindow(*window, "trade-order.png");
+        ticket.sellJiaBt()->click();
+        QTimer::singleShot(1500, [window, &ticket] {
+            saveWindow(*window, "trade-order-price.png");
+            answerBox(*window, "trade-order-confirm.png", "YES");
+            ticket.order(nuvela::kTradeBuy);  // the confirmation runs modally
+            answerBox(*window, "trade-order-answer.png", "OK");
+        });
+    });
+}
+
 void finish(QWidget& main, nuvela::TradeLoginWindowController& dialog, int triesLeft = 200) {
     if (dialog.isVisible() && triesLeft > 0) {
         QTimer::singleShot(50, [&main, &dialog, triesLeft] { finish(main, dialog, triesLeft - 1); });
@@ -79,6 +133,9 @@ void finish(QWidget& main, nuvela::TradeLoginWindowController& dialog, int tries
                 nuvela::TradeData::getInstance().tradeCodeTable().size());
     QTimer::singleShot(500, [&main] {
         saveWindow(main, "trade-panel-login.png");
+        QTimer::singleShot(300, [] { photographOrder(); });
+        // The order window runs modally: photographed from inside its run.
+        nuvela::ViewManager::getInstance().tradeView()->tradeMainView()->trade();
         QCoreApplication::exit(0);
     });
 }
