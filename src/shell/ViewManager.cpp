@@ -4,6 +4,7 @@
 #include "charts/APKLineView.h"
 #include "charts/APLightningView.h"
 #include "charts/APTradeView.h"
+#include "charts/TLineSecView.h"
 #include "foundation/catalogue/APData.h"
 #include "panels/APNewsView.h"
 #include "panels/DetailQuoteView.h"
@@ -60,7 +61,9 @@ void ViewManager::initManager(const QRect& frame, APWindow* window, QWidget* con
 
 void ViewManager::createPages() {
     mAcm = new APACMView(mFrame, mContentView, withDetailQuotePanel());
-    mAcc = new APLightningView(mFrame, mContentView, withDetailQuotePanel());
+    mAcc = new APLightningView(mFrame, mContentView,
+                               {[](QWidget* page) -> ChartPagePart { return new TLineSecView(page); },
+                                withDetailQuotePanel().column});
     mKline = new APKLineView(mFrame, mContentView, withDetailQuotePanel());
     mPrice = new PriceTableView(mFrame, mContentView);
     mPrice->setNavigation({[this](int32_t viewId) { changeView(viewId); },
