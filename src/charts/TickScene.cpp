@@ -44,6 +44,7 @@ void TickScene::prepare(const TickChartData& data, QSizeF size, const QString& t
     mRowHeight = priceHeight / mRows;
     mFirst = data.first();
     const int32_t n = data.windowCount();
+    mCount = n;
     mStep = n > 0 ? (mRight - mLeft) / n : 0;
 
     mSolid.clear();
@@ -149,37 +150,70 @@ void TickScene::layOutSeries(const TickChartData& data, uint32_t dot) {
     const std::vector<_tAcceptDailyHQ>& ticks = data.ticks();
     const int32_t first = data.first();
     const int32_t n = data.windowCount();
-    mPricePoints.reserve(n);
-    mVolumeBars.reserve(n);
     const qreal volumeHeight = mVolumeBottom - mVolumeTop;
     const qreal volumeTopValue = static_cast<qreal>(mVolumeStep * kVolumeRows);
-    qreal lastBarTop = mVolumeBottom;
-    for (int32_t k = 0; k < n; ++k) {
-        const int32_t i = first + k;
-        const qreal x = mLeft + (k + 0.5) * mStep;
-        mPricePoints << QPointF(x, yOfPrice(ticks[static_cast<std::size_t>(i)].newPrice));
-        if (k == 0) continue;  // its predecessor lies outside the window
-        const int64_t volume = data.tickVolume(i);
-        const qreal top = volume > 0 && volumeTopValue > 0
-                              ? mVolumeBottom - static_cast<qreal>(volume) * volumeHeight / volumeTopValue
-                              : mVolumeBottom - 1;
-        mVolumeBars << QLineF(x, mVolumeBottom, x, top);
-        lastBarTop = top;
+    const auto barTop = [&](int64_t volume) {
+        return volume > 0 && volumeTopValue > 0 ? mVolumeBottom - static_cast<qreal>(volume) * volumeHeight / volumeTopValue
+                                                : mVolumeBottom - 1;
+    };
+    const auto priceY = [&](int32_t i) { return yOfPrice(ticks[static_cast<std::size_t>(i)].newPrice); };
+
+    if (mStep * 2 >= 1) {
+        mPricePoints.reserve(n);
+        mVolumeBars.reserve(n);
+        for (int32_t k = 0; k < n; ++k) {
+            const qreal x = mLeft + (k + 0.5) * mStep;
+            mPricePoints << QPointF(x, priceY(first + k));
+            // The window's first deal has no bar: its predecessor lies outside.
+            if (k > 0) mVolumeBars << QLineF(x, mVolumeBottom, x, barTop(data.tickVolume(first + k)));
+        }
+    } else {
+        layOutDenseSeries(data, barTop, priceY);
     }
 
     // The last tick of the window, named when there is room right of it.
-    const qreal lastX = mPricePoints.back().x();
-    if (mRight - lastX < kLastLabelRoom) return;
     const int32_t last = data.end() - 1;
+    const qreal lastX = xOfTick(last);
+    if (mRight - lastX < kLastLabelRoom) return;
     const int64_t price = ticks[static_cast<std::size_t>(last)].newPrice;
     const TickChartData::Scale& scale = data.scale();
     const bool lowHalf = price < scale.minPrice + (scale.maxPrice - scale.minPrice) / 2;
-    const qreal priceY = mPricePoints.back().y() - (lowHalf ? kLastLabelLift : 0);
-    mTexts.push_back({QPointF(lastX + 10, priceY), priceText(price, dot), CocoaColor::whiteColor(), kTextSize});
+    mTexts.push_back({QPointF(lastX + 10, priceY(last) - (lowHalf ? kLastLabelLift : 0)), priceText(price, dot),
+                      CocoaColor::whiteColor(), kTextSize});
     const int64_t volume = last > first ? data.tickVolume(last) : 0;
+    const qreal lastBarTop = last > first ? barTop(volume) : mVolumeBottom;
     const qreal volumeY = lastBarTop - (volume < scale.maxVolumeDif / 2 ? kLastLabelLift : 0);
     mTexts.push_back({QPointF(lastX, volumeY), QStringLiteral("  ") + QString::number(static_cast<qlonglong>(volume)),
                       CocoaColor::yellowColor(), kTextSize});
+}
+
+// More than two ticks a pixel: one pixel column at a time, the line through the column's
+// first, highest, lowest and last price and the column's tallest bar, which cover the same
+// pixels as every tick drawn one by one.
+template <class BarTop, class PriceY>
+void TickScene::layOutDenseSeries(const TickChartData& data, const BarTop& barTop, const PriceY& priceY) {
+    const int32_t first = data.first();
+    const int32_t n = data.windowCount();
+    const auto columnOf = [&](int32_t k) { return std::floor(mLeft + (k + 0.5) * mStep) + 0.5; };
+    int32_t k = 0;
+    while (k < n) {
+        const qreal x = columnOf(k);
+        const qreal firstY = priceY(first + k);
+        qreal highY = firstY, lowY = firstY, lastY = firstY;
+        int64_t tallest = 0;
+        bool hasBar = false;
+        for (; k < n && columnOf(k) == x; ++k) {
+            lastY = priceY(first + k);
+            lowY = std::max(lowY, lastY);
+            highY = std::min(highY, lastY);
+            if (k > 0) {
+                tallest = std::max(tallest, data.tickVolume(first + k));
+                hasBar = true;
+            }
+        }
+        mPricePoints << QPointF(x, firstY) << QPointF(x, highY) << QPointF(x, lowY) << QPointF(x, lastY);
+        if (hasBar) mVolumeBars << QLineF(x, mVolumeBottom, x, barTop(tallest));
+    }
 }
 
 void TickScene::layOutTimes(const TickChartData& data, const ChartPainter& painter) {
@@ -199,8 +233,7 @@ void TickScene::layOutTimes(const TickChartData& data, const ChartPainter& paint
 std::optional<int32_t> TickScene::tickAt(qreal x) const {
     if (mStep <= 0 || mStep >= 1000 || x <= mLeft || x >= mRight) return std::nullopt;
     const auto index = static_cast<int32_t>(std::trunc((x - mLeft) / mStep)) + mFirst;
-    const int32_t count = static_cast<int32_t>(mPricePoints.size());
-    if (index < mFirst || index >= mFirst + count) return std::nullopt;
+    if (index < mFirst || index >= mFirst + mCount) return std::nullopt;
     return index;
 }
 

@@ -74,6 +74,7 @@ public:
     int64_t priceStep() const { return mPriceStep; }
     int64_t volumeStep() const { return mVolumeStep; }
 
+    // One point a tick; with more than two ticks a pixel, four points a pixel column.
     const QVector<QPointF>& pricePoints() const { return mPricePoints; }
     const QVector<QLineF>& volumeBars() const { return mVolumeBars; }
     const std::vector<Text>& texts() const { return mTexts; }
@@ -84,6 +85,8 @@ private:
     void layOutFrame(bool withTicks);
     void layOutScales(const TickChartData& data, uint32_t dot, const ChartPainter& painter);
     void layOutSeries(const TickChartData& data, uint32_t dot);
+    template <class BarTop, class PriceY>
+    void layOutDenseSeries(const TickChartData& data, const BarTop& barTop, const PriceY& priceY);
     void layOutTimes(const TickChartData& data, const ChartPainter& painter);
     void addRightAligned(qreal rightEdge, qreal y, const QString& text, const QColor& color, int size,
                          const ChartPainter& painter);
@@ -99,6 +102,7 @@ private:
     qreal mRowHeight = 0;
     qreal mStep = 0;
     int32_t mFirst = 0;
+    int32_t mCount = 0;  // ticks in the window
     int64_t mBasePrice = 0;
     int64_t mPriceSpan = 1;  // price units from the middle row to the box's top edge
     int64_t mPriceStep = 0;

@@ -27,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,44 @@ TEST(TickScene, SeriesStayInsideTheirBoxesAndTheNewestDealEndsTheLine) {
     EXPECT_EQ(scene.tickAt(scene.xOfTick(400)), 400);
     EXPECT_EQ(scene.tickAt(scene.left() - 1), std::nullopt);
     EXPECT_EQ(scene.tickAt(scene.right() + 1), std::nullopt);
+}
+
+// With more deals than pixels, each pixel column is drawn once: its line covers every
+// deal of the column and its bar is the column's tallest.
+TEST(TickScene, AWholeDayZoomedOutIsDrawnByPixelColumns) {
+    TickChartData data = loaded(dayAnswer(20000));
+    while (data.zoom(-1)) {
+    }
+    ASSERT_EQ(data.windowCount(), 20000);
+    RecordingChartPainter painter;
+    TickScene scene;
+    scene.prepare(data, QSizeF(1124, 860), "t", 0, painter);
+    const qreal width = scene.right() - scene.left();
+    EXPECT_LE(scene.pricePoints().size(), 4 * (width + 1));
+    EXPECT_LE(scene.volumeBars().size(), width + 1);
+    struct Column {
+        qreal high = 1e9, low = -1e9, bar = 1e9;
+    };
+    std::map<qreal, Column> columns;
+    for (const QPointF& p : scene.pricePoints()) {
+        Column& c = columns[p.x()];
+        c.high = std::min(c.high, p.y());
+        c.low = std::max(c.low, p.y());
+    }
+    for (const QLineF& bar : scene.volumeBars()) columns[bar.x1()].bar = std::min(columns[bar.x1()].bar, bar.y2());
+    const qreal volumeRange = static_cast<qreal>(scene.volumeStep() * TickScene::kVolumeRows);
+    for (int32_t i = 0; i < data.count(); ++i) {
+        const qreal x = std::floor(scene.xOfTick(i)) + 0.5;
+        ASSERT_EQ(columns.count(x), 1u) << i;
+        const Column& c = columns[x];
+        const qreal y = scene.yOfPrice(data.ticks()[static_cast<std::size_t>(i)].newPrice);
+        EXPECT_GE(y, c.high - 1e-9);
+        EXPECT_LE(y, c.low + 1e-9);
+        if (i > 0 && data.tickVolume(i) > 0) {
+            const qreal top = scene.volumeBottom() - data.tickVolume(i) * (scene.volumeBottom() - scene.volumeTop()) / volumeRange;
+            EXPECT_LE(c.bar, top + 1e-9);
+        }
+    }
 }
 
 TEST(TickScene, GridRowsFollowTheHeight) {
