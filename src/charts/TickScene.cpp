@@ -60,7 +60,8 @@ void TickScene::prepare(const TickChartData& data, QSizeF size, const QString& t
 
     const bool withTicks = !data.empty() && n > 0;
     layOutFrame(withTicks);
-    mTexts.push_back({QPointF(5, 1), title, CocoaColor::whiteColor(), kTextSize});
+    // Right of the scale labels' column, whose top label stands level with it.
+    mTexts.push_back({QPointF(kSide, 1), title, CocoaColor::whiteColor(), kTextSize});
     if (!withTicks) return;
     layOutScales(data, dot, painter);
     layOutSeries(data, dot);
@@ -219,13 +220,21 @@ void TickScene::layOutDenseSeries(const TickChartData& data, const BarTop& barTo
 void TickScene::layOutTimes(const TickChartData& data, const ChartPainter& painter) {
     if (mStep <= 0) return;
     const qreal column = (mRight - mLeft) / kColumns;
+    std::vector<int64_t> times;
     for (int j = 0; j < kColumns; ++j) {
         const auto index = static_cast<int32_t>(data.first() + std::trunc(j * column / mStep));
-        if (index >= data.end()) continue;
-        const QString text =
-            ChartTimeText::format(data.ticks()[static_cast<std::size_t>(index)].time, QStringLiteral("HH:mm"));
+        if (index >= data.end()) break;
+        times.push_back(data.ticks()[static_cast<std::size_t>(index)].time);
+    }
+    // A window of a few minutes would repeat its minutes: its labels show the seconds too.
+    bool repeats = false;
+    for (std::size_t j = 1; j < times.size(); ++j) repeats = repeats || times[j] / 60 == times[j - 1] / 60;
+    const QString pattern = repeats ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm");
+    for (std::size_t j = 0; j < times.size(); ++j) {
+        const QString text = ChartTimeText::format(times[j], pattern);
         const qreal width = painter.textWidth(text, kTextSize);
-        const qreal x = std::clamp(mLeft + j * column - width / 2, 0.0, std::max<qreal>(0, mSize.width() - width));
+        const qreal x = std::clamp(mLeft + static_cast<qreal>(j) * column - width / 2, 0.0,
+                                   std::max<qreal>(0, mSize.width() - width));
         mTexts.push_back({QPointF(x, mVolumeBottom), text, CocoaColor::whiteColor(), kTextSize});
     }
 }

@@ -216,15 +216,30 @@ TEST(TickScene, VolumeLabelsAreWholeLotsAtTheirRows) {
 }
 
 TEST(TickScene, TimeLabelsShowTheExchangeClock) {
-    const TickChartData data = loaded(dayAnswer(100));  // 09:00:00 to 09:04:57
-    RecordingChartPainter painter;
-    TickScene scene;
-    scene.prepare(data, QSizeF(1124, 860), "t", 0, painter);
-    std::vector<std::string> times;
-    for (const TickScene::Text& text : scene.texts()) {
-        if (text.topLeft.y() == scene.volumeBottom()) times.push_back(text.text.toStdString());
+    struct Case {
+        int deals;
+        int spacing;  // seconds between deals
+        std::vector<std::string> times;
+    } cases[] = {
+        // Minutes apart: hours and minutes.
+        {100, 60, {"09:00", "09:14", "09:28", "09:42", "09:57", "10:11", "10:25"}},
+        // A few minutes in all: the minutes would repeat, so the seconds show too.
+        {100, 3, {"09:00:00", "09:00:42", "09:01:24", "09:02:06", "09:02:51", "09:03:33", "09:04:15"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spacing);
+        std::vector<_tAcceptDailyHQ> answer{{at(8, 59), 0, 0, 100, 0, 0, 0, 0, 0}};
+        for (int i = 0; i < c.deals; ++i) answer.push_back({at(9, 0) + c.spacing * i, i + 1, 0, 100 + i % 5, 0, 0, 0, 0, 0});
+        const TickChartData data = loaded(answer);
+        RecordingChartPainter painter;
+        TickScene scene;
+        scene.prepare(data, QSizeF(1124, 860), "t", 0, painter);
+        std::vector<std::string> times;
+        for (const TickScene::Text& text : scene.texts()) {
+            if (text.topLeft.y() == scene.volumeBottom()) times.push_back(text.text.toStdString());
+        }
+        EXPECT_EQ(times, c.times);
     }
-    EXPECT_EQ(times, (std::vector<std::string>{"09:00", "09:00", "09:01", "09:02", "09:02", "09:03", "09:04"}));
 }
 
 TEST(TickScene, AnEmptyChartDrawsOnlyTheFrameAndTheTitle) {
