@@ -11,6 +11,7 @@
 #include "charts/record/WireClock.h"
 #include "charts/support/RecordingChartPainter.h"
 #include "foundation/catalogue/APData.h"
+#include "quote/Vesk3Client.h"
 #include "quote/Vesk3Context.h"
 #include "quote/Vesk3Event.h"
 #include "quote/messages/QuoteFieldId.h"
@@ -258,8 +259,9 @@ TEST(TickScene, AnEmptyChartDrawsOnlyTheFrameAndTheTitle) {
 
 // ---- the widget -----------------------------------------------------------------------------
 
-std::shared_ptr<Vesk3Event> answer(std::shared_ptr<Vesk3Request> request, const Bytes& frame) {
-    return std::make_shared<Vesk3Event>(MessageFrames::receive(request, frame));
+std::shared_ptr<Vesk3Event> answer(std::shared_ptr<Vesk3Request> request, const Bytes& frame,
+                                   const std::shared_ptr<Vesk3Client>& client = nullptr) {
+    return std::make_shared<Vesk3Event>(MessageFrames::receive(request, frame, client));
 }
 
 std::shared_ptr<Vesk3Event> snapshot(int64_t updateTime, int32_t code = kCode) {
@@ -279,12 +281,14 @@ std::shared_ptr<Vesk3Event> history(const std::vector<_tAcceptDailyHQ>& records,
     return answer(request, QuoteReplyFrames::historyReply(TQuoteHisV3::kKindDeals, 0, code, 0, records));
 }
 
-std::shared_ptr<Vesk3Event> push(int64_t time, int64_t volume, int32_t price, int32_t code = kCode) {
+std::shared_ptr<Vesk3Event> push(int64_t time, int64_t volume, int32_t price, int32_t code = kCode,
+                                 const std::shared_ptr<Vesk3Client>& client = nullptr) {
     const int32_t second = WireClock::secondOfDay(time);
     return answer(std::make_shared<TQuoteZipHQV3>(),
                   QuoteReplyFrames::fieldPush(second / 3600, second / 60 % 60, second % 60,
                                               {{code, QuoteFieldId::kVolume, static_cast<int32_t>(volume)},
-                                               {code, QuoteFieldId::kLast, price}}));
+                                               {code, QuoteFieldId::kLast, price}}),
+                  client);
 }
 
 ProductPtr product(int32_t code, const std::string& name) {
@@ -364,6 +368,19 @@ TEST_F(TickChart, AnotherProductEmptiesTheChartAndIgnoresTheOldOnesEvents) {
     EXPECT_TRUE(chart.data().empty());
     EXPECT_FALSE(chart.data().hasQuote());
     EXPECT_TRUE(chart.awaitingHistory());
+}
+
+// The front holds no futures client here: a client it does not hold (a stock client, one
+// replaced after a new logon) delivers nothing to a future of the same code.
+TEST_F(TickChart, EventsOfAnotherClientAreNotTheProducts) {
+    loadDay(50);
+    const std::shared_ptr<Vesk3Client> stranger = Vesk3Client::newClient();
+    const int64_t volume = chart.data().ticks().back().acceptVol;
+    chart.onEvent(push(at(9, 30), volume + 5, 40111, kCode, stranger));
+    EXPECT_EQ(chart.data().count(), 50);
+    chart.onEvent(push(at(9, 30), volume + 5, 40111));
+    EXPECT_EQ(chart.data().count(), 51);
+    stranger->shutdown();
 }
 
 TEST_F(TickChart, LivePushesAppendAndTheWheelZoomsByWholeSteps) {
