@@ -45,7 +45,7 @@ bool TickChartData::loadHistory(const std::vector<_tAcceptDailyHQ>& records, int
 void TickChartData::noteSnapshot(const _tCurrentHQ& quote) {
     mQuote.set_currentHQ(quote);
     mHasQuote = true;
-    mClock.noteSnapshot(quote.UpdateTime);
+    if (quote.UpdateTime > 0) mClock.noteSnapshot(quote.UpdateTime);  // a quote without a time dates nothing
 }
 
 bool TickChartData::applyPush(const TQuoteZipHQV3& push, int64_t codeIndex) {

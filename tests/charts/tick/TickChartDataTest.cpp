@@ -242,6 +242,19 @@ TEST(TickChartData, PushesBeforeTheDayAddNothingAndTheVolumeTheyBroughtCountsLat
     EXPECT_EQ(data.ticks().back().newPrice, 70100);
 }
 
+TEST(TickChartData, AQuoteWithoutATimeLeavesPushesDatedByTheNewestDeal) {
+    TickChartData data;
+    _tCurrentHQ quote;
+    quote.CodeIndex = kCode;
+    quote.Fore_Close_Price = 69900;  // no UpdateTime
+    data.noteSnapshot(quote);
+    ASSERT_TRUE(data.loadHistory(dayAnswer(10), 0));
+    const _tAcceptDailyHQ newest = data.ticks().back();
+    ASSERT_TRUE(data.applyPush(*deal(newest.time + 2, newest.acceptVol + 1, 70003), kCode));
+    EXPECT_EQ(data.ticks().back().time, newest.time + 2);
+    EXPECT_EQ(data.previousClose(), 69900);
+}
+
 // ---- the window and the scale ---------------------------------------------------------------
 
 TEST(TickChartData, TheWindowFollowsNewDealsOnlyWhileItShowsTheNewest) {
