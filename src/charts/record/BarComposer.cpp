@@ -18,6 +18,42 @@ int64_t monthNumber(int64_t wireTime) {
     return int64_t{date.year} * 12 + (date.month - 1);
 }
 
+// The keys of a series in time order. A calendar bucket spans whole days: once its key is
+// known, the days up to its end take the same key without reading the calendar again.
+class BucketKeys {
+public:
+    explicit BucketKeys(const BarBucketRule& rule) : rule_(rule) {}
+
+    int64_t operator()(int64_t wireTime) {
+        if (rule_.unit() == BarBucketRule::Unit::Seconds || rule_.unit() == BarBucketRule::Unit::None)
+            return rule_.keyOf(wireTime);
+        const int64_t day = WireClock::dayOf(wireTime);
+        if (day >= fromDay_ && day < toDay_) return key_;
+        const WireClock::Date date = WireClock::dateOfDay(day);
+        int32_t firstMonth = date.month;
+        int32_t months = 1;
+        if (rule_.unit() == BarBucketRule::Unit::Quarter) {
+            firstMonth = (date.month - 1) / 3 * 3 + 1;
+            months = 3;
+        } else if (rule_.unit() == BarBucketRule::Unit::Year) {
+            firstMonth = 1;
+            months = 12;
+        }
+        const int32_t nextMonth = firstMonth + months;
+        fromDay_ = WireClock::dayOfDate(date.year, firstMonth, 1);
+        toDay_ = nextMonth > 12 ? WireClock::dayOfDate(date.year + 1, nextMonth - 12, 1)
+                                : WireClock::dayOfDate(date.year, nextMonth, 1);
+        key_ = rule_.keyOf(wireTime);
+        return key_;
+    }
+
+private:
+    const BarBucketRule& rule_;
+    int64_t fromDay_ = 0;
+    int64_t toDay_ = 0;  // empty range: the first call reads the calendar
+    int64_t key_ = 0;
+};
+
 }  // namespace
 
 BarBucketRule BarBucketRule::forPeriod(int32_t klinePeriodType) {
@@ -69,10 +105,11 @@ _tKLine BarComposer::merge(std::span<const _tKLine> members) const {
 std::vector<_tKLine> BarComposer::compose(std::span<const _tKLine> bars) const {
     if (!rule_.composes() || bars.empty()) return {bars.begin(), bars.end()};
     std::vector<_tKLine> composed;
+    BucketKeys keyOf(rule_);
     std::size_t runStart = 0;
-    int64_t runKey = rule_.keyOf(bars.front().time);
+    int64_t runKey = keyOf(bars.front().time);
     for (std::size_t i = 1; i < bars.size(); ++i) {
-        const int64_t key = rule_.keyOf(bars[i].time);
+        const int64_t key = keyOf(bars[i].time);
         if (key == runKey) continue;
         composed.push_back(merge(bars.subspan(runStart, i - runStart)));
         runStart = i;
