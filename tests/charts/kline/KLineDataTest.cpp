@@ -142,6 +142,30 @@ TEST_F(KLineDataTest, FirstPageAndTheOffsetExample) {
     EXPECT_EQ(lastRequest()._endIndex(), 4879);
 }
 
+TEST_F(KLineDataTest, ARefreshAsksTheSameProductAfreshAndNoProductAsksNothing) {
+    const auto all = series(500, wire(2026, 3, 2, 9, 0), 60);
+    data.productSelected(product(kZinc));
+    EXPECT_EQ(data.period(), KLinePeriod{}) << "day bars until a period is chosen";
+    EXPECT_EQ(lastRequest()._hisKind(), 4);
+    answer(all);
+    ASSERT_EQ(data.baseBars().size(), 120u);
+    panes.takeLog();
+
+    data.refresh();
+    EXPECT_EQ(panes.takeLog(), kClear);
+    EXPECT_TRUE(data.baseBars().empty());
+    ASSERT_EQ(sender.sent.size(), 2u);
+    EXPECT_EQ(lastRequest()._codeIndex(), kZinc);
+    EXPECT_EQ(lastRequest()._beginIndex(), -1);
+    EXPECT_EQ(lastRequest()._endIndex(), 120);
+
+    data.productSelected(std::nullopt);
+    data.refresh();
+    data.zoom(1);
+    EXPECT_EQ(sender.sent.size(), 2u);
+    EXPECT_FALSE(data.busy());
+}
+
 TEST_F(KLineDataTest, AnOlderPageLandsInFrontAndTheViewStaysOnItsFirstBar) {
     const auto all = series(5000, wire(2026, 3, 2, 9, 0), 60);
     data.periodChanged(kOneMinute, product(kCopper));
