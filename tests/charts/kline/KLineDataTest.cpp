@@ -5,7 +5,9 @@
 
 #include "KLineTestSeries.h"
 #include "RecordingPane.h"
+#include "quote/Vesk3Event.h"
 #include "quote/messages/QuoteFieldId.h"
+#include "quote/messages/TQuotePriceTableRes.h"
 #include "quote/messages/TQuoteZipHQV3.h"
 #include "quote/wire/Vesk3Reader.h"
 #include "quote/wire/Vesk3StreamBuffer.h"
@@ -356,6 +358,31 @@ TEST_F(LiveBarTest, PushesBeforeTheFirstSnapshotAreIgnored) {
     EXPECT_EQ(data.bars(), before);
     EXPECT_TRUE(panes.takeLog().empty());
     EXPECT_EQ(data.lastQuote().Last_Price, 0);
+}
+
+// Events as the page hands them over: a whole-quote push of the product is a snapshot, and
+// a field push read off the wire moves the bar.
+TEST_F(LiveBarTest, AWholeQuotePushCountsAsASnapshot) {
+    const int64_t newest = wire(2026, 3, 2, 10, 0);
+    data.periodChanged(kOneMinute, product(kCopper));
+    answer(series(300, newest - 299 * 60, 60));
+    const auto deliver = [this](std::shared_ptr<Vesk3Request> message, const Bytes& frame) {
+        auto context = std::make_shared<Vesk3Context>();
+        context->set_reader(std::make_shared<Vesk3Reader>(Vesk3StreamBuffer::inputBufferWithData(frame)));
+        context->set_request(message);
+        message->receiveContext(context);
+        data.onEvent(Vesk3Event(context));
+    };
+    const std::vector<TSingleHQV3> lastPrice{TSingleHQV3(kCopper, QuoteFieldId::kLast, 3600)};
+    deliver(std::make_shared<TQuoteZipHQV3>(), QuoteReplyFrames::fieldPush(10, 0, 30, lastPrice));
+    EXPECT_NE(data.bars().back().closePrice, 3600) << "no snapshot yet";
+
+    _tCurrentHQ zinc = quote(kZinc, newest + 10, 1, 1, 1, 1)._currentHQ();
+    _tCurrentHQ copper = quote(kCopper, newest + 10, 3500, 1000, 50000, 700)._currentHQ();
+    deliver(std::make_shared<TQuotePriceTableRes>(), QuoteReplyFrames::priceTablePush({zinc, copper}));
+    EXPECT_EQ(data.lastQuote().Last_Price, 3500);
+    deliver(std::make_shared<TQuoteZipHQV3>(), QuoteReplyFrames::fieldPush(10, 0, 30, lastPrice));
+    EXPECT_EQ(data.bars().back().closePrice, 3600);
 }
 
 TEST_F(LiveBarTest, MinuteBarsChangeInTheirBucketAndOpenInTheNextAcrossMidnight) {
