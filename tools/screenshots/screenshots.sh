@@ -2,7 +2,8 @@
 # Screenshots taken on the local simulator under a virtual X server: the login window,
 # the main window with the live price table (nuvela-screenshots), and the data-detail page
 # with fifteen-minute bars of the first futures product (nuvela-screenshot-detail), and the
-# time-sharing, K-line and tick pages of that product (nuvela-screenshot-charts). Each
+# time-sharing, K-line and tick pages of that product (nuvela-screenshot-charts), and the
+# detail-quote panel of the time-sharing page for a future and a stock (nuvela-screenshot-panel). Each
 # probe runs with a fresh home folder of its own.
 # Usage: tools/screenshots/screenshots.sh [build folder] [output folder]
 # Needs xvfb (xvfb-run) and fonts-wqy-microhei; builds nothing (see the message below).
@@ -11,11 +12,11 @@
 set -eu
 build=${1:-build}
 out=${2:-screenshots}
-probes="$build/bin/nuvela-screenshots $build/bin/nuvela-screenshot-detail $build/bin/nuvela-screenshot-charts"
+probes="$build/bin/nuvela-screenshots $build/bin/nuvela-screenshot-detail $build/bin/nuvela-screenshot-charts $build/bin/nuvela-screenshot-panel"
 sim="$build/bin/nuvela-sim"
 for program in $probes "$sim"; do
     if [ ! -x "$program" ]; then
-        echo "build first: cmake --build $build --target nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-sim" >&2
+        echo "build first: cmake --build $build --target nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-screenshot-panel nuvela-sim" >&2
         exit 1
     fi
 done
