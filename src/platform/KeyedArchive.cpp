@@ -39,9 +39,10 @@ bool KeyedArchive::write(const std::string& path, const std::string& rootKey, co
 }
 
 std::optional<nlohmann::json> KeyedArchive::read(const std::string& path, const std::string& rootKey) {
-    const std::optional<std::string> text = readWholeFile(path);
+    ReadFailure why = ReadFailure::None;
+    const std::optional<std::string> text = readWholeFile(path, kSettingsFileCap, &why);
     if (!text) {
-        nlog("KeyedArchive: %s missing", path.c_str());
+        nlog("KeyedArchive: %s %s; left as it is", path.c_str(), describe(why));
         return std::nullopt;
     }
     nlohmann::json document = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);

@@ -1,7 +1,8 @@
 #pragma once
 // The keyed archive: a JSON document with exactly one root key whose value is the
 // archived object. Written atomically; a file that does not parse, has another root key
-// or is missing reads as absent (logged once, left in place).
+// or is missing, or is not a regular file of at most kSettingsFileCap bytes, reads as
+// absent (logged once, left in place).
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>

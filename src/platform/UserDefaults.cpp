@@ -30,15 +30,19 @@ void UserDefaults::loadLocked() {
     loaded_ = true;
     path_ = defaultsPath();
     values_ = nlohmann::json::object();
-    const std::optional<std::string> text = readWholeFile(path_);
+    damaged_ = false;
+    ReadFailure why = ReadFailure::None;
+    const std::optional<std::string> text = readWholeFile(path_, kSettingsFileCap, &why);
     if (!text) {
-        nlog("UserDefaults: %s missing, using defaults", path_.c_str());
+        damaged_ = why != ReadFailure::Missing;
+        nlog("UserDefaults: %s %s, using defaults", path_.c_str(), describe(why));
         return;
     }
     nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         // Left on disk untouched until the user changes a setting.
-        nlog("UserDefaults: %s unreadable, using defaults", path_.c_str());
+        damaged_ = true;
+        nlog("UserDefaults: %s does not hold settings, using defaults", path_.c_str());
         return;
     }
     values_ = std::move(parsed);
@@ -73,6 +77,18 @@ bool UserDefaults::set(const std::string& key, const nlohmann::json& value) {
     // The running program keeps the new value even if the disk refuses it.
     values_ = std::move(changed);
     return saveLocked(text);
+}
+
+bool UserDefaults::setDerived(const std::string& key, const nlohmann::json& value) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        loadLocked();
+        if (damaged_) {
+            values_[key] = value;
+            return false;
+        }
+    }
+    return set(key, value);
 }
 
 bool UserDefaults::remove(const std::string& key) {

@@ -16,6 +16,11 @@ public:
     std::optional<std::string> getString(const std::string& key);
     // False if not saved; the new value still holds for this run.
     bool set(const std::string& key, const nlohmann::json& value);
+    // A value the program works out for itself rather than one the user chose: it holds
+    // for this run, and it is stored only when the file is absent or sound, so a damaged
+    // file (which may still hold the user's other settings) is never replaced by it.
+    // False when not stored.
+    bool setDerived(const std::string& key, const nlohmann::json& value);
     bool remove(const std::string& key);
 
     std::string path() const;
@@ -29,6 +34,7 @@ private:
     bool saveLocked(const std::string& text);
     mutable std::mutex mutex_;
     bool loaded_ = false;
+    bool damaged_ = false;  // a file is there but gave no settings
     std::string path_;
     nlohmann::json values_ = nlohmann::json::object();
 };
