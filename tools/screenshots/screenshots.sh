@@ -1,7 +1,8 @@
 #!/bin/sh
 # Screenshots taken on the local simulator under a virtual X server: the login window,
 # the main window with the live price table (nuvela-screenshots), and the data-detail page
-# with fifteen-minute bars of the first futures product (nuvela-screenshot-detail). Each
+# with fifteen-minute bars of the first futures product (nuvela-screenshot-detail), and the
+# time-sharing, K-line and tick pages of that product (nuvela-screenshot-charts). Each
 # probe runs with a fresh home folder of its own.
 # Usage: tools/screenshots/screenshots.sh [build folder] [output folder]
 # Needs xvfb (xvfb-run) and fonts-wqy-microhei; builds nothing (see the message below).
@@ -10,11 +11,11 @@
 set -eu
 build=${1:-build}
 out=${2:-screenshots}
-probes="$build/bin/nuvela-screenshots $build/bin/nuvela-screenshot-detail"
+probes="$build/bin/nuvela-screenshots $build/bin/nuvela-screenshot-detail $build/bin/nuvela-screenshot-charts"
 sim="$build/bin/nuvela-sim"
 for program in $probes "$sim"; do
     if [ ! -x "$program" ]; then
-        echo "build first: cmake --build $build --target nuvela-screenshots nuvela-screenshot-detail nuvela-sim" >&2
+        echo "build first: cmake --build $build --target nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-sim" >&2
         exit 1
     fi
 done
