@@ -28,21 +28,21 @@ UserDefaults& UserDefaults::getInstance() {
 void UserDefaults::loadLocked() {
     if (loaded_) return;
     loaded_ = true;
+    clean_ = true;
     path_ = defaultsPath();
     values_ = nlohmann::json::object();
-    damaged_ = false;
     ReadFailure why = ReadFailure::None;
     const std::optional<std::string> text = readWholeFile(path_, kSettingsFileCap, &why);
     if (!text) {
-        damaged_ = why != ReadFailure::Missing;
+        clean_ = why == ReadFailure::Missing;  // a file is there but cannot be read
         nlog("UserDefaults: %s %s, using defaults", path_.c_str(), describe(why));
         return;
     }
     nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         // Left on disk untouched until the user changes a setting.
-        damaged_ = true;
         nlog("UserDefaults: %s does not hold settings, using defaults", path_.c_str());
+        clean_ = false;
         return;
     }
     values_ = std::move(parsed);
@@ -76,14 +76,16 @@ bool UserDefaults::set(const std::string& key, const nlohmann::json& value) {
     }
     // The running program keeps the new value even if the disk refuses it.
     values_ = std::move(changed);
-    return saveLocked(text);
+    const bool saved = saveLocked(text);
+    if (saved) clean_ = true;  // the file now holds what the program holds
+    return saved;
 }
 
 bool UserDefaults::setDerived(const std::string& key, const nlohmann::json& value) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         loadLocked();
-        if (damaged_) {
+        if (!clean_) {
             values_[key] = value;
             return false;
         }
@@ -105,6 +107,12 @@ bool UserDefaults::saveLocked(const std::string& text) {
         return false;
     }
     return writeFileAtomically(path_, text);
+}
+
+bool UserDefaults::readCleanly() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    loadLocked();
+    return clean_;
 }
 
 std::string UserDefaults::path() const {

@@ -23,6 +23,12 @@ public:
     bool setDerived(const std::string& key, const nlohmann::json& value);
     bool remove(const std::string& key);
 
+    // False when the file exists but could not be read as a JSON object (or is not a
+    // regular file of at most kSettingsFileCap bytes): its values are
+    // then the defaults, and nothing should write over the file until the user changes a
+    // setting.
+    bool readCleanly();
+
     std::string path() const;
     // Forget the loaded state so the next access re-reads the file (tests change
     // XDG_CONFIG_HOME between cases).
@@ -34,7 +40,7 @@ private:
     bool saveLocked(const std::string& text);
     mutable std::mutex mutex_;
     bool loaded_ = false;
-    bool damaged_ = false;  // a file is there but gave no settings
+    bool clean_ = true;  // false while a file is there that gave no settings
     std::string path_;
     nlohmann::json values_ = nlohmann::json::object();
 };

@@ -4,8 +4,10 @@
 #include "charts/APKLineView.h"
 #include "charts/APLightningView.h"
 #include "charts/APTradeView.h"
+#include "charts/TLineView.h"
 #include "foundation/catalogue/APData.h"
 #include "panels/APNewsView.h"
+#include "panels/DetailQuoteView.h"
 #include "panels/SellBuyPriceView.h"
 #include "panels/TransactionStatisticsView.h"
 #include "platform/MainThread.h"
@@ -18,8 +20,18 @@
 #include <QSplitterHandle>
 
 #include <algorithm>
+#include <utility>
 
 namespace nuvela {
+
+namespace {
+
+// Each chart page holds the detail-quote panel in its right-hand column.
+ChartPageParts withDetailQuotePanel(ChartPagePartFactory chart = {}) {
+    return {std::move(chart), [](QWidget* page) -> ChartPagePart { return new DetailQuoteView(page); }};
+}
+
+}  // namespace
 
 ViewManager& ViewManager::getInstance() {
     static ViewManager* instance = new ViewManager();
@@ -49,9 +61,10 @@ void ViewManager::initManager(const QRect& frame, APWindow* window, QWidget* con
 }
 
 void ViewManager::createPages() {
-    mAcm = new APACMView(mFrame, mContentView);
-    mAcc = new APLightningView(mFrame, mContentView);
-    mKline = new APKLineView(mFrame, mContentView);
+    mAcm = new APACMView(mFrame, mContentView,
+                         withDetailQuotePanel([](QWidget* page) -> ChartPagePart { return new TLineView(page); }));
+    mAcc = new APLightningView(mFrame, mContentView, withDetailQuotePanel());
+    mKline = new APKLineView(mFrame, mContentView, withDetailQuotePanel());
     mPrice = new PriceTableView(mFrame, mContentView);
     mPrice->setNavigation({[this](int32_t viewId) { changeView(viewId); },
                            [this](int32_t action, const MainWindowActionObject& object1,
