@@ -80,6 +80,29 @@ TEST_F(NetClientTest, APageGetsEventsOnlyWhileItIsShown) {
     EXPECT_EQ(other.seen("push").front().second, 2);
 }
 
+TEST_F(NetClientTest, AWindowOverThePagesGetsQuoteEventsOnlyWhileRegistered) {
+    RecordingPage window;
+    const auto client = frontFutures();
+    ASSERT_TRUE(client);
+    ASSERT_TRUE(front->sendRequest(0, subscription({9}), &window));
+    ASSERT_TRUE(futuresMarket->waitForSubscriptions({9}));
+
+    views.shown = &page;
+    front->addQuoteWindow(&window);
+    front->addQuoteWindow(&window);  // held once
+    futuresMarket->pushChanges(9, 30, 1, {TSingleHQV3(9, QuoteFieldId::kLast, 1)});
+    ASSERT_TRUE(runUntil([&] { return page.seen("push").size() == 1 && window.seen("push").size() == 1; }));
+    views.shown = nullptr;  // no page shown: the window still gets them
+    futuresMarket->pushChanges(9, 30, 2, {TSingleHQV3(9, QuoteFieldId::kLast, 2)});
+    ASSERT_TRUE(runUntil([&] { return window.seen("push").size() == 2; }));
+    front->removeQuoteWindow(&window);
+    views.shown = &page;
+    futuresMarket->pushChanges(9, 30, 3, {TSingleHQV3(9, QuoteFieldId::kLast, 3)});
+    ASSERT_TRUE(runUntil([&] { return page.seen("push").size() == 2; }));
+    EXPECT_EQ(window.seen("push").size(), 2u);
+    EXPECT_EQ(window.seen("push").back().second, 2);
+}
+
 TEST_F(NetClientTest, TheClockFollowsTimeSyncAnswersOnlyEvenWithNoPageShown) {
     constexpr double kSyncDays = 46000.25;
     constexpr double kPushedDays = 47000.75;
