@@ -254,15 +254,18 @@ TEST_F(TradeOrderTicketTest, TheMaximumIsAskedPerSideAndEachAnswerFillsItsField)
     })) << ticket.zdbuyField()->text().toStdString() << " | " << ticket.zdsellField()->text().toStdString();
     EXPECT_EQ(gateway.exchangeCount(), before + 2);
 
-    // An earlier question's late answer is dropped: the answers of the last one stand.
-    gateway.setDelay(200ms);
+    // An earlier question's late answers are dropped: the answers of the last one stand.
+    gateway.setDelay(600ms);
     ticket.kpBox()->setCurrentIndex(0);
     ticket.priceField()->setText("0");  // the desk refuses a maximum at price 0
     ticket.netRequestMax();
+    pumpFor(150ms);  // both questions are at the desk, held back
+    gateway.setDelay(0ms);
     ticket.kpBox()->setCurrentIndex(1);
+    ticket.priceField()->setText("76520");
     ticket.netRequestMax();
     ASSERT_TRUE(settle());
-    pumpFor(500ms);
+    pumpFor(300ms);
     EXPECT_EQ(ticket.zdbuyField()->text(), TradeText::of("maxBuy") + "：0");
     EXPECT_EQ(ticket.zdsellField()->text(), TradeText::of("maxSell") + "：3");
 }
