@@ -4,6 +4,7 @@
 #include "charts/APKLineView.h"
 #include "charts/APLightningView.h"
 #include "charts/APTradeView.h"
+#include "charts/KLineView.h"
 #include "foundation/catalogue/APData.h"
 #include "panels/APNewsView.h"
 #include "panels/DetailQuoteView.h"
@@ -61,7 +62,7 @@ void ViewManager::initManager(const QRect& frame, APWindow* window, QWidget* con
 void ViewManager::createPages() {
     mAcm = new APACMView(mFrame, mContentView, withDetailQuotePanel());
     mAcc = new APLightningView(mFrame, mContentView, withDetailQuotePanel());
-    mKline = new APKLineView(mFrame, mContentView, withDetailQuotePanel());
+    mKline = new APKLineView(mFrame, mContentView, {[](QWidget* page) -> ChartPagePart { return new KLineView(page); }, withDetailQuotePanel().column});
     mPrice = new PriceTableView(mFrame, mContentView);
     mPrice->setNavigation({[this](int32_t viewId) { changeView(viewId); },
                            [this](int32_t action, const MainWindowActionObject& object1,

@@ -16,10 +16,16 @@
 
 namespace nuvela {
 
+void ChartPainter::strokeLines(const QVector<QLineF>& lines, const QColor& color, qreal width,
+                               const QVector<qreal>& dash) {
+    for (const QLineF& line : lines) strokeLine(line.p1(), line.p2(), color, width, dash);
+}
+
 QtChartPainter::QtChartPainter(QPainter& painter) : painter_(painter) {}
 
-void QtChartPainter::strokeLine(QPointF from, QPointF to, const QColor& color, qreal width,
-                                const QVector<qreal>& dash) {
+namespace {
+
+QPen chartPen(const QColor& color, qreal width, const QVector<qreal>& dash) {
     QPen pen(color, width);
     pen.setCapStyle(Qt::FlatCap);
     if (!dash.isEmpty() && width > 0) {
@@ -30,8 +36,22 @@ void QtChartPainter::strokeLine(QPointF from, QPointF to, const QColor& color, q
         for (const qreal length : dash) pattern.append(length / unit);
         pen.setDashPattern(pattern);
     }
-    painter_.setPen(pen);
+    return pen;
+}
+
+}  // namespace
+
+void QtChartPainter::strokeLine(QPointF from, QPointF to, const QColor& color, qreal width,
+                                const QVector<qreal>& dash) {
+    painter_.setPen(chartPen(color, width, dash));
     painter_.drawLine(QLineF(from, to));
+}
+
+void QtChartPainter::strokeLines(const QVector<QLineF>& lines, const QColor& color, qreal width,
+                                 const QVector<qreal>& dash) {
+    if (lines.isEmpty()) return;
+    painter_.setPen(chartPen(color, width, dash));
+    painter_.drawLines(lines);
 }
 
 void QtChartPainter::strokeRect(const QRectF& rect, const QColor& color) {
