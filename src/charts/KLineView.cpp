@@ -70,6 +70,11 @@ KLineView::~KLineView() {
     data_.reset();
 }
 
+QMenu* KLineView::indicatorMenu() {
+    if (menu_->isEmpty()) buildMenu();
+    return menu_;
+}
+
 void KLineView::buildMenu() {
     menu_->clear();
     for (const auto& group : APIndicator::getInstance().array()) {
@@ -250,8 +255,7 @@ void KLineView::mouseReleaseEvent(QMouseEvent* event) {
         box_->setVisible(!box_->isVisible());
         update();
     } else if (event->button() == Qt::RightButton) {
-        if (menu_->isEmpty()) buildMenu();
-        menu_->popup(event->globalPosition().toPoint());
+        indicatorMenu()->popup(event->globalPosition().toPoint());
     }
 }
 

@@ -59,7 +59,8 @@ public:
     const IndicatorPane& indicatorPane() const { return *indicator_; }
     const SharedBarColumns& columns() const { return columns_; }
     int32_t indicatorTag() const { return indicatorTag_; }
-    QMenu* indicatorMenu() const { return menu_; }
+    // The indicator menu, built from the indicator catalogue (again if it was empty).
+    QMenu* indicatorMenu();
     LeftHQView* barBox() const { return box_; }
     APProgressIndicator* busyIndicator() const { return busy_; }
     // The bar under the cross-hair, -1 when none.

@@ -128,8 +128,11 @@ protected:
         const qreal inset = cx > 1.9f ? 1 : 0;
         const qreal w = std::max<qreal>(1, std::trunc(cx - 2 * inset));
         const auto cy = static_cast<int32_t>(plotHeight());
+        // Whole pixels above the bottom, in 64 bits over the full span: a span wider than
+        // 2^31 (prices of both signs near the 32-bit limits) must not wrap.
+        const int64_t span = range().maxValue - range().minValue;
         const auto y = [&](int64_t price) {
-            return bottom() - static_cast<qreal>(IndexKLNACompute::pixelsAboveBottom(price, range(), cy));
+            return bottom() - static_cast<qreal>((price - range().minValue) * cy / span);
         };
         for (int32_t i = visibleBegin(); i < visibleEnd(); ++i) {
             const IndicatorBar& bar = records()[static_cast<size_t>(i)];
@@ -267,7 +270,7 @@ std::unique_ptr<IndicatorPane> IndicatorPane::mdiPane(SharedBarColumns& columns)
 }
 
 void IndicatorPane::dataChanged(const BarColumns& columns, int32_t from) {
-    const int32_t computed = lineCount() > 0 ? compute_->series(0).dataCount() : 0;
+    const int32_t computed = compute_->seriesCount() > 0 ? compute_->series(0).dataCount() : 0;
     if (from == 0 || computed == 0) compute_->calcuIndexValue(columns);
     else if (columns.count() > computed) compute_->addData(columns, from);
     else compute_->updateLastData(columns);
@@ -392,7 +395,8 @@ std::vector<ReadOutItem> IndicatorPane::readOut(int32_t bar) const {
         return items;
     }
     const auto& colors = style_.readOutColors.empty() ? style_.lineColors : style_.readOutColors;
-    for (int32_t line = 0; line < lineCount(); ++line) {
+    const int32_t count = std::min<int32_t>(compute_->seriesCount(), static_cast<int32_t>(colors.size()));
+    for (int32_t line = 0; line < count; ++line) {
         QString text = QString::fromStdString(compute_->seriesLabel(line));
         if (inside) text += QString::number(compute_->series(line).getIntAtIndex(bar));
         items.push_back({text, colors[static_cast<size_t>(line)]});

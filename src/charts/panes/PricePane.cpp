@@ -128,7 +128,7 @@ void PricePane::prepareAverages(PaneDrawing& drawing) const {
 }
 
 void PricePane::prepareLabels(PaneDrawing& drawing) const {
-    if (range_.maxValue == kUnsetRange.maxValue && dataNum() > 0) return;
+    if (range_.maxValue == kUnsetRange.maxValue) return;  // no window was ever drawn
     const std::vector<int64_t> labels = DrawKlineCompute::priceLabels(range_, dataNum() > 0);
     const qreal d = (bottom_ - kTop) / 11;
     for (size_t k = 0; k < labels.size(); ++k) {
