@@ -5,7 +5,8 @@
 # time-sharing, K-line and tick pages of that product (nuvela-screenshot-charts), and the
 # detail-quote panel of the time-sharing page for a future and a stock
 # (nuvela-screenshot-panel), and the news page with a sub-tab row, its spinner and an
-# article (nuvela-screenshot-news). Each probe runs with a fresh home folder of its own.
+# article (nuvela-screenshot-news), and the K-line chart with day bars and KDJ, fifteen-minute
+# bars with MACD and the bar box, and OHLC bars with BOLL (nuvela-screenshot-kline). Each probe runs with a fresh home folder of its own.
 # Usage: tools/screenshots/screenshots.sh [build folder] [output folder]
 # Needs xvfb (xvfb-run) and fonts-wqy-microhei; builds nothing (see the message below).
 # The market runs from a weekday morning session (NUVELA_SHOTS_START overrides it), so
@@ -17,13 +18,13 @@ set -eu
 build=${1:-build}
 out=${2:-screenshots}
 probes=""
-for probe in ${NUVELA_SHOTS_PROBES:-nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-screenshot-panel nuvela-screenshot-news}; do
+for probe in ${NUVELA_SHOTS_PROBES:-nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-screenshot-panel nuvela-screenshot-news nuvela-screenshot-kline}; do
     probes="$probes $build/bin/$probe"
 done
 sim="$build/bin/nuvela-sim"
 for program in $probes "$sim"; do
     if [ ! -x "$program" ]; then
-        echo "build first: cmake --build $build --target nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-screenshot-panel nuvela-screenshot-news nuvela-sim" >&2
+        echo "build first: cmake --build $build --target nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-screenshot-panel nuvela-screenshot-news nuvela-screenshot-kline nuvela-sim" >&2
         exit 1
     fi
 done
