@@ -70,19 +70,19 @@ protected:
         const qreal inset = cx > 2.0f ? 1 : 0;
         const qreal width = cx - 2 * inset;
         if (width <= 0) return;
+        // Hollow columns (black inside a red outline) and filled ones, each kind in one batch.
+        std::vector<QRectF> hollow, filled;
         for (int32_t i = visibleBegin(); i < visibleEnd(); ++i) {
             const IndicatorBar& bar = records()[static_cast<size_t>(i)];
             const qreal h = std::round(IndexVolCompute::columnHeight(bar.acceptVol, maximum,
                                                                      static_cast<float>(plotHeight())));
             if (h <= 0) continue;
             const QRectF column(slotLeft(i) + inset, bottom() - h, std::max<qreal>(1, std::trunc(width)), h);
-            if (bar.closePrice >= bar.openPrice) {
-                drawing.fill(column, kBlack);
-                drawing.outline(column, kRed);
-            } else {
-                drawing.fill(column, kCyan);
-            }
+            (bar.closePrice >= bar.openPrice ? hollow : filled).push_back(column);
         }
+        for (const QRectF& column : hollow) drawing.fill(column, kBlack);
+        for (const QRectF& column : hollow) drawing.outline(column, kRed);
+        for (const QRectF& column : filled) drawing.fill(column, kCyan);
     }
 };
 

@@ -24,21 +24,21 @@ void PaneDrawing::lineWith(QPointF from, QPointF to, const QColor& color, qreal 
     ops_.push_back(std::move(op));
 }
 
-void PaneDrawing::fill(const QRectF& rect, const QColor& color) {
+void PaneDrawing::rectOp(Kind kind, const QRectF& rect, const QColor& color) {
+    if (!ops_.empty() && ops_.back().kind == kind && ops_.back().color == color) {
+        ops_.back().rects.append(rect);
+        return;
+    }
     Op op;
-    op.kind = Kind::Fill;
+    op.kind = kind;
     op.color = color;
-    op.rect = rect;
+    op.rects.append(rect);
     ops_.push_back(std::move(op));
 }
 
-void PaneDrawing::outline(const QRectF& rect, const QColor& color) {
-    Op op;
-    op.kind = Kind::Outline;
-    op.color = color;
-    op.rect = rect;
-    ops_.push_back(std::move(op));
-}
+void PaneDrawing::fill(const QRectF& rect, const QColor& color) { rectOp(Kind::Fill, rect, color); }
+
+void PaneDrawing::outline(const QRectF& rect, const QColor& color) { rectOp(Kind::Outline, rect, color); }
 
 void PaneDrawing::text(QPointF topLeft, const QString& text, const QColor& color, int pixelSize) {
     Op op;
@@ -54,8 +54,8 @@ void PaneDrawing::paint(ChartPainter& painter) const {
     for (const Op& op : ops_) {
         switch (op.kind) {
         case Kind::Lines: painter.strokeLines(op.lines, op.color, op.width, op.dash); break;
-        case Kind::Fill: painter.fillRect(op.rect, op.color); break;
-        case Kind::Outline: painter.strokeRect(op.rect, op.color); break;
+        case Kind::Fill: painter.fillRects(op.rects, op.color); break;
+        case Kind::Outline: painter.strokeRects(op.rects, op.color); break;
         case Kind::Text: painter.drawText(op.at, op.text, op.color, op.pixelSize); break;
         }
     }

@@ -1,7 +1,8 @@
 #pragma once
 // What a pane draws, prepared ahead of painting: lines, filled and outlined rectangles and
-// texts with their pixel coordinates, in drawing order. Consecutive lines of one pen form a
-// batch, so a paint changes the pen once per colour run. GUI thread only.
+// texts with their pixel coordinates, in drawing order. Consecutive lines of one pen, and
+// consecutive rectangles of one colour, form a batch, so a paint changes the pen once per
+// colour run. GUI thread only.
 #include "charts/kit/ChartPainter.h"
 
 #include <QColor>
@@ -31,13 +32,14 @@ public:
 
 private:
     enum class Kind { Lines, Fill, Outline, Text };
+    void rectOp(Kind kind, const QRectF& rect, const QColor& color);
     struct Op {
         Kind kind = Kind::Lines;
         QColor color;
         qreal width = 1.0;
         QVector<qreal> dash;
         QVector<QLineF> lines;
-        QRectF rect;
+        QVector<QRectF> rects;
         QPointF at;
         QString text;
         int pixelSize = 0;

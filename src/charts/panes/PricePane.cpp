@@ -70,47 +70,48 @@ void PricePane::prepareBars(PaneDrawing& drawing) const {
     const float cx = cxPerLine();
     const qreal inset = cx > 1.9f ? 1 : 0;
     const auto bars = records();
-    // Wicks and bodies in two passes, so bodies of one colour form runs.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int32_t i = visibleBegin(); i < visibleEnd(); ++i) {
-            const IndicatorBar& bar = bars[static_cast<size_t>(i)];
-            const IndicatorBar& previous = bars[static_cast<size_t>(i > 0 ? i - 1 : i)];
-            const qreal x = slotLeft(i);
-            const qreal xc = std::trunc(x + cx / 2.0);
-            const qreal xr = std::trunc(x + cx);
-            const qreal bodyX = std::trunc(x + inset);
-            const qreal bodyW = std::max<qreal>(1, std::trunc(cx - 2 * inset));
-            const qreal yo = yOf(bar.openPrice), yc = yOf(bar.closePrice);
-            const qreal yh = yOf(bar.highPrice), yl = yOf(bar.lowPrice);
-            const bool rising = bar.closePrice > bar.openPrice;
-            const bool falling = bar.closePrice < bar.openPrice;
-            const QColor color = rising ? kRising
-                                 : falling ? kFalling
-                                 : (bar.closePrice >= previous.closePrice ? kRising : kFalling);
-            if (style_ == KLineBarStyle::Candles) {
-                if (pass == 0) {
-                    if (rising) {
-                        drawing.line({xc, yc}, {xc, yh}, color);
-                        drawing.line({xc, yo}, {xc, yl}, color);
-                    } else if (falling) {
-                        drawing.line({xc, yh}, {xc, yl}, color);
-                    } else {
-                        drawing.line({xc, yh}, {xc, yl}, color);
-                    }
-                } else if (rising) {
-                    drawing.outline(QRectF(bodyX, yc, bodyW, std::max<qreal>(1, yo - yc + 1)), color);
-                } else if (falling) {
-                    drawing.fill(QRectF(bodyX, yo, bodyW, std::max<qreal>(1, yc - yo + 1)), color);
-                } else {
-                    drawing.line({bodyX, yo}, {bodyX + bodyW, yo}, color);
-                }
-            } else if (pass == 0) {
-                drawing.line({xc, yh}, {xc, yl}, color);
-                drawing.line({x, yo}, {xc, yo}, color);
-                drawing.line({xc, yc}, {xr, yc}, color);
-            }
+    // Collected by colour, so that a paint sets each pen once: wicks and ticks, then the
+    // hollow rising bodies, then the filled falling ones.
+    struct Strokes {
+        std::vector<QLineF> lines;
+        std::vector<QRectF> bodies;
+    };
+    Strokes rising, falling;
+    for (int32_t i = visibleBegin(); i < visibleEnd(); ++i) {
+        const IndicatorBar& bar = bars[static_cast<size_t>(i)];
+        const IndicatorBar& previous = bars[static_cast<size_t>(i > 0 ? i - 1 : i)];
+        const qreal x = slotLeft(i);
+        const qreal xc = std::trunc(x + cx / 2.0);
+        const qreal xr = std::trunc(x + cx);
+        const qreal bodyX = std::trunc(x + inset);
+        const qreal bodyW = std::max<qreal>(1, std::trunc(cx - 2 * inset));
+        const qreal yo = yOf(bar.openPrice), yc = yOf(bar.closePrice);
+        const qreal yh = yOf(bar.highPrice), yl = yOf(bar.lowPrice);
+        const bool up = bar.closePrice > bar.openPrice;
+        const bool down = bar.closePrice < bar.openPrice;
+        Strokes& side = up ? rising : down ? falling : (bar.closePrice >= previous.closePrice ? rising : falling);
+        if (style_ == KLineBarStyle::OhlcBars) {
+            side.lines.emplace_back(xc, yh, xc, yl);
+            side.lines.emplace_back(x, yo, xc, yo);
+            side.lines.emplace_back(xc, yc, xr, yc);
+        } else if (up) {
+            side.lines.emplace_back(xc, yc, xc, yh);
+            side.lines.emplace_back(xc, yo, xc, yl);
+            side.bodies.emplace_back(bodyX, yc, bodyW, std::max<qreal>(1, yo - yc + 1));
+        } else if (down) {
+            side.lines.emplace_back(xc, yh, xc, yl);
+            side.bodies.emplace_back(bodyX, yo, bodyW, std::max<qreal>(1, yc - yo + 1));
+        } else {
+            side.lines.emplace_back(xc, yh, xc, yl);
+            side.lines.emplace_back(bodyX, yo, bodyX + bodyW, yo);
         }
     }
+    for (const auto* side : {&rising, &falling}) {
+        const QColor& color = side == &rising ? kRising : kFalling;
+        for (const QLineF& line : side->lines) drawing.line(line.p1(), line.p2(), color);
+    }
+    for (const QRectF& body : rising.bodies) drawing.outline(body, kRising);
+    for (const QRectF& body : falling.bodies) drawing.fill(body, kFalling);
 }
 
 void PricePane::prepareAverages(PaneDrawing& drawing) const {

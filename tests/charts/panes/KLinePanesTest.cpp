@@ -6,6 +6,9 @@
 #include "charts/support/RecordingChartPainter.h"
 #include "indicators/compute/IndexMACDCompute.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -448,6 +451,42 @@ TEST(SharedBarColumnsTest, OneDataChangeBuildsTheColumnsOnceForEveryPane) {
     auto reference = IndicatorPane::forMenuTag(20, own, source);
     for (int32_t line = 0; line < 3; ++line)
         EXPECT_EQ(indicator->compute().series(line).getArray(), reference->compute().series(line).getArray());
+}
+
+}  // namespace
+}  // namespace nuvela
+
+namespace nuvela {
+namespace {
+
+// The batched lines and outlines cover exactly the pixels of the one-by-one operations.
+TEST(ChartPainterBatchTest, BatchesPaintTheSamePixelsAsSingleOperations) {
+    const QVector<QLineF> lines{{10, 5, 10, 40}, {20, 40, 20, 5}, {5, 50, 60, 50}, {3, 3, 30, 20}, {12.6, 7, 12.6, 19}};
+    const QVector<QRectF> rects{{30, 10, 7, 20}, {40, 10, 2, 2}, {50, 10, 1, 9}};
+    const auto render = [&](bool batched) {
+        QImage image(80, 80, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        QtChartPainter chart(painter);
+        if (batched) {
+            chart.strokeLines(lines, Qt::red, 1, {});
+            chart.strokeRects(rects, Qt::cyan);
+        } else {
+            for (const QLineF& line : lines) chart.strokeLine(line.p1(), line.p2(), Qt::red, 1, {});
+            for (const QRectF& rect : rects) chart.strokeRect(rect, Qt::cyan);
+        }
+        return image;
+    };
+    const QImage single = render(false);
+    const QImage batched = render(true);
+    int32_t differing = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x) {
+            if (single.pixel(x, y) == batched.pixel(x, y)) continue;
+            ++differing;
+            ADD_FAILURE() << x << "," << y << " " << std::hex << single.pixel(x, y) << " " << batched.pixel(x, y);
+        }
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
