@@ -3,7 +3,8 @@
 //     older page of its first 200 bars (10,000 in all). Timed: taking the page into the
 //     store, composing the whole store to 15 minutes, feeding the price, volume and
 //     indicator panes (bench panes that copy the bars as a real pane does) and computing
-//     KDJ (9, 3, 3) over them. Reading the answer off the wire is not timed.
+//     KDJ (9, 3, 3) over them. Reading the answer off the wire is not timed. One chart
+//     serves every iteration, so its store keeps the capacity a paging has grown.
 #include "charts/kline/KLineData.h"
 #include "indicators/compute/IndexKDJCompute.h"
 #include "KLineTestSeries.h"

@@ -11,14 +11,14 @@ std::size_t KLineBarStore::prepend(std::span<const _tKLine> page) {
     }
     const int64_t oldest = bars_.front().time;
     std::vector<_tKLine> older;
-    older.reserve(page.size() + bars_.size());
+    older.reserve(page.size());
     for (const _tKLine& bar : page) {
         if (bar.time < oldest) older.push_back(bar);
     }
-    const std::size_t added = older.size();
-    older.insert(older.end(), bars_.begin(), bars_.end());
-    bars_ = std::move(older);
-    return added;
+    // In place while the capacity lasts: a long paging moves the bars, it does not keep
+    // allocating a new store for every page.
+    bars_.insert(bars_.begin(), older.begin(), older.end());
+    return older.size();
 }
 
 void KLineBarStore::replaceNewest(const _tKLine& bar) {
