@@ -5,6 +5,7 @@
 #include "charts/APLightningView.h"
 #include "charts/APTradeView.h"
 #include "charts/KLineView.h"
+#include "charts/TLineView.h"
 #include "foundation/catalogue/APData.h"
 #include "panels/APNewsView.h"
 #include "panels/DetailQuoteView.h"
@@ -20,14 +21,15 @@
 #include <QSplitterHandle>
 
 #include <algorithm>
+#include <utility>
 
 namespace nuvela {
 
 namespace {
 
 // Each chart page holds the detail-quote panel in its right-hand column.
-ChartPageParts withDetailQuotePanel() {
-    return {{}, [](QWidget* page) -> ChartPagePart { return new DetailQuoteView(page); }};
+ChartPageParts withDetailQuotePanel(ChartPagePartFactory chart = {}) {
+    return {std::move(chart), [](QWidget* page) -> ChartPagePart { return new DetailQuoteView(page); }};
 }
 
 }  // namespace
@@ -60,9 +62,11 @@ void ViewManager::initManager(const QRect& frame, APWindow* window, QWidget* con
 }
 
 void ViewManager::createPages() {
-    mAcm = new APACMView(mFrame, mContentView, withDetailQuotePanel());
+    mAcm = new APACMView(mFrame, mContentView,
+                         withDetailQuotePanel([](QWidget* page) -> ChartPagePart { return new TLineView(page); }));
     mAcc = new APLightningView(mFrame, mContentView, withDetailQuotePanel());
-    mKline = new APKLineView(mFrame, mContentView, {[](QWidget* page) -> ChartPagePart { return new KLineView(page); }, withDetailQuotePanel().column});
+    mKline = new APKLineView(mFrame, mContentView,
+                             withDetailQuotePanel([](QWidget* page) -> ChartPagePart { return new KLineView(page); }));
     mPrice = new PriceTableView(mFrame, mContentView);
     mPrice->setNavigation({[this](int32_t viewId) { changeView(viewId); },
                            [this](int32_t action, const MainWindowActionObject& object1,

@@ -16,9 +16,12 @@
 
 namespace nuvela {
 
-void ChartPainter::strokeLines(const QVector<QLineF>& lines, const QColor& color, qreal width,
-                               const QVector<qreal>& dash) {
-    for (const QLineF& line : lines) strokeLine(line.p1(), line.p2(), color, width, dash);
+void ChartPainter::strokePolyline(const QVector<QPointF>& points, const QColor& color, qreal width) {
+    for (qsizetype i = 1; i < points.size(); ++i) strokeLine(points[i - 1], points[i], color, width, {});
+}
+
+void ChartPainter::strokeLines(const QVector<QLineF>& lines, const QColor& color, qreal width) {
+    for (const QLineF& line : lines) strokeLine(line.p1(), line.p2(), color, width, {});
 }
 
 void ChartPainter::strokeRects(const QVector<QRectF>& rects, const QColor& color) {
@@ -55,14 +58,19 @@ void QtChartPainter::strokeLine(QPointF from, QPointF to, const QColor& color, q
     painter_.drawLine(QLineF(from, to));
 }
 
-void QtChartPainter::strokeLines(const QVector<QLineF>& lines, const QColor& color, qreal width,
-                                 const QVector<qreal>& dash) {
+void QtChartPainter::strokePolyline(const QVector<QPointF>& points, const QColor& color, qreal width) {
+    if (points.size() < 2) return;
+    painter_.setPen(chartPen(color, width, {}));
+    painter_.drawPolyline(points.constData(), static_cast<int>(points.size()));
+}
+
+void QtChartPainter::strokeLines(const QVector<QLineF>& lines, const QColor& color, qreal width) {
     if (lines.isEmpty()) return;
     // Solid 1 px lines along an axis (wicks, columns, ticks) are filled as one-pixel-wide
     // rectangles over the pixels the flat-capped line covers (its length, from the smaller
-    // end): the raster
-    // engine fills far faster than it strokes. Other lines are stroked in one batch.
-    const bool solidPixel = width == 1.0 && dash.isEmpty() && !painter_.testRenderHint(QPainter::Antialiasing);
+    // end): the raster engine fills far faster than it strokes. Other lines are stroked
+    // in one batch.
+    const bool solidPixel = width == 1.0 && !painter_.testRenderHint(QPainter::Antialiasing);
     QVector<QLineF> stroked;
     for (const QLineF& line : lines) {
         if (solidPixel && line.x1() == line.x2()) {
@@ -78,7 +86,7 @@ void QtChartPainter::strokeLines(const QVector<QLineF>& lines, const QColor& col
         }
     }
     if (stroked.isEmpty()) return;
-    painter_.setPen(chartPen(color, width, dash));
+    painter_.setPen(chartPen(color, width, {}));
     painter_.drawLines(stroked);
 }
 

@@ -21,10 +21,11 @@ public:
     // A straight line of the given width; `dash` holds on/off lengths (empty: solid).
     virtual void strokeLine(QPointF from, QPointF to, const QColor& color, qreal width,
                             const QVector<qreal>& dash) = 0;
-    // Several straight lines with one pen: a batch costs one pen change. By default each
-    // line goes through strokeLine.
-    virtual void strokeLines(const QVector<QLineF>& lines, const QColor& color, qreal width,
-                             const QVector<qreal>& dash);
+    // Consecutive points joined by solid lines of the given width (a price line), and
+    // separate solid segments in one colour (volume bars). A painter that draws them at once
+    // overrides these; by default they are drawn line by line.
+    virtual void strokePolyline(const QVector<QPointF>& points, const QColor& color, qreal width);
+    virtual void strokeLines(const QVector<QLineF>& lines, const QColor& color, qreal width);
     // The outline of a rectangle, 1 px wide.
     virtual void strokeRect(const QRectF& rect, const QColor& color) = 0;
     virtual void fillRect(const QRectF& rect, const QColor& color) = 0;
@@ -49,8 +50,8 @@ public:
     explicit QtChartPainter(QPainter& painter);
 
     void strokeLine(QPointF from, QPointF to, const QColor& color, qreal width, const QVector<qreal>& dash) override;
-    void strokeLines(const QVector<QLineF>& lines, const QColor& color, qreal width,
-                     const QVector<qreal>& dash) override;
+    void strokePolyline(const QVector<QPointF>& points, const QColor& color, qreal width) override;
+    void strokeLines(const QVector<QLineF>& lines, const QColor& color, qreal width) override;
     void strokeRect(const QRectF& rect, const QColor& color) override;
     void strokeRects(const QVector<QRectF>& rects, const QColor& color) override;
     void fillRect(const QRectF& rect, const QColor& color) override;

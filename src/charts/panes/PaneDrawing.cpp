@@ -53,7 +53,13 @@ void PaneDrawing::text(QPointF topLeft, const QString& text, const QColor& color
 void PaneDrawing::paint(ChartPainter& painter) const {
     for (const Op& op : ops_) {
         switch (op.kind) {
-        case Kind::Lines: painter.strokeLines(op.lines, op.color, op.width, op.dash); break;
+        case Kind::Lines:
+            if (op.dash.isEmpty()) {
+                painter.strokeLines(op.lines, op.color, op.width);
+            } else {
+                for (const QLineF& line : op.lines) painter.strokeLine(line.p1(), line.p2(), op.color, op.width, op.dash);
+            }
+            break;
         case Kind::Fill: painter.fillRects(op.rects, op.color); break;
         case Kind::Outline: painter.strokeRects(op.rects, op.color); break;
         case Kind::Text: painter.drawText(op.at, op.text, op.color, op.pixelSize); break;
