@@ -469,7 +469,7 @@ TEST(ChartPainterBatchTest, BatchesPaintTheSamePixelsAsSingleOperations) {
         QPainter painter(&image);
         QtChartPainter chart(painter);
         if (batched) {
-            chart.strokeLines(lines, Qt::red, 1, {});
+            chart.strokeLines(lines, Qt::red, 1);
             chart.strokeRects(rects, Qt::cyan);
         } else {
             for (const QLineF& line : lines) chart.strokeLine(line.p1(), line.p2(), Qt::red, 1, {});
