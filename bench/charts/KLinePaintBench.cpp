@@ -1,7 +1,7 @@
 // The K-line chart's drawing: a full paint of the visible bars (the price pane with
 // candlesticks and three averages, the volume pane and the MACD pane) into a 1400 x 800
-// image, and a push that changes the newest bar: the panes recompute and the chart is
-// prepared and painted again. Run on one core: taskset -c 0 bench_kline_paint.
+// image, and a push that changes the newest bar: the panes recompute, the chart is
+// prepared again and the area the change touched is repainted, as the widget does. Run on one core: taskset -c 0 bench_kline_paint.
 #include "charts/KLineView.h"
 #include "charts/kit/ChartPainter.h"
 
@@ -90,9 +90,20 @@ void BM_KLineLiveUpdate(benchmark::State& state) {
     for (auto _ : state) {
         newest.closePrice = last.closePrice + (++tick % 5) - 2;
         newest.acceptVol += 1;
+        const KLineView::Layout before = view->layout();
         for (KLinePane* pane : {panes.price, panes.indicator, panes.volume}) pane->updateLastData(newest);
         view->preparePanes();
-        paint(*view, image);
+        // What the widget repaints after the push: the area the change touched.
+        const QRegion area = view->changedArea(before);
+        QPainter painter(&image);
+        QtChartPainter chartPainter(painter);
+        int64_t pixels = 0;
+        for (const QRect& part : area) {
+            painter.setClipRect(part);
+            view->paintChart(chartPainter, part);
+            pixels += part.width() * part.height();
+        }
+        state.counters["area_px"] = static_cast<double>(pixels);
         benchmark::DoNotOptimize(image.constBits());
     }
 }

@@ -12,6 +12,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -95,8 +96,39 @@ void KLineView::buildMenu() {
 
 void KLineView::onEvent(std::shared_ptr<Vesk3Event> event) {
     if (!event) return;
+    const Layout before = layout();
     data_->onEvent(*event);
-    afterStep();
+    preparePanes();
+    followPointer();
+    showBusy();
+    const QRegion area = changedArea(before);
+    if (area.boundingRect() == rect()) update();
+    else update(area);
+}
+
+KLineView::Layout KLineView::layout() const {
+    return {price_.dataNum(), price_.firstLineIndex(), price_.barsPerScreen(), price_.range(),
+            volume_->range(),  indicator_->range(),     crossBar_};
+}
+
+QRegion KLineView::changedArea(const Layout& before) const {
+    const Layout now = layout();
+    // The read-out and the bar box follow the bar under the cross-hair: the newest bar's
+    // change shows there too.
+    const bool crossOnNewest = box_->isVisible() && now.crossBar >= 0 && now.crossBar >= now.bars - 1;
+    const bool sameWindow = now.bars == before.bars && now.first == before.first && now.perScreen == before.perScreen;
+    if (!sameWindow || now.bars < 2 || crossOnNewest || !(now.price == before.price)) return rect();
+    const int left = price_.slotLeft(now.bars - 2) - 1;
+    QRegion area(QRect(left, 0, width() - left, height()));
+    // A pane whose scale moved is repainted whole: its band from the row above it (the
+    // read-out) down to the row below it (its title).
+    const auto band = [this](const IndicatorPane& pane) {
+        const int top = static_cast<int>(pane.top()) - 22;
+        return QRect(0, top, width(), static_cast<int>(pane.bottom()) + 20 - top);
+    };
+    if (!(now.volume == before.volume)) area += band(*volume_);
+    if (!(now.indicator == before.indicator)) area += band(*indicator_);
+    return area;
 }
 
 void KLineView::actionPerformed(int32_t action, const MainWindowActionObject& object1,
@@ -200,16 +232,26 @@ QString KLineView::titleText() const {
 
 // ---- painting ----------------------------------------------------------------------------
 
-void KLineView::paintChart(ChartPainter& painter) const {
+void KLineView::paintChart(ChartPainter& painter) const { paintChart(painter, rect()); }
+
+void KLineView::paintChart(ChartPainter& painter, const QRect& region) const {
     const qreal W = width();
     const qreal H = height();
-    painter.fillRect(QRectF(0, 0, W, H), Qt::black);
-    DrawGradientColor(painter, QRectF(60, 20, W - 60, H - 40), QPointF((W - 120) / 2, 20),
+    const QRectF area(region);
+    painter.fillRect(area, Qt::black);
+    DrawGradientColor(painter, QRectF(60, 20, W - 60, H - 40).intersected(area), QPointF((W - 120) / 2, 20),
                       QPointF((W - 120) / 2, H - 20), 0, QColor::fromRgbF(0.15, 0.18, 0.21), Qt::black);
-    drawCString(painter, QPointF(10, 1), titleText(), QColor(255, 255, 0), 12);
-    price_.drawing().paint(painter);
-    volume_->drawing().paint(painter);
-    indicator_->drawing().paint(painter);
+    if (region.top() < 20 && region.left() < 400)
+        drawCString(painter, QPointF(10, 1), titleText(), QColor(255, 255, 0), 12);
+    if (region == rect()) {
+        price_.drawing().paint(painter);
+        volume_->drawing().paint(painter);
+        indicator_->drawing().paint(painter);
+    } else {
+        price_.drawing().paint(painter, area);
+        volume_->drawing().paint(painter, area);
+        indicator_->drawing().paint(painter, area);
+    }
     if (!box_->isVisible() || crossBar_ < 0) return;
     const QColor white(255, 255, 255);
     drawLine(painter, QPointF(pointer_.x(), 20), QPointF(pointer_.x(), H - 15), white);
@@ -218,10 +260,17 @@ void KLineView::paintChart(ChartPainter& painter) const {
     indicator_->drawReadOut(painter, crossBar_);
 }
 
-void KLineView::paintEvent(QPaintEvent*) {
+void KLineView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     QtChartPainter chartPainter(painter);
-    paintChart(chartPainter);
+    if (event->region().rectCount() <= 1) {
+        paintChart(chartPainter, event->rect());
+        return;
+    }
+    for (const QRect& part : event->region()) {
+        painter.setClipRect(part);
+        paintChart(chartPainter, part);
+    }
 }
 
 void KLineView::resizeEvent(QResizeEvent* event) {

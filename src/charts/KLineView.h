@@ -17,6 +17,7 @@
 
 #include <QMenu>
 #include <QPointF>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 
@@ -48,8 +49,24 @@ public:
     void scroll(int32_t direction);
     void chooseIndicator(int32_t tag, const QString& title);
 
-    // Paints the whole chart through the painter (paintEvent, tests and benchmarks).
+    // Paints the whole chart through the painter (paintEvent, tests and benchmarks), or
+    // only what covers `region` (the painter clipped to it).
     void paintChart(ChartPainter& painter) const;
+    void paintChart(ChartPainter& painter, const QRect& region) const;
+
+    // What decides how much of the chart a data step changed: the window and the scales.
+    struct Layout {
+        int32_t bars = 0, first = 0, perScreen = 0;
+        ValueRange price, volume, indicator;
+        int32_t crossBar = -1;
+        bool operator==(const Layout&) const = default;
+    };
+    Layout layout() const;
+    // The part of the chart to repaint after a data step from `before`. When only the
+    // newest bar changed within the same window: its slot and the one before it, to the
+    // right edge and over the whole height, and the whole band of each pane whose scale
+    // moved. Else the whole chart.
+    QRegion changedArea(const Layout& before) const;
 
     const KLineData& data() const { return *data_; }
     KLineData& data() { return *data_; }

@@ -50,6 +50,49 @@ void PaneDrawing::text(QPointF topLeft, const QString& text, const QColor& color
     ops_.push_back(std::move(op));
 }
 
+namespace {
+
+// A texts' extent is not known here; a generous box keeps every glyph in.
+QRectF textBox(QPointF topLeft) { return QRectF(topLeft, QSizeF(400, 30)); }
+
+bool touches(const QLineF& line, const QRectF& region) {
+    return QRectF(line.p1(), line.p2()).normalized().adjusted(-2, -2, 2, 2).intersects(region);
+}
+
+}  // namespace
+
+void PaneDrawing::paint(ChartPainter& painter, const QRectF& region) const {
+    for (const Op& op : ops_) {
+        switch (op.kind) {
+        case Kind::Lines: {
+            QVector<QLineF> lines;
+            for (const QLineF& line : op.lines)
+                if (touches(line, region)) lines.append(line);
+            if (lines.isEmpty()) break;
+            if (op.dash.isEmpty()) {
+                painter.strokeLines(lines, op.color, op.width);
+            } else {
+                for (const QLineF& line : lines) painter.strokeLine(line.p1(), line.p2(), op.color, op.width, op.dash);
+            }
+            break;
+        }
+        case Kind::Fill:
+        case Kind::Outline: {
+            QVector<QRectF> rects;
+            for (const QRectF& rect : op.rects)
+                if (rect.adjusted(-1, -1, 1, 1).intersects(region)) rects.append(rect);
+            if (rects.isEmpty()) break;
+            if (op.kind == Kind::Fill) painter.fillRects(rects, op.color);
+            else painter.strokeRects(rects, op.color);
+            break;
+        }
+        case Kind::Text:
+            if (textBox(op.at).intersects(region)) painter.drawText(op.at, op.text, op.color, op.pixelSize);
+            break;
+        }
+    }
+}
+
 void PaneDrawing::paint(ChartPainter& painter) const {
     for (const Op& op : ops_) {
         switch (op.kind) {

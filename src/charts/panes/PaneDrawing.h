@@ -29,6 +29,8 @@ public:
     void text(QPointF topLeft, const QString& text, const QColor& color, int pixelSize);
 
     void paint(ChartPainter& painter) const;
+    // Only what may cover pixels of `region` (the painter is clipped to it).
+    void paint(ChartPainter& painter, const QRectF& region) const;
 
 private:
     enum class Kind { Lines, Fill, Outline, Text };

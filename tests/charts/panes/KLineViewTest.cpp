@@ -16,6 +16,8 @@
 #include "shell/kit/APProgressIndicator.h"
 
 #include <QImage>
+#include <QPainter>
+#include "charts/kit/ChartPainter.h"
 #include <QMenu>
 #include <QTest>
 #include <QWheelEvent>
@@ -257,6 +259,50 @@ TEST_F(KLineViewTest, AMenuChoiceRebuildsOnlyTheIndicatorPane) {
     EXPECT_STREQ(view->indicatorPane().name(), "MACD");
     EXPECT_EQ(view->indicatorTag(), 20);
     EXPECT_EQ(view->indicatorPane().title(), "MACD");
+}
+
+// A change of the newest bar inside the scales repaints only its end of the chart, and
+// that repaint gives the same pixels as a whole new paint; a change that moves a scale
+// repaints everything.
+TEST_F(KLineViewTest, ANewestBarChangeRepaintsWhatItTouched) {
+    choosePeriod();
+    const auto bars = dayBars(150);
+    answerAll(bars);
+    const auto render = [this](QImage& image, const QRegion& area) {
+        QPainter painter(&image);
+        QtChartPainter chart(painter);
+        for (const QRect& part : area) {
+            painter.setClipRect(part);
+            view->paintChart(chart, part);
+        }
+    };
+    const KLinePanes panes = view->data().panes();
+    const auto change = [&](int64_t close) {
+        _tKLine newest = bars.back();
+        newest.closePrice = close;
+        for (KLinePane* pane : {panes.price, panes.indicator, panes.volume}) pane->updateLastData(newest);
+        view->preparePanes();
+    };
+    QImage image(view->size(), QImage::Format_RGB32);
+    render(image, view->rect());
+    const KLineView::Layout before = view->layout();
+    change(bars.back().closePrice + 1);
+    const QRegion area = view->changedArea(before);
+    ASSERT_NE(area, QRegion(view->rect()));
+    // The strip of the two newest bars, and at most the indicator pane whose scale moved.
+    int64_t pixels = 0;
+    for (const QRect& part : area) pixels += part.width() * part.height();
+    EXPECT_LT(pixels, view->width() * view->height() / 4);
+    EXPECT_TRUE(area.contains(QPoint(view->width() - 1, 30)));
+    EXPECT_FALSE(area.contains(QPoint(view->pricePane().slotLeft(100), 30)));
+    render(image, area);
+    QImage whole(view->size(), QImage::Format_RGB32);
+    render(whole, view->rect());
+    EXPECT_TRUE(image == whole);
+
+    const KLineView::Layout again = view->layout();
+    change(bars.back().highPrice * 2);  // far above the scale
+    EXPECT_EQ(view->changedArea(again), QRegion(view->rect()));
 }
 
 TEST_F(KLineViewTest, OhlcBarsAreDrawnWithoutBodies) {
