@@ -6,6 +6,7 @@
 #include "charts/APTradeView.h"
 #include "charts/KLineView.h"
 #include "charts/TLineView.h"
+#include "charts/TLineSecView.h"
 #include "foundation/catalogue/APData.h"
 #include "panels/APNewsView.h"
 #include "panels/DetailQuoteView.h"
@@ -64,7 +65,8 @@ void ViewManager::initManager(const QRect& frame, APWindow* window, QWidget* con
 void ViewManager::createPages() {
     mAcm = new APACMView(mFrame, mContentView,
                          withDetailQuotePanel([](QWidget* page) -> ChartPagePart { return new TLineView(page); }));
-    mAcc = new APLightningView(mFrame, mContentView, withDetailQuotePanel());
+    mAcc = new APLightningView(mFrame, mContentView,
+                               withDetailQuotePanel([](QWidget* page) -> ChartPagePart { return new TLineSecView(page); }));
     mKline = new APKLineView(mFrame, mContentView,
                              withDetailQuotePanel([](QWidget* page) -> ChartPagePart { return new KLineView(page); }));
     mPrice = new PriceTableView(mFrame, mContentView);
