@@ -33,12 +33,15 @@ DayTickLoad::Next DayTickLoad::takeFailure() {
     return fail();
 }
 
+DayTickLoad::Next DayTickLoad::takeStrayPage() {
+    if (mState != State::Loading) return Next::Ignored;
+    if (++mRepeats > kRepeatsPerPage) return fail();
+    return Next::AskPage;
+}
+
 DayTickLoad::Next DayTickLoad::takePage(int32_t offset, const std::vector<_tAcceptDailyHQ>& deals) {
     if (mState != State::Loading) return Next::Ignored;
-    if (static_cast<int64_t>(offset) != mBeginIndex + 1) {
-        if (++mRepeats > kRepeatsPerPage) return fail();
-        return Next::AskPage;
-    }
+    if (static_cast<int64_t>(offset) != mBeginIndex + 1) return takeStrayPage();
     mRepeats = 0;
     for (const _tAcceptDailyHQ& deal : deals) mDay.append(deal);
     mBeginIndex += static_cast<int64_t>(deals.size());

@@ -46,6 +46,9 @@ public:
     // The answer to the window last asked: its offset and deals, or a failure.
     Next takePage(int32_t offset, const std::vector<_tAcceptDailyHQ>& deals);
     Next takeFailure();
+    // An answer to the window that is not a page of this day (another kind or product):
+    // counted as a page that starts elsewhere.
+    Next takeStrayPage();
     // A deal made from a push. True when it joined the day's list now.
     bool addPushed(const _tAcceptDailyHQ& deal);
 
