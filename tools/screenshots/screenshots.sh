@@ -3,8 +3,9 @@
 # the main window with the live price table (nuvela-screenshots), and the data-detail page
 # with fifteen-minute bars of the first futures product (nuvela-screenshot-detail), and the
 # time-sharing, K-line and tick pages of that product (nuvela-screenshot-charts), and the
-# detail-quote panel of the time-sharing page for a future and a stock (nuvela-screenshot-panel). Each
-# probe runs with a fresh home folder of its own.
+# detail-quote panel of the time-sharing page for a future and a stock (nuvela-screenshot-panel), and
+# the per-price volume page (two pages) and the transaction statistics in both modes
+# (nuvela-screenshot-daytick). Each probe runs with a fresh home folder of its own.
 # Usage: tools/screenshots/screenshots.sh [build folder] [output folder]
 # Needs xvfb (xvfb-run) and fonts-wqy-microhei; builds nothing (see the message below).
 # The market runs from a weekday morning session (NUVELA_SHOTS_START overrides it), so
@@ -12,11 +13,11 @@
 set -eu
 build=${1:-build}
 out=${2:-screenshots}
-probes="$build/bin/nuvela-screenshots $build/bin/nuvela-screenshot-detail $build/bin/nuvela-screenshot-charts $build/bin/nuvela-screenshot-panel"
+probes="$build/bin/nuvela-screenshots $build/bin/nuvela-screenshot-detail $build/bin/nuvela-screenshot-charts $build/bin/nuvela-screenshot-panel $build/bin/nuvela-screenshot-daytick"
 sim="$build/bin/nuvela-sim"
 for program in $probes "$sim"; do
     if [ ! -x "$program" ]; then
-        echo "build first: cmake --build $build --target nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-screenshot-panel nuvela-sim" >&2
+        echo "build first: cmake --build $build --target nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-screenshot-panel nuvela-screenshot-daytick nuvela-sim" >&2
         exit 1
     fi
 done
