@@ -359,7 +359,7 @@ TEST_F(DayTickPagesTest, TheStatisticsSwitchModeOnTheContextMenuAndKeepItAcrossR
     EXPECT_NE(openClose.findText(QString::fromUtf8("开平比")), nullptr);
     EXPECT_TRUE(colours(openClose).count(QColor(Qt::blue).rgb()));
     EXPECT_FALSE(colours(openClose).count(QColor(Qt::red).rgb()));
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(50, 50));
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(50, 50), statistics->mapToGlobal(QPoint(50, 50)));
     QCoreApplication::sendEvent(statistics.get(), &menu);
     const PanelDrawing longShort = statistics->drawing();
     EXPECT_FALSE(statistics->isKaiPing());
