@@ -46,14 +46,15 @@ struct PageWindow {
     bool operator==(const PageWindow& other) const { return begin == other.begin && end == other.end; }
 };
 
-// Holds answers of the day's deals until released.
+// Holds answers of the day's deals until released (or for 10 s at most, so that a failed
+// test never leaves a server thread waiting).
 class Gate {
 public:
     void wait() {
         std::unique_lock lock(mMutex);
         ++mWaiting;
         mChanged.notify_all();
-        mChanged.wait(lock, [&] { return mOpen; });
+        mChanged.wait_for(lock, std::chrono::seconds(10), [&] { return mOpen; });
     }
     void open() {
         std::lock_guard lock(mMutex);
