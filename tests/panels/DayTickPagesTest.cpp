@@ -263,6 +263,32 @@ TEST_F(DayTickPagesTest, APushMakesOneDealFromTheWholeMessageEvenWithTheVolumeFi
     EXPECT_EQ(*row, (TransactionStatisticsStruct{70050, 10, 6, 10})) << "above the ask: all long, 6 opened";
 }
 
+TEST_F(DayTickPagesTest, DealsPushedWhileTheDayLoadsJoinItWhenItCompletesOnlyAboveItsLastDeal) {
+    auto gate = std::make_shared<Gate>();
+    futures.onOpcode(110, [gate](const InboundFrame&, Responder& responder) {
+        gate->wait();
+        const HistorySeries day = bigDay();  // 2 lots a deal: the 100th deal holds 200
+        responder.send(QuoteReplyFrames::historyReply(0, 0, kCopper, 1, QuoteReplyFrames::slice(day, 1, 100)));
+    });
+    showPage(*sellBuy, copper);
+    ASSERT_TRUE(gate->waitForHeld(1));
+    ASSERT_TRUE(test::waitUntil([&] { return sellBuy->hasQuote(); }, 5000));
+    ASSERT_TRUE(futuresMarket->waitForSubscriptions({kCopper}));
+    futuresMarket->pushChanges(10, 0, 5, {TSingleHQV3(kCopper, QuoteFieldId::kVolume, 150)});
+    futuresMarket->pushChanges(10, 0, 6, {TSingleHQV3(kCopper, QuoteFieldId::kVolume, 230)});
+    futuresMarket->pushChanges(10, 0, 7, {TSingleHQV3(kCopper, QuoteFieldId::kVolume, 220)});
+    ASSERT_TRUE(test::waitUntil([&] { return sellBuy->dayTicks().waitingPushes() == 3; }, 5000));
+    EXPECT_TRUE(sellBuy->rows().empty()) << "no rows while the day loads";
+    gate->open();
+    ASSERT_TRUE(reaches(*sellBuy, State::Complete));
+    const auto& day = sellBuy->dayTicks().day().ticks();
+    ASSERT_EQ(day.size(), 101u);
+    EXPECT_EQ(day.back().acceptVol, 230);
+    int64_t volume = 0;
+    for (const SellBuyPriceStruct& row : sellBuy->rows()) volume += row.transactionNumber;
+    EXPECT_EQ(volume, 230);
+}
+
 TEST_F(DayTickPagesTest, PushesOfTheProductShownBeforeOrOfAnotherClientChangeNothing) {
     showPage(*sellBuy, copper);
     ASSERT_TRUE(loaded(*sellBuy));
