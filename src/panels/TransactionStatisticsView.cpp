@@ -104,18 +104,33 @@ PanelDrawing TransactionStatisticsView::drawing() const {
     if (!ladder) return drawing;
     const qreal yTop = M.y() + avail + 5;
     const int dot = product() ? static_cast<int>(product()->Dot()) : 0;
+    auto onScreen = [&](qreal y) { return y >= M.y() - Lh && y <= top + Lh; };
+
+    // The last price, marked over the ladder in underlined cyan; a ladder price it would
+    // half cover is left out.
+    const int64_t last = currentQuote()._currentHQ().Last_Price;
+    const qreal lastY = yTop - Lh * ladder->rowsBelowTop(last);
+    QFont marked = font;
+    marked.setUnderline(true);
+    const QString lastText = QString::fromStdString(APUtils::getDotString(last, dot));
+    const qreal Pw = QFontMetricsF(marked).horizontalAdvance(lastText);
+    const qreal Ph = QFontMetricsF(marked).height();
+    const bool markShown = hasQuote() && onScreen(lastY);
+    const QRectF mark(x0 - 3 - Pw, up(lastY - Ph / 2) - Ph, Pw, Ph);
+
     drawing.line(QPointF(x0, up(yTop)), QPointF(x0, up(M.y() + 5)), CocoaColor::whiteColor(), 1.0);
     for (int64_t i = 0; i <= ladder->rows(); ++i) {
         const qreal yi = yTop - static_cast<qreal>(i) * Lh;
         drawing.line(QPointF(x0, up(yi)), QPointF(x0 - 3, up(yi)), CocoaColor::whiteColor(), 1.0);
         if (i % 2 != 0) continue;
         const QString price = QString::fromStdString(APUtils::getDotString(ladder->priceOfRow(i), dot));
-        textAt(x0 - 3 - metrics.horizontalAdvance(price), yi - Lh / 2, price, font, CocoaColor::whiteColor());
+        const qreal width = metrics.horizontalAdvance(price);
+        if (markShown && mark.intersects(QRectF(x0 - 3 - width, up(yi - Lh / 2) - Lh, width, Lh))) continue;
+        textAt(x0 - 3 - width, yi - Lh / 2, price, font, CocoaColor::whiteColor());
     }
 
     // One bar per price, as long as the header bar at the day's largest volume.
     const double maxVol = static_cast<double>(totals.maxVol);
-    auto onScreen = [&](qreal y) { return y >= M.y() - Lh && y <= top + Lh; };
     for (const TransactionStatisticsStruct& row : rows()) {
         const qreal y = yTop - Lh * ladder->rowsBelowTop(row.newPrice);
         if (!onScreen(y)) continue;
@@ -127,17 +142,9 @@ PanelDrawing TransactionStatisticsView::drawing() const {
         if (a < b) drawing.line(QPointF(x0 + a, up(y)), QPointF(x0 + b, up(y)), second, 1.0);
     }
 
-    // The last price, marked over the ladder in underlined cyan.
-    const int64_t last = currentQuote()._currentHQ().Last_Price;
-    const qreal y = yTop - Lh * ladder->rowsBelowTop(last);
-    if (hasQuote() && onScreen(y)) {
-        QFont marked = font;
-        marked.setUnderline(true);
-        const QString price = QString::fromStdString(APUtils::getDotString(last, dot));
-        const qreal Pw = QFontMetricsF(marked).horizontalAdvance(price);
-        const qreal Ph = QFontMetricsF(marked).height();
-        drawing.fill(QRectF(x0 - 3 - Pw, up(y - Ph / 2) - Ph, Pw, Ph), CocoaColor::blackColor());
-        textAt(x0 - 3 - Pw, y - Ph / 2, price, marked, CocoaColor::cyanColor());
+    if (markShown) {
+        drawing.fill(mark, CocoaColor::blackColor());
+        textAt(mark.x(), lastY - Ph / 2, lastText, marked, CocoaColor::cyanColor());
     }
     return drawing;
 }

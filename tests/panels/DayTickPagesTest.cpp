@@ -412,6 +412,19 @@ TEST_F(DayTickPagesTest, AStatisticsPageTooLowForOneLadderRowDrawsTitleAndHeader
     const PanelDrawing drawing = statistics->drawing();
     EXPECT_GT(drawing.lines().size(), 10u) << "a ladder and its bars";
     EXPECT_NE(drawing.findText(QStringLiteral("7004.0")), nullptr) << "the ladder starts at the highest price";
+    // The last price's mark leaves no ladder price half covered beside it.
+    const auto texts = drawing.texts();
+    const auto mark = std::find_if(texts.begin(), texts.end(), [](const auto& t) { return t.font.underline(); });
+    ASSERT_NE(mark, texts.end());
+    auto box = [](const PanelDrawing::Text& t) {
+        const QFontMetricsF metrics(t.font);
+        return QRectF(t.topLeft, QSizeF(metrics.horizontalAdvance(t.text), metrics.height()));
+    };
+    for (const auto& text : texts) {
+        if (&text != &*mark) {
+            EXPECT_FALSE(box(text).intersects(box(*mark))) << text.text.toStdString();
+        }
+    }
 }
 
 }  // namespace
