@@ -29,9 +29,12 @@
 #include "tradeui/TradeText.h"
 
 #include <QHeaderView>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QTabBar>
+#include <QTimer>
 
 #include <cstdlib>
 #include <ctime>
@@ -197,6 +200,51 @@ INSTANTIATE_TEST_SUITE_P(
         CancelCase{"hs", "2|TRADER7731|Pw-s3cret-42|1|"}, CancelCase{"xh", "2|TRADER7731|Pw-s3cret-42|1|"},
         CancelCase{"jw", "2|TRADER7731|1|"}, CancelCase{"zss", "2|TRADER7731|Pw-s3cret-42|1|"}),
     [](const ::testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.type); });
+
+TEST_F(TradeQueryTabsTest, ARightClickSelectsTheRowUnderThePointerAndItsMenuActsOnIt) {
+    BrokerGateway gateway("hs", BrokerTransport::Http);
+    logIn(gateway, "hs");
+    placeOrder("cu2503", "2", "70000", kTradeBuy, kTradeOpen);
+    placeOrder("rb2505", "1", "3000", kTradeBuy, kTradeOpen);
+    TradeConsignView orders(QRect(0, 0, 1100, 300));
+    orders.show();
+    query(orders);
+    ASSERT_EQ(orders.dataArray().size(), 2u);
+    TradeOutLineView* table = orders.outlineView();
+
+    // Below the last row with nothing selected: every item disabled, the selection unchanged.
+    const QPoint below(40, table->visualRect(orders.model()->index(1, 0)).bottom() + 30);
+    std::unique_ptr<QMenu> empty = table->menuForEvent(below);
+    EXPECT_EQ(table->selectedRow(), -1);
+    for (QAction* action : empty->actions()) EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+
+    // A real right click over row 1 (order 1, the reply's first): the menu that opens
+    // cancels that order.
+    QStringList offered;
+    QTimer::singleShot(100, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* action : menu->actions()) {
+            offered << action->text();
+            if (action->text() == QStringLiteral("撤单") && action->isEnabled()) action->trigger();
+        }
+        menu->close();
+    });
+    const QPoint over = table->visualRect(orders.model()->index(1, 2)).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, over, table->viewport()->mapToGlobal(over));
+    QApplication::sendEvent(table->viewport(), &click);
+    EXPECT_EQ(table->selectedRow(), 1);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("撤单"), QStringLiteral("刷新")}));
+    ASSERT_TRUE(pumpUntil([&] { return !alerts.empty(); }));
+    const auto cancels = paramsStartingWith(gateway, "2|");
+    ASSERT_EQ(cancels.size(), 1u);
+    EXPECT_EQ(cancels[0], "2|TRADER7731|Pw-s3cret-42|1|");
+
+    // With a row selected, a click below the rows keeps it and offers the enabled menu.
+    std::unique_ptr<QMenu> kept = table->menuForEvent(below);
+    EXPECT_EQ(table->selectedRow(), 1);
+    EXPECT_TRUE(item(*kept, QStringLiteral("撤单"))->isEnabled());
+}
 
 TEST_F(TradeQueryTabsTest, ACloseTodayOrderIsCancelledAsCloseToday) {
     BrokerGateway gateway("jsd", BrokerTransport::Http);
