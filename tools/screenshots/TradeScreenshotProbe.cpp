@@ -3,7 +3,7 @@
 // the panel's login button (trade-login.png), with its server box unfolded
 // (trade-login-servers.png); the server list it opens (trade-servers.png) and the editor of
 // the selected server (trade-server-edit.png); then, once a
-// demo account has logged in to the first broker, the main window again
+// demo account has logged in to the jsd broker, the main window again
 // (trade-panel-login.png); then two orders go to the broker, one that fills at once (a
 // short position) and one that rests below the market, and the query tabs are photographed:
 // open orders (trade-orders.png), positions (trade-positions.png) and funds
@@ -117,8 +117,8 @@ void photographTabs(QWidget& main) {
     });
 }
 
-// A sell at the lowest price fills at once at the market's price, which the position then
-// shows; the buy goes in two percent below it and rests.
+// The demo broker gives no price: a sell at the lowest price fills at once at the market's
+// price (a short position), which the positions then tell; a buy two percent under it rests.
 void placeOrders(QWidget& main) {
     const nuvela::TradeData& state = nuvela::TradeData::getInstance();
     const auto markets = state.tradeCodeTable();
@@ -138,6 +138,7 @@ void placeOrders(QWidget& main) {
             held->setReqPassword(session.tradePassword());
             tracker().send<nuvela::TFindHold>(session.client(), held, [&main, code](nuvela::TFindHold& positions,
                                                                                     nuvela::Vesk3Context&) {
+                // The average price: cell 8 of the jsd positions row.
                 double average = 0;
                 if (positions.respData() && !positions.respData()->empty() && positions.respData()->front().size() > 8)
                     average = std::atof(positions.respData()->front()[8].c_str());
@@ -204,6 +205,9 @@ void photographDialog(QWidget& main) {
         });
         dialog->pressServer();
         dialog->passField()->setText(QStringLiteral("demo-password"));
+        // A broker whose positions the probe reads (cell 8: the average price).
+        const int jsd = dialog->serverBox()->findText(QStringLiteral("jsd"), Qt::MatchContains);
+        if (jsd >= 0) dialog->serverBox()->setCurrentIndex(jsd);
         dialog->pressLogin();
         finish(main, *dialog);
     });
