@@ -4,6 +4,8 @@
 #include "charts/APKLineView.h"
 #include "charts/APLightningView.h"
 #include "charts/APTradeView.h"
+#include "charts/TLineView.h"
+#include "charts/TLineSecView.h"
 #include "foundation/catalogue/APData.h"
 #include "panels/APNewsView.h"
 #include "panels/DetailQuoteView.h"
@@ -19,14 +21,15 @@
 #include <QSplitterHandle>
 
 #include <algorithm>
+#include <utility>
 
 namespace nuvela {
 
 namespace {
 
 // Each chart page holds the detail-quote panel in its right-hand column.
-ChartPageParts withDetailQuotePanel() {
-    return {{}, [](QWidget* page) -> ChartPagePart { return new DetailQuoteView(page); }};
+ChartPageParts withDetailQuotePanel(ChartPagePartFactory chart = {}) {
+    return {std::move(chart), [](QWidget* page) -> ChartPagePart { return new DetailQuoteView(page); }};
 }
 
 }  // namespace
@@ -59,8 +62,10 @@ void ViewManager::initManager(const QRect& frame, APWindow* window, QWidget* con
 }
 
 void ViewManager::createPages() {
-    mAcm = new APACMView(mFrame, mContentView, withDetailQuotePanel());
-    mAcc = new APLightningView(mFrame, mContentView, withDetailQuotePanel());
+    mAcm = new APACMView(mFrame, mContentView,
+                         withDetailQuotePanel([](QWidget* page) -> ChartPagePart { return new TLineView(page); }));
+    mAcc = new APLightningView(mFrame, mContentView,
+                               withDetailQuotePanel([](QWidget* page) -> ChartPagePart { return new TLineSecView(page); }));
     mKline = new APKLineView(mFrame, mContentView, withDetailQuotePanel());
     mPrice = new PriceTableView(mFrame, mContentView);
     mPrice->setNavigation({[this](int32_t viewId) { changeView(viewId); },
