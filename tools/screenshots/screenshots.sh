@@ -1,12 +1,15 @@
 #!/bin/sh
-# Screenshots taken on the local simulator under a virtual X server: the login window,
-# the main window with the live price table (nuvela-screenshots), and the data-detail page
-# with fifteen-minute bars of the first futures product (nuvela-screenshot-detail). Each
-# probe runs with a fresh home folder of its own.
+# Screenshots taken on the local simulator under a virtual X server: the login window
+# (before, while and after logging in, and after a refused logon), the main window with
+# the live price table and with a lost futures connection (nuvela-screenshots), and the
+# data-detail page with fifteen-minute bars of the first futures product
+# (nuvela-screenshot-detail). Each probe runs with a fresh home folder of its own.
 # Usage: tools/screenshots/screenshots.sh [build folder] [output folder]
 # Needs xvfb (xvfb-run) and fonts-wqy-microhei; builds nothing (see the message below).
 # The market runs from a weekday morning session (NUVELA_SHOTS_START overrides it), so
-# the prices move whatever the time of day the pictures are taken.
+# the prices move whatever the time of day the pictures are taken. The simulator listens
+# on ports the kernel chooses, and the probes read a copy of the bundle whose config.xml
+# names them, so several runs (and other simulators) never collide.
 set -eu
 build=${1:-build}
 out=${2:-screenshots}
@@ -22,9 +25,10 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 work=$(mktemp -d -t nuvela-shots.XXXXXX)
 simlog="$work/sim.log"
-"$sim" --start "${NUVELA_SHOTS_START:-2026-12-10 10:00}" >"$simlog" 2>&1 &
+"$sim" --start "${NUVELA_SHOTS_START:-2026-12-10 10:00}" --boot-port 0 --futures-port 0 --stock-port 0 \
+    --news-port 0 --http-port 0 --trade-return-port 0 --broker-ports 0 >"$simlog" 2>&1 &
 simpid=$!
-trap 'kill $simpid 2>/dev/null; wait $simpid 2>/dev/null; rm -rf "$work"' EXIT INT TERM
+trap 'kill -CONT $simpid 2>/dev/null; kill $simpid 2>/dev/null; wait $simpid 2>/dev/null; rm -rf "$work"' EXIT INT TERM
 tries=0
 until grep -q '^READY' "$simlog"; do
     tries=$((tries + 1))
@@ -35,8 +39,34 @@ until grep -q '^READY' "$simlog"; do
     fi
     sleep 0.05
 done
-for probe in $probes; do
+ready=$(grep '^READY' "$simlog" | head -n 1)
+port() { echo "$ready" | tr ' ' '\n' | sed -n "s/^$1=//p"; }
+
+# bundle <folder> <boot port>: the build's bundle with config.xml naming the simulator's ports.
+bundle() {
+    cp -R "$build/bin/resources" "$1"
+    sed -i -e "s/socketport=\"7001\"/socketport=\"$2\"/" -e "s/stockPort=\"7003\"/stockPort=\"$(port stock)\"/g" \
+        -e "s/socketport=\"7004\"/socketport=\"$(port news)\"/" -e "s/127\.0\.0\.1:8080/127.0.0.1:$(port http)/g" \
+        -e "s/httpport=\"8080\"/httpport=\"$(port http)\"/g" "$1/config.xml"
+    for gateway in $(port brokers | tr ',' ' '); do
+        type=${gateway%%/*}
+        rest=${gateway#*/}
+        sed -i "s|port=\"[0-9]*\" type=\"$type\" protocol=\"${rest%%:*}\"|port=\"${rest#*:}\" type=\"$type\" protocol=\"${rest%%:*}\"|" \
+            "$1/config.xml"
+    done
+}
+bundle "$work/bundle" "$(port boot)"
+bundle "$work/refused" 1  # nothing listens on port 1: every logon is refused
+
+# photograph <bundle> <probe> [VARIABLE=value ...]
+photograph() {
     home=$(mktemp -d "$work/home.XXXXXX")
+    resources=$1
+    probe=$2
+    shift 2
     HOME="$home" XDG_CONFIG_HOME="$home/.config" xvfb-run --auto-servernum --server-args="-screen 0 1440x900x24" \
-        env QT_QPA_PLATFORM=xcb NUVELA_RESOURCES="$build/bin/resources" "$probe" "$out"
-done
+        env QT_QPA_PLATFORM=xcb NUVELA_RESOURCES="$resources" "$@" "$probe" "$out"
+}
+photograph "$work/bundle" "$build/bin/nuvela-screenshots" NUVELA_SHOTS_SIM_PID=$simpid
+photograph "$work/refused" "$build/bin/nuvela-screenshots" NUVELA_SHOTS_REFUSED=1
+photograph "$work/bundle" "$build/bin/nuvela-screenshot-detail"
