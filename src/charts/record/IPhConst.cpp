@@ -1,0 +1,73 @@
+// Price text, "HH:MM" reading and digit counting for the charts.
+#include "charts/record/IPhConst.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace nuvela {
+
+namespace {
+
+constexpr uint32_t kMaxDecimals = 64;
+
+// atoi-like reading of a part: optional sign, then digits; no digits reads 0. Saturates
+// rather than overflowing on an absurdly long number.
+int32_t leadingNumber(std::string_view part) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < part.size() && (part[i] == '-' || part[i] == '+')) negative = part[i++] == '-';
+    int64_t value = 0;
+    for (; i < part.size() && std::isdigit(static_cast<unsigned char>(part[i])); ++i) {
+        value = std::min<int64_t>(value * 10 + (part[i] - '0'), INT32_MAX);
+    }
+    return static_cast<int32_t>(negative ? -value : value);
+}
+
+bool allDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+std::string ToDot(int64_t value, uint32_t dot) {
+    dot = std::min(dot, kMaxDecimals);
+    // The magnitude as unsigned, so INT64_MIN has one too.
+    const uint64_t magnitude = value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    std::string digits = std::to_string(magnitude);
+    if (digits.size() < dot + 1) digits.insert(0, dot + 1 - digits.size(), '0');
+    if (dot > 0) digits.insert(digits.size() - dot, 1, '.');
+    if (value < 0) digits.insert(0, 1, '-');
+    return digits;
+}
+
+int32_t timeToMins(std::string_view text) {
+    const int64_t hours = leadingNumber(text.substr(0, 2));
+    const int64_t minutes = text.size() > 3 ? leadingNumber(text.substr(3)) : 0;
+    return static_cast<int32_t>(std::clamp<int64_t>(hours * 60 + minutes, INT32_MIN, INT32_MAX));
+}
+
+std::optional<int32_t> parseSessionTime(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    const std::string_view hourText = text.substr(0, colon);
+    const std::string_view minuteText = text.substr(colon + 1);
+    if (hourText.size() > 2 || minuteText.size() != 2 || !allDigits(hourText) || !allDigits(minuteText)) {
+        return std::nullopt;
+    }
+    const int32_t hour = leadingNumber(hourText);
+    const int32_t minute = leadingNumber(minuteText);
+    if (hour > 24 || minute > 59 || (hour == 24 && minute != 0)) return std::nullopt;
+    return hour * 60 + minute;
+}
+
+int32_t countTen(int32_t n) {
+    int32_t digits = 1;
+    while (n >= 10) {
+        n /= 10;
+        ++digits;
+    }
+    return digits;
+}
+
+}  // namespace nuvela

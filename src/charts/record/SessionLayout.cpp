@@ -1,0 +1,108 @@
+// Minute slots and trading days of a product's trading windows.
+#include "charts/record/SessionLayout.h"
+
+#include "charts/record/IPhConst.h"
+#include "charts/record/WireClock.h"
+#include "foundation/catalogue/Period.h"
+
+
+namespace nuvela {
+
+namespace {
+
+constexpr int32_t kDay = WireClock::kMinutesPerDay;
+
+int32_t modDay(int32_t minutes) { return ((minutes % kDay) + kDay) % kDay; }
+
+}  // namespace
+
+SessionLayout::SessionLayout(const Period& container) : weekendTrade_(container.WeekendTrade()) {
+    for (const auto& window : container.array()) {
+        if (totalMinutes_ >= kMaxSlots) break;
+        if (window) addWindow(window->start(), window->stop());
+    }
+}
+
+SessionLayout::SessionLayout(const std::vector<std::pair<std::string, std::string>>& windows, bool weekendTrade)
+    : weekendTrade_(weekendTrade) {
+    for (const auto& [start, stop] : windows) {
+        if (totalMinutes_ >= kMaxSlots) break;
+        addWindow(start, stop);
+    }
+}
+
+void SessionLayout::addWindow(std::string_view startText, std::string_view stopText) {
+    const std::optional<int32_t> start = parseSessionTime(startText);
+    const std::optional<int32_t> stop = parseSessionTime(stopText);
+    if (!start || !stop) return;
+    SessionWindow window;
+    window.startMinute = modDay(*start);
+    window.stopMinute = modDay(*stop);
+    const int32_t length = window.stopMinute > window.startMinute ? window.stopMinute - window.startMinute
+                                                                    : window.stopMinute + kDay - window.startMinute;
+    const int32_t firstStart = windows_.empty() ? window.startMinute : windows_.front().startMinute;
+    window.startOffset = modDay(window.startMinute - firstStart);
+    // A chart day holds at most kMaxSlots minutes: the window that passes it is cut.
+    const int32_t slots = std::min(length, kMaxSlots - totalMinutes_);
+    window.stopOffset = window.startOffset + slots;
+    window.firstSlot = totalMinutes_;
+    totalMinutes_ += slots;
+    windows_.push_back(window);
+}
+
+int32_t SessionLayout::offsetOf(int64_t wireTime) const {
+    return modDay(WireClock::minuteOfDay(wireTime) - firstStartMinute());
+}
+
+std::optional<int32_t> SessionLayout::minuteIndexOf(int64_t wireTime) const {
+    if (windows_.empty()) return std::nullopt;
+    const int32_t offset = offsetOf(wireTime);
+    for (const SessionWindow& window : windows_) {
+        // A window may reach past the next first-window start (length up to 1440): its
+        // minutes there read with offsets one day on.
+        for (const int32_t candidate : {offset, offset + kDay}) {
+            if (candidate >= window.startOffset && candidate < window.stopOffset) {
+                return window.firstSlot + candidate - window.startOffset;
+            }
+        }
+    }
+    for (const SessionWindow& window : windows_) {
+        if (modDay(window.stopOffset) == offset) return window.firstSlot + window.length() - 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<int32_t> SessionLayout::wallMinuteAt(int32_t index) const {
+    if (windows_.empty() || index < 0 || index > totalMinutes_) return std::nullopt;
+    for (const SessionWindow& window : windows_) {
+        if (index < window.firstSlot + window.length()) return modDay(window.startMinute + index - window.firstSlot);
+    }
+    const SessionWindow& last = windows_.back();
+    return modDay(last.startMinute + last.length());
+}
+
+std::string SessionLayout::labelAt(int32_t index) const {
+    const std::optional<int32_t> minute = wallMinuteAt(index);
+    if (!minute) return {};
+    const int32_t hour = *minute / 60;
+    const int32_t minuteOfHour = *minute % 60;
+    return {static_cast<char>('0' + hour / 10), static_cast<char>('0' + hour % 10), ':',
+            static_cast<char>('0' + minuteOfHour / 10), static_cast<char>('0' + minuteOfHour % 10)};
+}
+
+bool SessionLayout::hasNightSession() const {
+    return !windows_.empty() && windows_.front().startMinute > windows_.back().stopMinute;
+}
+
+int64_t SessionLayout::tradingDay(int64_t wireTime) const {
+    int64_t day = WireClock::dayOf(wireTime);
+    if (!hasNightSession()) return day;
+    if (WireClock::secondOfDay(wireTime) >= firstStartMinute() * 60) ++day;
+    if (!weekendTrade_) {
+        const int32_t weekday = WireClock::weekdayOfDay(day);
+        if (weekday >= 5) day += 7 - weekday;  // Saturday and Sunday roll to Monday
+    }
+    return day;
+}
+
+}  // namespace nuvela
