@@ -15,7 +15,7 @@ namespace nuvela {
 
 class ConnectionWatch : public ConnectionStateListener {
 public:
-    using Clock = std::function<QDateTime()>;
+    using Clock = std::function<QDateTime()>;  // for events that carry no time
 
     explicit ConnectionWatch(Clock clock = &QDateTime::currentDateTime);
 
@@ -27,6 +27,9 @@ public:
     std::optional<QDateTime> downSince(ConnectionRole role) const;
 
 private:
+    // When the event says the connection was lost; the clock's now when it does not say.
+    QDateTime lostAt(const ConnectionStateEvent& event) const;
+
     Clock mClock;
     std::function<void()> mChanged;
     std::map<ConnectionRole, QDateTime> mDownSince;

@@ -72,6 +72,8 @@ public:
     QAction* quitAction() const { return mQuit; }
     // The warning of a lost quote connection (hidden while both are up).
     APLabel* connectionWarning() const { return mConnectionWarning; }
+    // What the warning follows: the connection front's state events.
+    ConnectionStateListener& connectionListener() { return mConnections; }
     const std::vector<ToolBarItem>& toolbarItems() const { return mItems; }
 
     // The toolbar's items in order, left to right.
