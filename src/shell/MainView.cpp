@@ -17,7 +17,6 @@
 #include "shell/kit/KeyCodeTable.h"
 
 #include <QAction>
-#include <QStringList>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -25,6 +24,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QStringList>
 
 #include <algorithm>
 #include <utility>
@@ -203,18 +203,18 @@ void MainView::setupConnectionWarning() {
     NetClient::getInstance().addListener(&mConnections);
 }
 
-// One line per lost connection, futures first: what is down and when its prices froze.
+// One notice per lost connection, futures first: what is down and when its prices froze.
 void MainView::showConnectionState() {
-    QStringList lines;
+    QStringList notices;
     const QString frozen = text("pricesFrozenAt");
     for (const auto& [role, key] : {std::pair{ConnectionRole::Futures, "futuresLinkDown"},
                                     std::pair{ConnectionRole::Stock, "stockLinkDown"}}) {
         if (const auto since = mConnections.downSince(role))
-            lines << text(key) + QStringLiteral("，") + frozen.arg(since->toString(QStringLiteral("HH:mm:ss")));
+            notices << frozen.arg(text(key), since->toString(QStringLiteral("HH:mm:ss")));
     }
-    mConnectionWarning->setText(lines.join(QStringLiteral("　")));
+    mConnectionWarning->setText(notices.join(QStringLiteral("　")));
     mConnectionWarning->setToolTip(mConnectionWarning->text());
-    mConnectionWarning->setVisible(!lines.isEmpty());
+    mConnectionWarning->setVisible(!notices.isEmpty());
 }
 
 APButton* MainView::buttonWithTag(int32_t tag) const {
