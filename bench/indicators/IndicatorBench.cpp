@@ -2,10 +2,18 @@
 //   BM_Indicator/<NAME>/<bars>: a full computation and the value range of the newest
 //     screen (96 bars), what a new history or a new indicator costs;
 //   BM_IndicatorUpdate/<NAME>/<bars>: the newest bar changed (a live tick);
-//   BM_<formula>_1M: one formula over 1,000,000 values.
-// ns_per_bar is the time per bar of one pass.
+//   BM_SumBaseline_1M: a bare sum of 1,000,000 32-bit closes, the yardstick of the machine;
+//   BM_<formula>_1M: one formula over 1,000,000 values (a full computation into an output
+//     that already holds results, as a pane recomputes), and BM_<indicator>_1M one
+//     indicator over 1,000,000 bars from columns built beforehand (as the chart shares them).
+// ns_per_bar is the time per bar of one pass; x_baseline, of the 1M programs, is that time
+// as a multiple of BM_SumBaseline_1M's, measured in the same run (run the baseline first:
+// it is registered first; when it is filtered out, each program measures it itself).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <span>
@@ -13,6 +21,7 @@
 #include <vector>
 
 #include "BarGenerator.h"
+#include "indicators/compute/BarColumns.h"
 #include "indicators/compute/DrawKlineCompute.h"
 #include "indicators/compute/IndexAVCompute.h"
 #include "indicators/compute/IndexBBIBOLLCompute.h"
@@ -65,6 +74,84 @@ void perBar(benchmark::State& state, int64_t count)
     state.counters["ns_per_bar"] = benchmark::Counter(
         static_cast<double>(count),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// ---------------------------------------------------------------------------------------
+// The yardstick: a bare sum of the million closes.
+
+int64_t sumOfCloses(const NSIntArray& closes)
+{
+    int64_t sum = 0;
+    for (int32_t v : closes.getArray())
+        sum += v;
+    return sum;
+}
+
+// The multiples compare processor time of this thread, so that time slices the scheduler
+// gives to other processes on a loaded machine count for neither side.
+struct Clock {
+    using duration = std::chrono::nanoseconds;
+    static std::chrono::nanoseconds now()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+    }
+};
+
+// ns per bar of the baseline as BM_SumBaseline_1M last measured it; 0 before it ran.
+double baselineNsPerBar = 0;
+
+double measureBaselineNow()
+{
+    // The fastest of a few passes, as a benchmark program's figure would be.
+    double best = 1e9;
+    for (int k = 0; k < 50; ++k) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(sumOfCloses(millionCloses()));
+        const std::chrono::duration<double, std::nano> took = Clock::now() - start;
+        best = std::min(best, took.count() / kMillion);
+    }
+    return best;
+}
+
+void BM_SumBaseline_1M(benchmark::State& state)
+{
+    const NSIntArray& closes = millionCloses();
+    const auto start = Clock::now();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sumOfCloses(closes));
+    const std::chrono::duration<double, std::nano> took = Clock::now() - start;
+    baselineNsPerBar = took.count() / (static_cast<double>(state.iterations()) * kMillion);
+    perBar(state, kMillion);
+}
+BENCHMARK(BM_SumBaseline_1M)->Unit(benchmark::kMicrosecond);
+
+// Runs pass() in the benchmark loop and reports ns_per_bar and x_baseline.
+template <typename Pass>
+void millionBars(benchmark::State& state, Pass pass)
+{
+    if (baselineNsPerBar <= 0)
+        baselineNsPerBar = measureBaselineNow();
+    const auto start = Clock::now();
+    for (auto _ : state)
+        pass();
+    const std::chrono::duration<double, std::nano> took = Clock::now() - start;
+    const double nsPerBar = took.count() / (static_cast<double>(state.iterations()) * kMillion);
+    perBar(state, kMillion);
+    state.counters["x_baseline"] = nsPerBar / baselineNsPerBar;
+}
+
+const std::vector<IndicatorBar>& millionBarRecords()
+{
+    static const std::vector<IndicatorBar> bars = BarGenerator(1'000'000).futures(kMillion, 2);
+    return bars;
+}
+
+const BarColumns& millionColumns()
+{
+    static const BarColumns columns(millionBarRecords());
+    return columns;
 }
 
 using Factory = std::function<std::unique_ptr<IndicatorCompute>()>;
@@ -151,11 +238,10 @@ void BM_MA_1M(benchmark::State& state)
 {
     NSIntArray out;
     const NSIntArray& closes = millionCloses();
-    for (auto _ : state) {
+    millionBars(state, [&] {
         MA(closes, kMillion, 26, out);
         benchmark::DoNotOptimize(out.getArray().data());
-    }
-    perBar(state, kMillion);
+    });
 }
 BENCHMARK(BM_MA_1M)->Unit(benchmark::kMillisecond);
 
@@ -163,12 +249,10 @@ void BM_EMA_1M(benchmark::State& state)
 {
     NSIntArray out;
     const NSIntArray& closes = millionCloses();
-    for (auto _ : state) {
-        out.clean();
-        EMA(closes, kMillion, 12, out);
+    millionBars(state, [&] {
+        extendEMA(closes, kMillion, 12, out, 0);
         benchmark::DoNotOptimize(out.getArray().data());
-    }
-    perBar(state, kMillion);
+    });
 }
 BENCHMARK(BM_EMA_1M)->Unit(benchmark::kMillisecond);
 
@@ -176,26 +260,53 @@ void BM_STD_1M(benchmark::State& state)
 {
     NSIntArray out;
     const NSIntArray& closes = millionCloses();
-    for (auto _ : state) {
-        out.clean();
-        STD(closes, kMillion, 26, out);
+    millionBars(state, [&] {
+        extendSTD(closes, kMillion, 26, out, 0);
         benchmark::DoNotOptimize(out.getArray().data());
-    }
-    perBar(state, kMillion);
+    });
 }
 BENCHMARK(BM_STD_1M)->Unit(benchmark::kMillisecond);
 
+// A whole indicator with its default parameters over the shared columns.
+template <typename T>
+void indicatorOverMillion(benchmark::State& state)
+{
+    const BarColumns& columns = millionColumns();
+    T indicator;
+    millionBars(state, [&] {
+        indicator.calcuIndexValue(columns);
+        benchmark::DoNotOptimize(indicator.series(0).getArray().data());
+    });
+}
+
 void BM_MACD_1M(benchmark::State& state)
 {
-    static const std::vector<IndicatorBar> million = BarGenerator(1'000'000).futures(kMillion, 2);
-    IndexMACDCompute macd;
-    for (auto _ : state) {
-        macd.calcuIndexValue(million);
-        benchmark::DoNotOptimize(macd.series(IndexMACDCompute::kMACD).getArray().data());
-    }
-    perBar(state, kMillion);
+    indicatorOverMillion<IndexMACDCompute>(state);
 }
 BENCHMARK(BM_MACD_1M)->Unit(benchmark::kMillisecond);
+
+void BM_KDJ_1M(benchmark::State& state)
+{
+    indicatorOverMillion<IndexKDJCompute>(state);
+}
+BENCHMARK(BM_KDJ_1M)->Unit(benchmark::kMillisecond);
+
+void BM_BOLL_1M(benchmark::State& state)
+{
+    indicatorOverMillion<IndexBOLLCompute>(state);
+}
+BENCHMARK(BM_BOLL_1M)->Unit(benchmark::kMillisecond);
+
+// The cost of building the shared columns from a million records, once per data change.
+void BM_BarColumns_1M(benchmark::State& state)
+{
+    BarColumns columns;
+    millionBars(state, [&] {
+        columns.assign(millionBarRecords());
+        benchmark::DoNotOptimize(columns.close().getArray().data());
+    });
+}
+BENCHMARK(BM_BarColumns_1M)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace nuvela

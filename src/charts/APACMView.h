@@ -1,13 +1,14 @@
 #pragma once
-// The time-sharing page (view id 1): the intraday chart beside the detail-quote panel.
-// A stand-in until the page is built: it shows its name.
-#include "shell/PlaceholderPage.h"
+// The time-sharing page (view id 1): the intraday chart beside the detail-quote panel. It
+// asks for the snapshot, the day's minute records (history kind 1) and the day's deals
+// (kind 0), and subscribes to the product's pushes.
+#include "charts/ChartPage.h"
 
 namespace nuvela {
 
-class APACMView : public PlaceholderPage {
+class APACMView : public ChartPage {
 public:
-    explicit APACMView(const QRect& frame, QWidget* parent = nullptr) : PlaceholderPage(pageTitle("pageAcm"), frame, parent) {}
+    explicit APACMView(const QRect& frame, QWidget* parent = nullptr, ChartPageParts parts = {});
 };
 
 }  // namespace nuvela

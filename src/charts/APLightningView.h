@@ -1,13 +1,14 @@
 #pragma once
-// The tick chart page (view id 3): the tick chart beside the detail-quote panel.
-// A stand-in until the page is built: it shows its name.
-#include "shell/PlaceholderPage.h"
+// The tick chart page (view id 3): the tick chart beside the detail-quote panel. It asks
+// for the snapshot and the day's deals (history kind 0), and subscribes to the product's
+// pushes.
+#include "charts/ChartPage.h"
 
 namespace nuvela {
 
-class APLightningView : public PlaceholderPage {
+class APLightningView : public ChartPage {
 public:
-    explicit APLightningView(const QRect& frame, QWidget* parent = nullptr) : PlaceholderPage(pageTitle("pageLightning"), frame, parent) {}
+    explicit APLightningView(const QRect& frame, QWidget* parent = nullptr, ChartPageParts parts = {});
 };
 
 }  // namespace nuvela

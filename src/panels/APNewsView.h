@@ -1,13 +1,26 @@
 #pragma once
-// The news page (view id 5). It takes no page actions.
-// A stand-in until the page is built: it shows its name.
-#include "shell/PlaceholderPage.h"
+// The news page (view id 5): hosts the news screen over its whole frame and asks the
+// all-news list once when it is made. It takes no page actions and no routed quote
+// events: the screen's list arrives on a client of its own.
+#include "shell/kit/APView.h"
 
 namespace nuvela {
 
-class APNewsView : public PlaceholderView {
+class NewsView;
+
+class APNewsView : public APView {
+    Q_OBJECT
 public:
-    explicit APNewsView(const QRect& frame, QWidget* parent = nullptr) : PlaceholderView(pageTitle("pageNews"), frame, parent) {}
+    explicit APNewsView(const QRect& frame, QWidget* parent = nullptr);
+    ~APNewsView() override;
+
+    NewsView* newsView() const { return mNewsView; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    NewsView* mNewsView;  // child
 };
 
 }  // namespace nuvela

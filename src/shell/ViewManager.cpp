@@ -6,6 +6,7 @@
 #include "charts/APTradeView.h"
 #include "foundation/catalogue/APData.h"
 #include "panels/APNewsView.h"
+#include "panels/DetailQuoteView.h"
 #include "panels/SellBuyPriceView.h"
 #include "panels/TransactionStatisticsView.h"
 #include "platform/MainThread.h"
@@ -20,6 +21,15 @@
 #include <algorithm>
 
 namespace nuvela {
+
+namespace {
+
+// Each chart page holds the detail-quote panel in its right-hand column.
+ChartPageParts withDetailQuotePanel() {
+    return {{}, [](QWidget* page) -> ChartPagePart { return new DetailQuoteView(page); }};
+}
+
+}  // namespace
 
 ViewManager& ViewManager::getInstance() {
     static ViewManager* instance = new ViewManager();
@@ -49,9 +59,9 @@ void ViewManager::initManager(const QRect& frame, APWindow* window, QWidget* con
 }
 
 void ViewManager::createPages() {
-    mAcm = new APACMView(mFrame, mContentView);
-    mAcc = new APLightningView(mFrame, mContentView);
-    mKline = new APKLineView(mFrame, mContentView);
+    mAcm = new APACMView(mFrame, mContentView, withDetailQuotePanel());
+    mAcc = new APLightningView(mFrame, mContentView, withDetailQuotePanel());
+    mKline = new APKLineView(mFrame, mContentView, withDetailQuotePanel());
     mPrice = new PriceTableView(mFrame, mContentView);
     mPrice->setNavigation({[this](int32_t viewId) { changeView(viewId); },
                            [this](int32_t action, const MainWindowActionObject& object1,

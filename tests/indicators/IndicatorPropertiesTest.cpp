@@ -193,7 +193,7 @@ TEST_P(IndicatorProperty, AppendingABlockAndReloadingEqualAFreshComputation)
     EXPECT_EQ(linesOf(*live), linesOf(*fresh));
 
     // Updating a pane without bars recomputes to empty lines.
-    live->updateLastData({});
+    live->updateLastData(Bars{});
     for (int32_t k = 0; k < live->seriesCount(); ++k)
         EXPECT_EQ(live->series(k).dataCount(), 0);
 }

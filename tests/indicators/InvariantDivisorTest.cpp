@@ -1,5 +1,6 @@
 #include "indicators/compute/InvariantDivisor.h"
 
+#include <bit>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -52,6 +53,36 @@ TEST(InvariantDivisor, ZeroDividesToZero)
 {
     EXPECT_EQ(InvariantDivisor(0).divide(12345), 0);
     EXPECT_EQ(InvariantDivisor(0).divide(INT64_MIN), 0);
+}
+
+TEST(PeriodDivisor, GivesTheQuotientForEveryNumeratorOfItsRange)
+{
+    // Every divisor up to 1000 and the largest ones, against numerators at the range's
+    // edge, around its multiples, and spread over it, of both signs.
+    std::vector<int64_t> divisors;
+    for (int64_t d = 2; d <= 1000; ++d)
+        divisors.push_back(d);
+    for (int64_t d : {4095, 4096, 4097, 32767, 32768, 32769, 65521, 65535, 65536})
+        divisors.push_back(d);
+    uint64_t state = 99;
+    for (int64_t d : divisors) {
+        ASSERT_TRUE(PeriodDivisor::handles(d));
+        const PeriodDivisor divisor(d);
+        const unsigned bits = 64 - static_cast<unsigned>(std::countl_zero(static_cast<uint64_t>(d - 1)));
+        const int64_t limit = static_cast<int64_t>((uint64_t{1} << (64 - bits)) - 1);
+        std::vector<int64_t> ns{0, 1, d - 1, d, d + 1, limit, limit - 1, (limit / d) * d,
+                                (limit / d) * d - 1, int64_t{INT32_MAX} * d, int64_t{INT32_MIN} * d};
+        for (int k = 0; k < 200; ++k) {
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            ns.push_back(static_cast<int64_t>(state % static_cast<uint64_t>(limit)));
+        }
+        for (int64_t n : ns) {
+            ASSERT_EQ(divisor.divide(n), n / d) << n << " / " << d;
+            ASSERT_EQ(divisor.divide(-n), -n / d) << -n << " / " << d;
+        }
+    }
+    EXPECT_FALSE(PeriodDivisor::handles(1));
+    EXPECT_FALSE(PeriodDivisor::handles(65537));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "indicators/compute/NSIntArray.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -118,6 +119,49 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {1, 2}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace nuvela
+
+namespace nuvela {
+namespace {
+
+struct RewriteCase {
+    const char* name;
+    std::vector<int32_t> values;
+    int32_t from;
+    int32_t count;
+    std::vector<int32_t> kept;  // the elements before the returned position
+};
+
+class NSIntArrayRewrite : public testing::TestWithParam<RewriteCase> {};
+
+TEST_P(NSIntArrayRewrite, KeepsTheHeadAndSizesForTheRest)
+{
+    const RewriteCase& c = GetParam();
+    NSIntArray series;
+    series.addKLines(c.values.data(), static_cast<int32_t>(c.values.size()));
+    int32_t* at = series.rewriteFrom(c.from, c.count);
+    ASSERT_EQ(series.dataCount(), std::max(c.count, 0));
+    const int32_t start = static_cast<int32_t>(at - series.getArray().data());
+    EXPECT_EQ(std::vector<int32_t>(series.getArray().begin(), series.getArray().begin() + start), c.kept);
+    // Every element from the returned position on is the caller's to write.
+    for (int32_t i = start; i < series.dataCount(); ++i)
+        at[i - start] = -i;
+    for (int32_t i = start; i < series.dataCount(); ++i)
+        EXPECT_EQ(series.getIntAtIndex(i), -i);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NSIntArrayRewrite,
+    testing::Values(RewriteCase{"same_length", {1, 2, 3, 4}, 2, 4, {1, 2}},
+                    RewriteCase{"grows", {1, 2, 3}, 1, 6, {1}},
+                    RewriteCase{"shrinks_below_from", {1, 2, 3, 4, 5}, 4, 2, {1, 2}},
+                    RewriteCase{"from_past_the_end", {1, 2}, 7, 5, {1, 2}},
+                    RewriteCase{"negative_from", {1, 2}, -3, 2, {}},
+                    RewriteCase{"empty_to_empty", {}, 0, 0, {}},
+                    RewriteCase{"negative_count", {1, 2}, 1, -1, {}}),
+    [](const testing::TestParamInfo<RewriteCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace nuvela

@@ -21,6 +21,8 @@ const QColor kGlyph(0xae, 0xb5, 0xbf);
 const QColor kAccent(0x2f, 0x7d, 0xe1);
 const QColor kAccentLight(0x4a, 0x90, 0xee);
 const QColor kAccentDark(0x1f, 0x5f, 0xb8);
+const QColor kChosenTab(0x2c, 0x32, 0x3b);
+const QColor kChosenBar(0xff, 0x80, 0x00);
 const QColor kDanger(0xc6, 0x28, 0x28);
 const QColor kUp(0xe5, 0x39, 0x35);
 const QColor kDown(0x2e, 0xb8, 0x5c);
@@ -233,6 +235,21 @@ ImageSpec flatBlock(const QString& name, QSize size, const QColor& fill, const Q
             }};
 }
 
+// A chosen tab: a raised dark block with an orange bar along one edge, so the orange title
+// on it stays readable.
+ImageSpec chosenTab(const QString& name, QSize size, Qt::Edge barEdge) {
+    return {name, size, [barEdge](QPainter& p, const QSizeF& s) {
+                p.fillRect(QRectF(QPointF(0, 0), s), palette::kChosenTab);
+                p.setPen(QPen(palette::kLine, 1));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(inset(s, 0.5));
+                const qreal bar = 2;
+                const QRectF edge = barEdge == Qt::LeftEdge ? QRectF(0, 0, bar, s.height())
+                                                            : QRectF(0, s.height() - bar, s.width(), bar);
+                p.fillRect(edge, palette::kChosenBar);
+            }};
+}
+
 }  // namespace
 
 std::vector<ImageSpec> imageCatalogue() {
@@ -271,11 +288,11 @@ std::vector<ImageSpec> imageCatalogue() {
     images.push_back(stripArrow("baojia_tabs_right", Qt::RightArrow, false));
     images.push_back(stripArrow("baojia_tabs_right_press", Qt::RightArrow, true));
 
-    images.push_back(flatBlock("news_tab_background", QSize(80, 25), palette::kAccentDark, palette::kAccent));
+    images.push_back(chosenTab("news_tab_background", QSize(80, 25), Qt::BottomEdge));
     images.push_back(flatBlock("news_tab_b", QSize(20, 80), palette::kPanel, palette::kLine));
-    images.push_back(flatBlock("news_tab_b_sele", QSize(20, 80), palette::kAccent, palette::kAccentLight));
+    images.push_back(chosenTab("news_tab_b_sele", QSize(20, 80), Qt::LeftEdge));
     images.push_back(flatBlock("news_button_b", QSize(50, 25), palette::kPanel, palette::kLine));
-    images.push_back(flatBlock("news_button_b_select", QSize(50, 25), palette::kAccent, palette::kAccentLight));
+    images.push_back(chosenTab("news_button_b_select", QSize(50, 25), Qt::BottomEdge));
     return images;
 }
 

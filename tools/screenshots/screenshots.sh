@@ -1,23 +1,30 @@
 #!/bin/sh
 # Screenshots taken on the local simulator under a virtual X server: the login window
 # (before, while and after logging in, and after a refused logon), the main window with
-# the live price table and with a lost futures connection (nuvela-screenshots), and the
+# the live price table and with a lost futures connection (nuvela-screenshots), the
 # data-detail page with fifteen-minute bars of the first futures product
-# (nuvela-screenshot-detail). Each probe runs with a fresh home folder of its own.
+# (nuvela-screenshot-detail), the time-sharing, K-line and tick pages of that product
+# (nuvela-screenshot-charts), the detail-quote panel of the time-sharing page for a future
+# and a stock (nuvela-screenshot-panel), and the news page with a sub-tab row, its spinner
+# and an article (nuvela-screenshot-news). Each probe runs with a fresh home folder of its own.
 # Usage: tools/screenshots/screenshots.sh [build folder] [output folder]
 # Needs xvfb (xvfb-run) and fonts-wqy-microhei; builds nothing (see the message below).
 # The market runs from a weekday morning session (NUVELA_SHOTS_START overrides it), so
-# the prices move whatever the time of day the pictures are taken. The simulator listens
+# the prices move whatever the time of day the pictures are taken.
+# NUVELA_SHOTS_PROBES names the probes to run (default: all of them). The simulator listens
 # on ports the kernel chooses, and the probes read a copy of the bundle whose config.xml
-# names them, so several runs (and other simulators) never collide.
+# names them, so several runs (and other simulators) share a machine without colliding.
 set -eu
 build=${1:-build}
 out=${2:-screenshots}
-probes="$build/bin/nuvela-screenshots $build/bin/nuvela-screenshot-detail"
+probes=""
+for probe in ${NUVELA_SHOTS_PROBES:-nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-screenshot-panel nuvela-screenshot-news}; do
+    probes="$probes $build/bin/$probe"
+done
 sim="$build/bin/nuvela-sim"
 for program in $probes "$sim"; do
     if [ ! -x "$program" ]; then
-        echo "build first: cmake --build $build --target nuvela-screenshots nuvela-screenshot-detail nuvela-sim" >&2
+        echo "build first: cmake --build $build --target nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-screenshot-panel nuvela-screenshot-news nuvela-sim" >&2
         exit 1
     fi
 done
@@ -67,6 +74,12 @@ photograph() {
     HOME="$home" XDG_CONFIG_HOME="$home/.config" xvfb-run --auto-servernum --server-args="-screen 0 1440x900x24" \
         env QT_QPA_PLATFORM=xcb NUVELA_RESOURCES="$resources" "$@" "$probe" "$out"
 }
-photograph "$work/bundle" "$build/bin/nuvela-screenshots" NUVELA_SHOTS_SIM_PID=$simpid
-photograph "$work/refused" "$build/bin/nuvela-screenshots" NUVELA_SHOTS_REFUSED=1
-photograph "$work/bundle" "$build/bin/nuvela-screenshot-detail"
+for probe in $probes; do
+    if [ "$probe" = "$build/bin/nuvela-screenshots" ]; then
+        # Pauses the simulator for a moment to catch the login in progress and a lost connection.
+        photograph "$work/bundle" "$probe" NUVELA_SHOTS_SIM_PID=$simpid
+        photograph "$work/refused" "$probe" NUVELA_SHOTS_REFUSED=1
+    else
+        photograph "$work/bundle" "$probe"
+    fi
+done

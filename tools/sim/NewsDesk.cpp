@@ -2,6 +2,7 @@
 
 #include "foundation/APUtils.h"
 #include "sim/MarketClock.h"
+#include "sim/NewsWriting.h"
 #include "sim/TradingCalendar.h"
 
 #include <chrono>
@@ -34,20 +35,15 @@ const std::vector<Category>& categories() {
     return *list;
 }
 
-const std::vector<std::string> kMoves = {"小幅走高", "震荡回落", "高开低走", "窄幅整理",
-                                         "大幅拉升", "承压下行", "冲高回落", "低开高走"};
-const std::vector<std::string> kReasons = {"资金持续流入", "市场观望情绪浓厚", "库存数据超预期", "下游需求回暖",
-                                           "宏观情绪偏暖", "进口到港增加", "供应担忧升温", "成本支撑增强"};
-const std::vector<std::string> kFocus = {"下游开工率", "美元走势", "政策动向", "库存变化", "季节性需求", "进出口数据"};
-const std::vector<std::string> kOutlook = {"维持震荡", "延续反弹", "震荡偏弱", "寻求支撑", "测试前高"};
-const std::vector<std::string> kVolume = {"明显放大", "有所萎缩", "基本持平"};
-const std::vector<std::string> kInterest = {"小幅增加", "略有下降", "变化不大"};
-const std::vector<std::string> kAdvice = {"逢低轻仓试多", "观望为主", "区间内高抛低吸", "等待回调后介入",
-                                          "关注区间上沿压力"};
-
 std::string dateText(int64_t dayNumber, const char* pattern) {
     const int64_t unix = dayNumber * TradingCalendar::kSecondsPerDay - kSecondsFrom1900To1970 - kExchangeOffset;
     return APUtils::stringFromDate(APUtils::Date(std::chrono::seconds(unix)), pattern);
+}
+
+// When an item went out, on the exchange's wall clock.
+NewsWriting::Moment momentOf(const NewsItem& item, int64_t dayNumber) {
+    const int64_t wire = item.unixTime + kSecondsFrom1900To1970 + kExchangeOffset;
+    return {static_cast<int>(TradingCalendar::floorDiv(wire, 60) % (24 * 60)), TradingCalendar::weekday(dayNumber)};
 }
 
 }  // namespace
@@ -60,10 +56,6 @@ bool NewsDesk::belongsTo(int32_t itemCategory, int32_t asked) {
     return false;
 }
 
-const std::string& NewsDesk::pick(const std::vector<std::string>& list, uint64_t bits) const {
-    return list[bits % list.size()];
-}
-
 NewsItem NewsDesk::item(int64_t dayNumber, int number) const {
     const uint64_t bits = hash_.bits({kNewsStream, static_cast<uint64_t>(dayNumber), static_cast<uint64_t>(number)});
     const auto& all = categories();
@@ -71,21 +63,11 @@ NewsItem NewsDesk::item(int64_t dayNumber, int number) const {
     NewsItem item;
     item.category = category.code;
     // Spread over the day from 07:30 to 22:00, in order.
-    const int64_t minute = 7 * 60 + 30 + number * (14 * 60 + 30) / kItemsPerDay + static_cast<int64_t>((bits >> 8) % 50);
+    constexpr int64_t kDayMinutes = 14 * 60 + 30;
+    const int64_t minute = 7 * 60 + 30 + number * kDayMinutes / kItemsPerDay +
+                           static_cast<int64_t>((bits >> 8) % (kDayMinutes / kItemsPerDay));
     item.unixTime = dayNumber * TradingCalendar::kSecondsPerDay + minute * 60 - kSecondsFrom1900To1970 - kExchangeOffset;
-    const std::string subject = category.subject;
-    switch ((bits >> 16) % 5) {
-        case 0: item.title = subject + pick(kMoves, bits >> 20) + "，" + pick(kReasons, bits >> 24); break;
-        case 1: item.title = subject + "日评：" + pick(kMoves, bits >> 20) + "格局延续，关注" + pick(kFocus, bits >> 24); break;
-        case 2: item.title = "机构观点：" + subject + "短期或" + pick(kOutlook, bits >> 20); break;
-        case 3: {
-            char percent[16];
-            std::snprintf(percent, sizeof percent, "%.1f%%", 0.5 + static_cast<double>((bits >> 20) % 80) / 10.0);
-            item.title = subject + "库存周报：库存" + ((bits >> 28) & 1 ? "增加" : "减少") + percent;
-            break;
-        }
-        default: item.title = "早盘提示：" + subject + pick(kMoves, bits >> 20); break;
-    }
+    item.title = NewsWriting::headline(category.code, bits, momentOf(item, dayNumber));
     char id[16];
     std::snprintf(id, sizeof id, "-%02d", number);
     item.articleId = dateText(dayNumber, "yyyyMMdd") + id;
@@ -123,19 +105,10 @@ std::optional<std::string> NewsDesk::article(const std::string& articleId) const
 }
 
 std::string NewsDesk::body(const NewsItem& item, int64_t dayNumber, int number) const {
-    const uint64_t bits = hash_.bits({kNewsStream + 1, static_cast<uint64_t>(dayNumber), static_cast<uint64_t>(number)});
-    std::string subject;
-    for (const auto& category : categories()) {
-        if (category.code == item.category) subject = category.subject;
-    }
-    std::string text = "【" + dateText(dayNumber, "yyyy年MM月dd日") + "】" + item.title + "。\n\n";
-    text += "盘面来看，" + subject + "主力合约" + pick(kMoves, bits) + "，成交量较前一交易日" + pick(kVolume, bits >> 8) +
-            "，持仓" + pick(kInterest, bits >> 16) + "。\n\n";
-    text += "分析人士指出，" + pick(kReasons, bits >> 24) + "，短期内" + subject + pick(kOutlook, bits >> 32) +
-            "的可能性较大，后市需关注" + pick(kFocus, bits >> 40) + "。\n\n";
-    text += "操作上，建议投资者" + pick(kAdvice, bits >> 48) + "，注意控制仓位与风险。\n\n";
-    text += "（本文由本地模拟行情生成，仅供演示，不构成投资建议。）\n";
-    return text;
+    const uint64_t bits = hash_.bits({kNewsStream, static_cast<uint64_t>(dayNumber), static_cast<uint64_t>(number)});
+    const uint64_t moreBits = hash_.bits({kNewsStream + 1, static_cast<uint64_t>(dayNumber), static_cast<uint64_t>(number)});
+    return NewsWriting::article(item.category, bits, momentOf(item, dayNumber), moreBits,
+                               dateText(dayNumber, "yyyy年MM月dd日"));
 }
 
 }  // namespace nuvela

@@ -1,6 +1,6 @@
 #pragma once
 // The sample news: Chinese headlines of the market's categories and their article texts,
-// a dozen a trading day over the last weeks, drawn from the seed so the same moment gives
+// three dozen a trading day over the last weeks, drawn from the seed so the same moment gives
 // the same list. Categories use the codes of the news screen: 0 to 5 the top tabs, 6 to
 // 24 their sub-tabs (a top tab lists its sub-tabs' news too). Articles are found by id
 // ("yyyyMMdd-NN", the exchange date and the item's number that day).
@@ -24,7 +24,7 @@ struct NewsItem {
 class NewsDesk {
 public:
     static constexpr int kDays = 20;
-    static constexpr int kItemsPerDay = 12;
+    static constexpr int kItemsPerDay = 36;
 
     explicit NewsDesk(const SeededHash& hash) : hash_(hash) {}
 
@@ -39,7 +39,6 @@ public:
 private:
     NewsItem item(int64_t dayNumber, int number) const;
     std::string body(const NewsItem& item, int64_t dayNumber, int number) const;
-    const std::string& pick(const std::vector<std::string>& list, uint64_t bits) const;
 
     SeededHash hash_;
 };

@@ -35,7 +35,8 @@ public:
     int64_t reference() const;
 
     // Stamps a push of this time of day against the reference and makes it the last
-    // stamped push when it is later. A time of day outside 00:00:00..23:59:59 (a damaged
+    // stamped push when it is later: a push that comes out earlier is dated but never
+    // pulls the reference back. A time of day outside 00:00:00..23:59:59 (a damaged
     // frame) stamps nothing and leaves the clock as it was.
     std::optional<int64_t> stamp(int32_t hour, int32_t minute, int32_t second);
 

@@ -7,28 +7,45 @@
 
 namespace nuvela {
 
-void DrawKlineCompute::calcuAverages(std::span<const IndicatorBar> bars)
+void DrawKlineCompute::calcuAverages(const BarColumns& bars)
 {
     recomputeFrom(bars, 0);
 }
 
-void DrawKlineCompute::addData(std::span<const IndicatorBar> bars, int32_t oldCount)
+void DrawKlineCompute::addData(const BarColumns& bars, int32_t oldCount)
 {
     recomputeFrom(bars, oldCount);
 }
 
-void DrawKlineCompute::updateLastData(std::span<const IndicatorBar> bars)
+void DrawKlineCompute::updateLastData(const BarColumns& bars)
 {
-    recomputeFrom(bars, static_cast<int32_t>(bars.size()) - 1);
+    recomputeFrom(bars, bars.count() - 1);
 }
 
-void DrawKlineCompute::recomputeFrom(std::span<const IndicatorBar> bars, int32_t from)
+void DrawKlineCompute::calcuAverages(std::span<const IndicatorBar> bars)
 {
-    const int32_t n = static_cast<int32_t>(bars.size());
-    from = std::clamp(from, 0, std::min(computedCount, n));
+    ownColumns.assign(bars);
+    calcuAverages(ownColumns);
+}
+
+void DrawKlineCompute::addData(std::span<const IndicatorBar> bars, int32_t oldCount)
+{
+    ownColumns.update(bars, oldCount);
+    addData(ownColumns, oldCount);
+}
+
+void DrawKlineCompute::updateLastData(std::span<const IndicatorBar> bars)
+{
+    ownColumns.update(bars, static_cast<int32_t>(bars.size()) - 1);
+    updateLastData(ownColumns);
+}
+
+void DrawKlineCompute::recomputeFrom(const BarColumns& bars, int32_t from)
+{
+    from = std::clamp(from, 0, std::min(computedCount, bars.count()));
     for (size_t k = 0; k < kOverlays.size(); ++k)
-        extendKAverage(bars, kOverlays[k].vc_value, m_averBuf[k], from);
-    computedCount = n;
+        extendKAverage(bars.close(), kOverlays[k].vc_value, m_averBuf[k], from);
+    computedCount = bars.count();
 }
 
 const NSIntArray& DrawKlineCompute::averageSeries(int32_t overlay) const
@@ -50,33 +67,42 @@ int32_t DrawKlineCompute::getColorAtIndex(int32_t overlay) const
     return kOverlays[static_cast<size_t>(overlay)].vc_clrkey;
 }
 
-void DrawKlineCompute::extendKAverage(std::span<const IndicatorBar> bars, int32_t N,
-                                      NSIntArray& output, int32_t from)
+namespace {
+
+template <typename Divisor>
+void kAverage(const int32_t* close, int32_t n, int32_t N, const Divisor& byN, int32_t* out,
+              int32_t from)
+{
+    int32_t i = from;
+    for (; i < std::min(n, N - 1); ++i)
+        out[i - from] = close[i];
+    if (i >= n)
+        return;
+    int64_t sum = 0;
+    for (int32_t j = i - N + 1; j <= i; ++j)
+        sum += close[j];
+    out[i - from] = store32(byN.divide(sum));
+    for (++i; i < n; ++i) {
+        sum += int64_t{close[i]} - close[i - N];
+        out[i - from] = store32(byN.divide(sum));
+    }
+}
+
+}  // namespace
+
+void DrawKlineCompute::extendKAverage(const NSIntArray& closes, int32_t N, NSIntArray& output,
+                                      int32_t from)
 {
     if (N < 2)
         return;
-    const int32_t n = static_cast<int32_t>(bars.size());
-    const auto close = [&](int32_t i) { return int64_t{store32(bars[i].closePrice)}; };
+    const int32_t n = closes.dataCount();
     from = std::clamp(from, 0, std::min(n, output.dataCount()));
-    output.truncate(from);
-    output.reserve(n);
-    const InvariantDivisor byN(N);
-    int64_t sum = 0;
-    bool windowOpen = false;
-    for (int32_t i = from; i < n; ++i) {
-        if (i < N - 1) {
-            output.addKLine(store32(close(i)));
-            continue;
-        }
-        if (!windowOpen) {
-            for (int32_t j = i - N + 1; j <= i; ++j)
-                sum += close(j);
-            windowOpen = true;
-        } else {
-            sum += close(i) - close(i - N);
-        }
-        output.addKLine(store32(byN.divide(sum)));
-    }
+    int32_t* out = output.rewriteFrom(from, n);
+    // A running 64-bit window sum, divided by the period without a division instruction.
+    if (PeriodDivisor::handles(N))
+        kAverage(closes.getArray().data(), n, N, PeriodDivisor(N), out, from);
+    else
+        kAverage(closes.getArray().data(), n, N, InvariantDivisor(N), out, from);
 }
 
 int64_t DrawKlineCompute::getTimeBucketCount(std::span<const IndicatorBar> bars, int32_t type,

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "indicators/compute/BarColumns.h"
 #include "indicators/compute/IndicatorBar.h"
 #include "indicators/compute/NSIntArray.h"
 #include "indicators/compute/ValueScale.h"
@@ -26,10 +27,14 @@ public:
     static constexpr int32_t kLabelCount = 5;
 
     // Full computation of the averages over all bars.
-    void calcuAverages(std::span<const IndicatorBar> bars);
+    void calcuAverages(const BarColumns& bars);
     // Bars from oldCount on were appended.
-    void addData(std::span<const IndicatorBar> bars, int32_t oldCount);
+    void addData(const BarColumns& bars, int32_t oldCount);
     // The newest bar was replaced: its average values follow it.
+    void updateLastData(const BarColumns& bars);
+    // The same on the records themselves, through columns this pane keeps.
+    void calcuAverages(std::span<const IndicatorBar> bars);
+    void addData(std::span<const IndicatorBar> bars, int32_t oldCount);
     void updateLastData(std::span<const IndicatorBar> bars);
 
     int32_t avCount() const { return static_cast<int32_t>(kOverlays.size()); }
@@ -41,7 +46,7 @@ public:
     // The average of the closes over N bars: for the first N-1 bars the bar's own close,
     // then the mean of the last N closes (64-bit running sum); nothing when N < 2. Keeps
     // output[0 .. from) and computes the rest.
-    static void extendKAverage(std::span<const IndicatorBar> bars, int32_t N, NSIntArray& output,
+    static void extendKAverage(const NSIntArray& closes, int32_t N, NSIntArray& output,
                                int32_t from);
 
     // Sum of acceptVol (type 0), acceptMoney (type 1) or holdVol (any other type) of the
@@ -59,10 +64,11 @@ public:
     static std::vector<int64_t> priceLabels(const ValueRange& range, bool hasRecords);
 
 private:
-    void recomputeFrom(std::span<const IndicatorBar> bars, int32_t from);
+    void recomputeFrom(const BarColumns& bars, int32_t from);
 
     std::array<NSIntArray, 3> m_averBuf;
     int32_t computedCount = 0;
+    BarColumns ownColumns;
 };
 
 }  // namespace nuvela

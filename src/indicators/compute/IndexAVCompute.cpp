@@ -9,16 +9,13 @@ IndexAVCompute::IndexAVCompute(kline_index_params params)
 {
 }
 
-void IndexAVCompute::recompute(std::span<const IndicatorBar> bars, int32_t from)
+void IndexAVCompute::recompute(const BarColumns& bars, int32_t from)
 {
-    const int32_t n = barCount(bars);
+    const int32_t n = bars.count();
     const int32_t period = getIndexParams().param0;
-    extendField(bars, &IndicatorBar::highPrice, highs, from);
-    extendField(bars, &IndicatorBar::closePrice, closes, from);
-    extendField(bars, &IndicatorBar::lowPrice, lows, from);
-    extendMA(highs, n, period, line(kMAH), from);
-    extendMA(closes, n, period, line(kMAC), from);
-    extendMA(lows, n, period, line(kMAL), from);
+    extendMA(bars.high(), n, period, line(kMAH), from);
+    extendMA(bars.close(), n, period, line(kMAC), from);
+    extendMA(bars.low(), n, period, line(kMAL), from);
 }
 
 }  // namespace nuvela

@@ -12,11 +12,8 @@ public:
     explicit IndexAVCompute(kline_index_params params = kDefaultParams);
 
 private:
-    void recompute(std::span<const IndicatorBar> bars, int32_t from) override;
+    void recompute(const BarColumns& bars, int32_t from) override;
 
-    NSIntArray highs;
-    NSIntArray closes;
-    NSIntArray lows;
 };
 
 }  // namespace nuvela

@@ -9,13 +9,12 @@ IndexBBIBOLLCompute::IndexBBIBOLLCompute(kline_index_params params)
 {
 }
 
-void IndexBBIBOLLCompute::recompute(std::span<const IndicatorBar> bars, int32_t from)
+void IndexBBIBOLLCompute::recompute(const BarColumns& bars, int32_t from)
 {
-    const int32_t n = barCount(bars);
+    const int32_t n = bars.count();
     const kline_index_params& p = getIndexParams();
-    extendField(bars, &IndicatorBar::closePrice, closes, from);
     NSIntArray& bbi = line(kBBI);
-    IndexBBICompute::extendBBI(closes, n, kBBIPeriods, averages, bbi, from);
+    IndexBBICompute::extendBBI(bars.close(), n, kBBIPeriods, averages, bbi, from);
     extendSTD(bbi, n, p.param0, deviation, from);
     const int64_t width = p.param1;
     extendEach(line(kUPR), n, from, [&](int32_t i) {

@@ -15,9 +15,8 @@ public:
     explicit IndexBBIBOLLCompute(kline_index_params params = kDefaultParams);
 
 private:
-    void recompute(std::span<const IndicatorBar> bars, int32_t from) override;
+    void recompute(const BarColumns& bars, int32_t from) override;
 
-    NSIntArray closes;
     IndexBBICompute::Averages averages;
     NSIntArray deviation;
 };

@@ -23,11 +23,10 @@ void IndexBBICompute::extendBBI(const NSIntArray& closes, int32_t n,
     });
 }
 
-void IndexBBICompute::recompute(std::span<const IndicatorBar> bars, int32_t from)
+void IndexBBICompute::recompute(const BarColumns& bars, int32_t from)
 {
     const kline_index_params& p = getIndexParams();
-    extendField(bars, &IndicatorBar::closePrice, closes, from);
-    extendBBI(closes, barCount(bars), {p.param0, p.param1, p.param2, p.param3}, averages,
+    extendBBI(bars.close(), bars.count(), {p.param0, p.param1, p.param2, p.param3}, averages,
               line(kBBI), from);
 }
 

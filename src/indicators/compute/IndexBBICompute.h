@@ -24,9 +24,8 @@ public:
                           Averages& averages, NSIntArray& bbi, int32_t from);
 
 private:
-    void recompute(std::span<const IndicatorBar> bars, int32_t from) override;
+    void recompute(const BarColumns& bars, int32_t from) override;
 
-    NSIntArray closes;
     Averages averages;
 };
 

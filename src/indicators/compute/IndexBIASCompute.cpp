@@ -38,16 +38,15 @@ int32_t IndexBIASCompute::period(int32_t line) const
     return periods.at(static_cast<size_t>(line));
 }
 
-void IndexBIASCompute::recompute(std::span<const IndicatorBar> bars, int32_t from)
+void IndexBIASCompute::recompute(const BarColumns& bars, int32_t from)
 {
-    const int32_t n = barCount(bars);
-    extendField(bars, &IndicatorBar::closePrice, closes, from);
+    const int32_t n = bars.count();
     for (int32_t k = 0; k < 3; ++k) {
         NSIntArray& mean = averages[static_cast<size_t>(k)];
-        extendMA(closes, n, period(k), mean, from);
+        extendMA(bars.close(), n, period(k), mean, from);
         // The first value is the average itself (0 unless the period is 1).
         extendEach(line(k), n, from, [&](int32_t i) {
-            return i == 0 ? mean.getIntAtIndex(0) : bias(closes.getIntAtIndex(i), mean.getIntAtIndex(i));
+            return i == 0 ? mean.getIntAtIndex(0) : bias(bars.close().getIntAtIndex(i), mean.getIntAtIndex(i));
         });
     }
 }

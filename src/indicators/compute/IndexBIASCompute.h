@@ -26,9 +26,8 @@ public:
     int32_t period(int32_t line) const;
 
 private:
-    void recompute(std::span<const IndicatorBar> bars, int32_t from) override;
+    void recompute(const BarColumns& bars, int32_t from) override;
 
-    NSIntArray closes;
     std::array<NSIntArray, 3> averages;
 };
 

@@ -13,10 +13,7 @@ public:
     explicit IndexBOLLCompute(kline_index_params params = kDefaultParams);
 
 private:
-    void recompute(std::span<const IndicatorBar> bars, int32_t from) override;
-
-    NSIntArray closes;
-    NSIntArray deviation;
+    void recompute(const BarColumns& bars, int32_t from) override;
 };
 
 }  // namespace nuvela

@@ -9,17 +9,14 @@ IndexCDPCompute::IndexCDPCompute()
 {
 }
 
-void IndexCDPCompute::recompute(std::span<const IndicatorBar> bars, int32_t from)
+void IndexCDPCompute::recompute(const BarColumns& bars, int32_t from)
 {
-    const int32_t n = barCount(bars);
-    extendField(bars, &IndicatorBar::highPrice, highs, from);
-    extendField(bars, &IndicatorBar::lowPrice, lows, from);
-    extendField(bars, &IndicatorBar::closePrice, closes, from);
+    const int32_t n = bars.count();
     // The first bar stands in for its own previous bar.
-    extendREF(highs, n, 1, previousHighs, from);
-    extendREF(lows, n, 1, previousLows, from);
+    extendREF(bars.high(), n, 1, previousHighs, from);
+    extendREF(bars.low(), n, 1, previousLows, from);
     extendEach(pivots, n, from, [&](int32_t i) {
-        return (int64_t{highs.getIntAtIndex(i)} + lows.getIntAtIndex(i) + closes.getIntAtIndex(i))
+        return (int64_t{bars.high().getIntAtIndex(i)} + bars.low().getIntAtIndex(i) + bars.close().getIntAtIndex(i))
                / 3;
     });
     const auto range = [&](int32_t i) {
@@ -28,10 +25,10 @@ void IndexCDPCompute::recompute(std::span<const IndicatorBar> bars, int32_t from
     extendEach(line(kAH), n, from, [&](int32_t i) { return pivots.getIntAtIndex(i) + range(i); });
     extendEach(line(kAL), n, from, [&](int32_t i) { return pivots.getIntAtIndex(i) - range(i); });
     extendEach(line(kNH), n, from, [&](int32_t i) {
-        return 2 * int64_t{pivots.getIntAtIndex(i)} - lows.getIntAtIndex(i);
+        return 2 * int64_t{pivots.getIntAtIndex(i)} - bars.low().getIntAtIndex(i);
     });
     extendEach(line(kNL), n, from, [&](int32_t i) {
-        return 2 * int64_t{pivots.getIntAtIndex(i)} - highs.getIntAtIndex(i);
+        return 2 * int64_t{pivots.getIntAtIndex(i)} - bars.high().getIntAtIndex(i);
     });
 }
 

@@ -13,11 +13,8 @@ public:
     IndexCDPCompute();
 
 private:
-    void recompute(std::span<const IndicatorBar> bars, int32_t from) override;
+    void recompute(const BarColumns& bars, int32_t from) override;
 
-    NSIntArray highs;
-    NSIntArray lows;
-    NSIntArray closes;
     NSIntArray previousHighs;
     NSIntArray previousLows;
     NSIntArray pivots;

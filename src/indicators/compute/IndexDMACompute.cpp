@@ -9,13 +9,12 @@ IndexDMACompute::IndexDMACompute(kline_index_params params)
 {
 }
 
-void IndexDMACompute::recompute(std::span<const IndicatorBar> bars, int32_t from)
+void IndexDMACompute::recompute(const BarColumns& bars, int32_t from)
 {
-    const int32_t n = barCount(bars);
+    const int32_t n = bars.count();
     const kline_index_params& p = getIndexParams();
-    extendField(bars, &IndicatorBar::closePrice, closes, from);
-    extendMA(closes, n, p.param0, shortAverage, from);
-    extendMA(closes, n, p.param1, longAverage, from);
+    extendMA(bars.close(), n, p.param0, shortAverage, from);
+    extendMA(bars.close(), n, p.param1, longAverage, from);
     NSIntArray& ddd = line(kDDD);
     extendEach(ddd, n, from, [&](int32_t i) {
         return int64_t{shortAverage.getIntAtIndex(i)} - longAverage.getIntAtIndex(i);

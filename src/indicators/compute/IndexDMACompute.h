@@ -13,9 +13,8 @@ public:
     explicit IndexDMACompute(kline_index_params params = kDefaultParams);
 
 private:
-    void recompute(std::span<const IndicatorBar> bars, int32_t from) override;
+    void recompute(const BarColumns& bars, int32_t from) override;
 
-    NSIntArray closes;
     NSIntArray shortAverage;
     NSIntArray longAverage;
 };

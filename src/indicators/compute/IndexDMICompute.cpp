@@ -27,13 +27,13 @@ int32_t IndexDMICompute::directionalIndex(int32_t pdi, int32_t mdi)
     return truncToInt32(static_cast<double>(spread) * 100.0 / static_cast<double>(sum));
 }
 
-void IndexDMICompute::extendMoves(int32_t n, int32_t from)
+void IndexDMICompute::extendMoves(const BarColumns& bars, int32_t n, int32_t from)
 {
     for (auto* v : {&barRange, &highGap, &lowGap, &partialRange, &trueRange, &plusMove, &minusMove})
         v->resize(static_cast<size_t>(n));
     for (int32_t i = from; i < n; ++i) {
-        const int64_t high = highs.getIntAtIndex(i);
-        const int64_t low = lows.getIntAtIndex(i);
+        const int64_t high = bars.high().getIntAtIndex(i);
+        const int64_t low = bars.low().getIntAtIndex(i);
         const int64_t previousClose = previousCloses.getIntAtIndex(i);
         barRange[i] = store32(high - low);
         highGap[i] = store32(std::llabs(high - previousClose));
@@ -49,18 +49,15 @@ void IndexDMICompute::extendMoves(int32_t n, int32_t from)
     MAX2(tail(partialRange), tail(lowGap), n - from, tail(trueRange));
 }
 
-void IndexDMICompute::recompute(std::span<const IndicatorBar> bars, int32_t from)
+void IndexDMICompute::recompute(const BarColumns& bars, int32_t from)
 {
-    const int32_t n = barCount(bars);
+    const int32_t n = bars.count();
     const int32_t window = getIndexParams().param0;
     const int32_t smoothing = getIndexParams().param1;
-    extendField(bars, &IndicatorBar::highPrice, highs, from);
-    extendField(bars, &IndicatorBar::lowPrice, lows, from);
-    extendField(bars, &IndicatorBar::closePrice, closes, from);
-    extendREF(closes, n, 1, previousCloses, from);
-    extendREF(highs, n, 1, previousHighs, from);
-    extendREF(lows, n, 1, previousLows, from);
-    extendMoves(n, from);
+    extendREF(bars.close(), n, 1, previousCloses, from);
+    extendREF(bars.high(), n, 1, previousHighs, from);
+    extendREF(bars.low(), n, 1, previousLows, from);
+    extendMoves(bars, n, from);
 
     for (auto* v : {&trueRangeSum, &plusSum, &minusSum})
         v->resize(static_cast<size_t>(n));

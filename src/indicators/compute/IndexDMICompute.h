@@ -23,12 +23,9 @@ public:
     static int32_t directionalIndex(int32_t pdi, int32_t mdi);
 
 private:
-    void recompute(std::span<const IndicatorBar> bars, int32_t from) override;
-    void extendMoves(int32_t n, int32_t from);
+    void recompute(const BarColumns& bars, int32_t from) override;
+    void extendMoves(const BarColumns& bars, int32_t n, int32_t from);
 
-    NSIntArray highs;
-    NSIntArray lows;
-    NSIntArray closes;
     NSIntArray previousHighs;
     NSIntArray previousLows;
     NSIntArray previousCloses;

@@ -19,11 +19,10 @@ int32_t IndexENVCompute::lower(int32_t mean)
     return truncToInt32(mean * 0.94);
 }
 
-void IndexENVCompute::recompute(std::span<const IndicatorBar> bars, int32_t from)
+void IndexENVCompute::recompute(const BarColumns& bars, int32_t from)
 {
-    const int32_t n = barCount(bars);
-    extendField(bars, &IndicatorBar::closePrice, closes, from);
-    extendMA(closes, n, getIndexParams().param0, average, from);
+    const int32_t n = bars.count();
+    extendMA(bars.close(), n, getIndexParams().param0, average, from);
     extendEach(line(kUPPER), n, from, [&](int32_t i) { return upper(average.getIntAtIndex(i)); });
     extendEach(line(kLOWER), n, from, [&](int32_t i) { return lower(average.getIntAtIndex(i)); });
 }

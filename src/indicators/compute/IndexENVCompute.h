@@ -17,9 +17,8 @@ public:
     static int32_t lower(int32_t mean);
 
 private:
-    void recompute(std::span<const IndicatorBar> bars, int32_t from) override;
+    void recompute(const BarColumns& bars, int32_t from) override;
 
-    NSIntArray closes;
     NSIntArray average;
 };
 

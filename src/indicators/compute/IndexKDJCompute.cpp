@@ -1,5 +1,8 @@
 #include "indicators/compute/IndexKDJCompute.h"
 
+#include <algorithm>
+#include <array>
+
 #include "indicators/compute/SeriesFormulas.h"
 
 namespace nuvela {
@@ -29,17 +32,20 @@ int32_t IndexKDJCompute::rsv(int32_t close, int32_t highest, int32_t lowest)
     return truncToInt32(percent);
 }
 
-void IndexKDJCompute::recompute(std::span<const IndicatorBar> bars, int32_t from)
+void IndexKDJCompute::recompute(const BarColumns& bars, int32_t from)
 {
-    const int32_t n = barCount(bars);
+    const int32_t n = bars.count();
     const kline_index_params& p = getIndexParams();
-    extendField(bars, &IndicatorBar::highPrice, highs, from);
-    extendField(bars, &IndicatorBar::lowPrice, lows, from);
-    extendField(bars, &IndicatorBar::closePrice, closes, from);
-    extendHHV(highs, n, p.param0, highest, from);
-    extendLLV(lows, n, p.param0, lowest, from);
+    extendHHV(bars.high(), n, p.param0, highest, from);
+    extendLLV(bars.low(), n, p.param0, lowest, from);
+    const auto kStep = WeightedMeanStep::sma(p.param1, 1);
+    const auto dStep = WeightedMeanStep::sma(p.param2, 1);
+    if (kStep && dStep) {
+        smoothInOnePass(bars, from, *kStep, *dStep);
+        return;
+    }
     extendEach(rsvs, n, from, [&](int32_t i) {
-        return rsv(closes.getIntAtIndex(i), highest.getIntAtIndex(i), lowest.getIntAtIndex(i));
+        return rsv(bars.close().getIntAtIndex(i), highest.getIntAtIndex(i), lowest.getIntAtIndex(i));
     });
     NSIntArray& k = line(kK);
     NSIntArray& d = line(kD);
@@ -48,6 +54,35 @@ void IndexKDJCompute::recompute(std::span<const IndicatorBar> bars, int32_t from
     extendEach(line(kJ), n, from, [&](int32_t i) {
         return 3 * int64_t{k.getIntAtIndex(i)} - 2 * int64_t{d.getIntAtIndex(i)};
     });
+}
+
+void IndexKDJCompute::smoothInOnePass(const BarColumns& bars, int32_t from,
+                                      const WeightedMeanStep& kStep, const WeightedMeanStep& dStep)
+{
+    // RSV is used where it is computed: only K and D carry over to the next bar.
+    const int32_t n = bars.count();
+    std::array<NSIntArray*, 3> series{&line(kK), &line(kD), &line(kJ)};
+    for (NSIntArray* s : series)
+        from = std::min(from, s->dataCount());
+    from = std::max(from, 0);
+    // K and D continue from their values before `from`; the first bar seeds both.
+    int64_t k = from > 0 ? series[0]->getArray()[static_cast<size_t>(from - 1)] : 0;
+    int64_t d = from > 0 ? series[1]->getArray()[static_cast<size_t>(from - 1)] : 0;
+    std::array<int32_t*, 3> out{};
+    for (size_t s = 0; s < series.size(); ++s)
+        out[s] = series[s]->rewriteFrom(from, n);
+    const int32_t* close = bars.close().getArray().data();
+    const int32_t* high = highest.getArray().data();
+    const int32_t* low = lowest.getArray().data();
+    for (int32_t i = from; i < n; ++i) {
+        const size_t at = static_cast<size_t>(i - from);
+        const int32_t value = rsv(close[i], high[i], low[i]);
+        k = i == 0 ? value : kStep(value, k);
+        d = i == 0 ? k : dStep(k, d);
+        out[0][at] = static_cast<int32_t>(k);
+        out[1][at] = static_cast<int32_t>(d);
+        out[2][at] = store32(3 * k - 2 * d);
+    }
 }
 
 }  // namespace nuvela

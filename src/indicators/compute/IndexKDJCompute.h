@@ -3,6 +3,7 @@
 // and lowest low of the last param0 bars in percent, smoothed into K (weight 1 of param1)
 // and D (weight 1 of param2 over K); J = 3K - 2D. No warm-up: every line starts at RSV[0].
 #include "indicators/compute/IndicatorCompute.h"
+#include "indicators/compute/SeriesFormulas.h"
 
 namespace nuvela {
 
@@ -20,14 +21,15 @@ public:
     static int32_t rsv(int32_t close, int32_t highest, int32_t lowest);
 
 private:
-    void recompute(std::span<const IndicatorBar> bars, int32_t from) override;
+    void recompute(const BarColumns& bars, int32_t from) override;
+    // RSV, K, D and J in a single pass, for smoothing periods whose averages are weighted
+    // means (the usual ones).
+    void smoothInOnePass(const BarColumns& bars, int32_t from, const WeightedMeanStep& kStep,
+                         const WeightedMeanStep& dStep);
 
-    NSIntArray highs;
-    NSIntArray lows;
-    NSIntArray closes;
     NSIntArray highest;
     NSIntArray lowest;
-    NSIntArray rsvs;
+    NSIntArray rsvs;  // kept by the general path only
 };
 
 }  // namespace nuvela

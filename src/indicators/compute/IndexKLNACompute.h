@@ -19,7 +19,7 @@ public:
     static int64_t pixelsAboveBottom(int64_t price, const ValueRange& range, int32_t cy);
 
 private:
-    void recompute(std::span<const IndicatorBar>, int32_t) override {}
+    void recompute(const BarColumns&, int32_t) override {}
 };
 
 }  // namespace nuvela

@@ -4,6 +4,7 @@
 // MACD = 2 * (DIFF - DEA). Every line starts at 0 on the first bar. The scale is symmetric
 // about the zero line in the middle of the pane.
 #include "indicators/compute/IndicatorCompute.h"
+#include "indicators/compute/SeriesFormulas.h"
 
 namespace nuvela {
 
@@ -19,9 +20,13 @@ public:
                           int32_t last) const override;
 
 private:
-    void recompute(std::span<const IndicatorBar> bars, int32_t from) override;
+    void recompute(const BarColumns& bars, int32_t from) override;
+    // Every line in a single pass over the closes, for periods whose averages are weighted
+    // means (the usual ones).
+    void recomputeInOnePass(const BarColumns& bars, int32_t from,
+                            const WeightedMeanStep& shortStep, const WeightedMeanStep& longStep,
+                            const WeightedMeanStep& signalStep);
 
-    NSIntArray closes;
     NSIntArray shortAverage;
     NSIntArray longAverage;
 };

@@ -13,7 +13,7 @@ ValueRange IndexMDICompute::valueRange(std::span<const IndicatorBar>, int32_t, i
     return kUnsetRange;
 }
 
-void IndexMDICompute::recompute(std::span<const IndicatorBar>, int32_t)
+void IndexMDICompute::recompute(const BarColumns&, int32_t)
 {
     for (int32_t k = 0; k < seriesCount(); ++k)
         line(k).clean();

@@ -21,7 +21,7 @@ public:
                           int32_t last) const override;
 
 private:
-    void recompute(std::span<const IndicatorBar> bars, int32_t from) override;
+    void recompute(const BarColumns& bars, int32_t from) override;
 };
 
 }  // namespace nuvela

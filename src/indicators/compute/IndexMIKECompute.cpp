@@ -9,19 +9,16 @@ IndexMIKECompute::IndexMIKECompute(kline_index_params params)
 {
 }
 
-void IndexMIKECompute::recompute(std::span<const IndicatorBar> bars, int32_t from)
+void IndexMIKECompute::recompute(const BarColumns& bars, int32_t from)
 {
-    const int32_t n = barCount(bars);
+    const int32_t n = bars.count();
     const int32_t period = getIndexParams().param0;
-    extendField(bars, &IndicatorBar::highPrice, highs, from);
-    extendField(bars, &IndicatorBar::lowPrice, lows, from);
-    extendField(bars, &IndicatorBar::closePrice, closes, from);
     extendEach(typical, n, from, [&](int32_t i) {
-        return (int64_t{highs.getIntAtIndex(i)} + lows.getIntAtIndex(i) + closes.getIntAtIndex(i))
+        return (int64_t{bars.high().getIntAtIndex(i)} + bars.low().getIntAtIndex(i) + bars.close().getIntAtIndex(i))
                / 3;
     });
-    extendLLV(lows, n, period, lowest, from);
-    extendHHV(highs, n, period, highest, from);
+    extendLLV(bars.low(), n, period, lowest, from);
+    extendHHV(bars.high(), n, period, highest, from);
     const auto typ = [&](int32_t i) { return int64_t{typical.getIntAtIndex(i)}; };
     const auto hv = [&](int32_t i) { return int64_t{highest.getIntAtIndex(i)}; };
     const auto lv = [&](int32_t i) { return int64_t{lowest.getIntAtIndex(i)}; };

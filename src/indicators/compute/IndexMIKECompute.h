@@ -14,11 +14,8 @@ public:
     explicit IndexMIKECompute(kline_index_params params = kDefaultParams);
 
 private:
-    void recompute(std::span<const IndicatorBar> bars, int32_t from) override;
+    void recompute(const BarColumns& bars, int32_t from) override;
 
-    NSIntArray highs;
-    NSIntArray lows;
-    NSIntArray closes;
     NSIntArray typical;
     NSIntArray highest;
     NSIntArray lowest;

@@ -9,15 +9,14 @@ IndexMKLCompute::IndexMKLCompute(kline_index_params params)
 {
 }
 
-void IndexMKLCompute::recompute(std::span<const IndicatorBar> bars, int32_t from)
+void IndexMKLCompute::recompute(const BarColumns& bars, int32_t from)
 {
-    const int32_t n = barCount(bars);
+    const int32_t n = bars.count();
     const kline_index_params& p = getIndexParams();
-    extendField(bars, &IndicatorBar::closePrice, closes, from);
-    extendMA(closes, n, p.param0, line(kMA5), from);
-    extendMA(closes, n, p.param1, line(kMA10), from);
-    extendMA(closes, n, p.param2, line(kMA20), from);
-    extendMA(closes, n, p.param3, line(kMA30), from);
+    extendMA(bars.close(), n, p.param0, line(kMA5), from);
+    extendMA(bars.close(), n, p.param1, line(kMA10), from);
+    extendMA(bars.close(), n, p.param2, line(kMA20), from);
+    extendMA(bars.close(), n, p.param3, line(kMA30), from);
 }
 
 }  // namespace nuvela

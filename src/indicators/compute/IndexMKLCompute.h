@@ -12,9 +12,8 @@ public:
     explicit IndexMKLCompute(kline_index_params params = kDefaultParams);
 
 private:
-    void recompute(std::span<const IndicatorBar> bars, int32_t from) override;
+    void recompute(const BarColumns& bars, int32_t from) override;
 
-    NSIntArray closes;
 };
 
 }  // namespace nuvela

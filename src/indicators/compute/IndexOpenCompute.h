@@ -13,7 +13,7 @@ public:
                           int32_t last) const override;
 
 private:
-    void recompute(std::span<const IndicatorBar>, int32_t) override {}
+    void recompute(const BarColumns&, int32_t) override {}
 };
 
 }  // namespace nuvela

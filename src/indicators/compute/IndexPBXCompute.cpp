@@ -10,16 +10,15 @@ IndexPBXCompute::IndexPBXCompute()
 {
 }
 
-void IndexPBXCompute::recompute(std::span<const IndicatorBar> bars, int32_t from)
+void IndexPBXCompute::recompute(const BarColumns& bars, int32_t from)
 {
-    const int32_t n = barCount(bars);
-    extendField(bars, &IndicatorBar::closePrice, closes, from);
+    const int32_t n = bars.count();
     for (size_t k = 0; k < kPeriods.size(); ++k) {
         const int32_t a = kPeriods[k];
         Blend& b = blends[k];
-        extendEMA(closes, n, a, b.exponential, from);
-        extendMA(closes, n, 2 * a, b.doublePeriod, from);
-        extendMA(closes, n, 4 * a, b.quadruplePeriod, from);
+        extendEMA(bars.close(), n, a, b.exponential, from);
+        extendMA(bars.close(), n, 2 * a, b.doublePeriod, from);
+        extendMA(bars.close(), n, 4 * a, b.quadruplePeriod, from);
         extendEach(line(static_cast<int32_t>(k)), n, from, [&](int32_t i) {
             return (int64_t{b.exponential.getIntAtIndex(i)} + b.doublePeriod.getIntAtIndex(i)
                     + b.quadruplePeriod.getIntAtIndex(i))

@@ -22,9 +22,8 @@ private:
         NSIntArray quadruplePeriod;
     };
 
-    void recompute(std::span<const IndicatorBar> bars, int32_t from) override;
+    void recompute(const BarColumns& bars, int32_t from) override;
 
-    NSIntArray closes;
     std::array<Blend, 6> blends;
 };
 

@@ -20,7 +20,7 @@ public:
     static float columnHeight(int64_t volume, int64_t maximum, float cy);
 
 private:
-    void recompute(std::span<const IndicatorBar>, int32_t) override {}
+    void recompute(const BarColumns&, int32_t) override {}
 };
 
 }  // namespace nuvela

@@ -10,27 +10,45 @@ IndicatorCompute::IndicatorCompute(kline_index_params params, std::vector<std::s
 {
 }
 
-void IndicatorCompute::calcuIndexValue(std::span<const IndicatorBar> bars)
+void IndicatorCompute::calcuIndexValue(const BarColumns& bars)
 {
     recomputeFrom(bars, 0);
 }
 
-void IndicatorCompute::addData(std::span<const IndicatorBar> bars, int32_t oldCount)
+void IndicatorCompute::addData(const BarColumns& bars, int32_t oldCount)
 {
     recomputeFrom(bars, oldCount);
 }
 
-void IndicatorCompute::updateLastData(std::span<const IndicatorBar> bars)
+void IndicatorCompute::updateLastData(const BarColumns& bars)
 {
-    recomputeFrom(bars, barCount(bars) - 1);
+    recomputeFrom(bars, bars.count() - 1);
 }
 
-void IndicatorCompute::recomputeFrom(std::span<const IndicatorBar> bars, int32_t from)
+void IndicatorCompute::calcuIndexValue(std::span<const IndicatorBar> bars)
+{
+    ownColumns.assign(bars);
+    calcuIndexValue(ownColumns);
+}
+
+void IndicatorCompute::addData(std::span<const IndicatorBar> bars, int32_t oldCount)
+{
+    ownColumns.update(bars, oldCount);
+    addData(ownColumns, oldCount);
+}
+
+void IndicatorCompute::updateLastData(std::span<const IndicatorBar> bars)
+{
+    ownColumns.update(bars, barCount(bars) - 1);
+    updateLastData(ownColumns);
+}
+
+void IndicatorCompute::recomputeFrom(const BarColumns& bars, int32_t from)
 {
     // Values exist only for the bars computed before; anything past them is computed now.
-    from = std::clamp(from, 0, std::min(computedCount, barCount(bars)));
+    from = std::clamp(from, 0, std::min(computedCount, bars.count()));
     recompute(bars, from);
-    computedCount = barCount(bars);
+    computedCount = bars.count();
 }
 
 ValueRange IndicatorCompute::valueRange(std::span<const IndicatorBar>, int32_t first,
@@ -42,12 +60,6 @@ ValueRange IndicatorCompute::valueRange(std::span<const IndicatorBar>, int32_t f
 std::vector<int64_t> IndicatorCompute::labelValues(const ValueRange& range, bool hasRecords) const
 {
     return nuvela::labelValues(grid, range, hasRecords);
-}
-
-void IndicatorCompute::extendField(std::span<const IndicatorBar> bars,
-                                   int64_t IndicatorBar::*field, NSIntArray& out, int32_t from)
-{
-    extendEach(out, barCount(bars), from, [&](int32_t i) { return bars[i].*field; });
 }
 
 }  // namespace nuvela

@@ -6,14 +6,19 @@
 //   calcuIndexValue(bars)          a full computation;
 //   addData(bars, oldCount)        bars from oldCount on were appended;
 //   updateLastData(bars)           the newest bar was replaced.
+// `bars` is either the chart's BarColumns, built once per data change and shared by all
+// its panes, or the records themselves, from which the indicator keeps columns of its own
+// (converting only the rows that changed).
 // Every formula is causal (value i depends on bars 0 .. i only), so the last two extend
 // the lines from the first changed bar instead of recomputing the whole history; the lines
 // are always those a full computation of the same bars gives.
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "indicators/compute/BarColumns.h"
 #include "indicators/compute/IndicatorBar.h"
 #include "indicators/compute/NSIntArray.h"
 #include "indicators/compute/SeriesMath.h"
@@ -35,6 +40,10 @@ public:
     virtual ~IndicatorCompute() = default;
     IndicatorCompute(const IndicatorCompute&) = delete;
     IndicatorCompute& operator=(const IndicatorCompute&) = delete;
+
+    void calcuIndexValue(const BarColumns& bars);
+    void addData(const BarColumns& bars, int32_t oldCount);
+    void updateLastData(const BarColumns& bars);
 
     void calcuIndexValue(std::span<const IndicatorBar> bars);
     void addData(std::span<const IndicatorBar> bars, int32_t oldCount);
@@ -66,21 +75,18 @@ protected:
 
     // Brings every line and temporary to bars.size() values, keeping those below `from`
     // (they were computed from the same bars).
-    virtual void recompute(std::span<const IndicatorBar> bars, int32_t from) = 0;
+    virtual void recompute(const BarColumns& bars, int32_t from) = 0;
 
     NSIntArray& line(int32_t index) { return lines.at(static_cast<size_t>(index)); }
 
-    // out[i] = low 32 bits of a record field, for i from `from` on.
-    static void extendField(std::span<const IndicatorBar> bars, int64_t IndicatorBar::*field,
-                            NSIntArray& out, int32_t from);
-    // out[i] = store32(value(i)) for i = from .. n-1.
+    // out[i] = store32(value(i)) for i = from .. n-1 (from where out ends, if earlier).
     template <typename Value>
     static void extendEach(NSIntArray& out, int32_t n, int32_t from, Value value)
     {
-        out.truncate(from);
-        out.reserve(n);
-        for (int32_t i = out.dataCount(); i < n; ++i)
-            out.addKLine(store32(value(i)));
+        const int32_t first = std::clamp(from, 0, std::min(out.dataCount(), n));
+        int32_t* results = out.rewriteFrom(first, n);
+        for (int32_t i = first; i < n; ++i)
+            results[i - first] = store32(value(i));
     }
     static int32_t barCount(std::span<const IndicatorBar> bars)
     {
@@ -88,13 +94,15 @@ protected:
     }
 
 private:
-    void recomputeFrom(std::span<const IndicatorBar> bars, int32_t from);
+    void recomputeFrom(const BarColumns& bars, int32_t from);
 
     kline_index_params m_param;
     std::vector<NSIntArray> lines;
     std::vector<std::string> labels;
     LabelGrid grid;
     int32_t computedCount = 0;
+    // Columns of the records passed to the entry points that take records.
+    BarColumns ownColumns;
 };
 
 }  // namespace nuvela

@@ -22,4 +22,11 @@ InvariantDivisor::InvariantDivisor(int64_t divisor)
     shift2 = l > 1 ? l - 1 : 0;
 }
 
+PeriodDivisor::PeriodDivisor(int64_t divisor)
+{
+    // ceil(2^64 / d) = floor((2^64 - 1) / d) + 1 (2^64 - 1 is odd, so for a power of two as
+    // well); it fits in 64 bits for d >= 2.
+    magic = UINT64_MAX / static_cast<uint64_t>(divisor) + 1;
+}
+
 }  // namespace nuvela

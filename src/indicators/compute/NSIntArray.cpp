@@ -61,6 +61,14 @@ int32_t* NSIntArray::grow(int32_t count)
     return array.data() + start;
 }
 
+int32_t* NSIntArray::rewriteFrom(int32_t from, int32_t count)
+{
+    const size_t size = static_cast<size_t>(std::max(count, 0));
+    const size_t start = std::min({static_cast<size_t>(std::max(from, 0)), array.size(), size});
+    array.resize(size);
+    return array.data() + start;
+}
+
 void NSIntArray::reserve(int32_t count)
 {
     if (count > 0)

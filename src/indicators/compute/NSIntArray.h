@@ -45,6 +45,12 @@ public:
     // For the formula functions, which write a block of results in place: appends count
     // zeros and returns where they start (valid until the series changes size again).
     int32_t* grow(int32_t count);
+    // For a computation that rewrites the series from index `from` on: keeps the first
+    // `from` elements, makes the count `count` and returns where element `from` stands. The
+    // elements from there on hold whatever they held (0 where the series grew) and are for
+    // the caller to overwrite; a recomputation of an unchanged length writes no element
+    // twice. from is cut to 0 .. min(current count, count); a negative count empties it.
+    int32_t* rewriteFrom(int32_t from, int32_t count);
 
     // Number of reads outside a series since the last reset, over all series.
     static uint64_t outOfRangeReads();

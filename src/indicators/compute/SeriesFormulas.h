@@ -18,8 +18,10 @@
 // computation is from = 0. If output holds fewer than `from` results, it computes from
 // where they end.
 #include <cstdint>
+#include <optional>
 #include <span>
 
+#include "indicators/compute/InvariantDivisor.h"
 #include "indicators/compute/NSIntArray.h"
 
 namespace nuvela {
@@ -58,11 +60,53 @@ void extendSTD(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output
 void extendEMA(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output, int32_t from);
 void extendSMA(const NSIntArray& input, int32_t n, int32_t N, int32_t M, NSIntArray& output,
                int32_t from);
+// Bands around a moving average: average = MA(N) and upper, lower = average +- width *
+// STD(N) (each stored as 32 bits), extended from `from` like the other extend functions and
+// computed in one pass: the mean STD deviates around is MA's value, and the window sums
+// serve both.
+void extendBands(const NSIntArray& input, int32_t n, int32_t N, int64_t width,
+                 NSIntArray& average, NSIntArray& upper, NSIntArray& lower, int32_t from);
 void extendHHV(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output, int32_t from);
 void extendLLV(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output, int32_t from);
 void extendREF(const NSIntArray& input, int32_t n, int32_t N, NSIntArray& output, int32_t from);
 // output[0 .. from) must hold the earlier results; output is not resized.
 void extendSUM(std::span<const int32_t> input, int32_t n, int32_t N, std::span<int64_t> output,
                int32_t from);
+
+// One step of the recurrence y = (a x + b y') / d of EMA and SMA, for the indicators that
+// run several of them in one pass over the bars. It exists only for a weighted mean
+// (a, b >= 0, a + b = d, d at most PeriodDivisor::kLargest), where y stays a 32-bit value;
+// other parameters use the series functions.
+class WeightedMeanStep {
+public:
+    // EMA over N (N = -1 counts as 1) and SMA with weight M of N (N = 0 counts as 1).
+    static std::optional<WeightedMeanStep> ema(int32_t N);
+    static std::optional<WeightedMeanStep> sma(int32_t N, int32_t M);
+    static std::optional<WeightedMeanStep> weighted(int64_t a, int64_t b, int64_t d);
+
+    // (a x + b previous) / d, truncated toward zero.
+    int64_t operator()(int64_t x, int64_t previous) const
+    {
+        if (x >= 0 && previous >= 0 && splitProduct) {
+            // (a x + b y) m = (a x) m + y (b m): only the second product waits for the
+            // previous value, and the quotient is the high half of the sum.
+            const unsigned __int128 t =
+                static_cast<unsigned __int128>(static_cast<uint64_t>(a * x)) * magic
+                + static_cast<unsigned __int128>(static_cast<uint64_t>(previous)) * weightedMagic;
+            return static_cast<int64_t>(t >> 64);
+        }
+        return divisor.divide(a * x + b * previous);
+    }
+
+private:
+    WeightedMeanStep(int64_t a, int64_t b, int64_t d);
+
+    int64_t a;
+    int64_t b;
+    PeriodDivisor divisor;
+    uint64_t magic;
+    uint64_t weightedMagic;
+    bool splitProduct;
+};
 
 }  // namespace nuvela

@@ -3,6 +3,7 @@
 #include "AppTestSupport.h"
 
 #include "charts/APTradeView.h"
+#include "charts/ChartPage.h"
 #include "foundation/APKLineEx.h"
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/CodeTableV3.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 namespace nuvela {
@@ -38,6 +40,14 @@ protected:
         controller = std::make_unique<MainWindowController>();
         controller->showWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+        // The chart pages pass every action to their chart: a stand-in there counts them.
+        for (int32_t id : {kViewTimeSharing, kViewKLine, kViewTick}) {
+            auto* chartPage = dynamic_cast<ChartPage*>(manager().pageOfView(id));
+            ASSERT_NE(chartPage, nullptr) << id;
+            auto* recorder = new PlaceholderPage(QString(), QRect(), nullptr);
+            chartPage->installChart(recorder);
+            chartRecorders[id] = recorder;
+        }
     }
     void TearDown() override {
         controller.reset();
@@ -47,7 +57,11 @@ protected:
     APWindow* window() const { return controller->window(); }
     MainView& view() const { return *controller->mainView(); }
     ViewManager& manager() const { return ViewManager::getInstance(); }
-    PlaceholderPage* page(int32_t id) const { return dynamic_cast<PlaceholderPage*>(manager().pageOfView(id)); }
+    // The stand-in page, or the stand-in chart of a chart page.
+    PlaceholderPage* page(int32_t id) const {
+        if (const auto found = chartRecorders.find(id); found != chartRecorders.end()) return found->second;
+        return dynamic_cast<PlaceholderPage*>(manager().pageOfView(id));
+    }
     DetailView* detailPage() const { return dynamic_cast<DetailView*>(manager().pageOfView(kViewDataDetail)); }
     // How many page actions the page acted on: a stand-in counts them, the data-detail page
     // starts one request epoch for each.
@@ -74,6 +88,7 @@ protected:
     }
 
     std::unique_ptr<MainWindowController> controller;
+    std::map<int32_t, PlaceholderPage*> chartRecorders;  // owned by their pages
 };
 
 TEST_F(MainWindowTest, OpensOnThePriceTableWithEveryPageBuiltAndTheWindowButtonsAtTheRightEdge) {

@@ -1,0 +1,77 @@
+// The tick table under a busy day: 50,000 deals already in the day's list, then 1,000
+// pushes that each move the volume; every push is applied to the current quote, makes its
+// deal and rebuilds the rows a panel of ordinary height shows. Reports the median and the
+// 99th percentile of the time per push (counters median_us and p99_us).
+#include "panels/record/DayTickList.h"
+#include "panels/record/QuoteTick.h"
+#include "panels/record/TickRows.h"
+#include "quote/messages/QuoteFieldId.h"
+#include "quote/messages/TCurrentHQ.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace nuvela {
+namespace {
+
+constexpr int kDayDeals = 50'000;
+constexpr int kPushes = 1'000;
+constexpr int kShownRows = 30;  // a 700 px page with the fields of a stock above
+constexpr int64_t kNine = 3'974'400'000 - 3'974'400'000 % 86400 + 9 * 3600;
+
+std::vector<_tAcceptDailyHQ> daySeries() {
+    std::vector<_tAcceptDailyHQ> records{{kNine - 60, 0, 90000, 70000, 0, 0, 0, 0, 0}};
+    for (int n = 1; n <= kDayDeals; ++n) {
+        const int64_t price = 70000 + (n * 7919) % 41 - 20;
+        records.push_back({kNine + n / 4, 3LL * n, 90000 + (n % 13) - 6, price, 0, n % 3, (n + 1) % 3, 5, 6});
+    }
+    return records;
+}
+
+void BM_TickTablePush(benchmark::State& state) {
+    const std::vector<_tAcceptDailyHQ> records = daySeries();
+    const TickRowContext context{1, 70000, 90000};
+    std::vector<double> samples;
+    samples.reserve(static_cast<std::size_t>(kPushes) * 16);
+    for (auto _ : state) {
+        state.PauseTiming();
+        DayTickList day;
+        day.load(records, 0);
+        TCurrentHQ quote;
+        _tCurrentHQ start;
+        start.CodeIndex = 7;
+        start.UpdateTime = records.back().time;
+        start.Accept_Vol = records.back().acceptVol;
+        start.Hold_Vol = records.back().HoldVol;
+        start.Last_Price = records.back().newPrice;
+        quote.set_currentHQ(start);
+        state.ResumeTiming();
+        for (int push = 1; push <= kPushes; ++push) {
+            const auto begin = std::chrono::steady_clock::now();
+            const int second = 14 * 3600 + push;
+            quote.resetTCurrentHQByHQType(QuoteFieldId::kVolume, start.Accept_Vol + 2 * push, second / 3600,
+                                          second / 60 % 60, second % 60);
+            quote.resetTCurrentHQByHQType(QuoteFieldId::kLast, 70000 + push % 17, second / 3600, second / 60 % 60,
+                                          second % 60);
+            quote.resetTCurrentHQByHQType(QuoteFieldId::kOpenInterest, 90000 + push % 5, second / 3600,
+                                          second / 60 % 60, second % 60);
+            day.append(QuoteTick::of(quote._currentHQ()));
+            std::vector<TickRow> rows = TickRows::build(day, kShownRows, context);
+            benchmark::DoNotOptimize(rows.data());
+            const auto end = std::chrono::steady_clock::now();
+            samples.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
+        }
+    }
+    std::sort(samples.begin(), samples.end());
+    state.counters["median_us"] = samples[samples.size() / 2];
+    state.counters["p99_us"] = samples[samples.size() * 99 / 100];
+    state.counters["max_us"] = samples.back();
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kPushes);
+}
+BENCHMARK(BM_TickTablePush)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+}  // namespace nuvela

@@ -1,0 +1,145 @@
+#include "charts/ChartPage.h"
+
+#include "charts/ChartPageStandIns.h"
+#include "foundation/catalogue/APData.h"
+#include "platform/MainThread.h"
+#include "quote/messages/TDateTime.h"
+#include "quote/messages/TQuoteHisV3.h"
+#include "quote/messages/TQuoteReqPriceTable.h"
+#include "quote/messages/TQuoteSetCodeV3.h"
+#include "quote/session/NetClient.h"
+
+#include <QHideEvent>
+#include <QShowEvent>
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
+
+namespace nuvela {
+
+ChartPage::ChartPage(const QRect& frame, QWidget* parent, std::vector<int32_t> historyKinds, ChartPageParts parts)
+    : APView(frame, parent), mHistoryKinds(std::move(historyKinds)) {
+    setBackgroundColor(QColor(Qt::black));
+    install(Side::Chart, parts.chart ? parts.chart(this) : ChartPagePart{});
+    install(Side::Column, parts.column ? parts.column(this) : ChartPagePart{});
+}
+
+ChartPage::~ChartPage() { NetClient::getInstance().forgetPage(this); }
+
+// ---- parts ----------------------------------------------------------------------------------
+
+void ChartPage::installChart(ChartPagePart part) {
+    assertGuiThread();
+    install(Side::Chart, part);
+}
+
+void ChartPage::installColumn(ChartPagePart part) {
+    assertGuiThread();
+    install(Side::Column, part);
+}
+
+void ChartPage::install(Side side, ChartPagePart part) {
+    if (!part) part = side == Side::Chart ? ChartPagePart(new EmptyChartFrame(this)) : ChartPagePart(new PlainColumn(this));
+    Slot& slot = side == Side::Chart ? mChart : mColumn;
+    QWidget* before = slot.widget;
+    slot = Slot{part.widget(), part.events(), part.actions()};
+    part.widget()->setParent(this);
+    if (before && before != part.widget()) {
+        // Later, not now: the part may be replaced from inside one of its own calls.
+        before->hide();
+        before->deleteLater();
+    }
+    placeParts();
+    part.widget()->show();
+}
+
+void ChartPage::placeParts() {
+    const int columnX = std::max(width() - kColumnWidth, 0);
+    if (mChart.widget) mChart.widget->setGeometry(0, 0, columnX, height());
+    if (mColumn.widget) mColumn.widget->setGeometry(columnX, 0, kColumnWidth, height());
+}
+
+void ChartPage::resizeEvent(QResizeEvent* event) {
+    APView::resizeEvent(event);
+    placeParts();
+}
+
+// ---- events and actions ---------------------------------------------------------------------
+
+void ChartPage::onEvent(std::shared_ptr<Vesk3Event> event) {
+    assertGuiThread();
+    if (mChart.widget) mChart.events->onEvent(event);
+    if (mColumn.widget) mColumn.events->onEvent(std::move(event));
+}
+
+void ChartPage::actionPerformed(int32_t action, const MainWindowActionObject& object1,
+                                const MainWindowActionObject& object2) {
+    assertGuiThread();
+    mRefreshPending = false;  // the action reloads the page itself
+    if (mChart.widget) mChart.actions->actionPerformed(action, object1, object2);
+    forwardToColumn(action, object1, object2);
+    if (action == kActionKLinePeriod || action == kActionProductSelected || action == kActionRefresh) request();
+}
+
+void ChartPage::forwardToColumn(int32_t action, const MainWindowActionObject& object1,
+                                const MainWindowActionObject& object2) {
+    if (mColumn.widget) mColumn.actions->actionPerformed(action, object1, object2);
+}
+
+// The snapshot, the page's history kinds of today and the subscription, in that order, on
+// the client of the product's type. A product no client serves gets nothing.
+void ChartPage::request() {
+    const ProductPtr product = APData::getInstance().currentSelectProductCode();
+    if (!product) return;
+    NetClient& front = NetClient::getInstance();
+    const int32_t type = product->productCodeType();
+    const auto code = static_cast<int32_t>(product->CodeIndex());
+
+    auto snapshot = std::make_shared<TQuoteReqPriceTable>();
+    snapshot->addCode(code);
+    if (!front.sendRequest(type, snapshot, this)) return;
+    TDateTime day;
+    day.setNSDate(APData::nowDateTime());  // the server's clock: today's trading day
+    for (const int32_t kind : mHistoryKinds) {
+        auto history = std::make_shared<TQuoteHisV3>();
+        history->set_codeIndex(code);
+        history->set_hisKind(kind);
+        history->set_beginIndex(0);
+        history->set_endIndex(0);
+        history->set_reqDate(day);
+        front.sendRequest(type, history, this);
+    }
+    auto subscription = std::make_shared<TQuoteSetCodeV3>();
+    subscription->addCode(code);
+    front.sendRequest(type, subscription, this);
+    mMissedData = false;
+}
+
+// ---- shown and hidden -----------------------------------------------------------------------
+
+void ChartPage::hideEvent(QHideEvent* event) {
+    APView::hideEvent(event);
+    if (event->spontaneous()) return;  // a minimised window: the page still gets its events
+    mMissedData = true;
+    mRefreshPending = false;
+    NetClient::getInstance().forgetPage(this);  // a snapshot re-sent for a hidden page would reach another
+}
+
+void ChartPage::showEvent(QShowEvent* event) {
+    APView::showEvent(event);
+    if (event->spontaneous() || !mMissedData) return;
+    // The view manager shows a page and then sends it its action; only a page that got no
+    // action once the call that showed it has returned asks on its own.
+    mRefreshPending = true;
+    QTimer::singleShot(0, this, [this] { refreshIfStill(); });
+}
+
+void ChartPage::refreshIfStill() {
+    if (!mRefreshPending || !isVisible()) return;
+    mRefreshPending = false;
+    if (!APData::getInstance().currentSelectProductCode()) return;
+    actionPerformed(kActionRefresh, {}, {});
+}
+
+}  // namespace nuvela

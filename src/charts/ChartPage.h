@@ -1,0 +1,84 @@
+#pragma once
+// What the three chart pages (time-sharing, K-line, tick) have in common: a chart at the
+// left and a 316-px column at the right (the detail-quote panel), each a child widget that
+// takes quote events and page actions. The page hands every quote event and every page
+// action to the chart first and to the column second, and after the actions that (re)load
+// a page (K-line period 1, product 2, refresh 5) it asks the connection front for what
+// feeds both: the selected product's snapshot, the history kinds of the page and the push
+// subscription. The front sends the page's snapshot and subscription again after a
+// reconnect. Without a selected product nothing is sent.
+//
+// Events reach a page only while it is shown. A page that was hidden after it asked (it
+// missed pushes, and a reconnect in the meantime did not reach it) asks afresh when it is
+// shown again, as a refresh, unless a page action comes first; while hidden its snapshot
+// is not among what a reconnect sends again.
+//
+// Until the real chart and column are installed the page shows an empty chart frame and a
+// plain column (ChartPageStandIns.h).
+//
+// GUI thread only.
+#include "charts/ChartPagePart.h"
+#include "shell/kit/APView.h"
+
+#include <QPointer>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace nuvela {
+
+class ChartPage : public APView, public Vesk3EventListener, public MainWindowActionDelegate {
+public:
+    static constexpr int kColumnWidth = 316;
+
+    ~ChartPage() override;
+
+    // To the chart, then to the column.
+    void onEvent(std::shared_ptr<Vesk3Event> event) override;
+    // To the chart, then to the column; then, for actions 1, 2 and 5, the request set.
+    void actionPerformed(int32_t action, const MainWindowActionObject& object1,
+                         const MainWindowActionObject& object2) override;
+
+    // Replaces the chart (or the column) with the part, which the page adopts as a child;
+    // the part before is deleted. An empty part puts the stand-in back.
+    void installChart(ChartPagePart part);
+    void installColumn(ChartPagePart part);
+    QWidget* chart() const { return mChart.widget; }
+    QWidget* column() const { return mColumn.widget; }
+
+    // The history kinds the page asks for after each action, in the order they are sent.
+    const std::vector<int32_t>& historyKinds() const { return mHistoryKinds; }
+
+protected:
+    ChartPage(const QRect& frame, QWidget* parent, std::vector<int32_t> historyKinds, ChartPageParts parts);
+
+    // Hands an action to the column; a page that must tell the column more overrides it.
+    virtual void forwardToColumn(int32_t action, const MainWindowActionObject& object1,
+                                 const MainWindowActionObject& object2);
+
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    struct Slot {
+        QPointer<QWidget> widget;
+        Vesk3EventListener* events = nullptr;
+        MainWindowActionDelegate* actions = nullptr;
+    };
+    enum class Side { Chart, Column };
+
+    void install(Side side, ChartPagePart part);
+    void placeParts();
+    void request();
+    void refreshIfStill();
+
+    Slot mChart;
+    Slot mColumn;
+    const std::vector<int32_t> mHistoryKinds;
+    bool mMissedData = true;       // hidden (or never asked) since the last request set
+    bool mRefreshPending = false;  // shown again: asks afresh unless an action comes first
+};
+
+}  // namespace nuvela

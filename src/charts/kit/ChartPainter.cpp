@@ -1,0 +1,82 @@
+// Chart drawing operations on a QPainter.
+#include "charts/kit/ChartPainter.h"
+
+#include "shell/kit/APFont.h"
+
+#include <QFontMetricsF>
+#include <QLineF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace nuvela {
+
+QtChartPainter::QtChartPainter(QPainter& painter) : painter_(painter) {}
+
+void QtChartPainter::strokeLine(QPointF from, QPointF to, const QColor& color, qreal width,
+                                const QVector<qreal>& dash) {
+    QPen pen(color, width);
+    pen.setCapStyle(Qt::FlatCap);
+    if (!dash.isEmpty() && width > 0) {
+        // Qt counts dash lengths in pen widths, a thin pen's as 1 px; the charts give pixels.
+        const qreal unit = std::max<qreal>(width, 1.0);
+        QVector<qreal> pattern;
+        pattern.reserve(dash.size());
+        for (const qreal length : dash) pattern.append(length / unit);
+        pen.setDashPattern(pattern);
+    }
+    painter_.setPen(pen);
+    painter_.drawLine(QLineF(from, to));
+}
+
+void QtChartPainter::strokeRect(const QRectF& rect, const QColor& color) {
+    painter_.setPen(QPen(color, 1));
+    painter_.setBrush(Qt::NoBrush);
+    // The outline lies on the rectangle's own last row and column, inside its bounds.
+    painter_.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+void QtChartPainter::fillRect(const QRectF& rect, const QColor& color) { painter_.fillRect(rect, color); }
+
+void QtChartPainter::drawText(QPointF topLeft, const QString& text, const QColor& color, int pixelSize) {
+    painter_.setFont(APFont::defaultFont(static_cast<float>(pixelSize)));
+    painter_.setPen(color);
+    const QRectF box(topLeft, QSizeF(100000, 100000));
+    painter_.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+}
+
+qreal QtChartPainter::textWidth(const QString& text, int pixelSize) const {
+    return QFontMetricsF(APFont::defaultFont(static_cast<float>(pixelSize))).horizontalAdvance(text);
+}
+
+void QtChartPainter::fillGradient(const QRectF& clip, QPointF start, QPointF end, const QColor& startColor,
+                                  const QColor& endColor, bool extendBefore, bool extendAfter) {
+    const QLineF axis(start, end);
+    if (axis.length() <= 0) return;
+    painter_.save();
+    painter_.setClipRect(clip, Qt::IntersectClip);
+    // Without an extension the gradient stops at the perpendicular through its end:
+    // clip to the band between the ends, opened on the extended sides.
+    const QPointF unit = (end - start) / axis.length();
+    const QPointF normal(-unit.y(), unit.x());
+    const qreal far = 4.0 * (std::abs(clip.width()) + std::abs(clip.height()) + axis.length());
+    const QPointF from = extendBefore ? start - unit * far : start;
+    const QPointF to = extendAfter ? end + unit * far : end;
+    QPainterPath band;
+    band.addPolygon(QPolygonF({from + normal * far, to + normal * far, to - normal * far, from - normal * far}));
+    band.closeSubpath();
+    painter_.setClipPath(band, Qt::IntersectClip);
+    QLinearGradient gradient(start, end);
+    gradient.setColorAt(0, startColor);
+    gradient.setColorAt(1, endColor);
+    gradient.setSpread(QGradient::PadSpread);
+    painter_.fillRect(clip, gradient);
+    painter_.restore();
+}
+
+}  // namespace nuvela

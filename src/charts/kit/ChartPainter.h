@@ -1,0 +1,55 @@
+#pragma once
+// The few drawing operations the charts and their boxes are made of, behind an interface
+// so that a test or a benchmark can record or count what a paint pass draws. The charts
+// paint in flipped view coordinates (origin top left, y growing downwards).
+// QtChartPainter draws them with a QPainter inside paintEvent (GUI thread only).
+#include <QColor>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QVector>
+
+class QPainter;
+
+namespace nuvela {
+
+class ChartPainter {
+public:
+    virtual ~ChartPainter() = default;
+
+    // A straight line of the given width; `dash` holds on/off lengths (empty: solid).
+    virtual void strokeLine(QPointF from, QPointF to, const QColor& color, qreal width,
+                            const QVector<qreal>& dash) = 0;
+    // The outline of a rectangle, 1 px wide.
+    virtual void strokeRect(const QRectF& rect, const QColor& color) = 0;
+    virtual void fillRect(const QRectF& rect, const QColor& color) = 0;
+    // Text in the system font of `pixelSize`, its top-left corner at `topLeft`.
+    virtual void drawText(QPointF topLeft, const QString& text, const QColor& color, int pixelSize) = 0;
+    // The width the text takes in the system font of `pixelSize`.
+    virtual qreal textWidth(const QString& text, int pixelSize) const = 0;
+    // A linear two-colour gradient from `start` to `end`, painted inside `clip` only;
+    // `extendBefore` / `extendAfter` paint the end colours beyond the two ends too.
+    virtual void fillGradient(const QRectF& clip, QPointF start, QPointF end, const QColor& startColor,
+                              const QColor& endColor, bool extendBefore, bool extendAfter) = 0;
+};
+
+// The chart operations on a QPainter. Shapes are not antialiased, so lines sit on whole
+// pixels; a line thinner than 1 px covers its pixels in part and shows faint (a 0.2 px
+// grid line at a fifth of its colour's strength).
+class QtChartPainter final : public ChartPainter {
+public:
+    explicit QtChartPainter(QPainter& painter);
+
+    void strokeLine(QPointF from, QPointF to, const QColor& color, qreal width, const QVector<qreal>& dash) override;
+    void strokeRect(const QRectF& rect, const QColor& color) override;
+    void fillRect(const QRectF& rect, const QColor& color) override;
+    void drawText(QPointF topLeft, const QString& text, const QColor& color, int pixelSize) override;
+    qreal textWidth(const QString& text, int pixelSize) const override;
+    void fillGradient(const QRectF& clip, QPointF start, QPointF end, const QColor& startColor, const QColor& endColor,
+                      bool extendBefore, bool extendAfter) override;
+
+private:
+    QPainter& painter_;
+};
+
+}  // namespace nuvela

@@ -1,0 +1,81 @@
+#pragma once
+// A chart painter that records every operation instead of drawing, so that a test can
+// check what a paint pass drew: which texts, where, in which colour and size, and with
+// which pens.
+#include "charts/kit/ChartPainter.h"
+
+#include <QColor>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QVector>
+
+#include <optional>
+#include <vector>
+
+namespace nuvela::testing_charts {
+
+struct RecordedLine {
+    QPointF from, to;
+    QColor color;
+    qreal width;
+    QVector<qreal> dash;
+};
+
+struct RecordedText {
+    QPointF topLeft;
+    QString text;
+    QColor color;
+    int pixelSize;
+};
+
+struct RecordedRect {
+    QRectF rect;
+    QColor color;
+};
+
+struct RecordedGradient {
+    QRectF clip;
+    QPointF start, end;
+    QColor startColor, endColor;
+    bool extendBefore, extendAfter;
+};
+
+class RecordingChartPainter final : public ChartPainter {
+public:
+    void strokeLine(QPointF from, QPointF to, const QColor& color, qreal width, const QVector<qreal>& dash) override {
+        lines.push_back({from, to, color, width, dash});
+    }
+    void strokeRect(const QRectF& rect, const QColor& color) override { outlines.push_back({rect, color}); }
+    void fillRect(const QRectF& rect, const QColor& color) override { fills.push_back({rect, color}); }
+    void drawText(QPointF topLeft, const QString& text, const QColor& color, int pixelSize) override {
+        texts.push_back({topLeft, text, color, pixelSize});
+    }
+    // Text widths as `widthPerCharacter` times the characters; 0 unless a test sets it.
+    qreal textWidth(const QString& text, int) const override { return widthPerCharacter * text.size(); }
+    void fillGradient(const QRectF& clip, QPointF start, QPointF end, const QColor& startColor, const QColor& endColor,
+                      bool extendBefore, bool extendAfter) override {
+        gradients.push_back({clip, start, end, startColor, endColor, extendBefore, extendAfter});
+    }
+
+    // The text drawn with its top edge at y (the boxes draw one text per row).
+    std::optional<RecordedText> textAt(qreal y) const {
+        std::optional<RecordedText> found;
+        for (const RecordedText& t : texts) {
+            if (t.topLeft.y() == y) {
+                if (found) return std::nullopt;  // two texts on one row: not what a box draws
+                found = t;
+            }
+        }
+        return found;
+    }
+
+    qreal widthPerCharacter = 0;
+    std::vector<RecordedLine> lines;
+    std::vector<RecordedRect> outlines;
+    std::vector<RecordedRect> fills;
+    std::vector<RecordedText> texts;
+    std::vector<RecordedGradient> gradients;
+};
+
+}  // namespace nuvela::testing_charts

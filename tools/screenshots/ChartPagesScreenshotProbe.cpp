@@ -1,0 +1,145 @@
+// The three chart pages photographed on the running simulator: the terminal's real start
+// path, its login button pressed once the form is usable, then in the main window the
+// first futures product of the catalogue selected and the time-sharing, K-line and tick
+// pages shown in turn through their toolbar commands. Checks that each page's chart fills
+// its left and the 316-px column its right edge, and writes <folder>/chart-time-sharing.png,
+// chart-kline.png and chart-tick.png. Run by screenshots.sh under a virtual X server.
+#include "charts/ChartPage.h"
+#include "foundation/catalogue/APData.h"
+#include "foundation/catalogue/CodeTableV3.h"
+#include "shell/LoginView.h"
+#include "shell/MainView.h"
+#include "shell/Terminal.h"
+#include "shell/ViewManager.h"
+#include "shell/kit/APButton.h"
+#include "shell/kit/APWindow.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kPollMs = 50;
+constexpr int kTriesBeforeGivingUp = 600;  // 30 s
+constexpr int kSettleMs = 1500;            // answers and a few pushes land before the picture
+
+QString gFolder;
+bool gAllPlaced = true;
+
+struct Shot {
+    int32_t tag;
+    int32_t viewId;
+    const char* file;
+};
+const std::vector<Shot> kShots{{nuvela::kTagTimeSharing, nuvela::kViewTimeSharing, "chart-time-sharing.png"},
+                               {nuvela::kTagKLine, nuvela::kViewKLine, "chart-kline.png"},
+                               {nuvela::kTagTick, nuvela::kViewTick, "chart-tick.png"}};
+
+bool saveWindow(QWidget& window, const QString& name) {
+    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    const QRect frame = window.frameGeometry();
+    QPixmap shot = screen ? screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()) : QPixmap();
+    if (shot.isNull()) shot = window.grab();
+    const QString path = gFolder + "/" + name;
+    const bool saved = shot.save(path);
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+    return saved;
+}
+
+QWidget* visibleTopLevel(const QString& objectName) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == objectName && w->isVisible()) return w;
+    }
+    return nullptr;
+}
+
+// Polls until `ready` holds, then runs `then`; gives up (exit code 1) after 30 s.
+void whenReady(const char* what, std::function<bool()> ready, std::function<void()> then,
+               int triesLeft = kTriesBeforeGivingUp) {
+    if (ready()) {
+        then();
+        return;
+    }
+    if (triesLeft == 0) {
+        std::printf("%s never happened\n", what);
+        QCoreApplication::exit(1);
+        return;
+    }
+    QTimer::singleShot(kPollMs, [=] { whenReady(what, ready, then, triesLeft - 1); });
+}
+
+// The chart at the left up to the column, the column 316 px wide at the right edge.
+bool checkPlacement(const nuvela::ChartPage& page) {
+    const int w = page.width();
+    const int h = page.height();
+    const QRect chart = page.chart()->geometry();
+    const QRect column = page.column()->geometry();
+    const bool placed = chart == QRect(0, 0, w - nuvela::ChartPage::kColumnWidth, h) &&
+                        column == QRect(w - nuvela::ChartPage::kColumnWidth, 0, nuvela::ChartPage::kColumnWidth, h) &&
+                        page.chart()->isVisible() && page.column()->isVisible();
+    std::printf("page %dx%d: chart %d,%d %dx%d, column %d,%d %dx%d: %s\n", w, h, chart.x(), chart.y(), chart.width(),
+                chart.height(), column.x(), column.y(), column.width(), column.height(), placed ? "placed" : "MISPLACED");
+    return placed;
+}
+
+void photograph(std::size_t index) {
+    using namespace nuvela;
+    QWidget* main = visibleTopLevel(QStringLiteral("MainWindow"));
+    auto* view = main ? main->findChild<MainView*>() : nullptr;
+    if (!view) {
+        std::printf("the main view is missing\n");
+        QCoreApplication::exit(1);
+        return;
+    }
+    if (index == kShots.size()) {
+        QCoreApplication::exit(gAllPlaced ? 0 : 1);
+        return;
+    }
+    const Shot& shot = kShots[index];
+    view->onTagAction(shot.tag);
+    QTimer::singleShot(kSettleMs, [main, shot, index] {
+        auto* page = dynamic_cast<ChartPage*>(ViewManager::getInstance().currentView());
+        if (!page || page != ViewManager::getInstance().pageOfView(shot.viewId)) {
+            std::printf("%s: the page is not on screen\n", shot.file);
+            QCoreApplication::exit(1);
+            return;
+        }
+        gAllPlaced = checkPlacement(*page) && gAllPlaced;
+        saveWindow(*main, shot.file);
+        photograph(index + 1);
+    });
+}
+
+void selectAndPhotograph() {
+    using namespace nuvela;
+    const auto& products = CodeTableV3::getInstance().productCodeFutureArray();
+    if (products.empty()) {
+        std::printf("the catalogue holds no futures product\n");
+        QCoreApplication::exit(1);
+        return;
+    }
+    APData::getInstance().setCurrentSelectProductCode(products.front());
+    photograph(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    gFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    return nuvela::runTerminal(argc, argv, [](QWidget& loginWindow) {
+        auto* login = loginWindow.findChild<nuvela::LoginView*>();
+        whenReady("a usable login form", [login] { return login->loginButton()->isEnabled(); }, [login] {
+            login->loginButton()->click();
+            whenReady("the main window", [] { return visibleTopLevel(QStringLiteral("MainWindow")) != nullptr; },
+                      [] { QTimer::singleShot(1000, selectAndPhotograph); });
+        });
+    });
+}
