@@ -28,6 +28,7 @@ UserDefaults& UserDefaults::getInstance() {
 void UserDefaults::loadLocked() {
     if (loaded_) return;
     loaded_ = true;
+    clean_ = true;
     path_ = defaultsPath();
     values_ = nlohmann::json::object();
     const std::optional<std::string> text = readWholeFile(path_);
@@ -39,6 +40,7 @@ void UserDefaults::loadLocked() {
     if (parsed.is_discarded() || !parsed.is_object()) {
         // Left on disk untouched until the user changes a setting.
         nlog("UserDefaults: %s unreadable, using defaults", path_.c_str());
+        clean_ = false;
         return;
     }
     values_ = std::move(parsed);
@@ -72,7 +74,9 @@ bool UserDefaults::set(const std::string& key, const nlohmann::json& value) {
     }
     // The running program keeps the new value even if the disk refuses it.
     values_ = std::move(changed);
-    return saveLocked(text);
+    const bool saved = saveLocked(text);
+    if (saved) clean_ = true;  // the file now holds what the program holds
+    return saved;
 }
 
 bool UserDefaults::remove(const std::string& key) {
@@ -89,6 +93,12 @@ bool UserDefaults::saveLocked(const std::string& text) {
         return false;
     }
     return writeFileAtomically(path_, text);
+}
+
+bool UserDefaults::readCleanly() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    loadLocked();
+    return clean_;
 }
 
 std::string UserDefaults::path() const {

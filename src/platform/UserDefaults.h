@@ -18,6 +18,11 @@ public:
     bool set(const std::string& key, const nlohmann::json& value);
     bool remove(const std::string& key);
 
+    // False when the file exists but could not be read as a JSON object: its values are
+    // then the defaults, and nothing should write over the file until the user changes a
+    // setting.
+    bool readCleanly();
+
     std::string path() const;
     // Forget the loaded state so the next access re-reads the file (tests change
     // XDG_CONFIG_HOME between cases).
@@ -29,6 +34,7 @@ private:
     bool saveLocked(const std::string& text);
     mutable std::mutex mutex_;
     bool loaded_ = false;
+    bool clean_ = true;
     std::string path_;
     nlohmann::json values_ = nlohmann::json::object();
 };

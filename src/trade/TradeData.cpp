@@ -28,7 +28,7 @@ TradeData& TradeData::getInstance() {
     return *state;
 }
 
-TradeData::TradeData() : mDictionary(TradeDictionaryStore::load()) {}
+TradeData::TradeData() { mDictionary = TradeDictionaryStore::load(&mDictionaryClean); }
 
 std::shared_ptr<Vesk3Client> TradeData::client() const {
     std::lock_guard<std::mutex> lock(mMutex);
@@ -120,7 +120,20 @@ TradeStateSnapshot TradeData::snapshot() const {
 void TradeData::importWithObject(std::optional<Value> value, const std::string& key) {
     std::lock_guard<std::mutex> lock(mMutex);
     setOrRemove(mDictionary, key, std::move(value));
-    TradeDictionaryStore::save(mDictionary);
+    if (TradeDictionaryStore::save(mDictionary)) mDictionaryClean = true;
+}
+
+bool TradeData::isDictionaryReadCleanly() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mDictionaryClean;
+}
+
+void TradeData::reloadDictionary() {
+    bool clean = true;
+    TradeDictionaryStore::Map map = TradeDictionaryStore::load(&clean);
+    std::lock_guard<std::mutex> lock(mMutex);
+    mDictionary = std::move(map);
+    mDictionaryClean = clean;
 }
 
 std::optional<TradeData::Value> TradeData::exportWithObjectForKey(const std::string& key) const {

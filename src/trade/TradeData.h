@@ -64,6 +64,13 @@ public:
     // Persistent map: sets (no value removes) the key, then saves the whole map at once.
     void importWithObject(std::optional<Value> value, const std::string& key);
     std::optional<Value> exportWithObjectForKey(const std::string& key) const;
+    // False when the stored map could not be read whole (a damaged defaults file or
+    // archive, an entry left out): a value that is only being kept in step (not changed
+    // by the user) must then not be written over it. True again after a save.
+    bool isDictionaryReadCleanly() const;
+    // Reads the persistent map again from the user defaults (after they were pointed at
+    // another folder).
+    void reloadDictionary();
     // Transient map: nothing is saved.
     void setObject(std::optional<Value> value, const std::string& key);
     std::optional<Value> objectForKey(const std::string& key) const;
@@ -76,6 +83,7 @@ private:
     std::string mClientType;
     std::vector<MarketPtr> mTradeCodeTable;
     TradeDictionaryStore::Map mDictionary;
+    bool mDictionaryClean = true;
     std::map<std::string, Value> mDictionary2;
     bool mIsLogin = false;
     bool mIsTradePing = false;

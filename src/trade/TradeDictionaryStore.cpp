@@ -42,22 +42,30 @@ std::optional<TradeDictionaryValue> TradeDictionaryStore::decode(const nlohmann:
     return std::nullopt;
 }
 
-TradeDictionaryStore::Map TradeDictionaryStore::load() {
+TradeDictionaryStore::Map TradeDictionaryStore::load(bool* clean) {
     Map map;
+    bool whole = UserDefaults::getInstance().readCleanly();
+    const auto report = [&] {
+        if (clean) *clean = whole;
+        return map;
+    };
     const std::optional<nlohmann::json> archive = UserDefaults::getInstance().get(kDefaultsKey);
-    if (!archive) return map;
+    if (!archive) return report();
     if (!archive->is_object() || archive->size() != 1 || !archive->contains(kRootKey) ||
         !archive->at(kRootKey).is_object()) {
         nlog("TradeDictionaryStore: \"%s\" is not a readable archive; starting empty", kDefaultsKey);
-        return map;
+        whole = false;
+        return report();
     }
     for (const auto& [key, stored] : archive->at(kRootKey).items()) {
-        if (std::optional<TradeDictionaryValue> value = decode(stored))
+        if (std::optional<TradeDictionaryValue> value = decode(stored)) {
             map.emplace(key, std::move(*value));
-        else
+        } else {
             nlog("TradeDictionaryStore: entry %s unreadable; left out", key.c_str());
+            whole = false;
+        }
     }
-    return map;
+    return report();
 }
 
 bool TradeDictionaryStore::save(const Map& map) {

@@ -19,7 +19,9 @@ public:
 
     // The stored map; empty when the key is missing or holds no readable archive. An entry
     // that does not decode is left out (and logged by key).
-    static Map load();
+    // `clean`, when given, says whether everything stored was read: false when the defaults
+    // file or the archive could not be read or an entry was left out.
+    static Map load(bool* clean = nullptr);
     // Writes the whole map to the user defaults at once; false when it was not saved.
     static bool save(const Map& map);
 

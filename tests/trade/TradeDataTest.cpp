@@ -118,6 +118,30 @@ TEST_F(TradeDataDictionary, AnUnreadableEntryIsLeftOutAlone) {
     EXPECT_EQ(state.exportWithObjectForKey("list"), std::nullopt);
 }
 
+TEST_F(TradeDataDictionary, AStoreReadOnlyInPartSaysSoUntilItIsSaved) {
+    EXPECT_TRUE(TradeData().isDictionaryReadCleanly()) << "nothing stored yet is nothing lost";
+    ASSERT_TRUE(UserDefaults::getInstance().set("dictionary", nlohmann::json{{"root", {{"user_account", "8001"}}}}));
+    EXPECT_TRUE(TradeData().isDictionaryReadCleanly());
+    for (const nlohmann::json& damaged : {nlohmann::json{{"root", {{"user_account", "8001"}, {"odd", 1.5}}}},
+                                          nlohmann::json{{"root", 5}}}) {
+        ASSERT_TRUE(UserDefaults::getInstance().set("dictionary", damaged));
+        TradeData state;
+        EXPECT_FALSE(state.isDictionaryReadCleanly()) << damaged.dump();
+        state.importWithObject(int64_t{1}, TradeData::kUserSave);
+        EXPECT_TRUE(state.isDictionaryReadCleanly()) << "saved whole: " << damaged.dump();
+    }
+    {
+        std::ofstream out(sandbox_.defaultsFile(), std::ios::trunc);
+        out << "{\"dictionary\": ";
+    }
+    UserDefaults::getInstance().reload();
+    TradeData state;
+    EXPECT_FALSE(state.isDictionaryReadCleanly()) << "a defaults file that does not parse";
+    UserDefaults::getInstance().set("dictionary", nlohmann::json{{"root", nlohmann::json::object()}});
+    state.reloadDictionary();
+    EXPECT_TRUE(state.isDictionaryReadCleanly());
+}
+
 TEST_F(TradeDataDictionary, THDataManagerSharesTheKey) {
     TradeData state;
     THDataManager manager;

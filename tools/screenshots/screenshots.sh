@@ -5,26 +5,29 @@
 # data-detail page with fifteen-minute bars of the first futures product
 # (nuvela-screenshot-detail), the time-sharing, K-line and tick pages of that product
 # (nuvela-screenshot-charts), the detail-quote panel of the time-sharing page for a future
-# and a stock (nuvela-screenshot-panel), and the news page with a sub-tab row, its spinner
-# and an article (nuvela-screenshot-news). Each probe runs with a fresh home folder of its own.
+# and a stock (nuvela-screenshot-panel), the news page with a sub-tab row, its spinner and
+# an article (nuvela-screenshot-news), and the trade panel with the trade login dialog, its
+# server list and editor, before and after a demo login (nuvela-screenshot-trade). Each
+# probe runs with a fresh home folder of its own.
 # Usage: tools/screenshots/screenshots.sh [build folder] [output folder]
 # Needs xvfb (xvfb-run) and fonts-wqy-microhei; builds nothing (see the message below).
 # The market runs from a weekday morning session (NUVELA_SHOTS_START overrides it), so
 # the prices move whatever the time of day the pictures are taken.
-# NUVELA_SHOTS_PROBES names the probes to run (default: all of them). The simulator listens
-# on ports the kernel chooses, and the probes read a copy of the bundle whose config.xml
-# names them, so several runs (and other simulators) share a machine without colliding.
+# NUVELA_SHOTS_PROBES names the probes to run (default: all of them). The simulator and
+# every broker gateway listen on ports the kernel chooses, and the probes read a copy of
+# the bundle whose config.xml names them (private-config.py), so several runs (and other
+# simulators) share a machine without colliding.
 set -eu
 build=${1:-build}
 out=${2:-screenshots}
 probes=""
-for probe in ${NUVELA_SHOTS_PROBES:-nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-screenshot-panel nuvela-screenshot-news}; do
+for probe in ${NUVELA_SHOTS_PROBES:-nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-screenshot-panel nuvela-screenshot-news nuvela-screenshot-trade}; do
     probes="$probes $build/bin/$probe"
 done
 sim="$build/bin/nuvela-sim"
 for program in $probes "$sim"; do
     if [ ! -x "$program" ]; then
-        echo "build first: cmake --build $build --target nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-screenshot-panel nuvela-screenshot-news nuvela-sim" >&2
+        echo "build first: cmake --build $build --target nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-screenshot-panel nuvela-screenshot-news nuvela-screenshot-trade nuvela-sim" >&2
         exit 1
     fi
 done
@@ -46,24 +49,15 @@ until grep -q '^READY' "$simlog"; do
     fi
     sleep 0.05
 done
-ready=$(grep '^READY' "$simlog" | head -n 1)
-port() { echo "$ready" | tr ' ' '\n' | sed -n "s/^$1=//p"; }
-
-# bundle <folder> <boot port>: the build's bundle with config.xml naming the simulator's ports.
+# bundle <folder>: the build's bundle with config.xml naming the simulator's ports.
 bundle() {
     cp -R "$build/bin/resources" "$1"
-    sed -i -e "s/socketport=\"7001\"/socketport=\"$2\"/" -e "s/stockPort=\"7003\"/stockPort=\"$(port stock)\"/g" \
-        -e "s/socketport=\"7004\"/socketport=\"$(port news)\"/" -e "s/127\.0\.0\.1:8080/127.0.0.1:$(port http)/g" \
-        -e "s/httpport=\"8080\"/httpport=\"$(port http)\"/g" "$1/config.xml"
-    for gateway in $(port brokers | tr ',' ' '); do
-        type=${gateway%%/*}
-        rest=${gateway#*/}
-        sed -i "s|port=\"[0-9]*\" type=\"$type\" protocol=\"${rest%%:*}\"|port=\"${rest#*:}\" type=\"$type\" protocol=\"${rest%%:*}\"|" \
-            "$1/config.xml"
-    done
+    python3 "$(dirname "$0")/private-config.py" "$(grep '^READY' "$simlog" | head -n 1)" "$1/config.xml"
 }
-bundle "$work/bundle" "$(port boot)"
-bundle "$work/refused" 1  # nothing listens on port 1: every logon is refused
+bundle "$work/bundle"
+bundle "$work/refused"
+# Nothing listens on port 1: every logon of this copy is refused.
+sed -i 's/\(<hqSitItem [^>]*socketport="\)[0-9]*/\11/' "$work/refused/config.xml"
 
 # photograph <bundle> <probe> [VARIABLE=value ...]
 photograph() {

@@ -1,0 +1,155 @@
+#include "tradeui/TradeMainView.h"
+
+#include "platform/MainThread.h"
+#include "trade/TUserTradeLoginOut.h"
+#include "trade/TradeData.h"
+#include "tradeui/TradeAlert.h"
+#include "tradeui/TradeFindView.h"
+#include "tradeui/TradeLoginWindowController.h"
+#include "tradeui/TradeText.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabBar>
+
+namespace nuvela {
+
+TradeMainView::TradeMainView(const QRect& frame, QWidget* parent) : QWidget(parent) {
+    setGeometry(frame);
+    // A light panel under the dark pages: its controls must not inherit the main window's
+    // black window colour (black tabs with black titles).
+    setPalette(style()->standardPalette());
+    initLayout(frame);
+}
+
+TradeMainView::~TradeMainView() = default;
+
+TradeLoginWindowController* TradeMainView::loginWindow() const { return mLoginWindow.data(); }
+
+void TradeMainView::initLayout(const QRect& frame) {
+    const int w = frame.width();
+    const int h = frame.height();
+    mTabView = new QTabBar(this);
+    mTabView->setGeometry(kTabX, kTabY, kTabWidth, kTabHeight);
+    mTabView->setDrawBase(false);
+    mTabView->setExpanding(false);
+    mTabView->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { height: %1px; padding: 0px 10px; margin-right: 1px; color: #333333; background: #e8e8e8;"
+        " border: 1px solid #b4b4b4; border-bottom: none; border-top-left-radius: 4px; border-top-right-radius: 4px; }"
+        "QTabBar::tab:selected { background: white; color: black; }").arg(kTabBodyHeight));
+    for (const char* key : {"transation", "changePassword", "statementCheck"}) mTabView->addTab(TradeText::of(key));
+    mTabView->setCurrentIndex(0);
+
+    mFindView = new TradeFindView(QRect(0, kPageTop, w, std::max(0, h - 60)), this);
+    // The password and statement pages keep the frame they are made with.
+    mPassView = new QWidget(this);
+    mPassView->setGeometry(0, kPageTop, w, std::max(0, h - 60));
+    mBillView = new QWidget(this);
+    mBillView->setGeometry(0, kPageTop, w, std::max(0, h - 60));
+    mArray = {mFindView, mPassView, mBillView};
+    mPassView->hide();
+    mBillView->hide();
+    mView = mFindView;
+
+    const auto button = [this](const char* key) {
+        auto* pressable = new QPushButton(TradeText::of(key), this);
+        pressable->setFocusPolicy(Qt::NoFocus);
+        pressable->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; font-size: 12px; }"));
+        return pressable;
+    };
+    mTradeBt = button("btTrade");
+    mLoginBt = button("btLogin");
+    placeButtons();
+    connect(mTabView, &QTabBar::currentChanged, this, &TradeMainView::tabSelected);
+    connect(mTradeBt, &QPushButton::clicked, this, &TradeMainView::trade);
+    connect(mLoginBt, &QPushButton::clicked, this, &TradeMainView::tradeLogin);
+}
+
+void TradeMainView::placeButtons() {
+    mTradeBt->setGeometry(width() - kOrderRight, height() - kButtonBottom, kButtonWidth, kButtonHeight);
+    mLoginBt->setGeometry(width() - kLoginRight, height() - kButtonBottom, kButtonWidth, kButtonHeight);
+    mTradeBt->raise();
+    mLoginBt->raise();
+}
+
+void TradeMainView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    mFindView->setGeometry(0, kPageTop, width(), std::max(0, height() - 60));
+    placeButtons();
+}
+
+void TradeMainView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), Qt::white);
+    // The strip's base line, across the panel under the tabs.
+    painter.setPen(QColor(0xb4, 0xb4, 0xb4));
+    painter.drawLine(0, kTabY + kTabBodyHeight, width(), kTabY + kTabBodyHeight);
+}
+
+void TradeMainView::showPage(QWidget* page) {
+    if (mView && mView != page) mView->hide();
+    mView = page;
+    if (page) page->show();
+    placeButtons();
+}
+
+void TradeMainView::tabSelected(int index) {
+    if (index < 0 || index >= static_cast<int>(mArray.size())) return;
+    showPage(mArray[index]);
+}
+
+void TradeMainView::refreshAfterLogin(bool reload) {
+    if (!TradeData::getInstance().isLogin() || mTabView->currentIndex() != 0) return;
+    showPage(mFindView);
+    mFindView->netRequest();
+    if (reload) mFindView->reLoadData();
+}
+
+void TradeMainView::tradeLogin() {
+    assertGuiThread();
+    if (mLoginWindow) mLoginWindow->deleteLater();  // the new dialog takes its place
+    mLoginWindow = new TradeLoginWindowController(this);
+    QPointer<TradeMainView> self(this);
+    mLoginWindow->setWindowModality(Qt::ApplicationModal);
+    mLoginWindow->exec();
+    if (!self) return;
+    refreshAfterLogin(true);
+}
+
+void TradeMainView::login() {
+    assertGuiThread();
+    QPointer<TradeMainView> self(this);
+    if (!TradeData::getInstance().isLogin()) {
+        if (!mLoginWindow) mLoginWindow = new TradeLoginWindowController(this);
+        mLoginWindow->setWindowModality(Qt::ApplicationModal);
+        mLoginWindow->exec();
+        if (!self) return;
+    }
+    refreshAfterLogin(false);
+}
+
+void TradeMainView::trade() {
+    assertGuiThread();
+    if (!TradeData::getInstance().isLogin()) {
+        TradeAlert::inform(this, TradeText::of("loginFirst"));
+        return;
+    }
+    // With a login in force the order window opens here; it is not built yet.
+}
+
+void TradeMainView::loginOut() {
+    assertGuiThread();
+    TradeData& state = TradeData::getInstance();
+    auto logout = std::make_shared<TUserTradeLoginOut>();
+    logout->setReqUser(state.tradeUser());
+    logout->setReqPassWord(state.tradePassword());
+    mRequests.send<TUserTradeLoginOut>(state.client(), logout, [this](TUserTradeLoginOut& answered, Vesk3Context&) {
+        flush(QString::fromStdString(answered.respContext().value_or("")));
+    });
+}
+
+void TradeMainView::flush(const QString& text) { TradeAlert::inform(this, text); }
+
+}  // namespace nuvela

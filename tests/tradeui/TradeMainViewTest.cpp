@@ -1,0 +1,189 @@
+// The trade panel: its layout, its tabs, the login and order buttons, the logout answer,
+// and its host in the main window's trade page.
+#include "TradeUiFixture.h"
+
+#include "charts/APTradeView.h"
+#include "quote/Vesk3Account.h"
+#include "quote/Vesk3Client.h"
+#include "trade/TradeData.h"
+#include "tradeui/TradeFindView.h"
+#include "tradeui/TradeLoginWindowController.h"
+#include "tradeui/TradeMainView.h"
+#include "tradeui/TradeText.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+namespace nuvela::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class TradeMainViewTest : public TradeUiFixture {
+protected:
+    void SetUp() override {
+        TradeUiFixture::SetUp();
+        loadCatalogue();
+    }
+
+    // Logs in through the dialog the panel's login button opens, with this password.
+    void loginThroughThePanel(TradeMainView& panel, const char* password, bool cancelAfterRefusal = false) {
+        QTimer::singleShot(0, [&panel, password, cancelAfterRefusal] {
+            TradeLoginWindowController* dialog = panel.loginWindow();
+            ASSERT_NE(dialog, nullptr);
+            dialog->nameField()->setText(QString::fromLatin1(kUser));
+            dialog->passField()->setText(QString::fromLatin1(password));
+            dialog->pressLogin();
+            if (cancelAfterRefusal) {
+                ASSERT_TRUE(pumpUntil([dialog] { return dialog->phase() == TradeLoginWindowController::Phase::Idle; }));
+                dialog->pressCancel();
+            }
+        });
+        QTest::mouseClick(panel.loginButton(), Qt::LeftButton);
+    }
+};
+
+TEST_F(TradeMainViewTest, TheTabsThePagesAndTheButtonsAreWhereTheyBelong) {
+    TradeMainView panel(QRect(0, 0, 1000, 260));
+    EXPECT_EQ(panel.tabView()->geometry(), QRect(10, 10, 230, 40));
+    ASSERT_EQ(panel.tabView()->count(), 3);
+    EXPECT_EQ(panel.tabView()->tabText(0), TradeText::of("transation"));
+    EXPECT_EQ(panel.tabView()->tabText(1), TradeText::of("changePassword"));
+    EXPECT_EQ(panel.tabView()->tabText(2), TradeText::of("statementCheck"));
+    EXPECT_EQ(panel.tabView()->currentIndex(), 0);
+    EXPECT_EQ(panel.shownPage(), panel.findView());
+    EXPECT_EQ(panel.findView()->geometry(), QRect(0, 50, 1000, 200));
+    EXPECT_EQ(panel.orderButton()->geometry(), QRect(860, 230, 50, 20));
+    EXPECT_EQ(panel.loginButton()->geometry(), QRect(920, 230, 50, 20));
+    EXPECT_EQ(panel.orderButton()->text(), TradeText::of("btTrade"));
+    EXPECT_EQ(panel.loginButton()->text(), TradeText::of("btLogin"));
+
+    panel.show();
+    panel.resize(1280, 300);
+    EXPECT_EQ(panel.orderButton()->geometry(), QRect(1140, 270, 50, 20));
+    EXPECT_EQ(panel.loginButton()->geometry(), QRect(1200, 270, 50, 20));
+    EXPECT_EQ(panel.findView()->geometry(), QRect(0, 50, 1280, 240));
+    EXPECT_EQ(panel.tabView()->geometry(), QRect(10, 10, 230, 40));
+
+    panel.tabView()->setCurrentIndex(2);
+    EXPECT_EQ(panel.shownPage(), panel.pages()[2]);
+    EXPECT_TRUE(panel.pages()[2]->isVisible());
+    EXPECT_FALSE(panel.findView()->isVisible());
+    panel.tabView()->setCurrentIndex(0);
+    EXPECT_TRUE(panel.findView()->isVisible());
+    EXPECT_FALSE(panel.pages()[2]->isVisible());
+
+    const QImage picture = panel.grab().toImage();
+    EXPECT_EQ(picture.pixelColor(500, 120), QColor(Qt::white));
+}
+
+TEST_F(TradeMainViewTest, TheOrderButtonAsksForALoginFirst) {
+    TradeMainView panel(QRect(0, 0, 1000, 260));
+    panel.show();
+    QTest::mouseClick(panel.orderButton(), Qt::LeftButton);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].message, TradeText::of("infoTip"));
+    EXPECT_EQ(alerts[0].informative, TradeText::of("loginFirst"));
+}
+
+TEST_F(TradeMainViewTest, AfterALoginTheQueryContainerIsShownOnlyWhenItsTabIsChosen) {
+    BrokerGateway gateway("jsd", BrokerTransport::Http);
+    useSites({gateway.site("经纪商甲")});
+    TradeMainView panel(QRect(0, 0, 1000, 260));
+    panel.show();
+
+    // A refusal, then Cancel: no login, nothing shown changes.
+    panel.tabView()->setCurrentIndex(1);
+    loginThroughThePanel(panel, "wrong-password", true);
+    EXPECT_FALSE(TradeData::getInstance().isLogin());
+    EXPECT_EQ(panel.shownPage(), panel.pages()[1]);
+
+    // A login with the password tab chosen leaves the page shown.
+    loginThroughThePanel(panel, kPassword);
+    EXPECT_TRUE(TradeData::getInstance().isLogin());
+    EXPECT_EQ(panel.shownPage(), panel.pages()[1]);
+
+    // Logging in again replaces the dialog; with the first tab chosen the container shows.
+    QPointer<TradeLoginWindowController> first = panel.loginWindow();
+    panel.tabView()->setCurrentIndex(0);
+    loginThroughThePanel(panel, kPassword);
+    EXPECT_NE(panel.loginWindow(), first.data());
+    EXPECT_TRUE(TradeData::getInstance().isLogin());
+    EXPECT_EQ(panel.shownPage(), panel.findView());
+    EXPECT_TRUE(panel.findView()->isVisible());
+    EXPECT_FALSE(panel.pages()[1]->isVisible());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(gateway.exchangeCount(), 5u) << "one refusal, two logins with their code tables";
+
+    QTest::mouseClick(panel.orderButton(), Qt::LeftButton);
+    EXPECT_TRUE(alerts.empty()) << "with a login in force no login is asked for";
+}
+
+TEST_F(TradeMainViewTest, TheLogoutAnswerIsShownAsItCameAndTheLoginStays) {
+    BrokerGateway gateway("jsd", BrokerTransport::Http);
+    gateway.answerWith("退出成功 <b>100%</b> %@ %d");
+    auto account = std::make_shared<Vesk3Account>();
+    account->set_host("127.0.0.1");
+    account->set_port(gateway.port());
+    account->set_clientType("jsd");
+    account->set_protocol("http");
+    auto client = Vesk3Client::newClient();
+    client->set_account(account);
+    TradeData::getInstance().setLogin(client, "jsd", kUser, kPassword);
+    TradeData::getInstance().setIsLogin(true);
+
+    TradeMainView panel(QRect(0, 0, 1000, 260));
+    panel.loginOut();
+    ASSERT_TRUE(pumpUntil([&] { return !alerts.empty(); }));
+    EXPECT_EQ(alerts[0].informative, QStringLiteral("退出成功 <b>100%</b> %@ %d"));
+    EXPECT_TRUE(TradeData::getInstance().isLogin());
+    EXPECT_EQ(TradeData::getInstance().client(), client);
+    EXPECT_EQ(client->getListener(), nullptr);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(gateway.exchangeCount(), 1u);
+    client->shutdown();
+}
+
+TEST_F(TradeMainViewTest, AlertBoxesShowBrokerTextAsPlainText) {
+    const auto box = TradeAlert::makeBox(nullptr, {QStringLiteral("提示"), QStringLiteral("<b>拒绝</b> 50%"), false});
+    EXPECT_EQ(box->informativeText(), QStringLiteral("<b>拒绝</b> 50%"));
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    const auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    ASSERT_NE(informative, nullptr);
+    EXPECT_EQ(informative->textFormat(), Qt::PlainText);
+    ASSERT_EQ(box->buttons().size(), 1);
+    EXPECT_EQ(box->buttons()[0]->text(), QStringLiteral("OK"));
+
+    const auto question = TradeAlert::makeBox(nullptr, {QStringLiteral("提示"), QStringLiteral("?"), true});
+    QStringList titles;
+    for (const auto* button : question->buttons()) titles << button->text();
+    titles.sort();
+    EXPECT_EQ(titles, (QStringList{"NO", "YES"}));
+}
+
+TEST_F(TradeMainViewTest, TheHostKeepsItsCloseButtonAboveThePanel) {
+    int closes = 0;
+    APTradeView host(QRect(0, 0, 900, 260));
+    host.setCloseHandler([&] { ++closes; });
+    host.show();
+    ASSERT_NE(host.tradeMainView(), nullptr);
+    EXPECT_EQ(host.tradeMainView()->geometry(), QRect(0, 0, 900, 260));
+    EXPECT_EQ(host.closeButton()->pos(), QPoint(860, 10));
+    const QPoint inside = host.closeButton()->geometry().center();
+    EXPECT_EQ(host.childAt(inside), host.closeButton());
+    QTest::mouseClick(host.closeButton(), Qt::LeftButton);
+    EXPECT_EQ(closes, 1);
+    host.resize(1200, 300);
+    EXPECT_EQ(host.tradeMainView()->geometry(), QRect(0, 0, 1200, 300));
+    EXPECT_EQ(host.closeButton()->pos(), QPoint(1160, 10));
+    EXPECT_EQ(host.childAt(host.closeButton()->geometry().center()), host.closeButton());
+}
+
+}  // namespace
+}  // namespace nuvela::test

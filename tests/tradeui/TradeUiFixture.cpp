@@ -1,0 +1,178 @@
+#include "TradeUiFixture.h"
+
+#include "foundation/catalogue/CodeTableV3.h"
+#include "platform/UserDefaults.h"
+#include "quote/TradeRequestRouter.h"
+#include "trade/TradeClientRouter.h"
+#include "trade/TradeData.h"
+#include "trade/TradeExchangeWorkers.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace nuvela::test {
+
+namespace {
+
+std::shared_ptr<FixedBrokerMarket> market() {
+    auto products = std::make_shared<FixedBrokerMarket>();
+    // Codes of the bundle's catalogue, so that the trade code table finds them.
+    products->add(BrokerProduct{"cu2503", "铜2503", "上期所", 5, 10, 0}, 76520 * kDeskScale);
+    products->add(BrokerProduct{"rb2505", "螺纹钢2505", "上期所", 10, 10, 0}, 3312 * kDeskScale);
+    return products;
+}
+
+}  // namespace
+
+BrokerGateway::BrokerGateway(const std::string& type, BrokerTransport transport)
+    : mType(type), mTransport(transport), mMarket(market()) {
+    mDesk = std::make_unique<BrokerDesk>(mType, mMarket);
+    mDesk->addAccount(AccountSetup{kUser, kPassword});
+    const BrokerHandler handler = [this](const BrokerExchange& exchange) { return answer(exchange); };
+    if (transport == BrokerTransport::Http) {
+        mHttp = std::make_unique<FakeTradeHttpServer>(handler);
+        EXPECT_TRUE(mHttp->start());
+    } else {
+        mLine = std::make_unique<FakeTradeLineServer>(handler);
+        mLine->setScrambledLines(mType == "zss2" || mType == "zss3" || mType == "zss4");
+        EXPECT_TRUE(mLine->start());
+    }
+}
+
+BrokerGateway::~BrokerGateway() {
+    if (mHttp) mHttp->stop();
+    if (mLine) mLine->stop();
+}
+
+BrokerAnswer BrokerGateway::answer(const BrokerExchange& exchange) {
+    const auto delay = mDelay.load();
+    if (delay.count() > 0) std::this_thread::sleep_for(delay);
+    if (const auto fixed = std::atomic_load(&mFixedAnswer)) return BrokerAnswer{*fixed};
+    return mDesk->answer(exchange);
+}
+
+void BrokerGateway::answerWith(std::string text) {
+    std::atomic_store(&mFixedAnswer, std::make_shared<std::string>(std::move(text)));
+}
+
+int BrokerGateway::port() const { return mHttp ? mHttp->port() : mLine->port(); }
+
+std::size_t BrokerGateway::exchangeCount() const {
+    return mHttp ? mHttp->exchanges().size() : mLine->exchanges().size();
+}
+
+std::vector<std::string> BrokerGateway::params() const {
+    std::vector<std::string> texts;
+    if (mHttp)
+        for (const auto& exchange : mHttp->exchanges()) texts.push_back(exchange.param);
+    else
+        for (const auto& exchange : mLine->exchanges()) texts.push_back(exchange.param.value_or(""));
+    return texts;
+}
+
+void BrokerGateway::stall() {
+    if (mHttp) mHttp->stall();
+    if (mLine) mLine->stall();
+}
+
+TradeSite BrokerGateway::site(const std::string& name) const {
+    return TradeSite(name, std::string("127.0.0.1"), std::to_string(port()), mType,
+                     std::string(mTransport == BrokerTransport::Http ? "http" : "tcp"));
+}
+
+void TradeUiFixture::SetUp() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "nuvela-tradeui-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    home = pattern;
+    if (const char* before = std::getenv("HOME")) previousHome = before;
+    setenv("HOME", home.c_str(), 1);
+    sandbox = std::make_unique<UserDefaultsSandbox>();
+    TradeData& state = TradeData::getInstance();
+    state.reloadDictionary();
+    state.setLogin(nullptr, "", "", "");
+    state.setIsLogin(false);
+    state.setTradeCodeTable({});
+
+    Timing timing;
+    timing.connectTimeout = std::chrono::milliseconds(3000);
+    timing.exchangeDeadline = std::chrono::milliseconds(5000);
+    Timing::set(timing);
+    TradeExchangeWorkers::getInstance().reopen();
+    TradeClientRouter::install();
+    TradeAlert::setPresenter([this](const TradeAlertContent& content) {
+        alerts.push_back(content);
+        return false;
+    });
+    TradeSite::getInstance().array().clear();
+}
+
+void TradeUiFixture::TearDown() {
+    TradeExchangeWorkers::getInstance().shutdown();
+    TradeExchangeWorkers::getInstance().reopen();
+    QCoreApplication::processEvents();
+    TradeData& state = TradeData::getInstance();
+    state.setLogin(nullptr, "", "", "");
+    state.setIsLogin(false);
+    state.setTradeCodeTable({});
+    TradeRequestRouter::install(nullptr);
+    TradeAlert::setPresenter({});
+    TradeSite::getInstance().array().clear();
+    Timing::reset();
+    sandbox.reset();
+    if (previousHome.empty())
+        unsetenv("HOME");
+    else
+        setenv("HOME", previousHome.c_str(), 1);
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+}
+
+void TradeUiFixture::useSites(const std::vector<TradeSite>& sites) {
+    auto& list = TradeSite::getInstance().array();
+    list.clear();
+    for (const TradeSite& site : sites) list.push_back(std::make_shared<TradeSite>(site));
+}
+
+bool TradeUiFixture::pumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout) {
+    return QTest::qWaitFor(pred, static_cast<int>(timeout.count()));
+}
+
+void TradeUiFixture::pumpFor(std::chrono::milliseconds time) { QTest::qWait(static_cast<int>(time.count())); }
+
+bool TradeUiFixture::settle() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto& workers = TradeExchangeWorkers::getInstance();
+    while (workers.runningCount() > 0) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    pumpFor(std::chrono::milliseconds(30));  // the answers they posted
+    return true;
+}
+
+void TradeUiFixture::loadCatalogue() {
+    static bool loaded = false;
+    if (loaded) return;
+    CodeTableV3& catalogue = CodeTableV3::getInstance();
+    catalogue.setArchivesDeferred(true);
+    catalogue.load();
+    loaded = true;
+}
+
+std::string TradeUiFixture::defaultsText() const {
+    std::ifstream in(sandbox->defaultsFile(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool TradeUiFixture::defaultsFileExists() const { return std::filesystem::exists(sandbox->defaultsFile()); }
+
+}  // namespace nuvela::test

@@ -1,0 +1,81 @@
+#pragma once
+// What the trade window tests share: user defaults and home in a temporary folder, the
+// trade state emptied, the trade router installed with short timings, alerts recorded
+// instead of run, and broker gateways (a stateful desk behind the fake HTTP or TCP
+// gateway) that the configured trade servers point at.
+#include "foundation/TradeSite.h"
+#include "platform/Timing.h"
+#include "support/broker/FakeTradeHttpServer.h"
+#include "support/broker/FakeTradeLineServer.h"
+#include "support/broker/desk/BrokerDesk.h"
+#include "tradeui/TradeAlert.h"
+#include "../trade/UserDefaultsSandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nuvela::test {
+
+inline constexpr const char* kUser = "TRADER7731";
+inline constexpr const char* kPassword = "Pw-s3cret-42";
+
+// One broker gateway: a desk of the type with the account kUser / kPassword, behind an
+// HTTP or a TCP line gateway. Answers can be held back for a while (delay).
+class BrokerGateway {
+public:
+    BrokerGateway(const std::string& type, BrokerTransport transport);
+    ~BrokerGateway();
+
+    int port() const;
+    std::size_t exchangeCount() const;
+    std::vector<std::string> params() const;  // the Param texts received, in order
+    void setDelay(std::chrono::milliseconds delay) { mDelay = delay; }
+    void stall();  // no answer until the client gives up
+    // Every answer is this text instead of the desk's.
+    void answerWith(std::string text);
+    TradeSite site(const std::string& name) const;
+
+private:
+    BrokerAnswer answer(const BrokerExchange& exchange);
+
+    std::string mType;
+    BrokerTransport mTransport;
+    std::shared_ptr<FixedBrokerMarket> mMarket;
+    std::unique_ptr<BrokerDesk> mDesk;
+    std::atomic<std::chrono::milliseconds> mDelay{std::chrono::milliseconds(0)};
+    std::shared_ptr<std::string> mFixedAnswer;
+    std::unique_ptr<FakeTradeHttpServer> mHttp;
+    std::unique_ptr<FakeTradeLineServer> mLine;
+};
+
+class TradeUiFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The configured trade servers.
+    void useSites(const std::vector<TradeSite>& sites);
+    // Turns Qt's loop until pred holds; false when the time ran out.
+    static bool pumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+    // Turns Qt's loop for a while (lets late answers arrive).
+    static void pumpFor(std::chrono::milliseconds time);
+    // Every trade exchange in flight has ended, and the answers posted by them have run.
+    static bool settle();
+    // The catalogue the code table is resolved in (the bundle's).
+    static void loadCatalogue();
+    std::string defaultsText() const;
+    bool defaultsFileExists() const;
+
+    std::vector<TradeAlertContent> alerts;
+    std::unique_ptr<UserDefaultsSandbox> sandbox;
+    std::string home;
+    std::string previousHome;
+};
+
+}  // namespace nuvela::test
