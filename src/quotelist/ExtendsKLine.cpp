@@ -1,9 +1,7 @@
 #include "quotelist/ExtendsKLine.h"
 
-#include "foundation/APUtils.h"
+#include "charts/record/BarComposer.h"
 #include "platform/StringsTable.h"
-
-#include <algorithm>
 
 namespace nuvela {
 
@@ -14,49 +12,12 @@ const char* const kTitleKeys[] = {"time",      "openDisk",  "idHighPrice", "lowe
 
 constexpr int64_t kSecondsPerDay = 86400;
 
-int64_t floorDiv(int64_t value, int64_t divisor) {
-    const int64_t quotient = value / divisor;
-    return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
-}
-
-struct YearMonth {
-    int64_t year;
-    int64_t month;  // 1..12
-};
-
-// The civil date of a day count since 1970-01-01 (proleptic Gregorian), read as the
-// wire clock's own calendar: no time zone enters.
-YearMonth civilFromDays(int64_t days) {
-    days += 719468;
-    const int64_t era = floorDiv(days, 146097);
-    const int64_t dayOfEra = days - era * 146097;
-    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;  // March is 0
-    const int64_t month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
-    return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month};
-}
-
-YearMonth wireYearMonth(int64_t wireTime) {
-    return civilFromDays(floorDiv(wireTime - APUtils::kSecondsFrom1900To1970, kSecondsPerDay));
-}
-
-// The bucket a bar belongs to: equal keys, same bar of the composed period.
-int64_t bucketKey(int32_t toType, int64_t bucket, int64_t wireTime) {
-    if (bucket > 0) return wireTime / bucket;
-    const YearMonth date = wireYearMonth(wireTime);
-    return toType == kComposeMonth ? date.year * 12 + (date.month - 1) : date.year;
-}
-
-void mergeInto(_tKLine& into, const _tKLine& bar) {
-    into.time = bar.time;
-    into.closePrice = bar.closePrice;
-    into.holdVol = bar.holdVol;
-    into.highPrice = std::max(into.highPrice, bar.highPrice);
-    into.lowPrice = std::min(into.lowPrice, bar.lowPrice);
-    into.acceptVol += bar.acceptVol;
-    into.acceptMoney += bar.acceptMoney;
-    into.avPrice = (into.avPrice + bar.avPrice) / 2;
+BarBucketRule ruleOf(int32_t toType) {
+    switch (toType) {
+        case kComposeMonth: return BarBucketRule::month();
+        case kComposeYear: return BarBucketRule::year();
+        default: return BarBucketRule::seconds(ExtendsKLine::bucketSeconds(toType));
+    }
 }
 
 }  // namespace
@@ -102,24 +63,12 @@ int64_t ExtendsKLine::bucketSeconds(int32_t toType) {
 std::vector<TKLine> ExtendsKLine::composeKLine(int32_t /*baseHisKind*/, int32_t toType,
                                                const std::vector<TKLine>& dataSource) {
     if (dataSource.empty() || toType < kCompose3Minutes || toType > kComposeYear) return dataSource;
-    const int64_t bucket = bucketSeconds(toType);
-
+    std::vector<_tKLine> bars;
+    bars.reserve(dataSource.size());
+    for (const TKLine& record : dataSource) bars.push_back(record._data());
+    const BarComposer composer(ruleOf(toType), BarComposer::BarTime::LastMember);
     std::vector<TKLine> result;
-    result.reserve(dataSource.size());
-    _tKLine current = dataSource.front()._data();
-    int64_t currentKey = bucketKey(toType, bucket, current.time);
-    for (std::size_t i = 1; i < dataSource.size(); ++i) {
-        const _tKLine& bar = dataSource[i]._data();
-        const int64_t key = bucketKey(toType, bucket, bar.time);
-        if (key == currentKey) {
-            mergeInto(current, bar);
-            continue;
-        }
-        result.emplace_back(current);
-        current = bar;
-        currentKey = key;
-    }
-    result.emplace_back(current);
+    for (const _tKLine& bar : composer.compose(bars)) result.emplace_back(bar);
     return result;
 }
 

@@ -4,13 +4,10 @@
 // bars (one-minute, five-minute or daily), the only place in the quote list where bars
 // are composed.
 //
-// Composition merges each run of neighbouring bars that fall in the same bucket: a fixed
-// span of seconds on the bar's own clock counted from 1900-01-01 00:00 (a Monday, so weeks
-// run Monday to Sunday), or the same calendar month or year of the wire clock. A merged
-// bar keeps the open of its first member and takes time, close and open interest of its
-// last, the highest high, the lowest low, the sums of volume and turnover, and a running
-// pairwise mean of the average price. Only neighbours are compared: bars of one bucket
-// that are not adjacent stay apart. The input is never changed.
+// Composition is the program's one bar composer (charts/record/BarComposer.h): runs of
+// neighbouring bars in the same bucket of the wire clock merge into one bar, the members'
+// mean as its average price. The table shows a composed bar at the time of its last
+// member. The input is never changed.
 #include "quote/messages/TKLine.h"
 #include "quotelist/HistoryCell.h"
 

@@ -4,6 +4,7 @@
 #include "charts/APKLineView.h"
 #include "charts/APLightningView.h"
 #include "charts/APTradeView.h"
+#include "charts/TLineView.h"
 #include "foundation/catalogue/APData.h"
 #include "panels/APNewsView.h"
 #include "panels/DetailQuoteView.h"
@@ -19,14 +20,15 @@
 #include <QSplitterHandle>
 
 #include <algorithm>
+#include <utility>
 
 namespace nuvela {
 
 namespace {
 
 // Each chart page holds the detail-quote panel in its right-hand column.
-ChartPageParts withDetailQuotePanel() {
-    return {{}, [](QWidget* page) -> ChartPagePart { return new DetailQuoteView(page); }};
+ChartPageParts withDetailQuotePanel(ChartPagePartFactory chart = {}) {
+    return {std::move(chart), [](QWidget* page) -> ChartPagePart { return new DetailQuoteView(page); }};
 }
 
 }  // namespace
@@ -59,7 +61,8 @@ void ViewManager::initManager(const QRect& frame, APWindow* window, QWidget* con
 }
 
 void ViewManager::createPages() {
-    mAcm = new APACMView(mFrame, mContentView, withDetailQuotePanel());
+    mAcm = new APACMView(mFrame, mContentView,
+                         withDetailQuotePanel([](QWidget* page) -> ChartPagePart { return new TLineView(page); }));
     mAcc = new APLightningView(mFrame, mContentView, withDetailQuotePanel());
     mKline = new APKLineView(mFrame, mContentView, withDetailQuotePanel());
     mPrice = new PriceTableView(mFrame, mContentView);

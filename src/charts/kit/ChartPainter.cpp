@@ -16,7 +16,31 @@
 
 namespace nuvela {
 
+void ChartPainter::strokePolyline(const QVector<QPointF>& points, const QColor& color, qreal width) {
+    for (qsizetype i = 1; i < points.size(); ++i) strokeLine(points[i - 1], points[i], color, width, {});
+}
+
+void ChartPainter::strokeLines(const QVector<QLineF>& lines, const QColor& color, qreal width) {
+    for (const QLineF& line : lines) strokeLine(line.p1(), line.p2(), color, width, {});
+}
+
 QtChartPainter::QtChartPainter(QPainter& painter) : painter_(painter) {}
+
+void QtChartPainter::strokePolyline(const QVector<QPointF>& points, const QColor& color, qreal width) {
+    if (points.size() < 2) return;
+    QPen pen(color, width);
+    pen.setCapStyle(Qt::FlatCap);
+    painter_.setPen(pen);
+    painter_.drawPolyline(points.constData(), static_cast<int>(points.size()));
+}
+
+void QtChartPainter::strokeLines(const QVector<QLineF>& lines, const QColor& color, qreal width) {
+    if (lines.isEmpty()) return;
+    QPen pen(color, width);
+    pen.setCapStyle(Qt::FlatCap);
+    painter_.setPen(pen);
+    painter_.drawLines(lines.constData(), static_cast<int>(lines.size()));
+}
 
 void QtChartPainter::strokeLine(QPointF from, QPointF to, const QColor& color, qreal width,
                                 const QVector<qreal>& dash) {

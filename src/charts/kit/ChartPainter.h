@@ -4,6 +4,7 @@
 // paint in flipped view coordinates (origin top left, y growing downwards).
 // QtChartPainter draws them with a QPainter inside paintEvent (GUI thread only).
 #include <QColor>
+#include <QLineF>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -20,6 +21,11 @@ public:
     // A straight line of the given width; `dash` holds on/off lengths (empty: solid).
     virtual void strokeLine(QPointF from, QPointF to, const QColor& color, qreal width,
                             const QVector<qreal>& dash) = 0;
+    // Consecutive points joined by solid lines of the given width (a price line), and
+    // separate solid segments in one colour (volume bars). A painter that draws them at once
+    // overrides these; by default they are drawn line by line.
+    virtual void strokePolyline(const QVector<QPointF>& points, const QColor& color, qreal width);
+    virtual void strokeLines(const QVector<QLineF>& lines, const QColor& color, qreal width);
     // The outline of a rectangle, 1 px wide.
     virtual void strokeRect(const QRectF& rect, const QColor& color) = 0;
     virtual void fillRect(const QRectF& rect, const QColor& color) = 0;
@@ -41,6 +47,8 @@ public:
     explicit QtChartPainter(QPainter& painter);
 
     void strokeLine(QPointF from, QPointF to, const QColor& color, qreal width, const QVector<qreal>& dash) override;
+    void strokePolyline(const QVector<QPointF>& points, const QColor& color, qreal width) override;
+    void strokeLines(const QVector<QLineF>& lines, const QColor& color, qreal width) override;
     void strokeRect(const QRectF& rect, const QColor& color) override;
     void fillRect(const QRectF& rect, const QColor& color) override;
     void drawText(QPointF topLeft, const QString& text, const QColor& color, int pixelSize) override;

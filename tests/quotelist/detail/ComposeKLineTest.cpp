@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(MachineZones, ComposeInZoneTest, ::testing::ValuesIn(te
                              return name;
                          });
 
-TEST(ComposeKLineTest, MergesABucketIntoItsFirstOpenAndLastCloseWithSumsExtremesAndPairwiseAverage) {
+TEST(ComposeKLineTest, MergesABucketIntoItsFirstOpenAndLastCloseWithSumsExtremesAndMembersMean) {
     const int64_t t = wire("2026-03-02 09:00");
     const std::vector<TKLine> bars{
         TKLine(_tKLine{t, 45, 50, 40, 46, 10, 1, 100, 10, 7}),
@@ -140,8 +140,8 @@ TEST(ComposeKLineTest, MergesABucketIntoItsFirstOpenAndLastCloseWithSumsExtremes
     };
     const auto composed = ExtendsKLine::composeKLine(2, kCompose3Minutes, bars);
     ASSERT_EQ(composed.size(), 1u);
-    // (10 + 20) / 2 = 15, then (15 + 30) / 2 = 22; open and the carried field stay the first's.
-    EXPECT_EQ(composed[0]._data(), (_tKLine{t + 120, 45, 70, 30, 58, 12, 6, 600, 22, 7}));
+    // (10 + 20 + 30) / 3 = 20; open and the carried field stay the first's.
+    EXPECT_EQ(composed[0]._data(), (_tKLine{t + 120, 45, 70, 30, 58, 12, 6, 600, 20, 7}));
 
     const std::vector<TKLine> negative{TKLine(_tKLine{t, 0, 0, 0, 0, 0, 0, 0, -3, 0}),
                                        TKLine(_tKLine{t + 60, 0, 0, 0, 0, 0, 0, 0, 0, 0})};

@@ -4,6 +4,7 @@
 
 #include "charts/APTradeView.h"
 #include "charts/ChartPage.h"
+#include "charts/TLineView.h"
 #include "foundation/APKLineEx.h"
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/CodeTableV3.h"
@@ -44,6 +45,10 @@ protected:
         for (int32_t id : {kViewTimeSharing, kViewKLine, kViewTick}) {
             auto* chartPage = dynamic_cast<ChartPage*>(manager().pageOfView(id));
             ASSERT_NE(chartPage, nullptr) << id;
+            // The view manager puts the intraday chart on the time-sharing page.
+            if (id == kViewTimeSharing) {
+                EXPECT_NE(dynamic_cast<TLineView*>(chartPage->chart()), nullptr);
+            }
             auto* recorder = new PlaceholderPage(QString(), QRect(), nullptr);
             chartPage->installChart(recorder);
             chartRecorders[id] = recorder;

@@ -1,0 +1,207 @@
+// The intraday chart's prepared drawing.
+#include "charts/IntradayScene.h"
+
+#include "charts/kit/ChartDrawing.h"
+#include "charts/record/IPhConst.h"
+#include "shell/kit/CocoaColor.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace nuvela {
+
+namespace {
+
+int64_t ceilDiv(int64_t a, int64_t b) { return a <= 0 ? 0 : (a + b - 1) / b; }
+
+QString price(int64_t value, uint32_t dot) { return QString::fromStdString(ToDot(value, dot)); }
+
+}  // namespace
+
+void IntradayScene::prepare(const IntradayMinutes& minutes, QSizeF size, const QString& title, uint32_t dot,
+                            const ChartPainter& painter) {
+    size_ = size;
+    count_ = minutes.count();
+    const int32_t slotTotal = minutes.slotCount();
+    step_ = stepFor(size.width(), slotTotal);
+    title_ = SceneText{QPointF(5, 1), title, CocoaColor::whiteColor(), 12};
+    prepareFrame();
+    prepareAxis(minutes, painter);
+    prepareLines(minutes);
+    prepareScales(minutes, dot, painter);
+}
+
+void IntradayScene::prepareFrame() {
+    const qreal h = size_.height();
+    frameLines_ = {QLineF(left(), priceTop(), right(), priceTop()), QLineF(left(), priceTop(), left(), priceBottom()),
+                   QLineF(left(), priceBottom(), right(), priceBottom()),
+                   QLineF(right(), priceBottom(), right(), priceTop()),
+                   QLineF(left(), volumeTop(), left(), volumeBottom()),
+                   QLineF(right(), volumeTop(), right(), volumeBottom()),
+                   QLineF(left(), volumeBottom(), right(), volumeBottom())};
+    const qreal priceHeight = h - kPriceTop - kPriceBottomGap;
+    // An even number of rows, so that the base price sits on the middle line.
+    gridRows_ = std::max(2, static_cast<int32_t>(priceHeight / kGridRow) & ~1);
+    gridLines_.clear();
+    dashLines_.clear();
+    for (int32_t k = 1; k < gridRows_; ++k) {
+        const qreal y = priceTop() + k * priceHeight / gridRows_;
+        gridLines_.append(QLineF(left(), y, right(), y));
+    }
+    const qreal volumeRow = (volumeBottom() - volumeTop()) / 5;
+    for (int32_t k = 0; k < 5; ++k) gridLines_.append(QLineF(left(), volumeTop() + k * volumeRow, right(), volumeTop() + k * volumeRow));
+}
+
+// Labels every 30, 60 or 120 traded minutes (no more than a dozen), walking the windows so
+// that a label never falls in a break; the day's close labels the right edge.
+void IntradayScene::prepareAxis(const IntradayMinutes& minutes, const ChartPainter& painter) {
+    axisTexts_.clear();
+    if (count_ == 0 || minutes.slotCount() < 2) return;
+    const int32_t total = minutes.tradedMinutes();
+    int32_t every = 30;
+    int32_t labels = total / every;
+    for (int32_t halvings = 0; halvings < 2 && labels > 12; ++halvings) {
+        labels /= 2;
+        every *= 2;
+    }
+    const qreal y = volumeBottom();
+    const auto placed = [&](int32_t slot) {
+        const QString text = QString::fromStdString(minutes.labelOfSlot(slot));
+        const qreal width = painter.textWidth(text, kTextSize);
+        const qreal x = std::clamp(xOf(slot) - width / 2, 0.0, std::max<qreal>(0, size_.width() - width));
+        return std::pair{SceneText{QPointF(x, y), text, CocoaColor::whiteColor(), kTextSize}, width};
+    };
+    const auto [close, closeWidth] = placed(minutes.slotCount() - 1);
+    qreal nextFree = 0;
+    for (int32_t i = 0; i * every < total; ++i) {
+        const int32_t slot = *minutes.slotAfterTradedMinutes(i * every);
+        const qreal x = xOf(slot);
+        const QLineF inPrice(x, priceTop(), x, priceBottom());
+        const QLineF inVolume(x, volumeTop(), x, volumeBottom());
+        if (i % 2 == 0) {
+            gridLines_.append(inPrice);
+            gridLines_.append(inVolume);
+        } else {
+            dashLines_.append(inPrice);
+            dashLines_.append(inVolume);
+        }
+        const auto [label, width] = placed(slot);
+        constexpr qreal kGap = 4;
+        if (label.topLeft.x() < nextFree || label.topLeft.x() + width + kGap > close.topLeft.x()) continue;
+        axisTexts_.push_back(label);
+        nextFree = label.topLeft.x() + width + kGap;
+    }
+    axisTexts_.push_back(close);
+}
+
+qreal IntradayScene::priceY(int64_t price) const {
+    const qreal middle = (priceTop() + priceBottom()) / 2;
+    if (price == 0) return middle;
+    const qreal half = (priceBottom() - priceTop()) / 2;
+    const qreal span = static_cast<qreal>(priceStep_) * (gridRows_ / 2);
+    return middle - static_cast<qreal>(price - center_) * half / span;
+}
+
+void IntradayScene::prepareLines(const IntradayMinutes& minutes) {
+    const IntradayExtremes& e = minutes.extremes();
+    // The base price (previous close) is the middle line; without one, the middle of the day.
+    center_ = minutes.basePrice() != 0 ? minutes.basePrice() : (e.hasPrice ? e.minPrice + (e.maxPrice - e.minPrice) / 2 : 0);
+    const int64_t range = e.hasPrice ? std::max(std::llabs(e.maxPrice - center_), std::llabs(center_ - e.minPrice)) : 0;
+    priceStep_ = std::max<int64_t>(1, ceilDiv(range, gridRows_ / 2));
+    volumeStep_ = std::max<int64_t>(1, ceilDiv(e.maxMinuteVol, 5));
+
+    const qreal volumeHeight = volumeBottom() - volumeTop();
+    const qreal volumeScale = volumeHeight / static_cast<qreal>(5 * volumeStep_);
+    const int64_t holdRange = std::max<int64_t>(1, e.maxHoldVol - e.minHoldVol);
+
+    pricePoints_.clear();
+    averagePoints_.clear();
+    holdPoints_.clear();
+    volumeBars_.clear();
+    pricePoints_.reserve(count_);
+    averagePoints_.reserve(count_);
+    holdPoints_.reserve(count_);
+    volumeBars_.reserve(count_);
+    const std::span<const _tAcceptMinHQ> records = minutes.minutes();
+    for (int32_t i = 0; i < count_; ++i) {
+        const _tAcceptMinHQ& r = records[static_cast<std::size_t>(i)];
+        const qreal x = xOf(i);
+        pricePoints_.append(QPointF(x, priceY(r.newPrice)));
+        averagePoints_.append(QPointF(x, priceY(r.newPrice == 0 ? 0 : r.newPrice + r.avPriceDif)));
+        holdPoints_.append(
+            QPointF(x, volumeBottom() - static_cast<qreal>(r.holdVol - e.minHoldVol) * volumeHeight / holdRange));
+        const int64_t volume = minutes.minuteVolume(i);
+        if (volume > 0) volumeBars_.append(QLineF(x, volumeBottom() - volume * volumeScale, x, volumeBottom()));
+    }
+}
+
+void IntradayScene::prepareScales(const IntradayMinutes& minutes, uint32_t dot, const ChartPainter& painter) {
+    scaleTexts_.clear();
+    if (count_ == 0) return;
+    const QColor white = CocoaColor::whiteColor();
+    // Prices end 2 px and volumes 5 px left of the boxes.
+    const auto leftOf = [&](qreal column, qreal y, const QString& text, const QColor& color) {
+        const qreal x = std::max<qreal>(1, column - painter.textWidth(text, kTextSize));
+        scaleTexts_.push_back({QPointF(x, y), text, color, kTextSize});
+    };
+    constexpr qreal kPriceColumn = kSide - 2;
+    const qreal rowHeight = (priceBottom() - priceTop()) / gridRows_;
+    const qreal middle = (priceTop() + priceBottom()) / 2;
+    const qreal textY = middle - 8;  // text tops sit 8 px above the lines they label
+    const int64_t base = minutes.basePrice();
+    if (base != 0) {
+        leftOf(kPriceColumn, textY, price(base, dot), white);
+        scaleTexts_.push_back({QPointF(right() + 2, textY), QStringLiteral("0.00%"), white, kTextSize});
+        for (int32_t k = 1; k <= gridRows_ / 2; ++k) {
+            const int64_t offset = k * priceStep_;
+            const QString percent = QString::asprintf("%0.2f%%", 100.0 * static_cast<double>(offset) / static_cast<double>(base));
+            const qreal up = textY - k * rowHeight;
+            const qreal down = textY + k * rowHeight;
+            leftOf(kPriceColumn, up, price(base + offset, dot), CocoaColor::redColor());
+            scaleTexts_.push_back({QPointF(right() + 2, up), percent, CocoaColor::redColor(), kTextSize});
+            leftOf(kPriceColumn, down, price(base - offset, dot), CocoaColor::greenColor());
+            scaleTexts_.push_back({QPointF(right() + 2, down), percent, CocoaColor::greenColor(), kTextSize});
+        }
+    }
+    constexpr qreal kVolumeColumn = kSide - 5;
+    const qreal volumeRow = (volumeBottom() - volumeTop()) / 5;
+    for (int32_t k = 0; k <= 5; ++k) {
+        const qreal y = k < 5 ? volumeBottom() - 10 - k * volumeRow : volumeTop();
+        leftOf(kVolumeColumn, y, QString::number(static_cast<qlonglong>(k * volumeStep_)), CocoaColor::yellowColor());
+    }
+}
+
+qreal IntradayScene::stepFor(qreal width, int32_t slotTotal) {
+    return slotTotal > 1 ? std::max<qreal>(0, width - 2 * kSide) / (slotTotal - 1) : 0;
+}
+
+std::optional<int32_t> IntradayScene::slotNear(qreal x, qreal width, int32_t slotTotal, int32_t count) {
+    if (count <= 0) return std::nullopt;
+    const qreal step = stepFor(width, slotTotal);
+    if (step <= 0) return count - 1;
+    const qreal position = std::clamp((x - kSide) / step, 0.0, static_cast<qreal>(count));
+    return std::clamp(static_cast<int32_t>(position + 0.5), 0, count - 1);
+}
+
+void IntradayScene::paint(ChartPainter& painter) const {
+    const qreal w = size_.width();
+    const qreal h = size_.height();
+    painter.fillRect(QRectF(0, 0, w, h), CocoaColor::blackColor());
+    DrawGradientColor(painter, QRectF(kSide, kPriceTop, w - 2 * kSide, h - 36), QPointF((w - 180) / 2, kPriceTop),
+                      QPointF((w - 180) / 2, h - 16), 0, CocoaColor::deviceRGB(0.15, 0.18, 0.21, 1.0),
+                      CocoaColor::blackColor());
+    const QColor white = CocoaColor::whiteColor();
+    const QColor yellow = CocoaColor::yellowColor();
+    painter.strokeLines(frameLines_, white, 1.0);
+    painter.strokeLines(gridLines_, white, 0.2);
+    for (const QLineF& line : dashLines_) drawVLine(painter, line.p1(), line.p2());
+    painter.strokePolyline(pricePoints_, white, 1.0);
+    painter.strokePolyline(averagePoints_, yellow, 1.0);
+    painter.strokeLines(volumeBars_, yellow, 1.0);
+    painter.strokePolyline(holdPoints_, white, 1.0);
+    drawCString(painter, title_.topLeft, title_.text, title_.color, title_.size);
+    for (const SceneText& text : axisTexts_) drawCString(painter, text.topLeft, text.text, text.color, text.size);
+    for (const SceneText& text : scaleTexts_) drawCString(painter, text.topLeft, text.text, text.color, text.size);
+}
+
+}  // namespace nuvela

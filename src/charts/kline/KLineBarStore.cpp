@@ -1,0 +1,48 @@
+#include "charts/kline/KLineBarStore.h"
+
+namespace nuvela {
+
+void KLineBarStore::replace(std::span<const _tKLine> page) { bars_.assign(page.begin(), page.end()); }
+
+std::size_t KLineBarStore::prepend(std::span<const _tKLine> page) {
+    if (bars_.empty()) {
+        bars_.assign(page.begin(), page.end());
+        return page.size();
+    }
+    const int64_t oldest = bars_.front().time;
+    std::vector<_tKLine> older;
+    older.reserve(page.size());
+    for (const _tKLine& bar : page) {
+        if (bar.time < oldest) older.push_back(bar);
+    }
+    // In place while the capacity lasts: a long paging moves the bars, it does not keep
+    // allocating a new store for every page.
+    bars_.insert(bars_.begin(), older.begin(), older.end());
+    return older.size();
+}
+
+void KLineBarStore::replaceNewest(const _tKLine& bar) {
+    if (!bars_.empty()) bars_.back() = bar;
+}
+
+void KLineBarStore::appendNewest(const _tKLine& bar) { bars_.push_back(bar); }
+
+std::size_t KLineBarStore::firstShown(bool olderHistoryLeft) const {
+    const BarBucketRule& rule = composer_.rule();
+    if (!olderHistoryLeft || !rule.composes() || bars_.empty()) return 0;
+    const int64_t key = rule.keyOf(bars_.front().time);
+    std::size_t first = 1;
+    while (first < bars_.size() && rule.keyOf(bars_[first].time) == key) ++first;
+    return first;
+}
+
+std::vector<_tKLine> KLineBarStore::compose(bool olderHistoryLeft) const {
+    return composer_.compose(std::span(bars_).subspan(firstShown(olderHistoryLeft)));
+}
+
+_tKLine KLineBarStore::composeNewest() const {
+    const std::span<const _tKLine> all(bars_);
+    return composer_.merge(all.subspan(composer_.lastRunStart(all)));
+}
+
+}  // namespace nuvela

@@ -1,0 +1,59 @@
+#pragma once
+// The K-line chart's store of base bars (the one-minute, five-minute or daily bars the
+// server sends), oldest first, and their composition to the chart's period.
+//
+// History pages only ever land in front of the bars held (they are older); pushes change
+// the newest base bar or append one. So bars that pushes opened or changed stay when an
+// older page arrives, and the composed bars are always those of the whole store.
+//
+// While older history is still to come, the oldest bucket may be incomplete (the bars
+// before it are on the next page), so it is held back from the composed bars: a composed
+// bar once shown never changes when an older page lands in front of it.
+#include "charts/record/BarComposer.h"
+#include "quote/messages/TKLine.h"
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+namespace nuvela {
+
+class KLineBarStore {
+public:
+    KLineBarStore() : composer_(BarBucketRule::none(), BarComposer::BarTime::FirstMember) {}
+
+    // The bucket rule of the chart's period; the bars stay.
+    void setRule(const BarBucketRule& rule) { composer_ = BarComposer(rule, BarComposer::BarTime::FirstMember); }
+    const BarComposer& composer() const { return composer_; }
+
+    void clear() { bars_.clear(); }
+    // The first page of a history: the bars held are replaced.
+    void replace(std::span<const _tKLine> page);
+    // An older page: its bars older than the oldest held go in front, in their order; bars
+    // at or after that time (a page sent twice, an overlap) are dropped. Returns how many
+    // bars were added.
+    std::size_t prepend(std::span<const _tKLine> page);
+
+    // A push changed the newest bar, or opened a new one after it. Without bars, nothing.
+    void replaceNewest(const _tKLine& bar);
+    void appendNewest(const _tKLine& bar);
+
+    bool empty() const { return bars_.empty(); }
+    std::size_t size() const { return bars_.size(); }
+    const std::vector<_tKLine>& bars() const { return bars_; }
+    const _tKLine& newest() const { return bars_.back(); }
+
+    // The composed bars, oldest first; with `olderHistoryLeft` the oldest bucket is held back
+    // (see above) unless the period shows the base bars as they are.
+    std::vector<_tKLine> compose(bool olderHistoryLeft) const;
+    // The newest composed bar, from the members of the last bucket alone.
+    _tKLine composeNewest() const;
+    // Index of the first base bar shown by compose(olderHistoryLeft).
+    std::size_t firstShown(bool olderHistoryLeft) const;
+
+private:
+    std::vector<_tKLine> bars_;
+    BarComposer composer_;
+};
+
+}  // namespace nuvela

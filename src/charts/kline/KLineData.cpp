@@ -1,0 +1,307 @@
+#include "charts/kline/KLineData.h"
+
+#include "charts/kline/LiveBar.h"
+#include "charts/record/PushRecord.h"
+#include "foundation/APKLine.h"
+#include "foundation/catalogue/ProductCodeV3.h"
+#include "quote/Vesk3Context.h"
+#include "quote/Vesk3Event.h"
+#include "quote/messages/TQuoteHisV3.h"
+#include "quote/messages/TQuotePriceTableRes.h"
+#include "quote/messages/TQuoteReqPriceTable.h"
+#include "quote/messages/TQuoteZipHQV3.h"
+
+#include <algorithm>
+
+namespace nuvela {
+
+namespace {
+
+// History answers and pushes carry the code index in 16 bits.
+int32_t wireCode(int32_t codeIndex) { return codeIndex & 0xFFFF; }
+
+bool isBarKind(int32_t kind) { return kind >= 2 && kind <= 4; }
+
+}  // namespace
+
+KLineProduct KLineProduct::of(const ProductCodeV3& product) {
+    KLineProduct result;
+    result.codeIndex = static_cast<int32_t>(product.CodeIndex());
+    result.productType = product.productCodeType();
+    if (product.period()) result.sessions = SessionLayout(*product.period());
+    return result;
+}
+
+KLinePeriod KLinePeriod::of(const APKLine& row) {
+    return {row.hisKindType(), row.timesBaseHisKindType(), row.klinePeriodType()};
+}
+
+KLineData::KLineData(KLineHistorySender& sender) : sender_(sender) {}
+
+// ---- page actions -------------------------------------------------------------------------
+
+void KLineData::periodChanged(const KLinePeriod& period, std::optional<KLineProduct> product) {
+    clearPanes();
+    period_ = period;
+    store_.setRule(BarBucketRule::forPeriod(period.periodType));
+    setProduct(std::move(product));
+    startHistory();
+}
+
+void KLineData::productSelected(std::optional<KLineProduct> product) {
+    clearPanes();
+    setProduct(std::move(product));
+    startHistory();
+}
+
+void KLineData::refresh() {
+    clearPanes();
+    startHistory();
+}
+
+void KLineData::otherAction() {
+    clearPanes();
+    forgetHistory();
+    pagingOpen_ = false;
+}
+
+// A product change forgets the quote of the product before.
+void KLineData::setProduct(std::optional<KLineProduct> product) {
+    const bool same = product && product_ && product->codeIndex == product_->codeIndex &&
+                      product->productType == product_->productType;
+    if (!same) {
+        clock_.reset();
+        lastHq_ = {};
+    }
+    product_ = std::move(product);
+}
+
+void KLineData::forgetHistory() {
+    ++epoch_;
+    outstanding_.reset();
+    store_.clear();
+    composed_.clear();
+    historyStarted_ = false;
+    waitForUserMove_ = false;
+    reqBegin_ = -1;
+    reqEnd_ = kFirstPageBars;
+}
+
+void KLineData::startHistory() {
+    forgetHistory();
+    pagingOpen_ = product_.has_value();
+    requestPage();
+}
+
+// ---- requests -----------------------------------------------------------------------------
+
+void KLineData::requestPage() {
+    if (!product_ || outstanding_ || !pagingOpen_) return;
+    auto request = std::make_shared<TQuoteHisV3>();
+    request->set_codeIndex(product_->codeIndex);
+    request->set_hisKind(period_.hisKind);
+    request->set_beginIndex(reqBegin_);
+    request->set_endIndex(reqEnd_);
+    outstanding_ = Outstanding{request, epoch_, wireCode(product_->codeIndex), period_.hisKind, reqEnd_,
+                               !historyStarted_};
+    if (!sender_.sendHistory(product_->productType, std::move(request))) {
+        outstanding_.reset();
+        waitForUserMove_ = true;
+    }
+}
+
+void KLineData::maybeRequestOlder(Trigger trigger) {
+    if (trigger == Trigger::UserMove) {
+        waitForUserMove_ = false;
+    } else if (waitForUserMove_) {
+        return;
+    }
+    if (historyStarted_ && priceFirstIndex() >= kPageAheadBars) return;
+    requestPage();
+}
+
+int32_t KLineData::priceFirstIndex() const { return panes_.price ? panes_.price->firstLineIndex() : 0; }
+
+// ---- events -------------------------------------------------------------------------------
+
+void KLineData::onEvent(const Vesk3Event& event) {
+    const auto context = event.getContext();
+    const auto request = context ? context->getRequest() : nullptr;
+    if (!request) return;
+    if (const auto* reply = dynamic_cast<const TQuoteHisV3*>(request.get())) {
+        onHistoryReply(*reply);
+    } else if (const auto* push = dynamic_cast<const TQuoteZipHQV3*>(request.get())) {
+        onPush(*push);
+    } else if (const auto* snapshot = dynamic_cast<const TQuoteReqPriceTable*>(request.get())) {
+        onSnapshot(snapshot->currentHQArray());
+    } else if (const auto* quotes = dynamic_cast<const TQuotePriceTableRes*>(request.get())) {
+        onSnapshot(quotes->_hqs());
+    }
+}
+
+bool KLineData::isAnswerToOutstanding(const TQuoteHisV3& reply) const {
+    if (!outstanding_ || outstanding_->epoch != epoch_) return false;
+    const auto asked = outstanding_->request.lock();
+    return asked.get() == &reply;
+}
+
+void KLineData::onHistoryReply(const TQuoteHisV3& reply) {
+    if (!isAnswerToOutstanding(reply)) return;  // another page's, or of a history gone
+    const Outstanding asked = *outstanding_;
+    outstanding_.reset();
+    const bool intact = reply.isSuccess() && reply._resp_codeIndex() == asked.codeIndex &&
+                        reply._resp_hisKind() == asked.kind && isBarKind(reply._resp_hisKind());
+    if (!intact) {
+        waitForUserMove_ = true;
+        return;
+    }
+    takePage(asked, reply);
+}
+
+void KLineData::takePage(const Outstanding& asked, const TQuoteHisV3& reply) {
+    std::vector<_tKLine> page;
+    page.reserve(reply._resp_klines().size());
+    for (const TKLine& record : reply._resp_klines()) page.push_back(record._data());
+
+    const int64_t end = int64_t{reply._resp_offset()} - 1;
+    const bool wasOpen = pagingOpen_;
+    pagingOpen_ = !page.empty() && end >= 0 && (asked.firstPage || end < asked.end);
+    if (pagingOpen_) {
+        reqEnd_ = static_cast<int32_t>(end);
+        reqBegin_ = std::max(reqEnd_ - kOlderPageSpan, 0);
+    }
+
+    bool changed = false;
+    if (asked.firstPage) {
+        store_.replace(page);
+        historyStarted_ = true;
+        changed = !page.empty();
+        if (changed) rebuild(false);
+    } else {
+        changed = store_.prepend(page) > 0;
+        // The end of paging also shows the oldest bucket that was held back.
+        if (changed || (wasOpen && !pagingOpen_ && store_.firstShown(true) > 0)) rebuild(true);
+    }
+    if (changed) maybeRequestOlder(Trigger::DataChange);
+}
+
+void KLineData::onSnapshot(const std::vector<TCurrentHQ>& records) {
+    if (!product_) return;
+    const _tCurrentHQ* found = nullptr;
+    for (const TCurrentHQ& record : records) {
+        if (record._currentHQ().CodeIndex == int64_t{product_->codeIndex}) found = &record._currentHQ();
+    }
+    if (!found) return;
+    lastHq_ = *found;
+    clock_.noteSnapshot(found->UpdateTime);
+}
+
+void KLineData::onPush(const TQuoteZipHQV3& push) {
+    if (!product_ || !clock_.hasSnapshot()) return;  // nothing to add the fields to yet
+    const std::optional<int64_t> time = clock_.stamp(push._hour(), push._minute(), push._second());
+    if (!time || *time < lastHq_.UpdateTime) return;
+    const _tCurrentHQ previous = lastHq_;
+    _tCurrentHQ current = previous;
+    _tCurrentHQ pushed;
+    current.UpdateTime = pushed.UpdateTime = *time;
+    const int32_t code = wireCode(product_->codeIndex);
+    for (const TSingleHQV3& item : push._hqs()) {
+        if (item._codeIndex() != code) continue;
+        const _TSingleHq single = getTSingleHQ(item);
+        updateCurrentHQ(current, single.hqType, single.value);
+        updateCurrentHQ(pushed, single.hqType, single.value);
+    }
+    lastHq_ = current;
+    if (store_.empty()) return;
+
+    const LiveBarChange change =
+        LiveBar::apply(period_.hisKind, product_->sessions, store_.newest(), *time, previous, current, pushed);
+    switch (change.kind) {
+        case LiveBarChange::Kind::None: return;
+        case LiveBarChange::Kind::Changed: store_.replaceNewest(change.bar); break;
+        case LiveBarChange::Kind::Opened: store_.appendNewest(change.bar); break;
+    }
+    showNewestChange();
+}
+
+// The newest composed bar again from its members: the same bucket as the panes' newest bar
+// replaces it, a new bucket is appended.
+void KLineData::showNewestChange() {
+    if (composed_.empty()) {
+        rebuild(true);
+        return;
+    }
+    const _tKLine newest = store_.composeNewest();
+    const BarBucketRule& rule = store_.composer().rule();
+    if (rule.keyOf(newest.time) == rule.keyOf(composed_.back().time)) {
+        composed_.back() = newest;
+        updateLastInPanes(newest);
+    } else {
+        composed_.push_back(newest);
+        addToPanes(std::span(&composed_.back(), 1));
+    }
+}
+
+// ---- the panes ----------------------------------------------------------------------------
+
+void KLineData::rebuild(bool keepFirstVisible) {
+    std::optional<int64_t> firstTime;
+    if (keepFirstVisible && panes_.price && !composed_.empty()) {
+        const auto first = std::clamp<int64_t>(panes_.price->firstLineIndex(), 0,
+                                               static_cast<int64_t>(composed_.size()) - 1);
+        firstTime = composed_[static_cast<std::size_t>(first)].time;
+    }
+    composed_ = store_.compose(pagingOpen_);
+    clearPanes();
+    if (composed_.empty()) return;
+    addToPanes(composed_);
+    if (!firstTime || !panes_.price) return;
+    const auto at = std::lower_bound(composed_.begin(), composed_.end(), *firstTime,
+                                     [](const _tKLine& bar, int64_t time) { return bar.time < time; });
+    const auto index = static_cast<int32_t>(std::min<std::ptrdiff_t>(at - composed_.begin(),
+                                                                     static_cast<std::ptrdiff_t>(composed_.size()) - 1));
+    const int32_t delta = index - panes_.price->firstLineIndex();
+    if (delta != 0) scrollPanes(delta);
+}
+
+void KLineData::zoom(int32_t step) {
+    for (KLinePane* pane : {panes_.indicator, panes_.price, panes_.volume}) {
+        if (pane) pane->changeLineNum(step);
+    }
+    maybeRequestOlder(Trigger::UserMove);
+}
+
+void KLineData::scroll(int32_t direction) {
+    if (panes_.price) {
+        const int32_t first = panes_.price->firstLineIndex();
+        if (direction >= 1 && first < panes_.price->dataNum() - 4) scrollPanes(1);
+        if (direction < 0 && first > 0) scrollPanes(-1);
+    }
+    maybeRequestOlder(Trigger::UserMove);
+}
+
+void KLineData::clearPanes() {
+    for (KLinePane* pane : {panes_.price, panes_.volume, panes_.indicator}) {
+        if (pane) pane->clearData();
+    }
+}
+
+void KLineData::addToPanes(std::span<const _tKLine> bars) {
+    for (KLinePane* pane : {panes_.price, panes_.indicator, panes_.volume}) {
+        if (pane) pane->addData(bars);
+    }
+}
+
+void KLineData::updateLastInPanes(const _tKLine& bar) {
+    for (KLinePane* pane : {panes_.price, panes_.indicator, panes_.volume}) {
+        if (pane) pane->updateLastData(bar);
+    }
+}
+
+void KLineData::scrollPanes(int32_t delta) {
+    for (KLinePane* pane : {panes_.price, panes_.indicator, panes_.volume}) {
+        if (pane) pane->setFirstIndex(delta);
+    }
+}
+
+}  // namespace nuvela

@@ -1,0 +1,163 @@
+#pragma once
+// The data half of the K-line chart: what it knows before it draws.
+//
+//  - Page actions: a new period (action 1), a product (action 2) or a refresh (action 5)
+//    clears the panes and starts a new history of the chosen base bars: the newest 120 are
+//    asked first, then older pages of up to 201 bars (end = the offset of the oldest bar
+//    held - 1, begin = max(end - 200, 0)) while the user looks near the oldest bars. Paging
+//    goes on while the end is at least 0 and strictly decreases; an empty page ends it. Any
+//    other action clears the panes and forgets the history.
+//  - Replies: only the answer to the one outstanding request, for the product, the kind and
+//    the history (epoch) it was asked for, is taken. A failed page is asked again on the
+//    next scroll or zoom, never in a loop.
+//  - The store keeps the base bars; the panes get them composed to the period. After an
+//    older page lands the panes are rebuilt and keep the same first visible bar (by time).
+//  - Pushes: the chart keeps its own quote (the last quote and the push's fields) from its
+//    first snapshot on, and moves the newest bar with each push (LiveBar).
+//  - Every data change, zoom step and scroll step goes to the three panes in one order:
+//      history page     clearData K, V, I; addData K, I, V (all bars)
+//      page action      clearData K, V, I
+//      push, new bar    addData K, I, V (one bar)
+//      push, same bar   updateLastData K, I, V
+//      zoom step        changeLineNum I, K, V
+//      scroll step      setFirstIndex K, I, V
+//    (K price, V volume, I indicator pane). Older pages are asked after data changes,
+//    scroll and zoom steps, never while drawing.
+//
+// GUI thread only: the chart hands every quote event here on the GUI thread.
+#include "charts/kline/KLineBarStore.h"
+#include "charts/kline/KLinePane.h"
+#include "charts/record/PushClock.h"
+#include "charts/record/SessionLayout.h"
+#include "quote/messages/TCurrentHQ.h"
+#include "quote/messages/TKLine.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace nuvela {
+
+class APKLine;
+class ProductCodeV3;
+class TQuoteHisV3;
+class TQuoteZipHQV3;
+class Vesk3Event;
+
+// Sends the chart's history requests (the chart: through the connection front).
+class KLineHistorySender {
+public:
+    virtual ~KLineHistorySender() = default;
+    // Sends the request on the quote client of the product type; false when it was not sent.
+    virtual bool sendHistory(int32_t productType, std::shared_ptr<TQuoteHisV3> request) = 0;
+};
+
+// What the chart needs of its product.
+struct KLineProduct {
+    int32_t codeIndex = 0;
+    int32_t productType = 0;  // 0 futures, 1 stocks
+    SessionLayout sessions;   // for the trading day of a push
+    static KLineProduct of(const ProductCodeV3& product);
+};
+
+// The chosen period: base history kind (2 one-minute, 3 five-minute, 4 day bars), multiple
+// of the base period and period code (11..25; 0 before a period was chosen: day bars).
+struct KLinePeriod {
+    int32_t hisKind = 4;
+    int32_t times = 1;
+    int32_t periodType = 0;
+    static KLinePeriod of(const APKLine& row);
+    bool operator==(const KLinePeriod&) const = default;
+};
+
+class KLineData {
+public:
+    static constexpr int32_t kFirstPageBars = 120;
+    static constexpr int32_t kOlderPageSpan = 200;
+    static constexpr int32_t kPageAheadBars = 20;  // an older page is asked below this first bar
+
+    explicit KLineData(KLineHistorySender& sender);
+
+    // The panes (not owned); any may be null. The indicator pane is replaced on its own.
+    void setPanes(KLinePanes panes) { panes_ = panes; }
+    void setIndicatorPane(KLinePane* pane) { panes_.indicator = pane; }
+    const KLinePanes& panes() const { return panes_; }
+
+    // ---- page actions ----------------------------------------------------------------
+    void periodChanged(const KLinePeriod& period, std::optional<KLineProduct> product);  // action 1
+    void productSelected(std::optional<KLineProduct> product);                           // action 2
+    void refresh();                                                                      // action 5
+    void otherAction();
+
+    // ---- quote events ----------------------------------------------------------------
+    // Snapshot replies, whole-quote pushes, field pushes and history replies; others are ignored.
+    void onEvent(const Vesk3Event& event);
+    void onHistoryReply(const TQuoteHisV3& reply);
+    void onSnapshot(const std::vector<TCurrentHQ>& records);
+    void onPush(const TQuoteZipHQV3& push);
+
+    // ---- the user ----------------------------------------------------------------------
+    void zoom(int32_t step);         // > 0 fewer bars per screen, < 0 more
+    void scroll(int32_t direction);  // >= 1 one bar newer, < 0 one bar older
+
+    // ---- state -------------------------------------------------------------------------
+    const KLinePeriod& period() const { return period_; }
+    const std::optional<KLineProduct>& product() const { return product_; }
+    const std::vector<_tKLine>& baseBars() const { return store_.bars(); }
+    const std::vector<_tKLine>& bars() const { return composed_; }  // what the panes hold
+    bool busy() const { return outstanding_.has_value(); }  // a history request is out
+    bool pagingOpen() const { return pagingOpen_; }         // older history may follow
+    int32_t reqBegin() const { return reqBegin_; }          // of the next history request
+    int32_t reqEnd() const { return reqEnd_; }
+    const _tCurrentHQ& lastQuote() const { return lastHq_; }
+    uint64_t epoch() const { return epoch_; }
+
+private:
+    struct Outstanding {
+        std::weak_ptr<TQuoteHisV3> request;
+        uint64_t epoch = 0;
+        int32_t codeIndex = 0;  // as the answer carries it (16 bits)
+        int32_t kind = 0;
+        int32_t end = 0;
+        bool firstPage = false;
+    };
+    enum class Trigger { DataChange, UserMove };
+
+    void setProduct(std::optional<KLineProduct> product);
+    void startHistory();
+    void forgetHistory();
+    void requestPage();
+    void maybeRequestOlder(Trigger trigger);
+    bool isAnswerToOutstanding(const TQuoteHisV3& reply) const;
+    void takePage(const Outstanding& asked, const TQuoteHisV3& reply);
+    void rebuild(bool keepFirstVisible);
+    void showNewestChange();
+    int32_t priceFirstIndex() const;
+
+    void clearPanes();
+    void addToPanes(std::span<const _tKLine> bars);
+    void updateLastInPanes(const _tKLine& bar);
+    void scrollPanes(int32_t delta);
+
+    KLineHistorySender& sender_;
+    KLinePanes panes_;
+    KLinePeriod period_;
+    std::optional<KLineProduct> product_;
+    KLineBarStore store_;
+    std::vector<_tKLine> composed_;
+
+    uint64_t epoch_ = 0;
+    std::optional<Outstanding> outstanding_;
+    bool historyStarted_ = false;   // the first page of this history has landed
+    bool pagingOpen_ = false;
+    bool waitForUserMove_ = false;  // a failed request is asked again on scroll or zoom only
+    int32_t reqBegin_ = -1;
+    int32_t reqEnd_ = kFirstPageBars;
+
+    PushClock clock_;
+    _tCurrentHQ lastHq_;
+};
+
+}  // namespace nuvela

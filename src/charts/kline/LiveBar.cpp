@@ -1,0 +1,97 @@
+#include "charts/kline/LiveBar.h"
+
+#include "charts/record/WireClock.h"
+
+#include <algorithm>
+
+namespace nuvela {
+
+namespace {
+
+int64_t floorDiv(int64_t value, int64_t divisor) {
+    const int64_t quotient = value / divisor;
+    return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
+}
+
+// The change of a day total; a total below the previous one belongs to a new day.
+int64_t totalChange(int64_t previous, int64_t current) { return current >= previous ? current - previous : current; }
+
+void followLastPrice(_tKLine& bar, int64_t lastPrice) {
+    if (lastPrice == 0) return;
+    bar.closePrice = lastPrice;
+    bar.highPrice = std::max(bar.highPrice, lastPrice);
+    bar.lowPrice = std::min(bar.lowPrice, lastPrice);
+}
+
+_tKLine openedBar(int64_t time, const _tKLine& newest, int64_t lastPrice) {
+    const int64_t price = lastPrice != 0 ? lastPrice : newest.closePrice;
+    _tKLine bar;
+    bar.time = time;
+    bar.openPrice = bar.highPrice = bar.lowPrice = bar.closePrice = price;
+    bar.avPrice = newest.avPrice;
+    return bar;
+}
+
+LiveBarChange minuteBar(int64_t length, const _tKLine& newest, int64_t pushTime, const _tCurrentHQ& previous,
+                        const _tCurrentHQ& current, const _tCurrentHQ& pushed) {
+    const int64_t pushBucket = floorDiv(pushTime, length);
+    const int64_t newestBucket = floorDiv(newest.time, length);
+    if (pushBucket < newestBucket) return {};
+    const int64_t volume = totalChange(previous.Accept_Vol, current.Accept_Vol);
+    const int64_t money = totalChange(previous.Accept_Money, current.Accept_Money);
+    const int64_t hold = newest.holdVol + (current.Hold_Vol - previous.Hold_Vol);
+    if (pushBucket > newestBucket) {
+        _tKLine bar = openedBar(pushBucket * length, newest, pushed.Last_Price);
+        bar.acceptVol = volume;
+        bar.acceptMoney = money;
+        bar.holdVol = hold;
+        return {LiveBarChange::Kind::Opened, bar};
+    }
+    _tKLine bar = newest;
+    followLastPrice(bar, pushed.Last_Price);
+    bar.acceptVol += volume;
+    bar.acceptMoney += money;
+    bar.holdVol = hold;
+    return {LiveBarChange::Kind::Changed, bar};
+}
+
+LiveBarChange dayBar(const SessionLayout& sessions, const _tKLine& newest, int64_t pushTime,
+                     const _tCurrentHQ& previous, const _tCurrentHQ& current, const _tCurrentHQ& pushed) {
+    const int64_t pushDay = sessions.tradingDay(pushTime);
+    const int64_t newestDay = WireClock::dayOf(newest.time);
+    if (pushDay < newestDay) return {};
+    if (pushDay > newestDay) {
+        _tKLine bar = openedBar(WireClock::startOfDay(pushDay), newest, pushed.Last_Price);
+        bar.acceptVol = totalChange(previous.Accept_Vol, current.Accept_Vol);
+        bar.acceptMoney = totalChange(previous.Accept_Money, current.Accept_Money);
+        bar.holdVol = current.Hold_Vol != 0 ? current.Hold_Vol : newest.holdVol;
+        return {LiveBarChange::Kind::Opened, bar};
+    }
+    _tKLine bar = newest;
+    followLastPrice(bar, pushed.Last_Price);
+    bar.acceptVol = current.Accept_Vol;
+    bar.acceptMoney = current.Accept_Money;
+    bar.holdVol = current.Hold_Vol;
+    return {LiveBarChange::Kind::Changed, bar};
+}
+
+}  // namespace
+
+int64_t LiveBar::barSeconds(int32_t baseHisKind) {
+    switch (baseHisKind) {
+        case kOneMinuteBars: return 60;
+        case kFiveMinuteBars: return 300;
+        default: return 0;
+    }
+}
+
+LiveBarChange LiveBar::apply(int32_t baseHisKind, const SessionLayout& sessions, const _tKLine& newest,
+                             int64_t pushTime, const _tCurrentHQ& previous, const _tCurrentHQ& current,
+                             const _tCurrentHQ& pushed) {
+    if (const int64_t length = barSeconds(baseHisKind); length > 0)
+        return minuteBar(length, newest, pushTime, previous, current, pushed);
+    if (baseHisKind == kDayBars) return dayBar(sessions, newest, pushTime, previous, current, pushed);
+    return {};
+}
+
+}  // namespace nuvela

@@ -1,0 +1,47 @@
+#pragma once
+// How one quote push moves the K-line chart's newest base bar.
+//
+// Inputs: the chart's quote before the push (previous), the same with this push's fields
+// (current), a record holding only this push's fields (pushed: a field is non-zero only
+// when the push carried a non-zero value for it), the push's wire time and the newest base
+// bar of the store.
+//
+// Minute bars (one-minute or five-minute base bars): a push whose aligned bucket (wire
+// time / bar length) is later than the newest bar's opens a new bar at its bucket start,
+// across midnight too; one in the same bucket changes the newest bar; an earlier one
+// changes nothing. Day bars: a push of a later trading day (night sessions belong to the
+// next trading day, SessionLayout::tradingDay) opens that day's bar, stamped at the day's
+// midnight; one of the same trading day changes the newest bar to the day's totals.
+//
+// Volume and turnover move by the change of the quote's day totals, in 64 bits; a day
+// total below the previous one is a new day's, so the change is the new total itself.
+// Open interest follows its change; a push without a last price keeps close, high and low.
+#include "charts/record/SessionLayout.h"
+#include "quote/messages/TCurrentHQ.h"
+#include "quote/messages/TKLine.h"
+
+#include <cstdint>
+
+namespace nuvela {
+
+struct LiveBarChange {
+    enum class Kind { None, Changed, Opened };
+    Kind kind = Kind::None;
+    _tKLine bar;  // the changed newest bar, or the new one
+};
+
+class LiveBar {
+public:
+    static constexpr int32_t kOneMinuteBars = 2;
+    static constexpr int32_t kFiveMinuteBars = 3;
+    static constexpr int32_t kDayBars = 4;
+
+    // Seconds of one base bar of a minute kind; 0 for other kinds.
+    static int64_t barSeconds(int32_t baseHisKind);
+
+    static LiveBarChange apply(int32_t baseHisKind, const SessionLayout& sessions, const _tKLine& newest,
+                               int64_t pushTime, const _tCurrentHQ& previous, const _tCurrentHQ& current,
+                               const _tCurrentHQ& pushed);
+};
+
+}  // namespace nuvela

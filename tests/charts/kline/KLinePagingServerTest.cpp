@@ -1,0 +1,188 @@
+// The K-line chart's history paging against the fake quote server over real sockets. The
+// quote client delivers its events on worker threads; the test thread takes them from a
+// queue and hands them to the chart one at a time, as the GUI thread does.
+#include "charts/kline/KLineData.h"
+
+#include "KLineTestSeries.h"
+#include "RecordingPane.h"
+#include "quote/Vesk3Client.h"
+#include "quote/Vesk3Event.h"
+#include "quote/Vesk3EventListener.h"
+#include "support/FakeQuoteServer.h"
+#include "support/protocol/FakeQuoteMarket.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+namespace nuvela {
+namespace {
+
+using namespace std::chrono_literals;
+using kline_test::PaneSet;
+using kline_test::series;
+using kline_test::wire;
+
+constexpr int32_t kCopper = 7;
+constexpr int32_t kZinc = 9;
+constexpr KLinePeriod kOneMinute{2, 1, 11};
+constexpr KLinePeriod kFifteenMinutes{3, 3, 16};
+
+class EventQueue : public Vesk3EventListener {
+public:
+    void onEvent(std::shared_ptr<Vesk3Event> event) override {
+        std::lock_guard lock(mutex_);
+        events_.push_back(std::move(event));
+        arrived_.notify_all();
+    }
+    std::shared_ptr<Vesk3Event> next(std::chrono::milliseconds timeout) {
+        std::unique_lock lock(mutex_);
+        if (!arrived_.wait_for(lock, timeout, [this] { return !events_.empty(); })) return nullptr;
+        auto event = std::move(events_.front());
+        events_.pop_front();
+        return event;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::deque<std::shared_ptr<Vesk3Event>> events_;
+};
+
+class ClientSender : public KLineHistorySender {
+public:
+    explicit ClientSender(std::shared_ptr<Vesk3Client> client) : client_(std::move(client)) {}
+    bool sendHistory(int32_t, std::shared_ptr<TQuoteHisV3> request) override {
+        asked.emplace_back(request->_beginIndex(), request->_endIndex());
+        client_->sendRequest(std::move(request));
+        return true;
+    }
+    std::vector<std::pair<int32_t, int32_t>> asked;  // begin, end of every request
+
+private:
+    std::shared_ptr<Vesk3Client> client_;
+};
+
+class KLinePagingServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.start());
+        market = std::make_unique<FakeQuoteMarket>(server);
+        client->setHost("127.0.0.1", server.port());  // history needs no logon
+        client->setListener(events);
+        data.setPanes(panes.panes());
+    }
+    void TearDown() override {
+        client->shutdown();
+        market.reset();
+        server.stop();
+    }
+
+    // Hands events to the chart until it has no request out; false when one never came.
+    bool settle() {
+        while (data.busy()) {
+            const auto event = events->next(5s);
+            if (!event) return false;
+            data.onEvent(*event);
+        }
+        return true;
+    }
+    void pageToBarZero() {
+        while (data.pagingOpen()) {
+            for (int i = 0; i < 1000 && !data.busy(); ++i) data.scroll(-1);
+            ASSERT_TRUE(data.busy());
+            ASSERT_TRUE(settle());
+        }
+    }
+
+    FakeQuoteServer server;
+    std::unique_ptr<FakeQuoteMarket> market;
+    std::shared_ptr<Vesk3Client> client = Vesk3Client::newClient();
+    std::shared_ptr<EventQueue> events = std::make_shared<EventQueue>();
+    ClientSender sender{client};
+    PaneSet panes;
+    KLineData data{sender};
+};
+
+KLineProduct product(int32_t code) {
+    const std::vector<std::pair<std::string, std::string>> day{{"09:00", "15:00"}};
+    return {code, 0, SessionLayout(day)};
+}
+
+TEST_F(KLinePagingServerTest, FiveThousandBarsPageBackToBarZeroWithoutGapOrRepeat) {
+    const auto all = series(5000, wire(2026, 1, 5, 9, 0), 60);
+    market->setHistory(kCopper, 2, HistorySeries(all));
+    data.periodChanged(kOneMinute, product(kCopper));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(data.reqEnd(), 4879);
+    EXPECT_EQ(data.reqBegin(), 4679);
+    EXPECT_EQ(data.bars().size(), 120u);
+
+    pageToBarZero();
+    EXPECT_EQ(data.baseBars(), all);
+    EXPECT_EQ(panes.volume.bars(), all);
+    ASSERT_EQ(sender.asked.size(), 26u);  // the newest 120, then 24 pages of 201 and one of 56
+    EXPECT_EQ(sender.asked.front(), std::make_pair(-1, 120));
+    for (std::size_t i = 2; i < sender.asked.size(); ++i)
+        EXPECT_EQ(sender.asked[i].second, sender.asked[i - 1].first - 1) << i;
+    EXPECT_EQ(sender.asked.back().first, 0);
+}
+
+TEST_F(KLinePagingServerTest, AServerThatRepeatsAPageEndsThePaging) {
+    const auto all = series(5000, wire(2026, 1, 5, 9, 0), 60);
+    const std::vector<_tKLine> newest(all.end() - 120, all.end());
+    server.onOpcode(110, [newest](const InboundFrame&, Responder& responder) {
+        responder.send(QuoteReplyFrames::historyReply(2, 0, kCopper, 4880, HistorySeries(newest)));
+    });
+    data.periodChanged(kOneMinute, product(kCopper));
+    ASSERT_TRUE(settle());
+    for (int i = 0; i < 10 && !data.busy(); ++i) data.scroll(-1);
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(data.pagingOpen());
+    EXPECT_EQ(data.baseBars(), newest);
+    for (int i = 0; i < 30; ++i) data.scroll(-1);
+    EXPECT_FALSE(data.busy());
+    EXPECT_EQ(server.framesWithOpcode(110).size(), 2u);
+}
+
+TEST_F(KLinePagingServerTest, ALatePageAfterAProductChangeIsDropped) {
+    const auto copper = series(3000, wire(2026, 1, 5, 9, 0), 60);
+    const auto zinc = series(3000, wire(2025, 6, 2, 9, 0), 60);
+    market->setHistory(kCopper, 2, HistorySeries(copper));
+    market->setHistory(kZinc, 2, HistorySeries(zinc));
+    data.periodChanged(kOneMinute, product(kCopper));
+    ASSERT_TRUE(server.waitForFrame(110).has_value());
+    data.productSelected(product(kZinc));
+    ASSERT_EQ(server.waitForFrames(2, 110).size(), 2u);
+    ASSERT_TRUE(settle());
+    // Both answers arrive; only zinc's was asked for what the chart shows now.
+    while (const auto event = events->next(200ms)) data.onEvent(*event);
+    EXPECT_EQ(data.baseBars(), std::vector<_tKLine>(zinc.end() - 120, zinc.end()));
+    EXPECT_EQ(panes.price.bars(), data.baseBars());
+}
+
+TEST_F(KLinePagingServerTest, PrependedPagesLeaveEveryComposedBarShownUnchanged) {
+    // Five-minute bars from 09:05: every page boundary falls inside a 15-minute bucket.
+    const auto all = series(1500, wire(2026, 1, 5, 9, 5), 300);
+    market->setHistory(kCopper, 3, HistorySeries(all));
+    data.periodChanged(kFifteenMinutes, product(kCopper));
+    ASSERT_TRUE(settle());
+    std::vector<_tKLine> shown = data.bars();
+    while (data.pagingOpen()) {
+        for (int i = 0; i < 1000 && !data.busy(); ++i) data.scroll(-1);
+        ASSERT_TRUE(settle());
+        const auto& now = data.bars();
+        ASSERT_GE(now.size(), shown.size());
+        ASSERT_EQ(std::vector<_tKLine>(now.end() - static_cast<std::ptrdiff_t>(shown.size()), now.end()), shown);
+        shown = now;
+    }
+    const BarComposer composer(BarBucketRule::forPeriod(16), BarComposer::BarTime::FirstMember);
+    EXPECT_EQ(data.bars(), composer.compose(all));
+    EXPECT_EQ(panes.indicator.bars(), data.bars());
+}
+
+}  // namespace
+}  // namespace nuvela

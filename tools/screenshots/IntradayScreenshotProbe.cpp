@@ -1,0 +1,147 @@
+// The intraday chart photographed on the running simulator: the terminal's real start
+// path, its login button pressed once the form is usable, then in the main window a
+// futures product selected (the first with a night session for "night", else the first
+// without one) and the time-sharing page shown through its toolbar command. Once the
+// chart holds the day's minutes and a few pushes have landed, a click on the chart shows
+// the cross-hair and the detail box; the window is written to <folder>/<file>. Prints the
+// product, the minutes held and the newest minute before and after the pushes it waited
+// for. Run by intraday-screenshots.sh under a virtual X server.
+//   nuvela-screenshot-intraday <folder> <file> day|night
+#include "charts/ChartPage.h"
+#include "charts/TLineView.h"
+#include "charts/kit/ChartTimeText.h"
+#include "charts/record/SessionLayout.h"
+#include "foundation/catalogue/APData.h"
+#include "foundation/catalogue/CodeTableV3.h"
+#include "foundation/catalogue/Period.h"
+#include "shell/LoginView.h"
+#include "shell/MainView.h"
+#include "shell/Terminal.h"
+#include "shell/ViewManager.h"
+#include "shell/kit/APButton.h"
+#include "shell/kit/APWindow.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr int kPollMs = 50;
+constexpr int kTriesBeforeGivingUp = 600;  // 30 s
+constexpr int kPushesMs = 4000;  // pushes land on the loaded day before the picture (NUVELA_SHOTS_WAIT_MS)
+
+QString gFolder;
+QString gFile;
+bool gNight = false;
+
+QWidget* visibleTopLevel(const QString& objectName) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == objectName && w->isVisible()) return w;
+    }
+    return nullptr;
+}
+
+void whenReady(const char* what, std::function<bool()> ready, std::function<void()> then,
+               int triesLeft = kTriesBeforeGivingUp) {
+    if (ready()) {
+        then();
+        return;
+    }
+    if (triesLeft == 0) {
+        std::printf("%s never happened\n", what);
+        QCoreApplication::exit(1);
+        return;
+    }
+    QTimer::singleShot(kPollMs, [=] { whenReady(what, ready, then, triesLeft - 1); });
+}
+
+nuvela::TLineView* chartOnScreen() {
+    auto* page = dynamic_cast<nuvela::ChartPage*>(nuvela::ViewManager::getInstance().currentView());
+    return page ? dynamic_cast<nuvela::TLineView*>(page->chart()) : nullptr;
+}
+
+std::string newest(const nuvela::TLineView& chart) {
+    if (chart.minutes().empty()) return "none";
+    return nuvela::ChartTimeText::format(chart.minutes().minutes().back().time, QStringLiteral("yyyy-MM-dd HH:mm"))
+        .toStdString();
+}
+
+void save(QWidget& window) {
+    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    const QRect frame = window.frameGeometry();
+    QPixmap shot = screen ? screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()) : QPixmap();
+    if (shot.isNull()) shot = window.grab();
+    const QString path = gFolder + "/" + gFile;
+    const bool saved = shot.save(path);
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+    QCoreApplication::exit(saved ? 0 : 1);
+}
+
+void photograph() {
+    using namespace nuvela;
+    QWidget* main = visibleTopLevel(QStringLiteral("MainWindow"));
+    auto* view = main ? main->findChild<MainView*>() : nullptr;
+    ProductPtr chosen;
+    for (const ProductPtr& product : CodeTableV3::getInstance().productCodeFutureArray()) {
+        if (product && product->period() && SessionLayout(*product->period()).hasNightSession() == gNight) {
+            chosen = product;
+            break;
+        }
+    }
+    if (!view || !chosen) {
+        std::printf("no main view or no %s product\n", gNight ? "night" : "day");
+        QCoreApplication::exit(1);
+        return;
+    }
+    std::printf("product %s (%s)\n", chosen->Name().c_str(), chosen->Alias().c_str());
+    APData::getInstance().setCurrentSelectProductCode(chosen);
+    view->onTagAction(kTagTimeSharing);
+    whenReady("the day's minutes", [] { auto* chart = chartOnScreen(); return chart && !chart->minutes().empty(); },
+              [main] {
+                  TLineView* chart = chartOnScreen();
+                  std::printf("loaded %d minutes, newest %s, newest price %lld\n", chart->minutes().count(),
+                              newest(*chart).c_str(), static_cast<long long>(chart->minutes().minutes().back().newPrice));
+                  const int wait = qEnvironmentVariableIsSet("NUVELA_SHOTS_WAIT_MS")
+                                       ? qEnvironmentVariableIntValue("NUVELA_SHOTS_WAIT_MS")
+                                       : kPushesMs;
+                  QTimer::singleShot(wait, [main] {
+                      TLineView* chart = chartOnScreen();
+                      std::printf("after pushes %d minutes, newest %s, newest price %lld\n", chart->minutes().count(),
+                                  newest(*chart).c_str(),
+                                  static_cast<long long>(chart->minutes().minutes().back().newPrice));
+                      // The cross-hair on a minute at two thirds of the day so far.
+                      const int slot = chart->minutes().count() * 2 / 3;
+                      const qreal step = IntradayScene::stepFor(chart->width(), chart->minutes().slotCount());
+                      const QPoint point(static_cast<int>(IntradayScene::kSide + slot * step + 0.5),
+                                         chart->height() / 3);
+                      QTest::mouseMove(chart, point);
+                      QTest::mouseClick(chart, Qt::LeftButton, {}, point);
+                      QTimer::singleShot(300, [main] { save(*main); });
+                  });
+              });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    gFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    gFile = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("intraday.png");
+    gNight = argc > 3 && std::string(argv[3]) == "night";
+    return nuvela::runTerminal(argc, argv, [](QWidget& loginWindow) {
+        auto* login = loginWindow.findChild<nuvela::LoginView*>();
+        whenReady("a usable login form", [login] { return login->loginButton()->isEnabled(); }, [login] {
+            login->loginButton()->click();
+            whenReady("the main window", [] { return visibleTopLevel(QStringLiteral("MainWindow")) != nullptr; },
+                      [] { QTimer::singleShot(1000, photograph); });
+        });
+    });
+}
