@@ -113,9 +113,17 @@ void TradeMainView::tradeLogin() {
     mLoginWindow = new TradeLoginWindowController(this);
     QPointer<TradeMainView> self(this);
     mLoginWindow->setWindowModality(Qt::ApplicationModal);
+    const auto before = TradeData::getInstance().client();
     mLoginWindow->exec();
     if (!self) return;
+    clearAfterNewLogin(before);
     refreshAfterLogin(true);
+}
+
+void TradeMainView::clearAfterNewLogin(const std::shared_ptr<Vesk3Client>& before) {
+    // A login without the remember box posts no notification: the panel sees the new session itself.
+    const TradeData& state = TradeData::getInstance();
+    if (state.isLogin() && state.client() != before) mFindView->clearForNewLogin();
 }
 
 void TradeMainView::login() {
@@ -124,8 +132,10 @@ void TradeMainView::login() {
     if (!TradeData::getInstance().isLogin()) {
         if (!mLoginWindow) mLoginWindow = new TradeLoginWindowController(this);
         mLoginWindow->setWindowModality(Qt::ApplicationModal);
+        const auto before = TradeData::getInstance().client();
         mLoginWindow->exec();
         if (!self) return;
+        clearAfterNewLogin(before);
     }
     refreshAfterLogin(false);
 }

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 class QPushButton;
@@ -19,6 +20,7 @@ namespace nuvela {
 
 class TradeFindView;
 class TradeLoginWindowController;
+class Vesk3Client;
 
 class TradeMainView : public QWidget {
     Q_OBJECT
@@ -69,6 +71,8 @@ private:
     // After a modal window: the query container is shown and queried when a login is in
     // force and the first tab is chosen.
     void refreshAfterLogin(bool reload);
+    // After a login dialog: a session other than the one before clears the query tabs.
+    void clearAfterNewLogin(const std::shared_ptr<Vesk3Client>& before);
 
     std::vector<QWidget*> mArray;  // the pages in tab order, children of this view
     QPointer<QWidget> mView;
