@@ -8,6 +8,7 @@
 #include "quote/Vesk3Account.h"
 #include "quote/Vesk3Client.h"
 #include "quote/Vesk3Context.h"
+#include "trade/TFindCode.h"
 #include "trade/TFindHold.h"
 #include "trade/TUserTradeLogin.h"
 #include "trade/TradeData.h"
@@ -36,14 +37,6 @@ protected:
             alerts.push_back(content);
             return content.question;  // "YES"
         });
-        auto product = std::make_shared<ProductCodeV3>();
-        product->setAlias("cu2503");
-        product->setDot(0);
-        product->setProductCodeType(ProductCodeV3::kFutures);
-        auto exchange = std::make_shared<MarketV3>();
-        exchange->setMarketName("上期所");
-        exchange->productCodeArray() = {product};
-        TradeData::getInstance().setTradeCodeTable({exchange});
     }
 
     void TearDown() override {
@@ -94,6 +87,24 @@ TEST_F(TradeOrderSimTest, ABuyThroughTheTicketFillsAndTheCloseActionClosesIt) {
     login->setReqPassWord(std::string(kSimPassword));
     ASSERT_TRUE(ask(login)->respIsSuccess());
     TradeData::getInstance().setIsLogin(true);
+    // The broker's tradable codes, as the login dialog fetches them.
+    auto codes = std::make_shared<TFindCode>();
+    codes->setReqUser(std::string(kSimUser));
+    codes->setReqPassword(std::string(kSimPassword));
+    ASSERT_TRUE(ask(codes)->respIsSucess());
+    // The first code the broker trades (cell 0 of the first row after the titles); the
+    // simulator's contract months follow its date, so none is written here.
+    const TradeReplyTable table = RequestTrade::readTableRaw(codes->respContext());
+    ASSERT_GE(table.size(), 2u);
+    ASSERT_FALSE(table[1].empty());
+    const std::string code = table[1].front();
+    auto product = std::make_shared<ProductCodeV3>();
+    product->setAlias(code);
+    product->setProductCodeType(ProductCodeV3::kFutures);
+    auto exchange = std::make_shared<MarketV3>();
+    exchange->setMarketName("上期所");
+    exchange->productCodeArray() = {product};
+    TradeData::getInstance().setTradeCodeTable({exchange});
 
     {
         TradeOrderWindowController window;
@@ -111,7 +122,7 @@ TEST_F(TradeOrderSimTest, ABuyThroughTheTicketFillsAndTheCloseActionClosesIt) {
     std::vector<TradeReplyRow> held;
     ASSERT_TRUE(pumpUntil([&] { return (held = positions()).size() == 1; }));
     ASSERT_GE(held[0].size(), 5u);
-    EXPECT_EQ(held[0][2], "cu2503");
+    EXPECT_EQ(held[0][2], code);
 
     alerts.clear();
     bool closing = false;
@@ -119,7 +130,7 @@ TEST_F(TradeOrderSimTest, ABuyThroughTheTicketFillsAndTheCloseActionClosesIt) {
         auto* window = qobject_cast<TradeOrderWindowController*>(QApplication::activeModalWidget());
         ASSERT_NE(window, nullptr);
         TradeOrderViewController& ticket = *window->ticket();
-        closing = ticket.isCloseMode() && ticket.codeBox()->currentText() == "cu2503" &&
+        closing = ticket.isCloseMode() && ticket.codeBox()->currentText().toStdString() == code &&
                   ticket.numBox()->currentText() == "1";
         ticket.priceField()->setText("1");  // below the market: the sell fills at once
         ticket.order(kTradeSell);
