@@ -4,8 +4,13 @@
 #include "trade/TUserTradeLoginOut.h"
 #include "trade/TradeData.h"
 #include "tradeui/TradeAlert.h"
+#include "tradeui/TradeBillViewController.h"
 #include "tradeui/TradeFindView.h"
 #include "tradeui/TradeLoginWindowController.h"
+#include "tradeui/TradeNotifications.h"
+#include "tradeui/TradePasswordViewController.h"
+#include "tradeui/TradeQueryRefresh.h"
+#include "tradeui/TradeReturnSubscription.h"
 #include "tradeui/TradeText.h"
 
 #include <QPaintEvent>
@@ -43,11 +48,8 @@ void TradeMainView::initLayout(const QRect& frame) {
     mTabView->setCurrentIndex(0);
 
     mFindView = new TradeFindView(QRect(0, kPageTop, w, std::max(0, h - 60)), this);
-    // The password and statement pages keep the frame they are made with.
-    mPassView = new QWidget(this);
-    mPassView->setGeometry(0, kPageTop, w, std::max(0, h - 60));
-    mBillView = new QWidget(this);
-    mBillView->setGeometry(0, kPageTop, w, std::max(0, h - 60));
+    mPassView = new TradePasswordViewController(QRect(0, kPageTop, w, std::max(0, h - 60)), this);
+    mBillView = new TradeBillViewController(QRect(0, kPageTop, w, std::max(0, h - 60)), this);
     mArray = {mFindView, mPassView, mBillView};
     mPassView->hide();
     mBillView->hide();
@@ -65,6 +67,31 @@ void TradeMainView::initLayout(const QRect& frame) {
     connect(mTabView, &QTabBar::currentChanged, this, &TradeMainView::tabSelected);
     connect(mTradeBt, &QPushButton::clicked, this, &TradeMainView::trade);
     connect(mLoginBt, &QPushButton::clicked, this, &TradeMainView::tradeLogin);
+
+    mTradeReturns = new TradeReturnSubscription(this);
+    mRefresh = new TradeQueryRefresh(
+        [this] {
+            if (TradeData::getInstance().isLogin()) mFindView->netRequest();
+        },
+        {}, this);
+    connect(mTradeReturns, &TradeReturnSubscription::recordArrived, this, [this] { mRefresh->request(); });
+    connect(&TradeNotifications::getInstance(), &TradeNotifications::longon, this, &TradeMainView::followSession);
+}
+
+void TradeMainView::followSession() {
+    const TradeData& state = TradeData::getInstance();
+    const std::shared_ptr<Vesk3Client> client = state.client();
+    if (!state.isLogin() || !client) {
+        mTradeReturns->stop();
+        mRefresh->cancel();
+        mSessionClient.reset();
+        return;
+    }
+    if (mSessionClient.lock() == client) return;  // the login seen before
+    mSessionClient = client;
+    mBillView->clearForNewLogin();
+    mRefresh->cancel();
+    mTradeReturns->start(client);
 }
 
 void TradeMainView::placeButtons() {
@@ -77,6 +104,7 @@ void TradeMainView::placeButtons() {
 void TradeMainView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     mFindView->setGeometry(0, kPageTop, width(), std::max(0, height() - 60));
+    mBillView->resize(width(), std::max(0, height() - 60));
     placeButtons();
 }
 
@@ -115,6 +143,7 @@ void TradeMainView::tradeLogin() {
     mLoginWindow->setWindowModality(Qt::ApplicationModal);
     mLoginWindow->exec();
     if (!self) return;
+    followSession();
     refreshAfterLogin(true);
 }
 
@@ -126,6 +155,7 @@ void TradeMainView::login() {
         mLoginWindow->setWindowModality(Qt::ApplicationModal);
         mLoginWindow->exec();
         if (!self) return;
+        followSession();
     }
     refreshAfterLogin(false);
 }
@@ -142,6 +172,8 @@ void TradeMainView::trade() {
 void TradeMainView::loginOut() {
     assertGuiThread();
     TradeData& state = TradeData::getInstance();
+    mTradeReturns->stop();  // the push ends with the login
+    mRefresh->cancel();
     auto logout = std::make_shared<TUserTradeLoginOut>();
     logout->setReqUser(state.tradeUser());
     logout->setReqPassWord(state.tradePassword());
