@@ -5,6 +5,7 @@
 #include "charts/APLightningView.h"
 #include "charts/APTradeView.h"
 #include "charts/TLineView.h"
+#include "charts/TLineSecView.h"
 #include "foundation/catalogue/APData.h"
 #include "panels/APNewsView.h"
 #include "panels/DetailQuoteView.h"
@@ -63,7 +64,8 @@ void ViewManager::initManager(const QRect& frame, APWindow* window, QWidget* con
 void ViewManager::createPages() {
     mAcm = new APACMView(mFrame, mContentView,
                          withDetailQuotePanel([](QWidget* page) -> ChartPagePart { return new TLineView(page); }));
-    mAcc = new APLightningView(mFrame, mContentView, withDetailQuotePanel());
+    mAcc = new APLightningView(mFrame, mContentView,
+                               withDetailQuotePanel([](QWidget* page) -> ChartPagePart { return new TLineSecView(page); }));
     mKline = new APKLineView(mFrame, mContentView, withDetailQuotePanel());
     mPrice = new PriceTableView(mFrame, mContentView);
     mPrice->setNavigation({[this](int32_t viewId) { changeView(viewId); },

@@ -1,0 +1,265 @@
+// The tick chart's prepared drawing.
+#include "charts/TickScene.h"
+
+#include "charts/kit/ChartDrawing.h"
+#include "charts/kit/ChartTimeText.h"
+#include "charts/record/IPhConst.h"
+#include "shell/kit/CocoaColor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nuvela {
+
+namespace {
+
+constexpr qreal kLabelGap = 2;          // between a scale label and its box
+constexpr qreal kLastLabelRoom = 45;    // the last price and volume show when this is free right of the line
+constexpr qreal kLastLabelLift = 20;
+
+QString priceText(int64_t value, uint32_t dot) { return QString::fromStdString(ToDot(value, dot)); }
+
+QString percentText(double percent) { return QString::asprintf("%0.2f%%", percent); }
+
+// a / b rounded up, for positive b.
+int64_t ceilDiv(int64_t a, int64_t b) { return a <= 0 ? 0 : (a - 1) / b + 1; }
+
+}  // namespace
+
+void TickScene::prepare(const TickChartData& data, QSizeF size, const QString& title, uint32_t dot,
+                        const ChartPainter& painter) {
+    mSize = size;
+    const qreal w = size.width();
+    const qreal h = size.height();
+    mLeft = kSide;
+    mRight = std::max(kSide, w - kSide);
+    mPriceBottom = std::max(kPriceTop, h - kPriceBottomGap);
+    mVolumeTop = std::max(mPriceBottom, h - kVolumeTopGap);
+    mVolumeBottom = std::max(mVolumeTop, h - kVolumeBottomGap);
+    mBaseLine = kPriceTop + (mPriceBottom - kPriceTop) / 2;
+    const qreal priceHeight = mPriceBottom - kPriceTop;
+    mRows = static_cast<int32_t>(priceHeight / kRowHeight);
+    if (mRows % 2 != 0) --mRows;
+    if (mRows <= 0) mRows = 1;
+    mRowHeight = priceHeight / mRows;
+    mFirst = data.first();
+    const int32_t n = data.windowCount();
+    mCount = n;
+    mStep = n > 0 ? (mRight - mLeft) / n : 0;
+
+    mSolid.clear();
+    mThin.clear();
+    mDashed.clear();
+    mPricePoints.clear();
+    mVolumeBars.clear();
+    mTexts.clear();
+    mPriceStep = 0;
+    mVolumeStep = 0;
+    mBasePrice = data.scale().basePrice;
+    mPriceSpan = 1;
+
+    const bool withTicks = !data.empty() && n > 0;
+    layOutFrame(withTicks);
+    // Right of the scale labels' column, whose top label stands level with it.
+    mTexts.push_back({QPointF(kSide, 1), title, CocoaColor::whiteColor(), kTextSize});
+    if (!withTicks) return;
+    layOutScales(data, dot, painter);
+    layOutSeries(data, dot);
+    layOutTimes(data, painter);
+}
+
+void TickScene::layOutFrame(bool withTicks) {
+    const qreal l = mLeft, r = mRight, t = kPriceTop, b = mPriceBottom;
+    mSolid << QLineF(l, t, r, t) << QLineF(r, t, r, b) << QLineF(r, b, l, b) << QLineF(l, b, l, t);
+    for (int32_t i = 1; i < mRows; ++i) mThin << QLineF(l, t + i * mRowHeight, r, t + i * mRowHeight);
+    const qreal vt = mVolumeTop, vb = mVolumeBottom;
+    mSolid << QLineF(l, vt, l, vb) << QLineF(r, vt, r, vb) << QLineF(l, vb, r, vb);
+    const qreal volumeRow = (vb - vt) / kVolumeRows;
+    for (int i = 0; i < kVolumeRows; ++i) mThin << QLineF(l, vt + i * volumeRow, r, vt + i * volumeRow);
+    if (!withTicks) return;
+    // Seven equal columns, solid and dashed lines alternating.
+    const qreal column = (r - l) / kColumns;
+    for (int k = 1; k <= 3; ++k) {
+        const qreal solid = l + 2 * k * column;
+        const qreal dashed = l + (2 * k - 1) * column;
+        mThin << QLineF(solid, t, solid, b) << QLineF(solid, vt, solid, vb);
+        mDashed << QLineF(dashed, t, dashed, b) << QLineF(dashed, vt, dashed, vb);
+    }
+}
+
+void TickScene::addRightAligned(qreal rightEdge, qreal y, const QString& text, const QColor& color, int size,
+                                const ChartPainter& painter) {
+    const qreal x = std::max<qreal>(0, rightEdge - painter.textWidth(text, size));
+    mTexts.push_back({QPointF(x, y), text, color, size});
+}
+
+void TickScene::layOutScales(const TickChartData& data, uint32_t dot, const ChartPainter& painter) {
+    const TickChartData::Scale& scale = data.scale();
+    const int64_t base = scale.basePrice;
+    // Rows above (and below) the middle one, each a whole number of price units apart, so
+    // that the window's extremes stay inside the box.
+    const int32_t labelRows = mRows / 2;
+    const int64_t halfRange = std::max(base - scale.minPrice, scale.maxPrice - base);
+    if (labelRows > 0) {
+        mPriceStep = std::max<int64_t>(1, ceilDiv(halfRange, labelRows));
+        mPriceSpan = mPriceStep * labelRows;
+    } else {
+        mPriceSpan = std::max<int64_t>(1, halfRange);
+    }
+
+    if (base != 0) {
+        const int64_t close = data.previousClose();
+        const qreal y0 = mBaseLine - 8;
+        const QColor white = CocoaColor::whiteColor();
+        const auto row = [&](int32_t i, qreal y, const QColor& fallback) {
+            const int64_t price = base + i * mPriceStep;
+            QColor color = fallback;
+            QString percent;
+            if (close != 0) {
+                color = price > close ? CocoaColor::redColor() : price < close ? CocoaColor::greenColor() : white;
+                percent = percentText(static_cast<double>(price - close) * 100.0 / static_cast<double>(close));
+            } else {
+                percent = percentText(std::abs(i) * 100.0 * static_cast<double>(mPriceStep) / static_cast<double>(base));
+            }
+            addRightAligned(mLeft - kLabelGap, y, priceText(price, dot), color, kLabelSize, painter);
+            mTexts.push_back({QPointF(mRight + kLabelGap, y), percent, color, kLabelSize});
+        };
+        row(0, y0, white);
+        for (int32_t i = 1; i <= labelRows; ++i) {
+            row(i, y0 - i * mRowHeight, CocoaColor::redColor());
+            row(-i, y0 + i * mRowHeight, CocoaColor::greenColor());
+        }
+    }
+
+    // Volume labels: whole lots, the top row five steps up covering twice the largest tick.
+    mVolumeStep = ceilDiv(scale.maxVolumeDif, kVolumeRows);
+    const qreal volumeRow = (mVolumeBottom - mVolumeTop) / kVolumeRows;
+    const int labels = mVolumeStep > 0 ? kVolumeRows : 1;
+    for (int k = 0; k < labels; ++k) {
+        addRightAligned(mLeft - kLabelGap, mVolumeBottom - 10 - k * volumeRow,
+                        QString::number(static_cast<qlonglong>(k * mVolumeStep)), CocoaColor::yellowColor(),
+                        kLabelSize, painter);
+    }
+}
+
+qreal TickScene::yOfPrice(int64_t price) const {
+    const qreal halfHeight = (mPriceBottom - kPriceTop) / 2;
+    return mBaseLine - static_cast<qreal>(price - mBasePrice) * halfHeight / static_cast<qreal>(mPriceSpan);
+}
+
+void TickScene::layOutSeries(const TickChartData& data, uint32_t dot) {
+    const std::vector<_tAcceptDailyHQ>& ticks = data.ticks();
+    const int32_t first = data.first();
+    const int32_t n = data.windowCount();
+    const qreal volumeHeight = mVolumeBottom - mVolumeTop;
+    const qreal volumeTopValue = static_cast<qreal>(mVolumeStep * kVolumeRows);
+    const auto barTop = [&](int64_t volume) {
+        return volume > 0 && volumeTopValue > 0 ? mVolumeBottom - static_cast<qreal>(volume) * volumeHeight / volumeTopValue
+                                                : mVolumeBottom - 1;
+    };
+    const auto priceY = [&](int32_t i) { return yOfPrice(ticks[static_cast<std::size_t>(i)].newPrice); };
+
+    if (mStep * 2 >= 1) {
+        mPricePoints.reserve(n);
+        mVolumeBars.reserve(n);
+        for (int32_t k = 0; k < n; ++k) {
+            const qreal x = mLeft + (k + 0.5) * mStep;
+            mPricePoints << QPointF(x, priceY(first + k));
+            // The window's first deal has no bar: its predecessor lies outside.
+            if (k > 0) mVolumeBars << QLineF(x, mVolumeBottom, x, barTop(data.tickVolume(first + k)));
+        }
+    } else {
+        layOutDenseSeries(data, barTop, priceY);
+    }
+
+    // The last tick of the window, named when there is room right of it.
+    const int32_t last = data.end() - 1;
+    const qreal lastX = xOfTick(last);
+    if (mRight - lastX < kLastLabelRoom) return;
+    const int64_t price = ticks[static_cast<std::size_t>(last)].newPrice;
+    const TickChartData::Scale& scale = data.scale();
+    const bool lowHalf = price < scale.minPrice + (scale.maxPrice - scale.minPrice) / 2;
+    mTexts.push_back({QPointF(lastX + 10, priceY(last) - (lowHalf ? kLastLabelLift : 0)), priceText(price, dot),
+                      CocoaColor::whiteColor(), kTextSize});
+    const int64_t volume = last > first ? data.tickVolume(last) : 0;
+    const qreal lastBarTop = last > first ? barTop(volume) : mVolumeBottom;
+    const qreal volumeY = lastBarTop - (volume < scale.maxVolumeDif / 2 ? kLastLabelLift : 0);
+    mTexts.push_back({QPointF(lastX, volumeY), QStringLiteral("  ") + QString::number(static_cast<qlonglong>(volume)),
+                      CocoaColor::yellowColor(), kTextSize});
+}
+
+// More than two ticks a pixel: one pixel column at a time, the line through the column's
+// first, highest, lowest and last price and the column's tallest bar, which cover the same
+// pixels as every tick drawn one by one.
+template <class BarTop, class PriceY>
+void TickScene::layOutDenseSeries(const TickChartData& data, const BarTop& barTop, const PriceY& priceY) {
+    const int32_t first = data.first();
+    const int32_t n = data.windowCount();
+    const auto columnOf = [&](int32_t k) { return std::floor(mLeft + (k + 0.5) * mStep) + 0.5; };
+    int32_t k = 0;
+    while (k < n) {
+        const qreal x = columnOf(k);
+        const qreal firstY = priceY(first + k);
+        qreal highY = firstY, lowY = firstY, lastY = firstY;
+        int64_t tallest = 0;
+        bool hasBar = false;
+        for (; k < n && columnOf(k) == x; ++k) {
+            lastY = priceY(first + k);
+            lowY = std::max(lowY, lastY);
+            highY = std::min(highY, lastY);
+            if (k > 0) {
+                tallest = std::max(tallest, data.tickVolume(first + k));
+                hasBar = true;
+            }
+        }
+        mPricePoints << QPointF(x, firstY) << QPointF(x, highY) << QPointF(x, lowY) << QPointF(x, lastY);
+        if (hasBar) mVolumeBars << QLineF(x, mVolumeBottom, x, barTop(tallest));
+    }
+}
+
+void TickScene::layOutTimes(const TickChartData& data, const ChartPainter& painter) {
+    if (mStep <= 0) return;
+    const qreal column = (mRight - mLeft) / kColumns;
+    std::vector<int64_t> times;
+    for (int j = 0; j < kColumns; ++j) {
+        const auto index = static_cast<int32_t>(data.first() + std::trunc(j * column / mStep));
+        if (index >= data.end()) break;
+        times.push_back(data.ticks()[static_cast<std::size_t>(index)].time);
+    }
+    // A window of a few minutes would repeat its minutes: its labels show the seconds too.
+    bool repeats = false;
+    for (std::size_t j = 1; j < times.size(); ++j) repeats = repeats || times[j] / 60 == times[j - 1] / 60;
+    const QString pattern = repeats ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm");
+    for (std::size_t j = 0; j < times.size(); ++j) {
+        const QString text = ChartTimeText::format(times[j], pattern);
+        const qreal width = painter.textWidth(text, kTextSize);
+        const qreal x = std::clamp(mLeft + static_cast<qreal>(j) * column - width / 2, 0.0,
+                                   std::max<qreal>(0, mSize.width() - width));
+        mTexts.push_back({QPointF(x, mVolumeBottom), text, CocoaColor::whiteColor(), kTextSize});
+    }
+}
+
+std::optional<int32_t> TickScene::tickAt(qreal x) const {
+    if (mStep <= 0 || mStep >= 1000 || x <= mLeft || x >= mRight) return std::nullopt;
+    const auto index = static_cast<int32_t>(std::trunc((x - mLeft) / mStep)) + mFirst;
+    if (index < mFirst || index >= mFirst + mCount) return std::nullopt;
+    return index;
+}
+
+void TickScene::paint(ChartPainter& painter) const {
+    const qreal w = mSize.width();
+    const qreal h = mSize.height();
+    painter.fillRect(QRectF(0, 0, w, h), CocoaColor::blackColor());
+    DrawGradientColor(painter, QRectF(kSide, kPriceTop, w - 2 * kSide, h - 36), QPointF((w - 180) / 2, kPriceTop),
+                      QPointF((w - 180) / 2, h - 16), 0, CocoaColor::deviceRGB(0.15, 0.18, 0.21),
+                      CocoaColor::blackColor());
+    const QColor white = CocoaColor::whiteColor();
+    painter.strokeLines(mSolid, white, 1);
+    painter.strokeLines(mThin, white, 0.2);
+    for (const QLineF& line : mDashed) drawVLine(painter, line.p1(), line.p2());
+    painter.strokeLines(mVolumeBars, CocoaColor::yellowColor(), 1);
+    painter.strokePolyline(mPricePoints, white, 1);
+    for (const Text& text : mTexts) drawCString(painter, text.topLeft, text.text, text.color, text.size);
+}
+
+}  // namespace nuvela

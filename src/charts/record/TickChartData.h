@@ -1,0 +1,97 @@
+#pragma once
+// The data of the tick chart: every deal of the product's trading day, oldest first, the
+// product's current quote kept from its snapshot and pushes, the visible window of ticks
+// and the price and volume scale over that window.
+//
+//  - The day's deals replace the buffer; the window then shows the newest 190 ticks.
+//  - A push is applied to the kept quote (values widened as the quote record takes them)
+//    and dated by the push clock; when it lands at or after the newest tick's time and
+//    the day's volume now exceeds the newest tick's, it is a deal: one tick is appended,
+//    made of the quote, repeating the newest tick's fields where the quote has none.
+//  - The window follows new ticks only while it ends at the newest tick: a view the user
+//    zoomed keeps its width, a view panned into the past stays where it is.
+//  - The scale is recomputed after every change of the window or of the ticks in it.
+//
+// No Qt; GUI thread only in the program, tested on its own.
+#include "charts/record/PushClock.h"
+#include "quote/messages/TAcceptDailyHQ.h"
+#include "quote/messages/TCurrentHQ.h"
+#include "quote/messages/TQuoteZipHQV3.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace nuvela {
+
+class TickChartData {
+public:
+    static constexpr int32_t kShowCount = 190;  // ticks shown after a load
+    static constexpr int32_t kZoomStep = 4;     // ticks a zoom step adds or takes at the left
+    static constexpr int32_t kMinZoomWidth = 12;  // a window this narrow is not narrowed further
+
+    // Over the window. maxVolumeDif is twice the largest tick volume of the window (its
+    // first tick, whose predecessor lies outside, not counted), so the tallest bar reaches
+    // half the volume area. basePrice is the middle of the price range; 0 without ticks.
+    struct Scale {
+        int64_t minPrice = 0;
+        int64_t maxPrice = 0;
+        int64_t basePrice = 0;
+        int64_t maxVolumeDif = 0;
+        bool operator==(const Scale&) const = default;
+    };
+
+    // Forgets the ticks, the window, the scale, the quote and the push clock (a product change).
+    void clear();
+
+    // The day's deals as the history answer holds them, `offset` being the index of its
+    // first record. Item 0 of the day is the reference record, not a deal, and is left
+    // out. An answer with fewer than two records changes nothing (false).
+    bool loadHistory(const std::vector<_tAcceptDailyHQ>& records, int32_t offset);
+
+    // A snapshot of the product (snapshot answer or whole-quote push): the kept quote.
+    void noteSnapshot(const _tCurrentHQ& quote);
+
+    // The items of the push for `codeIndex` (the low 16 bits are compared, as the wire
+    // carries them). Returns true when a tick was appended.
+    bool applyPush(const TQuoteZipHQV3& push, int64_t codeIndex);
+
+    // Zoom: a positive direction narrows the window by a step at its left (not below
+    // kMinZoomWidth), a negative one widens it; the end stays. Pan: one tick to the right
+    // (positive) or to the left. Each returns whether the window moved.
+    bool zoom(int32_t direction);
+    bool pan(int32_t direction);
+
+    const std::vector<_tAcceptDailyHQ>& ticks() const { return mTicks; }
+    int32_t count() const { return static_cast<int32_t>(mTicks.size()); }
+    bool empty() const { return mTicks.empty(); }
+    int32_t first() const { return mFirst; }
+    int32_t end() const { return mEnd; }
+    int32_t windowCount() const { return mEnd - mFirst; }
+    bool followsNewest() const { return mEnd == count(); }
+    const Scale& scale() const { return mScale; }
+
+    // The volume of tick i: its day volume minus the tick before it; 0 for the day's first
+    // tick and for a volume that went down.
+    int64_t tickVolume(int32_t i) const;
+
+    bool hasQuote() const { return mHasQuote; }
+    const _tCurrentHQ& quote() const { return mQuote._currentHQ(); }
+    // The previous close of the kept quote; 0 before a snapshot gave one.
+    int64_t previousClose() const { return mHasQuote ? quote().Fore_Close_Price : 0; }
+
+private:
+    void appendTick(const _tAcceptDailyHQ& tick);
+    _tAcceptDailyHQ tickFromQuote(int64_t time) const;
+    void rescale();
+
+    std::vector<_tAcceptDailyHQ> mTicks;
+    int32_t mFirst = 0;
+    int32_t mEnd = 0;
+    int32_t mWidth = kShowCount;  // the width the window keeps while it follows new ticks
+    Scale mScale;
+    TCurrentHQ mQuote;  // the last snapshot with the pushes since applied
+    bool mHasQuote = false;
+    PushClock mClock;
+};
+
+}  // namespace nuvela

@@ -1,0 +1,475 @@
+// The tick chart: its prepared drawing (boxes, grid, true scale labels, time labels)
+// recorded through a painter, and the chart widget on the offscreen platform fed with real
+// reply and push frames (parsed by the messages' own parsers): answers taken and dropped,
+// product change, wheel, keys, drag and the cross-hair box. Registered under TZ=UTC and
+// TZ=Asia/Shanghai.
+#include "charts/TLineSecView.h"
+#include "charts/TickScene.h"
+
+#include "MessageFrames.h"
+#include "charts/kit/LeftDetView.h"
+#include "charts/record/WireClock.h"
+#include "charts/support/RecordingChartPainter.h"
+#include "foundation/catalogue/APData.h"
+#include "quote/Vesk3Client.h"
+#include "quote/Vesk3Context.h"
+#include "quote/Vesk3Event.h"
+#include "quote/messages/QuoteFieldId.h"
+#include "quote/messages/TQuoteHisV3.h"
+#include "quote/messages/TQuoteReqPriceTable.h"
+#include "quote/messages/TQuoteZipHQV3.h"
+#include "shell/kit/APProgressIndicator.h"
+#include "support/protocol/QuoteReplyFrames.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace nuvela {
+namespace {
+
+using testing_charts::RecordingChartPainter;
+
+constexpr int32_t kCode = 321;
+constexpr int64_t kClose = 39900;
+
+int64_t at(int32_t hour, int32_t minute, int32_t second = 0) {
+    return WireClock::startOfDay(WireClock::dayOfDate(2026, 12, 10)) + hour * 3600 + minute * 60 + second;
+}
+
+// The reference record, then `deals` deals 3 s apart from 09:00:00, 1 to 9 lots each.
+std::vector<_tAcceptDailyHQ> dayAnswer(int deals, int64_t base = 40000) {
+    std::vector<_tAcceptDailyHQ> records{{at(8, 59), 0, 8000, kClose, 0, 0, 0, 0, 0}};
+    int64_t volume = 0;
+    for (int i = 0; i < deals; ++i) {
+        volume += 1 + (i * 7) % 9;
+        records.push_back({at(9, 0) + 3 * i, volume, 8000 + i, base + (i * 13) % 41 - 20, -2, 1, 1, 5, 6});
+    }
+    return records;
+}
+
+TickChartData loaded(const std::vector<_tAcceptDailyHQ>& answer) {
+    TickChartData data;
+    EXPECT_TRUE(data.loadHistory(answer, 0));
+    return data;
+}
+
+// ---- the prepared drawing -------------------------------------------------------------------
+
+TEST(TickScene, SeriesStayInsideTheirBoxesAndTheNewestDealEndsTheLine) {
+    const TickChartData data = loaded(dayAnswer(500));
+    RecordingChartPainter painter;
+    painter.widthPerCharacter = 6;
+    TickScene scene;
+    scene.prepare(data, QSizeF(1124, 860), "IF2612--tick", 0, painter);
+    ASSERT_EQ(scene.pricePoints().size(), 190);
+    ASSERT_EQ(scene.volumeBars().size(), 189);  // the window's first deal has no bar
+    const QPointF last = scene.pricePoints().back();
+    EXPECT_DOUBLE_EQ(last.x(), scene.xOfTick(499));
+    EXPECT_DOUBLE_EQ(last.y(), scene.yOfPrice(data.ticks().back().newPrice));
+    EXPECT_LT(last.x(), scene.right());
+    for (const QPointF& p : scene.pricePoints()) {
+        EXPECT_GE(p.y(), scene.priceTop());
+        EXPECT_LE(p.y(), scene.priceBottom());
+    }
+    for (const QLineF& bar : scene.volumeBars()) {
+        EXPECT_GE(std::min(bar.y1(), bar.y2()), scene.volumeTop());
+        EXPECT_EQ(std::max(bar.y1(), bar.y2()), scene.volumeBottom());
+    }
+    EXPECT_EQ(scene.tickAt(scene.xOfTick(400)), 400);
+    EXPECT_EQ(scene.tickAt(scene.left() - 1), std::nullopt);
+    EXPECT_EQ(scene.tickAt(scene.right() + 1), std::nullopt);
+}
+
+// With more deals than pixels, each pixel column is drawn once: its line covers every
+// deal of the column and its bar is the column's tallest.
+TEST(TickScene, AWholeDayZoomedOutIsDrawnByPixelColumns) {
+    TickChartData data = loaded(dayAnswer(20000));
+    while (data.zoom(-1)) {
+    }
+    ASSERT_EQ(data.windowCount(), 20000);
+    RecordingChartPainter painter;
+    TickScene scene;
+    scene.prepare(data, QSizeF(1124, 860), "t", 0, painter);
+    const qreal width = scene.right() - scene.left();
+    EXPECT_LE(scene.pricePoints().size(), 4 * (width + 1));
+    EXPECT_LE(scene.volumeBars().size(), width + 1);
+    struct Column {
+        qreal high = 1e9, low = -1e9, bar = 1e9;
+    };
+    std::map<qreal, Column> columns;
+    for (const QPointF& p : scene.pricePoints()) {
+        Column& c = columns[p.x()];
+        c.high = std::min(c.high, p.y());
+        c.low = std::max(c.low, p.y());
+    }
+    for (const QLineF& bar : scene.volumeBars()) columns[bar.x1()].bar = std::min(columns[bar.x1()].bar, bar.y2());
+    const qreal volumeRange = static_cast<qreal>(scene.volumeStep() * TickScene::kVolumeRows);
+    for (int32_t i = 0; i < data.count(); ++i) {
+        const qreal x = std::floor(scene.xOfTick(i)) + 0.5;
+        ASSERT_EQ(columns.count(x), 1u) << i;
+        const Column& c = columns[x];
+        const qreal y = scene.yOfPrice(data.ticks()[static_cast<std::size_t>(i)].newPrice);
+        EXPECT_GE(y, c.high - 1e-9);
+        EXPECT_LE(y, c.low + 1e-9);
+        if (i > 0 && data.tickVolume(i) > 0) {
+            const qreal top = scene.volumeBottom() - data.tickVolume(i) * (scene.volumeBottom() - scene.volumeTop()) / volumeRange;
+            EXPECT_LE(c.bar, top + 1e-9);
+        }
+    }
+}
+
+TEST(TickScene, GridRowsFollowTheHeight) {
+    struct Case {
+        qreal height;
+        int32_t rows;
+    } cases[] = {{500, 12}, {260, 1}, {860, 30}, {100, 1}};
+    const TickChartData data = loaded(dayAnswer(50));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        RecordingChartPainter painter;
+        TickScene scene;
+        scene.prepare(data, QSizeF(800, c.height), "t", 0, painter);
+        EXPECT_EQ(scene.rows(), c.rows);
+        if (c.height >= 260) {
+            EXPECT_DOUBLE_EQ(scene.rowHeight(), (c.height - 240) / c.rows);
+        }
+        scene.paint(painter);  // a chart too low for its boxes still paints
+        EXPECT_FALSE(painter.lines.empty());
+    }
+}
+
+// Every price label names the price at the height it stands at, and the line stays between
+// the outer labels; percentages are against the previous close once the quote has one.
+TEST(TickScene, PriceLabelsAreThePricesOfTheirRows) {
+    struct Case {
+        const char* name;
+        int deals;
+        int64_t base;
+        bool withClose;
+    } cases[] = {{"wandering", 500, 40000, false}, {"with previous close", 500, 40000, true},
+                 {"a narrow range", 3, 40000, false}, {"flat", 1, 40000, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TickChartData data;
+        if (c.withClose) {
+            _tCurrentHQ quote;
+            quote.CodeIndex = kCode;
+            quote.UpdateTime = at(9, 0);
+            quote.Fore_Close_Price = kClose;
+            data.noteSnapshot(quote);
+        }
+        ASSERT_TRUE(data.loadHistory(dayAnswer(c.deals, c.base), 0));
+        RecordingChartPainter painter;
+        painter.widthPerCharacter = 6;
+        TickScene scene;
+        scene.prepare(data, QSizeF(1124, 860), "t", 0, painter);
+        ASSERT_GT(scene.priceStep(), 0);
+        int priceLabels = 0;
+        for (const TickScene::Text& text : scene.texts()) {
+            if (text.topLeft.x() >= scene.left() || text.topLeft.y() > scene.priceBottom() || text.topLeft.y() < 5) continue;
+            bool number = false;
+            const int64_t price = text.text.toLongLong(&number);
+            if (!number) continue;
+            ++priceLabels;
+            EXPECT_NEAR(text.topLeft.y() + 8, scene.yOfPrice(price), 1e-6) << text.text.toStdString();
+            EXPECT_LE(text.topLeft.x() + 6 * text.text.size(), scene.left());  // ends before the box
+        }
+        EXPECT_EQ(priceLabels, scene.rows() + 1);
+        EXPECT_GE(scene.yOfPrice(data.scale().maxPrice), scene.priceTop());
+        EXPECT_LE(scene.yOfPrice(data.scale().minPrice), scene.priceBottom());
+        // The middle row's percentage.
+        const auto middle = std::find_if(scene.texts().begin(), scene.texts().end(), [&](const TickScene::Text& t) {
+            return t.topLeft.x() > scene.right() && std::abs(t.topLeft.y() + 8 - scene.yOfPrice(data.scale().basePrice)) < 1e-6;
+        });
+        ASSERT_NE(middle, scene.texts().end());
+        const double expected = c.withClose ? (data.scale().basePrice - kClose) * 100.0 / kClose : 0.0;
+        EXPECT_EQ(middle->text, QString::asprintf("%0.2f%%", expected));
+    }
+}
+
+TEST(TickScene, VolumeLabelsAreWholeLotsAtTheirRows) {
+    // Deals of one lot each: the top label reads 4 and a one-lot bar reaches the first row.
+    std::vector<_tAcceptDailyHQ> answer{{at(8, 59), 0, 0, 100, 0, 0, 0, 0, 0}};
+    for (int i = 1; i <= 20; ++i) answer.push_back({at(9, 0, i), i, 0, 100 + i % 3, 0, 0, 0, 0, 0});
+    const TickChartData data = loaded(answer);
+    RecordingChartPainter painter;
+    TickScene scene;
+    scene.prepare(data, QSizeF(800, 600), "t", 0, painter);
+    std::vector<std::string> labels;
+    for (const TickScene::Text& text : scene.texts()) {
+        if (text.topLeft.y() >= scene.volumeTop() && text.topLeft.y() < scene.volumeBottom() &&
+            text.topLeft.x() < scene.left()) {
+            labels.push_back(text.text.toStdString());
+        }
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"0", "1", "2", "3", "4"}));
+    const qreal row = (scene.volumeBottom() - scene.volumeTop()) / 5;
+    for (const QLineF& bar : scene.volumeBars()) EXPECT_DOUBLE_EQ(bar.y2(), scene.volumeBottom() - row);
+}
+
+TEST(TickScene, TimeLabelsShowTheExchangeClock) {
+    struct Case {
+        int deals;
+        int spacing;  // seconds between deals
+        std::vector<std::string> times;
+    } cases[] = {
+        // Minutes apart: hours and minutes.
+        {100, 60, {"09:00", "09:14", "09:28", "09:42", "09:57", "10:11", "10:25"}},
+        // A few minutes in all: the minutes would repeat, so the seconds show too.
+        {100, 3, {"09:00:00", "09:00:42", "09:01:24", "09:02:06", "09:02:51", "09:03:33", "09:04:15"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spacing);
+        std::vector<_tAcceptDailyHQ> answer{{at(8, 59), 0, 0, 100, 0, 0, 0, 0, 0}};
+        for (int i = 0; i < c.deals; ++i) answer.push_back({at(9, 0) + c.spacing * i, i + 1, 0, 100 + i % 5, 0, 0, 0, 0, 0});
+        const TickChartData data = loaded(answer);
+        RecordingChartPainter painter;
+        TickScene scene;
+        scene.prepare(data, QSizeF(1124, 860), "t", 0, painter);
+        std::vector<std::string> times;
+        for (const TickScene::Text& text : scene.texts()) {
+            if (text.topLeft.y() == scene.volumeBottom()) times.push_back(text.text.toStdString());
+        }
+        EXPECT_EQ(times, c.times);
+    }
+}
+
+TEST(TickScene, AnEmptyChartDrawsOnlyTheFrameAndTheTitle) {
+    RecordingChartPainter painter;
+    TickScene scene;
+    scene.prepare(TickChartData{}, QSizeF(800, 600), "empty", 0, painter);
+    scene.paint(painter);
+    ASSERT_EQ(painter.texts.size(), 1u);
+    EXPECT_EQ(painter.texts[0].text, "empty");
+    for (const auto& line : painter.lines) {
+        EXPECT_TRUE(line.from.y() == line.to.y() || line.from.x() == 60 || line.from.x() == 740);  // no inner columns
+        EXPECT_TRUE(line.dash.isEmpty());
+    }
+    EXPECT_EQ(painter.gradients.size(), 1u);
+}
+
+// ---- the widget -----------------------------------------------------------------------------
+
+std::shared_ptr<Vesk3Event> answer(std::shared_ptr<Vesk3Request> request, const Bytes& frame,
+                                   const std::shared_ptr<Vesk3Client>& client = nullptr) {
+    return std::make_shared<Vesk3Event>(MessageFrames::receive(request, frame, client));
+}
+
+std::shared_ptr<Vesk3Event> snapshot(int64_t updateTime, int32_t code = kCode) {
+    _tCurrentHQ quote;
+    quote.CodeIndex = code;
+    quote.UpdateTime = updateTime;
+    quote.Fore_Close_Price = kClose;
+    auto request = std::make_shared<TQuoteReqPriceTable>();
+    request->addCode(code);
+    return answer(request, QuoteReplyFrames::snapshotReply({quote}));
+}
+
+std::shared_ptr<Vesk3Event> history(const std::vector<_tAcceptDailyHQ>& records, int32_t code = kCode) {
+    auto request = std::make_shared<TQuoteHisV3>();
+    request->set_codeIndex(code);
+    request->set_hisKind(TQuoteHisV3::kKindDeals);
+    return answer(request, QuoteReplyFrames::historyReply(TQuoteHisV3::kKindDeals, 0, code, 0, records));
+}
+
+std::shared_ptr<Vesk3Event> push(int64_t time, int64_t volume, int32_t price, int32_t code = kCode,
+                                 const std::shared_ptr<Vesk3Client>& client = nullptr) {
+    const int32_t second = WireClock::secondOfDay(time);
+    return answer(std::make_shared<TQuoteZipHQV3>(),
+                  QuoteReplyFrames::fieldPush(second / 3600, second / 60 % 60, second % 60,
+                                              {{code, QuoteFieldId::kVolume, static_cast<int32_t>(volume)},
+                                               {code, QuoteFieldId::kLast, price}}),
+                  client);
+}
+
+ProductPtr product(int32_t code, const std::string& name) {
+    auto p = std::make_shared<ProductCodeV3>();
+    p->setCodeIndex(static_cast<uint32_t>(code));
+    p->setName(name);
+    p->setDot(0);
+    p->setProductCodeType(ProductCodeV3::kFutures);
+    return p;
+}
+
+class TickChart : public ::testing::Test {
+protected:
+    void SetUp() override {
+        copper = product(kCode, "CU2612");
+        APData::getInstance().setCurrentSelectProductCode(copper);
+        APData::getInstance().setTableCurrentHQ(nullptr);
+        chart.resize(1124, 860);
+        chart.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    }
+    void TearDown() override { APData::getInstance().setCurrentSelectProductCode(nullptr); }
+
+    void showProduct(const ProductPtr& p) {
+        APData::getInstance().setCurrentSelectProductCode(p);
+        chart.actionPerformed(kActionProductSelected, {}, p);
+    }
+    void loadDay(int deals) {
+        showProduct(copper);
+        chart.onEvent(snapshot(at(9, 0)));
+        chart.onEvent(history(dayAnswer(deals)));
+    }
+    void wheel(int delta) {
+        const QPointF at(500, 300);
+        QWheelEvent event(at, chart.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&chart, &event);
+    }
+    std::pair<int32_t, int32_t> window() const { return {chart.data().first(), chart.data().end()}; }
+
+    ProductPtr copper;
+    TLineSecView chart;
+};
+
+TEST_F(TickChart, TakesTheFirstAnswerOfTheDayAfterAnActionOnly) {
+    showProduct(copper);
+    EXPECT_TRUE(chart.awaitingHistory());
+    EXPECT_TRUE(chart.busyIndicator()->isVisible());
+    chart.onEvent(history(dayAnswer(30), kCode + 1));  // another product's day
+    EXPECT_TRUE(chart.awaitingHistory());
+    EXPECT_TRUE(chart.data().empty());
+    chart.onEvent(history(dayAnswer(500)));
+    EXPECT_FALSE(chart.awaitingHistory());
+    EXPECT_FALSE(chart.busyIndicator()->isVisible());
+    EXPECT_EQ(chart.data().count(), 500);
+    EXPECT_EQ(window(), std::make_pair(310, 500));
+    chart.onEvent(history(dayAnswer(20)));  // an older request's answer
+    EXPECT_EQ(chart.data().count(), 500);
+
+    // A refresh keeps the day until its answer; one record is no day and leaves it.
+    chart.actionPerformed(kActionRefresh, {}, {});
+    EXPECT_EQ(chart.data().count(), 500);
+    chart.onEvent(history({dayAnswer(0)}));
+    EXPECT_FALSE(chart.awaitingHistory());
+    EXPECT_EQ(chart.data().count(), 500);
+}
+
+TEST_F(TickChart, AnotherProductEmptiesTheChartAndIgnoresTheOldOnesEvents) {
+    loadDay(200);
+    ASSERT_EQ(chart.data().count(), 200);
+    const ProductPtr zinc = product(kCode + 5, "ZN2612");
+    showProduct(zinc);
+    EXPECT_TRUE(chart.data().empty());
+    EXPECT_FALSE(chart.data().hasQuote());
+    chart.onEvent(history(dayAnswer(200)));  // the copper's
+    chart.onEvent(snapshot(at(9, 0)));
+    EXPECT_TRUE(chart.data().empty());
+    EXPECT_FALSE(chart.data().hasQuote());
+    EXPECT_TRUE(chart.awaitingHistory());
+}
+
+// The front holds no futures client here: a client it does not hold (a stock client, one
+// replaced after a new logon) delivers nothing to a future of the same code.
+TEST_F(TickChart, EventsOfAnotherClientAreNotTheProducts) {
+    loadDay(50);
+    const std::shared_ptr<Vesk3Client> stranger = Vesk3Client::newClient();
+    const int64_t volume = chart.data().ticks().back().acceptVol;
+    chart.onEvent(push(at(9, 30), volume + 5, 40111, kCode, stranger));
+    EXPECT_EQ(chart.data().count(), 50);
+    chart.onEvent(push(at(9, 30), volume + 5, 40111));
+    EXPECT_EQ(chart.data().count(), 51);
+    stranger->shutdown();
+}
+
+TEST_F(TickChart, LivePushesAppendAndTheWheelZoomsByWholeSteps) {
+    loadDay(500);
+    chart.onEvent(push(at(9, 30), chart.data().ticks().back().acceptVol + 5, 40111));
+    EXPECT_EQ(chart.data().count(), 501);
+    EXPECT_EQ(window(), std::make_pair(311, 501));
+
+    struct Step {
+        int delta;
+        std::pair<int32_t, int32_t> window;
+    } steps[] = {
+        {0, {311, 501}},    // no vertical delta: nothing
+        {120, {315, 501}},  // one step in
+        {60, {315, 501}},   // half a step waits
+        {60, {319, 501}},   // ... for its other half
+        {-240, {311, 501}}, // two steps out
+        {360, {323, 501}},
+    };
+    for (const Step& s : steps) {
+        wheel(s.delta);
+        EXPECT_EQ(window(), s.window) << s.delta;
+        EXPECT_EQ(chart.scene().pricePoints().size(), s.window.second - s.window.first);
+    }
+    // The zoomed view keeps its width as deals come.
+    int64_t volume = chart.data().ticks().back().acceptVol;
+    for (int n = 1; n <= 20; ++n) chart.onEvent(push(at(9, 31, n), volume += 2, 40100 + n));
+    EXPECT_EQ(window(), std::make_pair(343, 521));
+}
+
+TEST_F(TickChart, KeysAndDragsPanAndAPannedViewStays) {
+    loadDay(500);
+    chart.setFocus();
+    QTest::keyClick(&chart, Qt::Key_Right);
+    EXPECT_EQ(window(), std::make_pair(310, 500));
+    QTest::keyClick(&chart, Qt::Key_Left);
+    EXPECT_EQ(window(), std::make_pair(309, 499));
+    QTest::keyClick(&chart, Qt::Key_Up);
+    EXPECT_EQ(window(), std::make_pair(313, 499));
+    QTest::keyClick(&chart, Qt::Key_Down);
+    EXPECT_EQ(window(), std::make_pair(309, 499));
+
+    // A drag of ten steps to the right shows ten earlier deals; it is no click.
+    const qreal step = chart.scene().step();
+    const QPoint from(600, 300);
+    QTest::mousePress(&chart, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(from.x() + 10 * step + 1, 300), chart.mapToGlobal(QPointF(from.x() + 10 * step + 1, 300)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&chart, &move);
+    QTest::mouseRelease(&chart, Qt::LeftButton, Qt::NoModifier, QPoint(static_cast<int>(from.x() + 10 * step + 1), 300));
+    EXPECT_EQ(window(), std::make_pair(299, 489));
+    EXPECT_TRUE(chart.detailBox()->isHidden());
+
+    int64_t volume = chart.data().ticks().back().acceptVol;
+    for (int n = 1; n <= 20; ++n) chart.onEvent(push(at(9, 40, n), volume += 1, 40000));
+    EXPECT_EQ(chart.data().count(), 520);
+    EXPECT_EQ(window(), std::make_pair(299, 489));
+}
+
+TEST_F(TickChart, AClickTogglesTheCrossHairBoxWhichShowsTheDealsOwnVolume) {
+    loadDay(100);  // all deals in the window, from the day's first
+    const TickScene& scene = chart.scene();
+    const QPoint overFirst(static_cast<int>(scene.xOfTick(0)), 200);
+    QTest::mouseMove(&chart, overFirst);
+    EXPECT_TRUE(chart.detailBox()->isHidden());
+    EXPECT_EQ(chart.pointedTick(), 0);
+    EXPECT_EQ(chart.detailBox()->shownRecord().acceptVol, 0);  // the day's first deal: no volume of its own
+    EXPECT_EQ(chart.detailBox()->shownRecord().time, at(9, 0));
+    QTest::mouseClick(&chart, Qt::LeftButton, Qt::NoModifier, overFirst);
+    EXPECT_FALSE(chart.detailBox()->isHidden());
+
+    const QPoint overTenth(static_cast<int>(chart.scene().xOfTick(10)), 200);
+    QTest::mouseMove(&chart, overTenth);
+    const _tAcceptDailyHQ& shown = chart.detailBox()->shownRecord();
+    EXPECT_EQ(shown.time, chart.data().ticks()[10].time);
+    EXPECT_EQ(shown.newPrice, chart.data().ticks()[10].newPrice);
+    EXPECT_EQ(shown.acceptVol, chart.data().ticks()[10].acceptVol - chart.data().ticks()[9].acceptVol);
+    EXPECT_EQ(chart.detailBox()->referencePrice(), kClose);  // the snapshot's previous close
+
+    // The cross-hair is drawn through the deal while the box is shown.
+    RecordingChartPainter painter;
+    chart.paintChart(painter);
+    const qreal x = chart.scene().xOfTick(10);
+    EXPECT_TRUE(std::any_of(painter.lines.begin(), painter.lines.end(), [&](const auto& line) {
+        return line.from.x() == x && line.to.x() == x && line.width == 1;
+    }));
+    QTest::mouseClick(&chart, Qt::LeftButton, Qt::NoModifier, overTenth);
+    EXPECT_TRUE(chart.detailBox()->isHidden());
+}
+
+}  // namespace
+}  // namespace nuvela

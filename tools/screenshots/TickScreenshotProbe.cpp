@@ -1,0 +1,150 @@
+// The tick chart photographed on the running simulator: the terminal's real start path,
+// its login button pressed once the form is usable, then in the main window the first
+// futures product selected and the tick page shown through its toolbar command. Once the
+// chart holds the day's deals and some pushes have landed, the window is written to
+// <folder>/tick-day.png; then the chart is zoomed in by the wheel, the pointer put on a
+// deal and clicked to show the cross-hair and the detail box, and the window is written to
+// <folder>/tick-zoomed.png. Prints the product, the deals held and the window before and
+// after. Run by tick-screenshots.sh under a virtual X server.
+//   nuvela-screenshot-tick <folder>
+#include "charts/ChartPage.h"
+#include "charts/TLineSecView.h"
+#include "charts/kit/ChartTimeText.h"
+#include "foundation/catalogue/APData.h"
+#include "foundation/catalogue/CodeTableV3.h"
+#include "shell/LoginView.h"
+#include "shell/MainView.h"
+#include "shell/Terminal.h"
+#include "shell/ViewManager.h"
+#include "shell/kit/APButton.h"
+#include "shell/kit/APWindow.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr int kPollMs = 50;
+constexpr int kTriesBeforeGivingUp = 600;  // 30 s
+constexpr int kPushesMs = 4000;            // pushes land on the loaded day before the picture
+constexpr int kZoomSteps = 40;             // wheel steps in: 190 deals down to 30
+
+QString gFolder;
+
+QWidget* visibleTopLevel(const QString& objectName) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == objectName && w->isVisible()) return w;
+    }
+    return nullptr;
+}
+
+void whenReady(const char* what, std::function<bool()> ready, std::function<void()> then,
+               int triesLeft = kTriesBeforeGivingUp) {
+    if (ready()) {
+        then();
+        return;
+    }
+    if (triesLeft == 0) {
+        std::printf("%s never happened\n", what);
+        QCoreApplication::exit(1);
+        return;
+    }
+    QTimer::singleShot(kPollMs, [=] { whenReady(what, ready, then, triesLeft - 1); });
+}
+
+nuvela::TLineSecView* chartOnScreen() {
+    auto* page = dynamic_cast<nuvela::ChartPage*>(nuvela::ViewManager::getInstance().currentView());
+    return page ? dynamic_cast<nuvela::TLineSecView*>(page->chart()) : nullptr;
+}
+
+void report(const char* when, const nuvela::TLineSecView& chart) {
+    const auto& data = chart.data();
+    const auto time = [&](int32_t i) {
+        return nuvela::ChartTimeText::format(data.ticks()[static_cast<std::size_t>(i)].time, QStringLiteral("HH:mm:ss"))
+            .toStdString();
+    };
+    std::printf("%s: %d deals from %s to %s, window %d..%d, newest price %lld\n", when, data.count(), time(0).c_str(),
+                time(data.count() - 1).c_str(), data.first(), data.end(),
+                static_cast<long long>(data.ticks().back().newPrice));
+}
+
+bool save(QWidget& window, const char* file) {
+    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    const QRect frame = window.frameGeometry();
+    QPixmap shot = screen ? screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()) : QPixmap();
+    if (shot.isNull()) shot = window.grab();
+    const QString path = gFolder + "/" + file;
+    const bool saved = shot.save(path);
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+    return saved;
+}
+
+void zoomAndPoint(QWidget* main) {
+    using namespace nuvela;
+    TLineSecView* chart = chartOnScreen();
+    const QPointF centre(chart->width() / 2.0, chart->height() / 3.0);
+    for (int i = 0; i < kZoomSteps; ++i) {
+        QWheelEvent wheel(centre, chart->mapToGlobal(centre), QPoint(), QPoint(0, TLineSecView::kWheelStep), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(chart, &wheel);
+    }
+    report("zoomed", *chart);
+    // The cross-hair on a deal at two thirds of the window.
+    const int32_t tick = chart->data().first() + chart->data().windowCount() * 2 / 3;
+    const QPoint point(static_cast<int>(chart->scene().xOfTick(tick)), chart->height() / 3);
+    QTest::mouseMove(chart, point);
+    QTest::mouseClick(chart, Qt::LeftButton, {}, point);
+    QTimer::singleShot(300, [main] { QCoreApplication::exit(save(*main, "tick-zoomed.png") ? 0 : 1); });
+}
+
+void photograph() {
+    using namespace nuvela;
+    QWidget* main = visibleTopLevel(QStringLiteral("MainWindow"));
+    auto* view = main ? main->findChild<MainView*>() : nullptr;
+    const auto& futures = CodeTableV3::getInstance().productCodeFutureArray();
+    const ProductPtr chosen = futures.empty() ? nullptr : futures.front();
+    if (!view || !chosen) {
+        std::printf("no main view or no futures product\n");
+        QCoreApplication::exit(1);
+        return;
+    }
+    std::printf("product %s (%s)\n", chosen->Name().c_str(), chosen->Alias().c_str());
+    APData::getInstance().setCurrentSelectProductCode(chosen);
+    view->onTagAction(kTagTick);
+    whenReady("the day's deals", [] { auto* chart = chartOnScreen(); return chart && !chart->data().empty(); },
+              [main] {
+                  report("loaded", *chartOnScreen());
+                  QTimer::singleShot(kPushesMs, [main] {
+                      report("after pushes", *chartOnScreen());
+                      if (!save(*main, "tick-day.png")) {
+                          QCoreApplication::exit(1);
+                          return;
+                      }
+                      zoomAndPoint(main);
+                  });
+              });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    gFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    return nuvela::runTerminal(argc, argv, [](QWidget& loginWindow) {
+        auto* login = loginWindow.findChild<nuvela::LoginView*>();
+        whenReady("a usable login form", [login] { return login->loginButton()->isEnabled(); }, [login] {
+            login->loginButton()->click();
+            whenReady("the main window", [] { return visibleTopLevel(QStringLiteral("MainWindow")) != nullptr; },
+                      [] { QTimer::singleShot(1000, photograph); });
+        });
+    });
+}
