@@ -189,6 +189,8 @@ QString TradeBillViewController::fileNameFor(const Statement& statement) {
 void TradeBillViewController::save() {
     assertGuiThread();
     if (!mText) return;
+    // The default folder may not exist yet on a fresh account.
+    if (!fileExists(mFolder.toStdString())) makeDirectories(mFolder.toStdString());
     if (!mayWriteInto(mFolder)) {
         TradeAlert::inform(this, TradeText::of("noRightTip"));
         return;

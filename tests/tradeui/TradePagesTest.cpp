@@ -241,6 +241,16 @@ TEST_F(TradeStatementTest, TheFileIsNamedAfterTheQueriedAccountAndPeriodAndWritt
     ASSERT_EQ(::stat((folder + "/" + name).c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
+    // A chosen folder that does not exist yet is made.
+    alerts.clear();
+    const std::string fresh = folder + "/fresh/sub";
+    page.setFolderChooser([&](QWidget*, const QString&) { return std::optional<QString>(QString::fromStdString(fresh)); });
+    QTest::mouseClick(page.folderButton(), Qt::LeftButton);
+    EXPECT_EQ(page.folder().toStdString(), fresh);
+    QTest::mouseClick(page.saveButton(), Qt::LeftButton);
+    EXPECT_TRUE(fs::is_regular_file(fresh + "/" + name)) << (alerts.empty() ? std::string() : alerts[0].informative.toStdString());
+    EXPECT_EQ(alerts.size(), 1u);
+
     // A folder that cannot take the file: "saveFailed", never "saveOk".
     alerts.clear();
     page.setFolder(QString::fromStdString(folder + "/" + name));  // a file, not a folder

@@ -4,7 +4,9 @@
 // (trade-login-servers.png); the server list it opens (trade-servers.png) and the editor of
 // the selected server (trade-server-edit.png); then, once a
 // demo account has logged in to the first broker, the main window again
-// (trade-panel-login.png). Ends the program. Run by screenshots.sh under a virtual X server.
+// (trade-panel-login.png); the password page with the new password typed twice
+// (trade-password.png); the statement page with the statement of the last week
+// (trade-statement.png). Ends the program. Run by screenshots.sh under a virtual X server.
 #include "shell/LoginView.h"
 #include "shell/Terminal.h"
 #include "shell/ViewManager.h"
@@ -12,14 +14,19 @@
 #include "shell/kit/APWindow.h"
 #include "charts/APTradeView.h"
 #include "trade/TradeData.h"
+#include "tradeui/TradeBillViewController.h"
 #include "tradeui/TradeEditServerWindowController.h"
 #include "tradeui/TradeLoginWindowController.h"
 #include "tradeui/TradeMainView.h"
+#include "tradeui/TradePasswordViewController.h"
 #include "tradeui/TradeServerWindowController.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QPlainTextEdit>
+#include <QTabBar>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPixmap>
@@ -68,6 +75,39 @@ void whenVisible(const QString& objectName, int settleMs, std::function<void(QWi
     QTimer::singleShot(50, [=] { whenVisible(objectName, settleMs, then, triesLeft - 1); });
 }
 
+// The statement page once its answer is shown (or the spinner gave up).
+void photographStatement(QWidget& main, nuvela::TradeBillViewController& bill, int triesLeft = 100) {
+    if (!bill.statement() && triesLeft > 0) {
+        QTimer::singleShot(100, [&main, &bill, triesLeft] { photographStatement(main, bill, triesLeft - 1); });
+        return;
+    }
+    std::printf("statement %s\n", bill.statement() ? "shown" : "not received");
+    QTimer::singleShot(300, [&main] {
+        saveWindow(main, "trade-statement.png");
+        QCoreApplication::exit(0);
+    });
+}
+
+void photographPages(QWidget& main) {
+    nuvela::TradeMainView* panel = nuvela::ViewManager::getInstance().tradeView()->tradeMainView();
+    panel->tabView()->setCurrentIndex(1);
+    nuvela::TradePasswordViewController* password = panel->passView();
+    password->oldPassField()->setText(QStringLiteral("demo-password"));
+    password->newPassField()->setText(QStringLiteral("new-password"));
+    password->againPassField()->setText(QStringLiteral("new-password"));
+    QTimer::singleShot(400, [&main, panel] {
+        saveWindow(main, "trade-password.png");
+        panel->passView()->oldPassField()->clear();
+        panel->passView()->newPassField()->clear();
+        panel->passView()->againPassField()->clear();
+        panel->tabView()->setCurrentIndex(2);
+        nuvela::TradeBillViewController* bill = panel->billView();
+        bill->startDatePicker()->setDate(bill->endDatePicker()->date().addDays(-7));
+        bill->find();
+        photographStatement(main, *bill);
+    });
+}
+
 void finish(QWidget& main, nuvela::TradeLoginWindowController& dialog, int triesLeft = 200) {
     if (dialog.isVisible() && triesLeft > 0) {
         QTimer::singleShot(50, [&main, &dialog, triesLeft] { finish(main, dialog, triesLeft - 1); });
@@ -79,7 +119,7 @@ void finish(QWidget& main, nuvela::TradeLoginWindowController& dialog, int tries
                 nuvela::TradeData::getInstance().tradeCodeTable().size());
     QTimer::singleShot(500, [&main] {
         saveWindow(main, "trade-panel-login.png");
-        QCoreApplication::exit(0);
+        photographPages(main);
     });
 }
 
