@@ -6,7 +6,8 @@
 # detail-quote panel of the time-sharing page for a future and a stock
 # (nuvela-screenshot-panel), and the news page with a sub-tab row, its spinner and an
 # article (nuvela-screenshot-news), and the trade panel with the trade login dialog, its
-# server list and editor, before and after a demo login (nuvela-screenshot-trade). Each
+# server list and editor, before and after a demo login, and its password and statement
+# pages (nuvela-screenshot-trade). Each
 # probe runs with a fresh home folder of its own.
 # Usage: tools/screenshots/screenshots.sh [build folder] [output folder]
 # Needs xvfb (xvfb-run) and fonts-wqy-microhei; builds nothing (see the message below).
