@@ -5,11 +5,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string_view>
 #include <vector>
 
 namespace nuvela {
@@ -104,23 +106,92 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, mode
     return true;
 }
 
-std::optional<std::string> readWholeFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+const char* describe(ReadFailure failure) {
+    switch (failure) {
+        case ReadFailure::None: return "read";
+        case ReadFailure::Missing: return "missing";
+        case ReadFailure::NotRegularFile: return "not a regular file";
+        case ReadFailure::TooLarge: return "larger than its cap";
+        case ReadFailure::Unreadable: return "unreadable";
+    }
+    return "unreadable";
+}
+
+std::optional<std::string> readWholeFile(const std::string& path, std::size_t cap, ReadFailure* why) {
+    const auto failed = [why](ReadFailure failure) -> std::optional<std::string> {
+        if (why) *why = failure;
+        return std::nullopt;
+    };
+    if (why) *why = ReadFailure::None;
+    // O_NONBLOCK: opening a FIFO with no writer must not wait; the type check follows.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return failed(errno == ENOENT || errno == ENOTDIR ? ReadFailure::Missing : ReadFailure::Unreadable);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return failed(ReadFailure::NotRegularFile);
+    }
+    if (static_cast<unsigned long long>(st.st_size) > cap) {
+        ::close(fd);
+        return failed(ReadFailure::TooLarge);
+    }
     std::string content;
+    content.reserve(static_cast<std::size_t>(st.st_size));
     std::vector<char> chunk(64 * 1024);
     for (;;) {
         const ssize_t n = ::read(fd, chunk.data(), chunk.size());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             ::close(fd);
-            return std::nullopt;
+            return failed(ReadFailure::Unreadable);
         }
         if (n == 0) break;
         content.append(chunk.data(), static_cast<std::size_t>(n));
+        if (content.size() > cap) {  // grew while being read
+            ::close(fd);
+            return failed(ReadFailure::TooLarge);
+        }
     }
     ::close(fd);
     return content;
+}
+
+bool isTemporaryFileName(const std::string& name) {
+    static constexpr std::string_view kMarker = ".tmp-";
+    constexpr std::size_t kSuffix = 6;
+    if (name.size() < 1 + 1 + kMarker.size() + kSuffix || name[0] != '.') return false;
+    const std::size_t marker = name.size() - kSuffix - kMarker.size();
+    if (std::string_view(name).substr(marker, kMarker.size()) != kMarker) return false;
+    for (std::size_t i = name.size() - kSuffix; i < name.size(); ++i) {
+        const char c = name[i];
+        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alnum) return false;
+    }
+    return true;
+}
+
+int removeLeftoverTemporaryFiles(const std::string& folder) {
+    DIR* directory = ::opendir(folder.c_str());
+    if (directory == nullptr) return 0;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(directory)) {
+        const std::string name = entry->d_name;
+        if (!isTemporaryFileName(name)) continue;
+        struct stat st {};
+        // lstat: a link with the name is not ours, and what it points at is never touched.
+        if (::fstatat(::dirfd(directory), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            leftovers.push_back(name);
+    }
+    ::closedir(directory);
+    int removed = 0;
+    for (const std::string& name : leftovers) {
+        const std::string path = folder + "/" + name;
+        if (::unlink(path.c_str()) == 0) {
+            ++removed;
+            nlog("%s: left by an interrupted write, removed", path.c_str());
+        }
+    }
+    return removed;
 }
 
 bool fileExists(const std::string& path) {

@@ -39,18 +39,27 @@ bool KeyedArchive::write(const std::string& path, const std::string& rootKey, co
 }
 
 std::optional<nlohmann::json> KeyedArchive::read(const std::string& path, const std::string& rootKey) {
-    const std::optional<std::string> text = readWholeFile(path);
+    ReadFailure why = ReadFailure::None;
+    const std::optional<std::string> text = readWholeFile(path, kSettingsFileCap, &why);
     if (!text) {
-        nlog("KeyedArchive: %s missing", path.c_str());
+        nlog("KeyedArchive: %s %s; left as it is", path.c_str(), describe(why));
         return std::nullopt;
     }
-    nlohmann::json document = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    std::string problem;
+    auto value = parse(*text, rootKey, problem);
+    if (!value) nlog("KeyedArchive: %s %s; left as it is", path.c_str(), problem.c_str());
+    return value;
+}
+
+std::optional<nlohmann::json> KeyedArchive::parse(std::string_view text, const std::string& rootKey,
+                                                  std::string& problem) {
+    nlohmann::json document = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (document.is_discarded()) {
-        nlog("KeyedArchive: %s does not parse; left as it is", path.c_str());
+        problem = "does not parse";
         return std::nullopt;
     }
     if (!document.is_object() || document.size() != 1 || !document.contains(rootKey)) {
-        nlog("KeyedArchive: %s is not an archive of %s; left as it is", path.c_str(), rootKey.c_str());
+        problem = "is not an archive of " + rootKey;
         return std::nullopt;
     }
     return std::move(document[rootKey]);

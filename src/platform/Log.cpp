@@ -12,6 +12,7 @@ namespace {
 struct LogState {
     std::mutex mutex;
     LogSink sink;
+    bool toStderr = true;
 };
 
 LogState& state() {
@@ -41,7 +42,7 @@ void nlog(const char* format, ...) {
     LogState& s = state();
     // One lock for stderr and the sink, so lines from several threads never interleave.
     std::lock_guard<std::mutex> lock(s.mutex);
-    std::fprintf(stderr, "%s\n", line.c_str());
+    if (s.toStderr) std::fprintf(stderr, "%s\n", line.c_str());
     if (s.sink) s.sink(line);
 }
 
@@ -52,5 +53,11 @@ void setLogSink(LogSink sink) {
 }
 
 void clearLogSink() { setLogSink(nullptr); }
+
+void setStderrLogging(bool enabled) {
+    LogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.toStderr = enabled;
+}
 
 }  // namespace nuvela

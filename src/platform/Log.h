@@ -13,5 +13,8 @@ void nlog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 using LogSink = std::function<void(const std::string& line)>;
 void setLogSink(LogSink sink);
 void clearLogSink();
+// Whether lines go to stderr (default true). Fuzz targets turn it off: their parsers log
+// every malformed input, and millions of lines would only slow the run.
+void setStderrLogging(bool enabled);
 
 }  // namespace nuvela

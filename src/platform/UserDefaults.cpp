@@ -31,15 +31,17 @@ void UserDefaults::loadLocked() {
     clean_ = true;
     path_ = defaultsPath();
     values_ = nlohmann::json::object();
-    const std::optional<std::string> text = readWholeFile(path_);
+    ReadFailure why = ReadFailure::None;
+    const std::optional<std::string> text = readWholeFile(path_, kSettingsFileCap, &why);
     if (!text) {
-        nlog("UserDefaults: %s missing, using defaults", path_.c_str());
+        clean_ = why == ReadFailure::Missing;  // a file is there but cannot be read
+        nlog("UserDefaults: %s %s, using defaults", path_.c_str(), describe(why));
         return;
     }
     nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         // Left on disk untouched until the user changes a setting.
-        nlog("UserDefaults: %s unreadable, using defaults", path_.c_str());
+        nlog("UserDefaults: %s does not hold settings, using defaults", path_.c_str());
         clean_ = false;
         return;
     }
@@ -77,6 +79,18 @@ bool UserDefaults::set(const std::string& key, const nlohmann::json& value) {
     const bool saved = saveLocked(text);
     if (saved) clean_ = true;  // the file now holds what the program holds
     return saved;
+}
+
+bool UserDefaults::setDerived(const std::string& key, const nlohmann::json& value) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        loadLocked();
+        if (!clean_) {
+            values_[key] = value;
+            return false;
+        }
+    }
+    return set(key, value);
 }
 
 bool UserDefaults::remove(const std::string& key) {

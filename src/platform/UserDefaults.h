@@ -16,9 +16,15 @@ public:
     std::optional<std::string> getString(const std::string& key);
     // False if not saved; the new value still holds for this run.
     bool set(const std::string& key, const nlohmann::json& value);
+    // A value the program works out for itself rather than one the user chose: it holds
+    // for this run, and it is stored only when the file is absent or sound, so a damaged
+    // file (which may still hold the user's other settings) is never replaced by it.
+    // False when not stored.
+    bool setDerived(const std::string& key, const nlohmann::json& value);
     bool remove(const std::string& key);
 
-    // False when the file exists but could not be read as a JSON object: its values are
+    // False when the file exists but could not be read as a JSON object (or is not a
+    // regular file of at most kSettingsFileCap bytes): its values are
     // then the defaults, and nothing should write over the file until the user changes a
     // setting.
     bool readCleanly();
@@ -34,7 +40,7 @@ private:
     bool saveLocked(const std::string& text);
     mutable std::mutex mutex_;
     bool loaded_ = false;
-    bool clean_ = true;
+    bool clean_ = true;  // false while a file is there that gave no settings
     std::string path_;
     nlohmann::json values_ = nlohmann::json::object();
 };

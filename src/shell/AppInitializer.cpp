@@ -8,6 +8,7 @@
 #include "foundation/catalogue/CodeTableV3.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/UserDefaults.h"
 #include "shell/kit/TableFontAndColor.h"
 
 namespace nuvela {
@@ -48,9 +49,18 @@ void AppInitializer::prepareDataDirectory() {
     writeBuildVersion(directory);
 }
 
+void AppInitializer::removeLeftoverTemporaryFiles() {
+    const std::string directory = APData::getInstance().nuvelaDir();
+    // Only in folders of our own: never in the home folder the data directory may fall back to.
+    if (!directory.empty() && directory != homeDirectory()) nuvela::removeLeftoverTemporaryFiles(directory);
+    const std::string defaults = UserDefaults::getInstance().path();
+    nuvela::removeLeftoverTemporaryFiles(defaults.substr(0, defaults.find_last_of('/')));
+}
+
 void AppInitializer::initApp() {
     APConfig::getInstance().load();
     prepareDataDirectory();
+    removeLeftoverTemporaryFiles();
     APData& data = APData::getInstance();
     data.setArrayMyself({});
     data.loadMyselfCodeFile();

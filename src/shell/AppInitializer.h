@@ -15,6 +15,9 @@ public:
     // Creates or checks the data directory and wipes it when the bundle's build is newer
     // than the one recorded there (or none is recorded).
     static void prepareDataDirectory();
+    // Removes the temporary files that a run killed in the middle of a save left in the
+    // data directory and the defaults folder.
+    static void removeLeftoverTemporaryFiles();
     // True when the bundle's build date is strictly later than the stored one; a text that
     // does not parse counts as 1970-01-01 00:00:00 UTC.
     static bool isNewerBuild(const std::string& bundleVersion, const std::string& storedVersion);

@@ -152,32 +152,41 @@ void ImplTradeClientWithReturn::doConnection(std::shared_ptr<Vesk3Context> conte
     }
 }
 
+ImplTradeClientWithReturn::RecordRead ImplTradeClientWithReturn::readRecord(TradeReturnStreamReader& reader,
+                                                                          std::size_t cap,
+                                                                          std::vector<std::string>& fields) {
+    std::size_t recordBytes = 0;
+    while (!reader.isEOF()) {
+        bool overLimit = false;
+        const std::size_t room = recordBytes < cap ? cap - recordBytes : 0;
+        const std::string field = reader.readStringUntil(kStops, room, overLimit);
+        if (overLimit) return RecordRead::OverCap;
+        if (reader.isEOF()) return RecordRead::End;  // a record cut by the end of the stream is dropped
+        const int stop = reader.readChar() & 0xFF;
+        recordBytes += field.size() + 1;
+        fields.push_back(latin1ToUtf8(field));
+        if (stop == '\r' || stop == '\n') return RecordRead::Record;
+    }
+    return RecordRead::End;
+}
+
 bool ImplTradeClientWithReturn::readRecords(TcpStream& stream, const std::shared_ptr<Vesk3Context>& context,
                                             uint64_t generation) {
     const std::size_t cap = Timing::current().caps.tradeReturnRecord;
     TradeReturnStreamReader reader(stream);
     bool delivered = false;
-    std::vector<std::string> fields;
-    std::size_t recordBytes = 0;
-    while (!reader.isEOF() && isCurrent(generation)) {
-        bool overLimit = false;
-        const std::size_t room = recordBytes < cap ? cap - recordBytes : 0;
-        const std::string field = reader.readStringUntil(kStops, room, overLimit);
-        if (overLimit) {
+    while (isCurrent(generation)) {
+        std::vector<std::string> fields;
+        const RecordRead read = readRecord(reader, cap, fields);
+        if (read == RecordRead::OverCap) {
             nlog("trade return: record over %zu bytes, connection ended", cap);
             return delivered;
         }
-        if (reader.isEOF()) break;  // a record cut by the end of the stream is dropped
-        const int stop = reader.readChar() & 0xFF;
-        recordBytes += field.size() + 1;
-        fields.push_back(latin1ToUtf8(field));
-        if (stop != '\r' && stop != '\n') continue;
+        if (read == RecordRead::End || !isCurrent(generation)) break;
         if (acceptTradeReturn(fields)) {
             deliverRecord(context, std::move(fields));
             delivered = true;
         }
-        fields.clear();
-        recordBytes = 0;
     }
     return delivered;
 }

@@ -22,6 +22,8 @@
 
 namespace nuvela {
 
+class TradeReturnStreamReader;
+
 class TcpStream;
 class Vesk3Context;
 
@@ -48,6 +50,12 @@ public:
 
     // Whether a record's fields may be delivered now.
     static bool acceptTradeReturn(const std::vector<std::string>& fields);
+
+    enum class RecordRead { Record, End, OverCap };
+    // One record's fields ("|"- or NUL-separated, ended by CR or LF) off the stream:
+    // Record when one ended, End when the stream ended (a record cut short is dropped),
+    // OverCap when the record grew past `cap` bytes.
+    static RecordRead readRecord(TradeReturnStreamReader& reader, std::size_t cap, std::vector<std::string>& fields);
 
 private:
     // Ends the running push thread's subscription (under the lock) and hands its thread out.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/resource.h>
@@ -108,6 +109,55 @@ TEST(FilesDeathTest, FailedWriteKeepsOldContent) {
     EXPECT_EXIT(writeUnderSizeLimitAndExit(path), ::testing::ExitedWithCode(0), "write failed");
     EXPECT_EQ(readWholeFile(path), "old content");
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"defaults.json"});
+}
+
+struct RefusedReadCase {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    ReadFailure why;
+};
+
+void PrintTo(const RefusedReadCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedReadTest : public ::testing::TestWithParam<RefusedReadCase> {};
+
+// None of these may block, allocate without bound or read past the cap.
+TEST_P(RefusedReadTest, GivesNothingAndSaysWhy) {
+    TempDir dir;
+    const std::string path = dir.file("myself.dat");
+    GetParam().make(path);
+    ReadFailure why = ReadFailure::None;
+    EXPECT_EQ(readWholeFile(path, 16, &why), std::nullopt);
+    EXPECT_EQ(why, GetParam().why) << describe(why);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedReadTest,
+    ::testing::Values(
+        RefusedReadCase{"Missing", [](const std::string&) {}, ReadFailure::Missing},
+        RefusedReadCase{"Folder", [](const std::string& p) { ::mkdir(p.c_str(), 0700); }, ReadFailure::NotRegularFile},
+        RefusedReadCase{"FifoWithoutWriter", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); },
+                        ReadFailure::NotRegularFile},
+        RefusedReadCase{"LinkToDevZero", [](const std::string& p) { ::symlink("/dev/zero", p.c_str()); },
+                        ReadFailure::NotRegularFile},
+        RefusedReadCase{"OverTheCap", [](const std::string& p) { writeFileAtomically(p, std::string(17, 'x')); },
+                        ReadFailure::TooLarge}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FilesTest, ReadWholeFileTakesAFileOfExactlyTheCapAndFollowsALinkToAFile) {
+    TempDir dir;
+    ASSERT_TRUE(writeFileAtomically(dir.file("full"), std::string(16, 'x')));
+    ASSERT_EQ(::symlink(dir.file("full").c_str(), dir.file("link").c_str()), 0);
+    EXPECT_EQ(readWholeFile(dir.file("full"), 16), std::string(16, 'x'));
+    EXPECT_EQ(readWholeFile(dir.file("link"), 16), std::string(16, 'x'));
+}
+
+TEST(FilesTest, TemporaryNamesAreOnlyThoseOfAnAtomicWrite) {
+    for (const char* ours : {".myself.dat.tmp-Ab12Cd", ".defaults.json.tmp-000000", ".x.tmp-zzzzzz"})
+        EXPECT_TRUE(isTemporaryFileName(ours)) << ours;
+    for (const char* other : {"myself.dat.tmp-Ab12Cd", ".myself.dat.tmp-Ab12C", ".myself.dat.tmp-Ab12Cd7",
+                              ".myself.dat.tmp-Ab_2Cd", ".tmp-Ab12Cd", ".myself.dat"})
+        EXPECT_FALSE(isTemporaryFileName(other)) << other;
 }
 
 TEST(FilesTest, ReadWholeFileMissingOrFolderIsNothing) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sys/socket.h>
 #include <thread>
 
 namespace nuvela {
@@ -98,6 +99,41 @@ TEST_F(PortRelayTest, StopReturnsWithLinksOpen) {
     EXPECT_TRUE(server_.waitForPeerClose(1));
     EXPECT_TRUE(server_.waitForPeerClose(2));
     EXPECT_FALSE(TcpStream::connect("127.0.0.1", relay_.port(), 1s));
+}
+
+// A side that hangs up ends the link even when the other never does: after the grace
+// the relay closes both sockets and its thread ends.
+TEST_F(PortRelayTest, AHalfClosedLinkEndsAfterItsGraceThoughTheServerStaysSilent) {
+    PortRelay quick;
+    ASSERT_TRUE(quick.start(0, server_.port(), PortRelay::Timeouts{200ms, 1000ms}));
+    server_.stallNextConnections();  // the server never reads, so it never sees the end
+    auto stream = TcpStream::connect("127.0.0.1", quick.port(), 2s);
+    ASSERT_TRUE(stream);
+    ASSERT_TRUE(server_.waitForConnections(1));
+    ::shutdown(stream->fd(), SHUT_WR);
+    stream->setIdleTimeout(5s);
+    uint8_t byte = 0;
+    EXPECT_EQ(stream->readSome(&byte, 1), 0);  // the relay ended the link: end of stream, no timeout
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (quick.openLinks() > 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(quick.openLinks(), 0u);
+    EXPECT_TRUE(server_.waitForPeerClose(1));
+}
+
+// A client that stops reading is dropped by the relay; the server behind it is not held.
+TEST_F(PortRelayTest, AClientThatStopsReadingIsDropped) {
+    PortRelay quick;
+    ASSERT_TRUE(quick.start(0, server_.port(), PortRelay::Timeouts{200ms, 200ms}));
+    server_.setWriteTimeout(30s);  // only the relay may give up
+    auto stream = TcpStream::connect("127.0.0.1", quick.port(), 2s);
+    ASSERT_TRUE(stream);
+    ASSERT_TRUE(server_.waitForConnections(1));
+    const Bytes frame = FrameBuilder(111).writeRaw(Bytes(1 << 20, 0x5A)).build();
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    int pushes = 0;
+    while (server_.pushFrame(1, frame) && std::chrono::steady_clock::now() < deadline) ++pushes;
+    EXPECT_TRUE(server_.waitForPeerClose(1)) << pushes << " frames pushed";
+    EXPECT_LT(std::chrono::steady_clock::now(), deadline);
 }
 
 }  // namespace

@@ -49,17 +49,28 @@ int peerPort(int fd) {
     return ntohs(address.sin_port);
 }
 
-bool sendAll(int fd, const uint8_t* data, std::size_t size) {
+enum class SendResult { Sent, Failed, Stuck };
+
+// Sends every byte without ever blocking for longer than `timeout` at a time: a reader
+// that takes nothing for that long is stuck.
+SendResult sendAll(int fd, const uint8_t* data, std::size_t size, Millis timeout) {
     while (size > 0) {
-        ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
+        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            data += n;
+            size -= std::size_t(n);
+            continue;
         }
-        data += n;
-        size -= std::size_t(n);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd writable{fd, POLLOUT, 0};
+            const int ready = ::poll(&writable, 1, int(timeout.count()));
+            if (ready == 0) return SendResult::Stuck;
+            continue;  // writable, or an error the next send reports
+        }
+        return SendResult::Failed;
     }
-    return true;
+    return SendResult::Sent;
 }
 
 void signalEvent(int eventFd) {
@@ -184,6 +195,11 @@ bool FakeQuoteServer::resumeListening() {
     signalEvent(acceptWakeFd_);
     changed_.wait(lock, [&] { return stopping_ || listenState_ != ListenState::Resuming; });
     return listenState_ == ListenState::Listening && !stopping_;
+}
+
+void FakeQuoteServer::setWriteTimeout(Millis timeout) {
+    std::lock_guard lock(mutex_);
+    writeTimeout_ = timeout;
 }
 
 void FakeQuoteServer::setMaxBodyLength(std::size_t bytes) {
@@ -414,8 +430,10 @@ bool FakeQuoteServer::write(const ConnectionPtr& connection, const Bytes& bytes,
     std::lock_guard writeLock(connection->writeMutex);
     std::size_t limit = bytes.size();
     bool cut = false;
+    Millis timeout{0};
     {
         std::lock_guard lock(mutex_);
+        timeout = writeTimeout_;
         const ConnectionInfo& info = infos_.at(connection->id);
         if (stopping_ || info.closedByServer || info.halfClosed) return false;
         if (connection->dropAfterBytes) {
@@ -433,8 +451,13 @@ bool FakeQuoteServer::write(const ConnectionPtr& connection, const Bytes& bytes,
             break;
         }
         const std::size_t n = std::min(step, limit - sent);
-        ok = sendAll(connection->fd, bytes.data() + sent, n);
-        if (ok) {
+        const SendResult result = sendAll(connection->fd, bytes.data() + sent, n, timeout);
+        ok = result == SendResult::Sent;
+        if (result == SendResult::Stuck) {
+            // A client that stopped reading is dropped: it must not hold up the pushes
+            // to everyone else (the caller may be the market's feed).
+            cut = true;
+        } else if (ok) {
             sent += n;
             std::lock_guard lock(mutex_);
             infos_.at(connection->id).bytesSent += n;

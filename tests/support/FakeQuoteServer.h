@@ -93,6 +93,10 @@ public:
     void stopListening();
     bool resumeListening();
 
+    // A write that the client takes no byte of for this long drops the connection
+    // (closedByServer), so a client that stopped reading never blocks a push to the others.
+    void setWriteTimeout(Millis timeout);  // default 2 s
+
     // Announced body lengths above this are recorded as incomplete frames (default 16 MiB).
     void setMaxBodyLength(std::size_t bytes);
 
@@ -192,6 +196,7 @@ private:
     std::atomic<int> port_{0};
     ListenState listenState_ = ListenState::Listening;
     std::size_t maxBodyLength_ = 16u << 20;
+    Millis writeTimeout_{2000};
     std::map<uint16_t, FrameHandler> handlers_;
     FrameHandler fallback_;
     std::vector<InboundFrame> frames_;

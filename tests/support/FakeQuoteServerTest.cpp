@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <future>
 #include <poll.h>
 #include <sys/socket.h>
 #include <string>
@@ -341,6 +343,41 @@ TEST(FakeQuoteServerStopTest, StopWithBusyClientsReturnsAndJoinsEveryThread) {
                                            << " before";
     EXPECT_LT(readToEnd(*clients[0]).size(), 100u);
     for (std::size_t index : {2u, 3u}) EXPECT_EQ(readToEnd(*clients[index]).size(), 0u);
+}
+
+// One client that stops reading must not hold up the pushes to the others: once its
+// socket takes nothing for the write timeout it is dropped.
+TEST(FakeQuoteServerWriteTest, AClientThatStopsReadingIsDroppedAndTheOthersKeepTheirPushes) {
+    FakeQuoteServer server;
+    server.setWriteTimeout(200ms);
+    ASSERT_TRUE(server.start());
+    auto stuck = connectTo(server.port());
+    ASSERT_TRUE(server.waitForConnections(1));
+    auto reader = connectTo(server.port());
+    ASSERT_TRUE(stuck && reader && server.waitForConnections(2));
+
+    constexpr int kPushes = 48;
+    const Bytes frame = FrameBuilder(111).writeRaw(Bytes(1 << 20, 0x5A)).build();
+    std::atomic<std::size_t> received{0};
+    std::thread reading([&] {
+        std::vector<uint8_t> buffer(1 << 16);
+        while (received < kPushes * frame.size()) {
+            const ssize_t n = reader->readSome(buffer.data(), buffer.size());
+            if (n <= 0) break;
+            received += static_cast<std::size_t>(n);
+        }
+    });
+    auto pushes = std::async(std::launch::async, [&] {
+        for (int i = 0; i < kPushes; ++i) server.pushToAll(frame);
+    });
+    EXPECT_EQ(pushes.wait_for(10s), std::future_status::ready) << "a push blocked on the stuck client";
+    reading.join();
+    EXPECT_EQ(received.load(), kPushes * frame.size());
+    const auto info = server.connection(1);
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(info->closedByServer);
+    EXPECT_TRUE(server.connection(2)->open());
+    server.stop();  // releases a push that is still blocked
 }
 
 }  // namespace

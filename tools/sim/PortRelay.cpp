@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <optional>
 #include <vector>
 
 namespace nuvela {
@@ -54,15 +55,24 @@ int connectTo(int port) {
     return fd;
 }
 
-bool sendAll(int fd, const uint8_t* data, std::size_t size) {
+// Sends every byte; false on an error or when the socket takes nothing for `timeout`
+// (the reader stopped reading).
+bool sendAll(int fd, const uint8_t* data, std::size_t size, std::chrono::milliseconds timeout) {
     while (size > 0) {
-        const ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (sent < 0) {
-            if (errno == EINTR) continue;
-            return false;
+        const ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent > 0) {
+            data += sent;
+            size -= static_cast<std::size_t>(sent);
+            continue;
         }
-        data += sent;
-        size -= static_cast<std::size_t>(sent);
+        if (sent < 0 && errno == EINTR) continue;
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd writable{fd, POLLOUT, 0};
+            const int ready = ::poll(&writable, 1, static_cast<int>(timeout.count()));
+            if (ready == 0) return false;
+            continue;  // writable, or an error the next send reports
+        }
+        return false;
     }
     return true;
 }
@@ -72,7 +82,7 @@ bool sendAll(int fd, const uint8_t* data, std::size_t size) {
 // One relayed connection. Its descriptors are closed when the last reference goes, after
 // its thread has been joined, so a shutdown from stop() never hits a reused descriptor.
 struct PortRelay::Link {
-    Link(int client, int upstream) : client(client), upstream(upstream) {}
+    Link(int client, int upstream, Timeouts timeouts) : client(client), upstream(upstream), timeouts(timeouts) {}
     ~Link() {
         ::close(client);
         if (upstream >= 0) ::close(upstream);
@@ -88,31 +98,43 @@ struct PortRelay::Link {
 
     const int client;
     const int upstream;
+    const Timeouts timeouts;
     std::thread thread;
     std::atomic<bool> finished{false};
 };
 
 void PortRelay::Link::relay() {
+    using Clock = std::chrono::steady_clock;
     std::vector<uint8_t> buffer(64 * 1024);
     bool open[2] = {true, true};  // client -> upstream, upstream -> client
     const int from[2] = {client, upstream};
     const int to[2] = {upstream, client};
+    std::optional<Clock::time_point> graceEnd;  // set once one way has ended
     while (open[0] || open[1]) {
-        pollfd fds[2] = {{from[0], static_cast<short>(open[0] ? POLLIN : 0), 0},
-                         {from[1], static_cast<short>(open[1] ? POLLIN : 0), 0}};
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR) continue;
-            break;
+        int waitMs = -1;
+        if (!open[0] || !open[1]) {
+            const auto now = Clock::now();
+            if (!graceEnd) graceEnd = now + timeouts.halfClosedGrace;
+            if (now >= *graceEnd) break;
+            waitMs = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*graceEnd - now).count());
         }
+        // A finished way is not polled at all: its hang-up would wake the poll forever.
+        pollfd fds[2] = {{open[0] ? from[0] : -1, POLLIN, 0}, {open[1] ? from[1] : -1, POLLIN, 0}};
+        const int ready = ::poll(fds, 2, waitMs);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) break;
         for (int side = 0; side < 2; ++side) {
             if (!open[side] || fds[side].revents == 0) continue;
-            const ssize_t got = ::recv(from[side], buffer.data(), buffer.size(), 0);
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0 || !sendAll(to[side], buffer.data(), static_cast<std::size_t>(got))) {
-                open[side] = false;
-                ::shutdown(to[side], SHUT_WR);
-                if (got < 0) open[0] = open[1] = false;  // reset: both ways are gone
+            const ssize_t got = ::recv(from[side], buffer.data(), buffer.size(), MSG_DONTWAIT);
+            if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+            if (got > 0) {
+                if (sendAll(to[side], buffer.data(), static_cast<std::size_t>(got), timeouts.write)) continue;
+                open[0] = open[1] = false;  // the receiver is gone or stopped reading
+                break;
             }
+            open[side] = false;
+            ::shutdown(to[side], SHUT_WR);
+            if (got < 0) open[0] = open[1] = false;  // reset: both ways are gone
         }
     }
     shutDown();  // a reset on one side reaches the other at once
@@ -121,7 +143,12 @@ void PortRelay::Link::relay() {
 
 PortRelay::~PortRelay() { stop(); }
 
-bool PortRelay::start(int listenPort, int targetPort) {
+void PortRelay::wakeAcceptor() const {
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(wakeFd_, &one, sizeof one);
+}
+
+bool PortRelay::start(int listenPort, int targetPort, Timeouts timeouts) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (acceptThread_.joinable() || stopping_) return false;
     listenFd_ = listenOn(listenPort);
@@ -132,6 +159,7 @@ bool PortRelay::start(int listenPort, int targetPort) {
     ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &size);
     port_ = ntohs(address.sin_port);
     targetPort_ = targetPort;
+    timeouts_ = timeouts;
     acceptThread_ = std::thread([this] { acceptLoop(); });
     return true;
 }
@@ -143,6 +171,10 @@ void PortRelay::acceptLoop() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (stopping_) return;
+        }
+        if (fds[1].revents & POLLIN) {
+            uint64_t count = 0;
+            [[maybe_unused]] const ssize_t n = ::read(wakeFd_, &count, sizeof count);
         }
         reapFinished();
         if ((fds[0].revents & POLLIN) == 0) continue;
@@ -159,10 +191,13 @@ void PortRelay::adopt(int clientFd) {
         ::close(clientFd);  // nothing behind the relay: the client sees the connection end
         return;
     }
-    auto link = std::make_shared<Link>(clientFd, upstream);
+    auto link = std::make_shared<Link>(clientFd, upstream, timeouts_);
     std::lock_guard<std::mutex> lock(mutex_);
     if (stopping_) return;
-    link->thread = std::thread([link] { link->relay(); });
+    link->thread = std::thread([this, link] {
+        link->relay();
+        wakeAcceptor();  // the accept thread joins this one and closes its sockets now
+    });
     links_[nextId_++] = std::move(link);
 }
 
@@ -196,8 +231,7 @@ void PortRelay::stop() {
         stopping_ = true;
     }
     if (acceptThread_.joinable()) {
-        const uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = ::write(wakeFd_, &one, sizeof one);
+        wakeAcceptor();
         acceptThread_.join();
     }
     std::map<int, std::shared_ptr<Link>> links;

@@ -1,8 +1,10 @@
 #pragma once
 // A file shipped in the bundle and kept in the data directory: the first use copies the
 // bundle file there (atomically) and later uses read the copy, which is never refreshed
-// from the bundle. A copy that fails its check (a code table whose size disagrees with
-// its record count) is replaced by the bundle file when that one passes.
+// from the bundle. A copy that cannot be read (not a regular file, over the cap) or fails
+// its check (a code table whose size disagrees with its record count, a market file that
+// does not parse) is replaced by the bundle file when that one passes, with one log line
+// naming the copy; a folder in the copy's place is left alone.
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,7 +24,8 @@ public:
     std::optional<std::string> read() const;
 
 private:
-    std::optional<std::string> readCopy() const;
+    bool passes(const std::string& bytes) const;
+    std::optional<std::string> readBundle() const;
     std::optional<std::string> readBundleAndCopy() const;
 
     std::optional<std::string> bundlePath_;

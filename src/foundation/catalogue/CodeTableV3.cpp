@@ -73,14 +73,17 @@ std::optional<std::string> CodeTableV3::dataPath(const std::string& fileName) co
 void CodeTableV3::load() {
     loadMarketInfoXml();
     loadLocalCodeTable();
-    // The default is rewritten only when the bundle's language differs from it.
+    // The default is rewritten only when the bundle's language differs from it, and never
+    // over a damaged defaults file.
     const auto language = StringsTable::lookup("language");
     auto& defaults = UserDefaults::getInstance();
-    if (language && defaults.getString("language") != language) defaults.set("language", *language);
+    if (language && defaults.getString("language") != language) defaults.setDerived("language", *language);
 }
 
 std::optional<std::string> CodeTableV3::readMarketInfo(const std::string& resourceName) const {
-    return BundledFile(Bundle::pathForResource(resourceName, "xml"), dataPath(resourceName + ".xml")).read();
+    return BundledFile(Bundle::pathForResource(resourceName, "xml"), dataPath(resourceName + ".xml"),
+                       &MarketInfoXml::holdsMarkets)
+        .read();
 }
 
 void CodeTableV3::loadMarketInfoXml() {

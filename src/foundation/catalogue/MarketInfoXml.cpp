@@ -35,6 +35,17 @@ bool MarketInfoXml::parse(std::string bytes) {
     return result.ok;
 }
 
+bool MarketInfoXml::holdsMarkets(std::string_view bytes) {
+    std::string text(bytes);
+    if (!isValidUtf8(text)) return false;
+    replaceAll(text, "GB2312", "utf-8");
+    bool market = false;
+    const auto result = walkXmlText(text, [&market](const XmlElement& element, int) {
+        if (element.nameIs("Market")) market = true;
+    });
+    return result.ok && market;
+}
+
 void MarketInfoXml::onElementStart(const XmlElement& element) {
     if (element.nameIs("Market")) {
         addMarket(element);

@@ -18,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nuvela {
@@ -34,6 +35,9 @@ public:
     // the text becomes "utf-8"). Bytes that are not UTF-8 give no markets. A parse error
     // ends parsing; what was built before it stays. False (logged) on either failure.
     bool parse(std::string bytes);
+    // True when the bytes parse to the end and define at least one market: the check of
+    // a market file copied into the data directory.
+    static bool holdsMarkets(std::string_view bytes);
 
     void onElementStart(const XmlElement& element);
 

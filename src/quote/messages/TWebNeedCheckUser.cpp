@@ -56,7 +56,6 @@ void TWebNeedCheckUser::receiveContext(const std::shared_ptr<Vesk3Context>& cont
     if (resCode == kAccepted) {
         if (const auto client = context->getClient()) client->setMasterContext(context);
     }
-    nlog("TWebNeedCheckUser.resCode=%d", resCode);
 }
 
 }  // namespace nuvela

@@ -48,7 +48,6 @@ void BootLogon::run() {
     auto& shared = Vesk3Data::getInstance();
     const auto chosen = boot->chooseQuoteServer();
     if (chosen) {
-        nlog("%s", chosen->_regCode().c_str());
         shared.setStockServer(chosen);
         boot->set_errorCode(Vesk3Request::kSuccess);
     }

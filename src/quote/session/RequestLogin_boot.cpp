@@ -132,7 +132,6 @@ RequestLogin_boot::Answer RequestLogin_boot::readAnswer(const std::shared_ptr<Ve
     std::optional<std::string> text = reader.readStringCountBytes(blockLength - kBlockHeadSize);
     if (reader.isEOF()) return Answer::TransportFailure;
     if (!text || text->empty()) return Answer::Malformed;
-    nlog("login-config:%s", text->c_str());
     if (text->find("失败") != std::string::npos) return Answer::FailureText;
     parseConfiguration(std::move(*text));
     return Answer::Parsed;

@@ -111,7 +111,13 @@ TEST_F(BootLoginTest, BootLoginReachesTheChosenServerAndItsSocketBecomesTheLongC
     EXPECT_TRUE(hasFramesOn(futures, 120, logon.connectionId, 2));
     EXPECT_EQ(futures.connectionCount(), 1);
 
-    for (const auto& line : log.lines()) EXPECT_EQ(line.find(kPassword), std::string::npos) << line;
+    // Neither the password nor anything of the boot answer (server list, registration
+    // codes, rights) reaches the log.
+    for (const auto& line : log.lines()) {
+        for (const std::string secret : {std::string(kPassword), std::string(kRegCode), std::string("NOT-THIS"),
+                                         std::string("OperEndTime"), std::string("AuthNews"), std::string("<server")})
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    }
 }
 
 struct StockCase {

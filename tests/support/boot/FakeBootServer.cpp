@@ -14,6 +14,12 @@
 
 namespace nuvela {
 
+namespace {
+
+constexpr std::chrono::seconds kConnectionLifetime{60};
+
+}  // namespace
+
 BootScript BootScript::answering(Bytes answer, std::size_t chunkSize, Millis chunkDelay) {
     BootScript script;
     script.answer = std::move(answer);
@@ -65,7 +71,7 @@ bool FakeBootServer::start() {
 }
 
 void FakeBootServer::stop() {
-    std::vector<std::thread> threads;
+    std::map<int, std::thread> threads;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (stopping_) return;
@@ -74,7 +80,8 @@ void FakeBootServer::stop() {
             const uint64_t one = 1;
             [[maybe_unused]] const ssize_t n = ::write(wakeFd_, &one, sizeof one);
         }
-        for (auto& [id, connection] : connections_) connection.stream->shutdown();
+        for (auto& [id, connection] : connections_)
+            if (connection.stream) connection.stream->shutdown();
     }
     changed_.notify_all();
     if (acceptThread_.joinable()) acceptThread_.join();
@@ -82,9 +89,10 @@ void FakeBootServer::stop() {
         std::lock_guard<std::mutex> lock(mutex_);
         threads.swap(threads_);
     }
-    for (auto& thread : threads) thread.join();
+    for (auto& [id, thread] : threads) thread.join();
     std::lock_guard<std::mutex> lock(mutex_);
-    for (auto& [id, connection] : connections_) connection.stream->close();
+    for (auto& [id, connection] : connections_)
+        if (connection.stream) connection.stream->close();
     if (listenFd_ >= 0) ::close(listenFd_);
     if (wakeFd_ >= 0) ::close(wakeFd_);
     listenFd_ = wakeFd_ = -1;
@@ -113,10 +121,21 @@ void FakeBootServer::acceptLoop() {
             if (errno == EINTR) continue;
             return;
         }
-        if (fds[1].revents != 0) return;  // stop()
+        if (fds[1].revents & POLLIN) {  // stop(), or a connection that ended
+            uint64_t count = 0;
+            [[maybe_unused]] const ssize_t n = ::read(wakeFd, &count, sizeof count);
+        }
+        reapFinished();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (stopping_) return;
+        }
+        if ((fds[0].revents & POLLIN) == 0) continue;
         const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) continue;
         auto stream = std::make_shared<TcpStream>(fd);
+        // A client that neither finishes nor leaves is dropped in the end.
+        stream->setDeadline(TcpStream::Clock::now() + kConnectionLifetime);
         std::lock_guard<std::mutex> lock(mutex_);
         if (stopping_) {
             stream->close();
@@ -124,9 +143,41 @@ void FakeBootServer::acceptLoop() {
         }
         const int id = static_cast<int>(connections_.size()) + 1;
         connections_[id] = Connection{stream, Clock::now(), false};
-        threads_.emplace_back([this, id, stream, script = script_] { serve(id, stream, script); });
+        threads_[id] = std::thread([this, id, stream, script = script_] {
+            serve(id, stream, script);
+            finish(id);
+        });
         changed_.notify_all();
     }
+}
+
+// The connection's socket is closed and its thread joined as soon as it is served; only
+// its record stays.
+void FakeBootServer::finish(int connectionId) {
+    std::shared_ptr<TcpStream> stream;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stream = std::move(connections_[connectionId].stream);
+        finished_.push_back(connectionId);
+    }
+    if (stream) stream->close();
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(wakeFd_, &one, sizeof one);
+}
+
+void FakeBootServer::reapFinished() {
+    std::vector<std::thread> done;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const int id : finished_) {
+            const auto it = threads_.find(id);
+            if (it == threads_.end()) continue;
+            done.push_back(std::move(it->second));
+            threads_.erase(it);
+        }
+        finished_.clear();
+    }
+    for (auto& thread : done) thread.join();
 }
 
 void FakeBootServer::serve(int connectionId, std::shared_ptr<TcpStream> stream, BootScript script) {

@@ -3,7 +3,9 @@
 // at a kernel-chosen port, reads one 169-byte boot request per connection, records it
 // decoded, and answers by script: the given bytes (at once or in pieces), a close at once,
 // or a stall (the request is read, no answer ever comes). After answering it waits for the
-// client to close its side and records that.
+// client to close its side and records that. A served connection's socket is closed and
+// its thread joined at once (only its record stays); a connection that lasts a minute is
+// dropped.
 //
 // Threads: one accepts, one serves each connection. stop() (also run by the destructor)
 // shuts every socket down first, so it returns at once even while a connection stalls,
@@ -75,6 +77,8 @@ private:
     };
 
     void acceptLoop();
+    void finish(int connectionId);
+    void reapFinished();
     void serve(int connectionId, std::shared_ptr<TcpStream> stream, BootScript script);
     Bytes readRequest(TcpStream& stream);
     bool answer(TcpStream& stream, const BootScript& script);
@@ -92,7 +96,8 @@ private:
     BootScript script_;
     std::vector<BootRequestRecord> requests_;
     std::map<int, Connection> connections_;
-    std::vector<std::thread> threads_;
+    std::map<int, std::thread> threads_;  // connections still being served
+    std::vector<int> finished_;           // served, their threads not yet joined
     std::thread acceptThread_;
 };
 

@@ -8,9 +8,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+
 namespace nuvela {
 
 namespace {
+
+constexpr std::chrono::seconds kConnectionLifetime{60};
 
 int openListener(int& port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -80,7 +84,17 @@ void LoopbackAcceptor::acceptLoop() {
             if (errno == EINTR) continue;
             return;
         }
-        if (fds[1].revents != 0) return;
+        if (fds[1].revents & POLLIN) {  // stop(), or a connection that ended
+            uint64_t count = 0;
+            [[maybe_unused]] const ssize_t n = ::read(wakeFd_, &count, sizeof count);
+            std::list<Connection> finished;
+            {
+                std::lock_guard lock(mutex_);
+                if (stopping_) return;
+                reapFinishedLocked(finished);
+            }
+            for (Connection& old : finished) old.thread.join();
+        }
         if ((fds[0].revents & POLLIN) == 0) continue;
         const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd >= 0) adopt(fd);
@@ -99,11 +113,19 @@ void LoopbackAcceptor::adopt(int fd) {
             Connection& connection = connections_.emplace_back();
             connection.stream = stream;
             Connection* self = &connection;  // list nodes keep their address
+            // A client that neither finishes nor leaves is dropped in the end; no read or
+            // write waits past this.
+            stream->setDeadline(TcpStream::Clock::now() + kConnectionLifetime);
             connection.thread = std::thread([this, stream, self] {
                 serve_(*stream);
                 stream->close();
-                std::lock_guard done(mutex_);
-                self->finished = true;
+                {
+                    std::lock_guard done(mutex_);
+                    self->finished = true;
+                }
+                // The accept thread joins this one at once.
+                const uint64_t one = 1;
+                [[maybe_unused]] const ssize_t n = ::write(wakeFd_, &one, sizeof one);
             });
         }
     }

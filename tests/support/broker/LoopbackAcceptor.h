@@ -1,7 +1,9 @@
 #pragma once
 // Accepts TCP connections on 127.0.0.1 at a kernel-chosen port and serves each one on a
-// thread of its own. stop() (also run by the destructor) shuts the listener and every
-// connection down, so serving threads blocked in a read return, and joins every thread.
+// thread of its own. A connection's thread is joined as soon as it is served, and a
+// connection that lasts a minute is dropped. stop() (also run by the destructor) shuts
+// the listener and every connection down, so serving threads blocked in a read return,
+// and joins every thread.
 #include "platform/TcpStream.h"
 
 #include <functional>
