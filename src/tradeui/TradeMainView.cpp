@@ -10,6 +10,7 @@
 #include "tradeui/TradeNotifications.h"
 #include "tradeui/TradePasswordViewController.h"
 #include "tradeui/TradeQueryRefresh.h"
+#include "tradeui/TradeQueryTab.h"
 #include "tradeui/TradeReturnSubscription.h"
 #include "tradeui/TradeText.h"
 
@@ -73,7 +74,11 @@ void TradeMainView::initLayout(const QRect& frame) {
         [this] {
             if (TradeData::getInstance().isLogin()) mFindView->netRequest();
         },
-        {}, this);
+        [this] {
+            const TradeQueryTab* shown = mFindView->shownTab();
+            return shown && shown->isBusy();
+        },
+        this);
     connect(mTradeReturns, &TradeReturnSubscription::recordArrived, this, [this] { mRefresh->request(); });
     connect(&TradeNotifications::getInstance(), &TradeNotifications::longon, this, &TradeMainView::followSession);
 }
@@ -141,10 +146,18 @@ void TradeMainView::tradeLogin() {
     mLoginWindow = new TradeLoginWindowController(this);
     QPointer<TradeMainView> self(this);
     mLoginWindow->setWindowModality(Qt::ApplicationModal);
+    const auto before = TradeData::getInstance().client();
     mLoginWindow->exec();
     if (!self) return;
+    clearAfterNewLogin(before);
     followSession();
     refreshAfterLogin(true);
+}
+
+void TradeMainView::clearAfterNewLogin(const std::shared_ptr<Vesk3Client>& before) {
+    // A login without the remember box posts no notification: the panel sees the new session itself.
+    const TradeData& state = TradeData::getInstance();
+    if (state.isLogin() && state.client() != before) mFindView->clearForNewLogin();
 }
 
 void TradeMainView::login() {
@@ -153,8 +166,10 @@ void TradeMainView::login() {
     if (!TradeData::getInstance().isLogin()) {
         if (!mLoginWindow) mLoginWindow = new TradeLoginWindowController(this);
         mLoginWindow->setWindowModality(Qt::ApplicationModal);
+        const auto before = TradeData::getInstance().client();
         mLoginWindow->exec();
         if (!self) return;
+        clearAfterNewLogin(before);
         followSession();
     }
     refreshAfterLogin(false);

@@ -85,6 +85,8 @@ private:
     // A login other than the one seen before: the statement goes and the trade-return
     // push of the new login starts. No login in force: the push ends.
     void followSession();
+    // After a login dialog: a session other than the one before clears the query tabs.
+    void clearAfterNewLogin(const std::shared_ptr<Vesk3Client>& before);
 
     std::vector<QWidget*> mArray;  // the pages in tab order, children of this view
     QPointer<QWidget> mView;

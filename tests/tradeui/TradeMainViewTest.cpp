@@ -7,6 +7,9 @@
 #include "quote/Vesk3Client.h"
 #include "trade/TradeData.h"
 #include "tradeui/TradeFindView.h"
+#include "tradeui/TradeHoldView.h"
+#include "tradeui/TradeNotifications.h"
+#include "tradeui/TradeConsignView.h"
 #include "tradeui/TradeLoginWindowController.h"
 #include "tradeui/TradeMainView.h"
 #include "tradeui/TradeText.h"
@@ -119,10 +122,38 @@ TEST_F(TradeMainViewTest, AfterALoginTheQueryContainerIsShownOnlyWhenItsTabIsCho
     EXPECT_TRUE(panel.findView()->isVisible());
     EXPECT_FALSE(panel.pages()[1]->isVisible());
     ASSERT_TRUE(settle());
-    EXPECT_EQ(gateway.exchangeCount(), 5u) << "one refusal, two logins with their code tables";
+    EXPECT_EQ(gateway.exchangeCount(), 6u)
+        << "one refusal, two logins with their code tables, the open orders of the container shown";
+    EXPECT_EQ(gateway.params().back(), std::string("11|") + kUser + "|" + kPassword + "|");
 
     QTest::mouseClick(panel.orderButton(), Qt::LeftButton);
     EXPECT_TRUE(alerts.empty()) << "with a login in force no login is asked for";
+}
+
+TEST_F(TradeMainViewTest, ALoginThatPostsNoNotificationStillClearsTheQueryTabs) {
+    BrokerGateway gateway("jsd", BrokerTransport::Http);
+    useSites({gateway.site("经纪商甲")});
+    TradeData::getInstance().importWithObject(int64_t{1}, TradeData::kUserSave);  // the remember box off
+    int notices = 0;
+    QObject listening;  // ends the connection with the test
+    QObject::connect(&TradeNotifications::getInstance(), &TradeNotifications::longon, &listening, [&] { ++notices; });
+    TradeMainView panel(QRect(0, 0, 1000, 300));
+    panel.show();
+    loginThroughThePanel(panel, kPassword);
+    ASSERT_TRUE(TradeData::getInstance().isLogin());
+    TradeHoldView& positions = *panel.findView()->holdView();
+    positions.netRequest();
+    ASSERT_TRUE(pumpUntil([&] { return !positions.isBusy(); }));
+    ASSERT_TRUE(positions.isReload());
+    const uint64_t epoch = positions.epoch();
+
+    loginThroughThePanel(panel, kPassword);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(notices, 0);
+    EXPECT_EQ(positions.epoch(), epoch + 1);
+    EXPECT_FALSE(positions.isReload());
+    EXPECT_FALSE(positions.headArray().has_value());
+    EXPECT_TRUE(panel.findView()->consignView()->isReload()) << "the tab shown asked again after the login";
 }
 
 TEST_F(TradeMainViewTest, TheLogoutAnswerIsShownAsItCameAndTheLoginStays) {

@@ -104,6 +104,7 @@ TEST_F(TradeReturnPushTest, AFillPushedByTheDeskRefreshesTheShownTabWithoutAClic
         EXPECT_EQ(returns.connectionCount(), 1);
         ASSERT_TRUE(settle());
         const int refreshesBefore = panel.queryRefresh()->refreshCount();
+        const std::size_t exchangesBefore = gateway.exchangeCount();
 
         buyOneLot();
         ASSERT_TRUE(pumpUntil([&] { return records.count() > 0; }));
@@ -111,6 +112,11 @@ TEST_F(TradeReturnPushTest, AFillPushedByTheDeskRefreshesTheShownTabWithoutAClic
         ASSERT_GE(fields.size(), 5);
         EXPECT_EQ(fields[2], QString::fromLatin1(kUser));
         EXPECT_EQ(panel.queryRefresh()->refreshCount(), refreshesBefore + 1);
+        // The open orders tab, shown, asked the broker again: the order, then its query.
+        ASSERT_TRUE(settle());
+        const std::vector<std::string> params = gateway.params();
+        ASSERT_EQ(params.size(), exchangesBefore + 2);
+        EXPECT_EQ(params.back().rfind("11|", 0), 0u) << params.back();
 
         // A burst while that query settles costs one more refresh, not one per record.
         panel.queryRefresh()->setSettleTime(300ms);

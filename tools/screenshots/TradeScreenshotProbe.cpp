@@ -3,9 +3,12 @@
 // the panel's login button (trade-login.png), with its server box unfolded
 // (trade-login-servers.png); the server list it opens (trade-servers.png) and the editor of
 // the selected server (trade-server-edit.png); then, once a
-// demo account has logged in to the first broker, the main window again
-// (trade-panel-login.png); the password page with the new password typed twice
-// (trade-password.png); the statement page with the statement of the last week
+// demo account has logged in to the jsd broker, the main window again
+// (trade-panel-login.png); then two orders go to the broker, one that fills at once (a
+// short position) and one that rests below the market, and the query tabs are photographed:
+// open orders (trade-orders.png), positions (trade-positions.png) and funds
+// (trade-funds.png); then the password page with the new password typed twice
+// (trade-password.png) and the statement page with the statement of the last week
 // (trade-statement.png). Ends the program. Run by screenshots.sh under a virtual X server.
 #include "shell/LoginView.h"
 #include "shell/Terminal.h"
@@ -13,7 +16,13 @@
 #include "shell/kit/APButton.h"
 #include "shell/kit/APWindow.h"
 #include "charts/APTradeView.h"
+#include "trade/TFindHold.h"
+#include "trade/TUserOrder.h"
 #include "trade/TradeData.h"
+#include "trade/TradeFlags.h"
+#include "tradeui/TradeConsignView.h"
+#include "tradeui/TradeFindView.h"
+#include "tradeui/TradeRequestTracker.h"
 #include "tradeui/TradeBillViewController.h"
 #include "tradeui/TradeEditServerWindowController.h"
 #include "tradeui/TradeLoginWindowController.h"
@@ -31,10 +40,12 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QScreen>
+#include <QTabBar>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -108,6 +119,80 @@ void photographPages(QWidget& main) {
     });
 }
 
+nuvela::TradeRequestTracker& tracker() {
+    static nuvela::TradeRequestTracker requests;
+    return requests;
+}
+
+std::shared_ptr<nuvela::TUserOrder> order(const std::string& code, const std::string& lots, const std::string& price,
+                                          nuvela::TradeBSFlag bs) {
+    const nuvela::TradeData& state = nuvela::TradeData::getInstance();
+    auto placed = std::make_shared<nuvela::TUserOrder>();
+    placed->setReqUser(state.tradeUser());
+    placed->setReqPassword(state.tradePassword());
+    placed->setReqCode(code);
+    placed->setReqAmount(lots);
+    placed->setReqPrice(price);
+    placed->setReqBS(bs);
+    placed->setReqKP(nuvela::kTradeOpen);
+    return placed;
+}
+
+// The query tabs of the panel, each photographed once its answer is in.
+void photographTabs(QWidget& main) {
+    nuvela::TradeFindView* tabs = nuvela::ViewManager::getInstance().tradeView()->tradeMainView()->findView();
+    tabs->tabView()->setCurrentIndex(0);
+    tabs->netRequest();
+    QTimer::singleShot(1200, [&main, tabs] {
+        saveWindow(main, "trade-orders.png");
+        tabs->tabView()->setCurrentIndex(2);
+        QTimer::singleShot(1200, [&main, tabs] {
+            saveWindow(main, "trade-positions.png");
+            tabs->tabView()->setCurrentIndex(4);
+            QTimer::singleShot(1200, [&main] {
+                saveWindow(main, "trade-funds.png");
+                photographPages(main);
+            });
+        });
+    });
+}
+
+// The demo broker gives no price: a sell at the lowest price fills at once at the market's
+// price (a short position), which the positions then tell; a buy two percent under it rests.
+void placeOrders(QWidget& main) {
+    const nuvela::TradeData& state = nuvela::TradeData::getInstance();
+    const auto markets = state.tradeCodeTable();
+    if (markets.empty() || markets[0]->productCodeArray().empty()) {
+        std::printf("no tradable codes: no orders\n");
+        photographTabs(main);
+        return;
+    }
+    const std::string code = markets[0]->productCodeArray()[0]->Alias();
+    tracker().send<nuvela::TUserOrder>(
+        state.client(), order(code, "1", "1", nuvela::kTradeSell),
+        [&main, code](nuvela::TUserOrder& sold, nuvela::Vesk3Context&) {
+            std::printf("sell order: %s\n", sold.respContext().value_or("").c_str());
+            const nuvela::TradeData& session = nuvela::TradeData::getInstance();
+            auto held = std::make_shared<nuvela::TFindHold>();
+            held->setReqUser(session.tradeUser());
+            held->setReqPassword(session.tradePassword());
+            tracker().send<nuvela::TFindHold>(session.client(), held, [&main, code](nuvela::TFindHold& positions,
+                                                                                    nuvela::Vesk3Context&) {
+                // The average price: cell 8 of the jsd positions row.
+                double average = 0;
+                if (positions.respData() && !positions.respData()->empty() && positions.respData()->front().size() > 8)
+                    average = std::atof(positions.respData()->front()[8].c_str());
+                const std::string price = std::to_string(static_cast<long long>(average * 0.98));
+                tracker().send<nuvela::TUserOrder>(
+                    nuvela::TradeData::getInstance().client(), order(code, "2", price, nuvela::kTradeBuy),
+                    [&main](nuvela::TUserOrder& bought, nuvela::Vesk3Context&) {
+                        std::printf("buy order: %s\n", bought.respContext().value_or("").c_str());
+                        photographTabs(main);
+                    });
+            });
+        });
+}
+
 void finish(QWidget& main, nuvela::TradeLoginWindowController& dialog, int triesLeft = 200) {
     if (dialog.isVisible() && triesLeft > 0) {
         QTimer::singleShot(50, [&main, &dialog, triesLeft] { finish(main, dialog, triesLeft - 1); });
@@ -119,7 +204,7 @@ void finish(QWidget& main, nuvela::TradeLoginWindowController& dialog, int tries
                 nuvela::TradeData::getInstance().tradeCodeTable().size());
     QTimer::singleShot(500, [&main] {
         saveWindow(main, "trade-panel-login.png");
-        photographPages(main);
+        placeOrders(main);
     });
 }
 
@@ -160,6 +245,9 @@ void photographDialog(QWidget& main) {
         });
         dialog->pressServer();
         dialog->passField()->setText(QStringLiteral("demo-password"));
+        // A broker whose positions the probe reads (cell 8: the average price).
+        const int jsd = dialog->serverBox()->findText(QStringLiteral("jsd"), Qt::MatchContains);
+        if (jsd >= 0) dialog->serverBox()->setCurrentIndex(jsd);
         dialog->pressLogin();
         finish(main, *dialog);
     });

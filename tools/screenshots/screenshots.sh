@@ -6,8 +6,10 @@
 # detail-quote panel of the time-sharing page for a future and a stock
 # (nuvela-screenshot-panel), and the news page with a sub-tab row, its spinner and an
 # article (nuvela-screenshot-news), and the trade panel with the trade login dialog, its
-# server list and editor, before and after a demo login, and its password and statement
-# pages (nuvela-screenshot-trade). Each
+# server list and editor, before and after a demo login, and its open orders, positions and
+# funds after two orders, its password and statement pages (nuvela-screenshot-trade), and
+# the per-price volume page (two pages) and the transaction statistics in both modes
+# (nuvela-screenshot-daytick). Each
 # probe runs with a fresh home folder of its own.
 # Usage: tools/screenshots/screenshots.sh [build folder] [output folder]
 # Needs xvfb (xvfb-run) and fonts-wqy-microhei; builds nothing (see the message below).
@@ -22,13 +24,13 @@ set -eu
 build=${1:-build}
 out=${2:-screenshots}
 probes=""
-for probe in ${NUVELA_SHOTS_PROBES:-nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-screenshot-panel nuvela-screenshot-news nuvela-screenshot-trade}; do
+for probe in ${NUVELA_SHOTS_PROBES:-nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-screenshot-panel nuvela-screenshot-news nuvela-screenshot-trade nuvela-screenshot-daytick}; do
     probes="$probes $build/bin/$probe"
 done
 sim="$build/bin/nuvela-sim"
 for program in $probes "$sim"; do
     if [ ! -x "$program" ]; then
-        echo "build first: cmake --build $build --target nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-screenshot-panel nuvela-screenshot-news nuvela-screenshot-trade nuvela-sim" >&2
+        echo "build first: cmake --build $build --target nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-screenshot-panel nuvela-screenshot-news nuvela-screenshot-trade nuvela-screenshot-daytick nuvela-sim" >&2
         exit 1
     fi
 done

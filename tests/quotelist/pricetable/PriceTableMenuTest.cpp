@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -224,7 +226,18 @@ protected:
                                         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<MarketInfo>\n" + kept +
                                             "\n</MarketInfo>\n"));
         CodeTableV3& catalogue = CodeTableV3::getInstance();
-        catalogue.loadMarketInfoXml();
+        if (keepSecondMarket) {
+            catalogue.loadMarketInfoXml();
+        } else {
+            // A copy without markets gives way to the bundle's file, so the catalogue is
+            // left with none only when the bundle has none either.
+            const std::string bundle = Bundle::resourceDirectory();
+            const std::string emptyBundle = APData::getInstance().nuvelaDir() + "/empty-bundle";
+            ASSERT_EQ(::mkdir(emptyBundle.c_str(), 0700), 0);
+            Bundle::setResourceDirectory(emptyBundle);
+            catalogue.loadMarketInfoXml();
+            Bundle::setResourceDirectory(bundle);
+        }
         catalogue.updateCodeTableV3("FutureTable.dat", 100, true, static_cast<uint32_t>(futuresProducts.size()),
                                     ProductRecordEncoder::encode(futuresProducts));
     }

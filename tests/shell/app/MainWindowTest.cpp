@@ -15,6 +15,7 @@
 #include "shell/MainView.h"
 #include "shell/MainWindowController.h"
 #include "shell/PlaceholderPage.h"
+#include "panels/DayTickPage.h"
 #include "shell/ViewManager.h"
 #include "shell/kit/APButton.h"
 #include "shell/kit/APWindow.h"
@@ -68,15 +69,18 @@ protected:
         return dynamic_cast<PlaceholderPage*>(manager().pageOfView(id));
     }
     DetailView* detailPage() const { return dynamic_cast<DetailView*>(manager().pageOfView(kViewDataDetail)); }
+    DayTickPage* dayTickPage(int32_t id) const { return dynamic_cast<DayTickPage*>(manager().pageOfView(id)); }
     // How many page actions the page acted on: a stand-in counts them, the data-detail page
-    // starts one request epoch for each.
+    // and the day-tick pages start one request epoch for each.
     int actionsActedOn(int32_t id) const {
         if (id == kViewDataDetail) return static_cast<int>(detailPage()->epoch());
+        if (DayTickPage* dayTicks = dayTickPage(id)) return static_cast<int>(dayTicks->epoch());
         return page(id)->actionCount();
     }
-    // The product the page was given: a stand-in keeps it, the data-detail page asks for it.
+    // The product the page was given: a stand-in keeps it, the other pages ask for it.
     ProductPtr productGiven(int32_t id) const {
         if (id == kViewDataDetail) return detailPage()->requestedProduct();
+        if (DayTickPage* dayTicks = dayTickPage(id)) return dayTicks->product();
         return page(id)->lastProduct();
     }
     static ProductPtr anyProduct() {
@@ -131,8 +135,9 @@ TEST_P(MainWindowKeyTest, KeyAndToolbarButtonReachTheirPageWithTheProduct) {
     press(c.key);
     ASSERT_EQ(manager().currentView(), manager().pageOfView(c.viewId));
     EXPECT_TRUE(manager().currentView()->isVisible());
-    // The data-detail page acts alike on product selection and refresh: what it asked for shows the action.
-    if (c.viewId != kViewDataDetail) {
+    // The data-detail and day-tick pages act alike on product selection and refresh: what
+    // they asked for shows the action.
+    if (c.viewId != kViewDataDetail && !dayTickPage(c.viewId)) {
         EXPECT_EQ(page(c.viewId)->lastAction(), c.action);
     }
     EXPECT_EQ(productGiven(c.viewId), APData::getInstance().currentSelectProductCode());
@@ -163,10 +168,13 @@ TEST_F(MainWindowTest, PagesWithoutProductAndTheSellBuyButton) {
     selectProduct();
     QTest::mouseClick(view().buttonWithTag(kTagSellBuy), Qt::LeftButton);
     EXPECT_EQ(manager().currentView(), manager().pageOfView(kViewSellBuy));
-    EXPECT_EQ(page(kViewSellBuy)->lastAction(), kActionProductSelected);
+    EXPECT_EQ(actionsActedOn(kViewSellBuy), 1);
+    EXPECT_EQ(productGiven(kViewSellBuy), anyProduct());
 
+    // No quote client here: the load failed at once, and a refresh loads it again.
+    ASSERT_EQ(dayTickPage(kViewSellBuy)->dayTicks().state(), DayTickLoad::State::Failed);
     QTest::mouseClick(view().buttonWithTag(kTagRefresh), Qt::LeftButton);
-    EXPECT_EQ(page(kViewSellBuy)->lastAction(), kActionRefresh);
+    EXPECT_EQ(actionsActedOn(kViewSellBuy), 2);
 }
 
 TEST_F(MainWindowTest, PeriodButtonsChooseThePeriodAndShowTheKLine) {

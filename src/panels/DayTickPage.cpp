@@ -1,0 +1,230 @@
+#include "panels/DayTickPage.h"
+
+#include "foundation/catalogue/APData.h"
+#include "panels/record/PushStamp.h"
+#include "panels/record/QuoteTick.h"
+#include "platform/Log.h"
+#include "platform/MainThread.h"
+#include "platform/StringsTable.h"
+#include "quote/Vesk3Context.h"
+#include "quote/Vesk3Event.h"
+#include "quote/messages/QuoteFieldId.h"
+#include "quote/messages/TQuoteHisV3.h"
+#include "quote/messages/TQuotePriceTableRes.h"
+#include "quote/messages/TQuoteReqPriceTable.h"
+#include "quote/messages/TQuoteSetCodeV3.h"
+#include "quote/messages/TQuoteZipHQV3.h"
+#include "quote/session/NetClient.h"
+
+#include <QHideEvent>
+
+#include <algorithm>
+
+namespace nuvela {
+
+namespace {
+
+QString localized(const char* key) { return QString::fromStdString(StringsTable::localized(key, key)); }
+
+bool sameProduct(const ProductPtr& a, const ProductPtr& b) {
+    if (!a || !b) return a == b;
+    return a->productCodeType() == b->productCodeType() && a->CodeIndex() == b->CodeIndex();
+}
+
+}  // namespace
+
+DayTickPage::DayTickPage(const QRect& frame, QWidget* parent) : APView(frame, parent) {
+    setBackgroundColor(QColor(Qt::black));
+}
+
+DayTickPage::~DayTickPage() { NetClient::getInstance().forgetPage(this); }
+
+// ---- actions --------------------------------------------------------------------------------
+
+void DayTickPage::actionPerformed(int32_t action, const MainWindowActionObject&, const MainWindowActionObject&) {
+    assertGuiThread();
+    if (action == kActionProductSelected || action == kActionProductSelectedAlso) {
+        reload();
+    } else if (action == kActionRefresh) {
+        const DayTickLoad::State state = mLoad.state();
+        const bool ended = state == DayTickLoad::State::Complete || state == DayTickLoad::State::Failed;
+        if (ended || (state == DayTickLoad::State::Loading && mLeftMidLoad)) reload();
+    }
+}
+
+void DayTickPage::reload() {
+    ++mEpoch;
+    mPending.reset();
+    mLeftMidLoad = false;
+    const ProductPtr selected = APData::getInstance().currentSelectProductCode();
+    if (!sameProduct(selected, mProduct)) {
+        mQuote = TCurrentHQ();
+        mHasQuote = false;
+        mLastPushStamp = 0;
+    }
+    mProduct = selected;
+    clearRows();
+    if (!mProduct) {
+        mLoad.reset();
+        update();
+        return;
+    }
+    mLoad.start();
+    mAsOf = TDateTime();
+    mAsOf.setNSDate(APData::nowDateTime());
+    update();
+    requestHisPrice();
+    requestAutoPrice();
+}
+
+// The next window of the day's deals, on the product's client.
+void DayTickPage::requestHisPrice() {
+    const DayTickLoad::Window window = mLoad.window();
+    auto request = std::make_shared<TQuoteHisV3>();
+    request->set_codeIndex(static_cast<int32_t>(mProduct->CodeIndex()));
+    request->set_hisKind(TQuoteHisV3::kKindDeals);
+    request->set_beginIndex(window.begin);
+    request->set_endIndex(window.end);
+    request->set_reqDate(mAsOf);
+    mPending = PendingPage{request, mEpoch};
+    if (!NetClient::getInstance().sendRequest(mProduct->productCodeType(), request, this)) {
+        failLoad("no quote client", 0);
+    }
+}
+
+void DayTickPage::requestAutoPrice() {
+    if (!mProduct) return;
+    NetClient& front = NetClient::getInstance();
+    const int32_t type = mProduct->productCodeType();
+    const auto code = static_cast<int32_t>(mProduct->CodeIndex());
+    auto snapshot = std::make_shared<TQuoteReqPriceTable>();
+    snapshot->addCode(code);
+    front.sendRequest(type, snapshot, this);
+    auto subscription = std::make_shared<TQuoteSetCodeV3>();
+    subscription->addCode(code);
+    front.sendRequest(type, subscription, this);
+}
+
+void DayTickPage::failLoad(const char* why, int32_t code) {
+    mPending.reset();
+    mLoad.takeFailure();
+    nlog("day deals of %s not loaded: %s (%d)", mProduct ? mProduct->Alias().c_str() : "-", why, code);
+    clearRows();
+    update();
+}
+
+// ---- events ---------------------------------------------------------------------------------
+
+bool DayTickPage::isOwnClient(const Vesk3Event& event) const {
+    const auto context = event.getContext();
+    const auto client = context ? context->getClient() : nullptr;
+    if (!client) return false;
+    const NetClient& front = NetClient::getInstance();
+    const int32_t type = mProduct->productCodeType();
+    if (client == front.netClient()) return type == ProductCodeV3::kFutures;
+    if (client == front.netStockClient()) return type == ProductCodeV3::kStocks;
+    return false;
+}
+
+void DayTickPage::onEvent(std::shared_ptr<Vesk3Event> event) {
+    assertGuiThread();
+    if (!event || !mProduct) return;
+    const auto context = event->getContext();
+    const auto request = context ? context->getRequest() : nullptr;
+    if (!request || !isOwnClient(*event)) return;
+    if (const auto* snapshot = dynamic_cast<const TQuoteReqPriceTable*>(request.get())) {
+        takeSnapshot(snapshot->currentHQArray());
+    } else if (const auto* quotes = dynamic_cast<const TQuotePriceTableRes*>(request.get())) {
+        takeSnapshot(quotes->_hqs());  // a whole quote pushed (a new trading day) is a snapshot too
+    } else if (const auto* push = dynamic_cast<const TQuoteZipHQV3*>(request.get())) {
+        applyPush(*push);
+    } else if (const auto* page = dynamic_cast<const TQuoteHisV3*>(request.get())) {
+        takePage(*page);
+    }
+}
+
+void DayTickPage::takeSnapshot(const std::vector<TCurrentHQ>& records) {
+    const auto code = static_cast<int64_t>(mProduct->CodeIndex());
+    bool matched = false;
+    for (const TCurrentHQ& record : records) {
+        if (record._currentHQ().CodeIndex != code) continue;
+        mQuote = record;
+        matched = true;
+    }
+    if (!matched) return;
+    mHasQuote = true;
+    update();
+}
+
+// Every change of the message first; then, when it moved the volume, one deal made from
+// the quote as the whole message left it (its volume, open interest and book together).
+void DayTickPage::applyPush(const TQuoteZipHQV3& push) {
+    if (!mHasQuote) return;
+    _tCurrentHQ quote = mQuote._currentHQ();
+    const int64_t reference = std::max(quote.UpdateTime, mLastPushStamp);
+    const int64_t stamp = PushStamp::stamp(reference, push._hour(), push._minute(), push._second()).value_or(reference);
+    TCurrentHQ changed(quote);
+    bool matched = false;
+    bool volumeChanged = false;
+    for (const TSingleHQV3& item : push._hqs()) {
+        if (static_cast<int64_t>(item._codeIndex()) != quote.CodeIndex) continue;
+        matched = true;
+        if (item._hqType() == QuoteFieldId::kVolume) volumeChanged = true;
+        changed.resetTCurrentHQByHQType(item._hqType(), item.widenedValue(), push._hour(), push._minute(),
+                                        push._second());
+    }
+    if (!matched) return;
+    quote = changed._currentHQ();
+    quote.UpdateTime = stamp;
+    mQuote.set_currentHQ(quote);
+    mLastPushStamp = std::max(mLastPushStamp, stamp);
+    if (volumeChanged && mLoad.addPushed(QuoteTick::of(quote))) catchUpRows(mLoad.day().ticks());
+    update();
+}
+
+void DayTickPage::takePage(const TQuoteHisV3& answer) {
+    if (!mPending || mPending->epoch != mEpoch || mPending->request.lock().get() != &answer) return;
+    mPending.reset();
+    if (!answer.isSuccess()) return failLoad("exchange failed", answer.getErrorCode());
+    if (answer._resp_resCode() != 0) return failLoad("refused", answer._resp_resCode());
+    const auto code = static_cast<int32_t>(mProduct->CodeIndex() & 0xFFFF);
+    DayTickLoad::Next next = DayTickLoad::Next::Ignored;
+    if (answer._resp_hisKind() != TQuoteHisV3::kKindDeals || answer._resp_codeIndex() != code) {
+        next = mLoad.takeStrayPage();
+    } else {
+        std::vector<_tAcceptDailyHQ> deals;
+        deals.reserve(answer._resp_deals().size());
+        for (const TAcceptDailyHQ& deal : answer._resp_deals()) deals.push_back(deal._data());
+        next = mLoad.takePage(answer._resp_offset(), deals);
+    }
+    switch (next) {
+    case DayTickLoad::Next::AskPage: requestHisPrice(); break;
+    case DayTickLoad::Next::Completed:
+        catchUpRows(mLoad.day().ticks());
+        update();
+        break;
+    case DayTickLoad::Next::Failed:
+        failLoad("pages did not follow on", answer._resp_offset());
+        break;
+    case DayTickLoad::Next::Ignored: break;
+    }
+}
+
+// ---- shown and hidden -----------------------------------------------------------------------
+
+void DayTickPage::hideEvent(QHideEvent* event) {
+    APView::hideEvent(event);
+    if (event->spontaneous()) return;  // a minimised window: the page still gets its events
+    if (mLoad.state() == DayTickLoad::State::Loading) mLeftMidLoad = true;
+    NetClient::getInstance().forgetPage(this);  // a snapshot re-sent for a hidden page would reach another
+}
+
+QString DayTickPage::waitingTitle(const QString& loadingText) const {
+    switch (mLoad.state()) {
+    case DayTickLoad::State::Failed: return localized("dayTickLoadFailed");
+    case DayTickLoad::State::Complete: return localized("dayTickNoDeals");
+    default: return loadingText;
+    }
+}
+
+}  // namespace nuvela

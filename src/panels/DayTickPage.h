@@ -1,0 +1,87 @@
+#pragma once
+// What the per-price volume page and the transaction statistics have in common: for the
+// selected product they keep its current quote (snapshot, then pushes) and the whole
+// day's deals (paged in from the history service, then a deal made from every push that
+// moved the volume), and hand the growing deal list to the page's own table.
+//
+// Page actions 2 and 3 load the selected product afresh; action 5 (refresh, or back to
+// the page) loads again a day that completed or failed, or one whose load was left half
+// done when the page was hidden; a load that still runs on screen goes on. Requests go
+// through the connection front with the page as key (the snapshot and the subscription
+// are sent again after a reconnect). Events count only when they come from the client of
+// the product's type and name the product; a page of deals counts only when it answers
+// the request outstanding now for this load. A push changes nothing before the product's
+// snapshot has arrived; its deal is made once the whole push was applied.
+//
+// GUI thread only.
+#include "foundation/catalogue/ProductCodeV3.h"
+#include "panels/record/DayTickLoad.h"
+#include "quote/Vesk3EventListener.h"
+#include "quote/messages/TCurrentHQ.h"
+#include "quote/messages/TDateTime.h"
+#include "shell/MainWindowActionDelegate.h"
+#include "shell/kit/APView.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace nuvela {
+
+class TQuoteHisV3;
+class TQuoteZipHQV3;
+
+class DayTickPage : public APView, public Vesk3EventListener, public MainWindowActionDelegate {
+public:
+    ~DayTickPage() override;
+
+    void onEvent(std::shared_ptr<Vesk3Event> event) override;
+    void actionPerformed(int32_t action, const MainWindowActionObject& object1,
+                         const MainWindowActionObject& object2) override;
+
+    const ProductPtr& product() const { return mProduct; }
+    const TCurrentHQ& currentQuote() const { return mQuote; }
+    bool hasQuote() const { return mHasQuote; }
+    const DayTickLoad& dayTicks() const { return mLoad; }
+    uint64_t epoch() const { return mEpoch; }
+
+protected:
+    DayTickPage(const QRect& frame, QWidget* parent);
+
+    // The page's table starts over (a new load) or takes the deals added to the day.
+    virtual void clearRows() = 0;
+    virtual void catchUpRows(const std::vector<_tAcceptDailyHQ>& day) = 0;
+
+    // The title while the page has no rows: loading, failed, or a day without deals.
+    QString waitingTitle(const QString& loadingText) const;
+
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    struct PendingPage {
+        std::weak_ptr<TQuoteHisV3> request;
+        uint64_t epoch = 0;
+    };
+
+    void reload();
+    void requestHisPrice();
+    void requestAutoPrice();
+    void takeSnapshot(const std::vector<TCurrentHQ>& records);
+    void applyPush(const TQuoteZipHQV3& push);
+    void takePage(const TQuoteHisV3& answer);
+    void failLoad(const char* why, int32_t code);
+    bool isOwnClient(const Vesk3Event& event) const;
+
+    ProductPtr mProduct;
+    TCurrentHQ mQuote;
+    bool mHasQuote = false;
+    int64_t mLastPushStamp = 0;
+    DayTickLoad mLoad;
+    TDateTime mAsOf;          // the trading day asked, taken once per load
+    uint64_t mEpoch = 0;
+    std::optional<PendingPage> mPending;
+    bool mLeftMidLoad = false;  // hidden while its pages came in: they no longer reach it
+};
+
+}  // namespace nuvela

@@ -1,0 +1,72 @@
+#pragma once
+// The whole day's deals of one product, asked from the history service a page of 1500 at
+// a time, with the deals made from pushes merged behind them.
+//
+// Items of the day's series are numbered from 0 (item 0 is the reference record, not a
+// deal), so the first page asks items 1 to 1500. A page is taken only when it starts
+// where it was asked (its offset equals the requested begin); the cursor then moves to
+// its last item and the next page is asked. A page with fewer than 1500 deals is the
+// last. A page that starts elsewhere is asked again, at most twice; a failed exchange, a
+// refusal or a third such page ends the load as failed with no deal kept.
+//
+// Deals made from pushes while the pages come in wait, and join the list behind the last
+// page when it arrives (those that add no volume over it are dropped); once the day is
+// complete a pushed deal joins the list at once. The list only grows until the next load,
+// so its readers can take just the new tail.
+#include "panels/record/DayTickList.h"
+#include "quote/messages/TAcceptDailyHQ.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace nuvela {
+
+class DayTickLoad {
+public:
+    static constexpr int32_t kPageSize = 1500;
+    static constexpr int kRepeatsPerPage = 2;  // a page that starts elsewhere is asked again this often
+
+    enum class State { Idle, Loading, Complete, Failed };
+
+    // Items begin..end of the day's series, both included.
+    struct Window {
+        int32_t begin = 0;
+        int32_t end = 0;
+        bool operator==(const Window&) const = default;
+    };
+
+    // What the load does after a page.
+    enum class Next { AskPage, Completed, Failed, Ignored };
+
+    // Forgets everything and starts a load; the window of the first page.
+    Window start();
+    // Forgets everything; no load runs.
+    void reset();
+    // The answer to the window last asked: its offset and deals, or a failure.
+    Next takePage(int32_t offset, const std::vector<_tAcceptDailyHQ>& deals);
+    Next takeFailure();
+    // An answer to the window that is not a page of this day (another kind or product):
+    // counted as a page that starts elsewhere.
+    Next takeStrayPage();
+    // A deal made from a push. True when it joined the day's list now.
+    bool addPushed(const _tAcceptDailyHQ& deal);
+
+    State state() const { return mState; }
+    // The window to ask next (after start, or when takePage said AskPage).
+    Window window() const;
+    const DayTickList& day() const { return mDay; }
+    std::size_t waitingPushes() const { return mWaiting.size(); }
+    int64_t beginIndex() const { return mBeginIndex; }
+
+private:
+    Next fail();
+
+    State mState = State::Idle;
+    int64_t mBeginIndex = 0;  // the last item received; 0 = none yet
+    int mRepeats = 0;         // of the page now asked
+    DayTickList mDay;
+    std::vector<_tAcceptDailyHQ> mWaiting;  // pushed deals while the pages come in
+};
+
+}  // namespace nuvela

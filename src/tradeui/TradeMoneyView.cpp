@@ -1,0 +1,78 @@
+#include "tradeui/TradeMoneyView.h"
+
+#include "shell/kit/APSpinner.h"
+#include "trade/TFindMoney.h"
+#include "trade/TradeData.h"
+
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace nuvela {
+
+TradeMoneyView::Box::Box(QWidget* parent) : QWidget(parent) {}
+
+void TradeMoneyView::Box::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), Qt::white);
+}
+
+TradeMoneyView::TradeMoneyView(const QRect& frame, QWidget* parent) : TradeQueryTab(frame, parent) { replaceBox(); }
+
+void TradeMoneyView::replaceBox() {
+    delete mBox;  // its labels go with it
+    mBox = new Box(this);
+    mBox->setGeometry(kBoxX, kBoxY, kBoxWidth, std::max(0, height() - kBoxY));
+    mBox->show();
+    placeSpinner();
+}
+
+void TradeMoneyView::resizeEvent(QResizeEvent* event) {
+    TradeQueryTab::resizeEvent(event);
+    mBox->resize(kBoxWidth, std::max(0, height() - kBoxY));
+}
+
+std::shared_ptr<TradeTableQuery> TradeMoneyView::makeQuery() {
+    const TradeData& state = TradeData::getInstance();
+    auto query = std::make_shared<TFindMoney>();
+    query->setReqUser(state.tradeUser());
+    query->setReqPassword(state.tradePassword());
+    return query;
+}
+
+void TradeMoneyView::takeAnswer(TradeTableQuery& answered) {
+    replaceBox();
+    initLabel(answered.respData().value_or(TradeReplyTable{}));
+    mIsReload = true;
+}
+
+void TradeMoneyView::initLabel(const TradeReplyTable& table) {
+    if (table.empty()) return;
+    const TradeReplyRow& titles = table[0];
+    const TradeReplyRow noValues;
+    const TradeReplyRow& values = table.size() > 1 ? table[1] : noValues;
+    QFont font = this->font();
+    font.setPixelSize(kFontSize);
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        // A row written "a;b;|" ends in an empty cell, which titles nothing.
+        if (i + 1 == titles.size() && titles[i].empty()) break;
+        const std::string value = i < values.size() ? values[i] : std::string();
+        auto* label = new QLabel(mBox);
+        label->setTextFormat(Qt::PlainText);
+        label->setText(QString::fromStdString(titles[i]) + QLatin1Char(':') + QString::fromStdString(value));
+        label->setFont(font);
+        label->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+        const int index = static_cast<int>(i);
+        label->setGeometry(kLabelWidth * (index % kPerLine) + 10, kLabelHeight * (index / kPerLine), kLabelWidth,
+                           kLabelHeight);
+        label->show();
+    }
+    mBox->update();
+}
+
+void TradeMoneyView::clearForNewLogin() {
+    TradeQueryTab::clearForNewLogin();
+    replaceBox();
+}
+
+}  // namespace nuvela

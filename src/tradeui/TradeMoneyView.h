@@ -1,0 +1,50 @@
+#pragma once
+// The funds tab: the account's funds as a grid of "title:value" labels on a white panel,
+// five to a line, from the reply's title row and value row. Each answer replaces the whole
+// grid; a failed one leaves the grid shown. A title without a value shows an empty value.
+// No table, no menu.
+#include "trade/TradeReplyTable.h"
+#include "tradeui/TradeQueryTab.h"
+
+#include <QWidget>
+
+namespace nuvela {
+
+class TradeMoneyView : public TradeQueryTab {
+    Q_OBJECT
+public:
+    static constexpr int kPerLine = 5;
+    static constexpr int kLabelWidth = 205;
+    static constexpr int kLabelHeight = 30;
+    static constexpr int kBoxX = 30;
+    static constexpr int kBoxY = 10;
+    static constexpr int kBoxWidth = 1000;
+    static constexpr int kFontSize = 15;
+
+    // The white panel the labels sit on.
+    class Box : public QWidget {
+    public:
+        explicit Box(QWidget* parent);
+
+    protected:
+        void paintEvent(QPaintEvent* event) override;
+    };
+
+    TradeMoneyView(const QRect& frame, QWidget* parent = nullptr);
+
+    Box* box() const { return mBox; }
+    void clearForNewLogin() override;
+
+protected:
+    std::shared_ptr<TradeTableQuery> makeQuery() override;
+    void takeAnswer(TradeTableQuery& answered) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void replaceBox();
+    void initLabel(const TradeReplyTable& table);
+
+    Box* mBox = nullptr;
+};
+
+}  // namespace nuvela

@@ -1,0 +1,69 @@
+#pragma once
+// What every query tab of the trade panel shares: it sends its query on the session's trade
+// client with the session's user and password, turns a spinner while an exchange of its own
+// is on its way, and takes the answer on the GUI thread. Each exchange carries the tab's
+// epoch; a new login bumps it, drops what the tab showed and every answer still on its way.
+// The spinner stops with the last answer, whether the broker refused, the transport failed
+// or the exchange ran into its deadline (the transport then answers with a failure).
+// A refused or failed query leaves what the tab shows as it was; nothing is reported.
+#include "tradeui/TradeRequest.h"
+#include "tradeui/TradeRequestTracker.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace nuvela {
+
+class APSpinner;
+class RequestTrade;
+class TradeTableQuery;
+class Vesk3Context;
+
+class TradeQueryTab : public QWidget, public TradeRequest {
+    Q_OBJECT
+public:
+    static constexpr int kSpinnerSize = 27;
+
+    void netRequest() override;
+    void reLoadData() override;
+    // A new login: what the former session showed goes, its answers still on their way are
+    // dropped, and the columns are built again by the next answer.
+    virtual void clearForNewLogin();
+
+    APSpinner* progress() const { return mProgress; }
+    bool isReload() const { return mIsReload; }
+    uint64_t epoch() const { return mEpoch; }
+    // An exchange of this tab is on its way.
+    bool isBusy() const { return mRequests.outstandingCount() > 0; }
+
+protected:
+    TradeQueryTab(const QRect& frame, QWidget* parent);
+
+    // The tab's query, its user and password set from the trade state.
+    virtual std::shared_ptr<TradeTableQuery> makeQuery() = 0;
+    // A successful answer to the tab's query.
+    virtual void takeAnswer(TradeTableQuery& answered) = 0;
+
+    // Sends a request of the tab on the session's client; the handler gets its answer on the
+    // GUI thread unless a new login came first. False when there is no client.
+    bool sendOwn(const std::shared_ptr<RequestTrade>& request,
+                 std::function<void(RequestTrade& answered, Vesk3Context& context)> handler);
+    void stopSpinnerWhenIdle();
+    void placeSpinner();
+    void resizeEvent(QResizeEvent* event) override;
+
+    bool mIsReload = false;
+
+private:
+    void startSpinner();
+
+    TradeRequestTracker mRequests;
+    const RequestTrade* mQuery = nullptr;  // the query on its way, if any
+    uint64_t mEpoch = 0;
+    APSpinner* mProgress;
+};
+
+}  // namespace nuvela

@@ -1,0 +1,87 @@
+#include "tradeui/TradeTableTab.h"
+
+#include "trade/TradeTableQuery.h"
+#include "tradeui/TradeOutLineView.h"
+#include "tradeui/TradeReplyModel.h"
+
+#include <QHeaderView>
+#include <QMenu>
+
+namespace nuvela {
+
+TradeTableTab::TradeTableTab(const QRect& frame, QWidget* parent) : TradeQueryTab(frame, parent) {
+    mOutlineView = new TradeOutLineView(this);
+    mModel = new TradeReplyModel(this);
+    mOutlineView->setModel(mModel);
+    mOutlineView->setGeometry(kMargin, 0, std::max(0, width() - 2 * kMargin), height());
+    mOutlineView->setMenuBuilder([this](QMenu& menu, int selectedRow) { buildMenu(menu, selectedRow); });
+}
+
+void TradeTableTab::initLayout() {
+    initTable();
+    placeSpinner();
+}
+
+void TradeTableTab::resizeEvent(QResizeEvent* event) {
+    TradeQueryTab::resizeEvent(event);
+    mOutlineView->setGeometry(kMargin, 0, std::max(0, width() - 2 * kMargin), height());
+}
+
+void TradeTableTab::initTable(const std::optional<QStringList>& titles) {
+    mModel->setTitles(titles ? *titles : builtInTitles());
+    for (int column = 0; column < mModel->columnCount(); ++column)
+        mOutlineView->header()->resizeSection(column, columnWidth());
+}
+
+std::vector<TradeMenuItem> TradeTableTab::menuItems() const {
+    return {TradeMenuItem{QStringLiteral("刷新"), kRefreshTag}};
+}
+
+bool TradeTableTab::canAct(int tag, const TradeReplyRow&) const { return tag == kRefreshTag; }
+
+void TradeTableTab::act(int, const TradeReplyRow&) { netRequest(); }
+
+void TradeTableTab::cdClick(int tag, const TradeReplyRow& row) {
+    if (tag == kRefreshTag) {
+        netRequest();
+        return;
+    }
+    if (canAct(tag, row)) act(tag, row);
+}
+
+void TradeTableTab::buildMenu(QMenu& menu, int selectedRow) {
+    // A copy: the rows may be replaced while the menu is open.
+    const bool shown = mIsReload && selectedRow >= 0 && static_cast<std::size_t>(selectedRow) < mDataArray.size();
+    const TradeReplyRow row = shown ? mDataArray[static_cast<std::size_t>(selectedRow)] : TradeReplyRow{};
+    for (const TradeMenuItem& item : menuItems()) {
+        QAction* action = menu.addAction(item.title);
+        action->setEnabled(item.tag == kRefreshTag || (shown && canAct(item.tag, row)));
+        connect(action, &QAction::triggered, this, [this, tag = item.tag, row] { cdClick(tag, row); });
+    }
+}
+
+void TradeTableTab::takeAnswer(TradeTableQuery& answered) {
+    mDataArray = answered.respData().value_or(TradeReplyTable{});
+    mHeadArray = answered.respTitle();
+    const QStringList titles = titlesForAnswer();
+    if (!mIsReload || titles != mModel->titles()) initTable(titles);
+    mIsReload = true;
+    mModel->setRows(mDataArray);
+    mModel->setReloaded(true);
+}
+
+void TradeTableTab::reLoadData() {
+    TradeQueryTab::reLoadData();
+    mModel->setReloaded(false);
+}
+
+void TradeTableTab::clearForNewLogin() {
+    TradeQueryTab::clearForNewLogin();
+    mDataArray.clear();
+    mHeadArray.reset();
+    mModel->setRows({});
+    mModel->setReloaded(false);
+    initTable();
+}
+
+}  // namespace nuvela

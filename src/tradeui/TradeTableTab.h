@@ -1,0 +1,73 @@
+#pragma once
+// A query tab that shows its answer as a table: column k shows cell k of each reply row
+// (rows keep every cell the broker sent, even past the last column), under the tab's
+// built-in column titles, and a right-click menu of the tab's items. The first answer after
+// creation, after reLoadData or after a new login builds the columns again; later answers
+// only replace the rows. Each menu acts on a copy of the row selected when it opened, so an
+// answer that replaces the rows meanwhile does not change what the item acts on.
+#include "trade/TradeReplyTable.h"
+#include "tradeui/TradeQueryTab.h"
+
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+class QMenu;
+
+namespace nuvela {
+
+class TradeOutLineView;
+class TradeReplyModel;
+
+struct TradeMenuItem {
+    QString title;
+    int tag = 0;
+};
+
+class TradeTableTab : public TradeQueryTab {
+    Q_OBJECT
+public:
+    static constexpr int kRefreshTag = 1;
+    static constexpr int kMargin = 20;  // the table keeps this much free on the left and the right
+
+    void reLoadData() override;
+    void clearForNewLogin() override;
+
+    TradeOutLineView* outlineView() const { return mOutlineView; }
+    TradeReplyModel* model() const { return mModel; }
+    const TradeReplyTable& dataArray() const { return mDataArray; }
+    const std::optional<TradeReplyRow>& headArray() const { return mHeadArray; }
+    // The menu item with this tag acts on the row (a copy of it).
+    void cdClick(int tag, const TradeReplyRow& row);
+
+protected:
+    TradeTableTab(const QRect& frame, QWidget* parent);
+    // Runs the parts of the set-up that ask the subclass (columns): call at the end of the
+    // subclass's constructor.
+    void initLayout();
+
+    virtual QStringList builtInTitles() const = 0;
+    virtual int columnWidth() const { return 70; }
+    // The titles of the columns after an answer: the built-in ones unless a tab says otherwise.
+    virtual QStringList titlesForAnswer() const { return builtInTitles(); }
+    virtual std::vector<TradeMenuItem> menuItems() const;
+    // Whether the item can act on the row; the refresh item always can.
+    virtual bool canAct(int tag, const TradeReplyRow& row) const;
+    virtual void act(int tag, const TradeReplyRow& row);
+
+    // Rebuilds the columns: the titles given, or the built-in ones.
+    void initTable(const std::optional<QStringList>& titles = std::nullopt);
+    void takeAnswer(TradeTableQuery& answered) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildMenu(QMenu& menu, int selectedRow);
+
+    TradeOutLineView* mOutlineView;
+    TradeReplyModel* mModel;
+    TradeReplyTable mDataArray;
+    std::optional<TradeReplyRow> mHeadArray;
+};
+
+}  // namespace nuvela

@@ -1,0 +1,151 @@
+// The per-price volume page and the transaction statistics photographed on the running
+// simulator: the terminal's real start path, its login button pressed, then in the main
+// window the first futures product selected; its per-price page shown through the toolbar
+// command, photographed once the day is loaded and the pushes ran a few seconds
+// (<folder>/sellbuy-page1.png), then after a click on the next-page button
+// (sellbuy-page2.png); then the statistics page in open/close mode (statistics-openclose.png)
+// and, after a secondary click, in long/short mode (statistics-longshort.png). Run by
+// screenshots.sh under a virtual X server.
+#include "foundation/catalogue/APData.h"
+#include "foundation/catalogue/CodeTableV3.h"
+#include "panels/SellBuyPriceView.h"
+#include "panels/TransactionStatisticsView.h"
+#include "shell/LoginView.h"
+#include "shell/MainView.h"
+#include "shell/Terminal.h"
+#include "shell/ViewManager.h"
+#include "shell/kit/APButton.h"
+#include "shell/kit/APWindow.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using namespace nuvela;
+
+constexpr int kPollMs = 50;
+constexpr int kTriesBeforeGivingUp = 600;  // 30 s
+constexpr int kLiveMs = 3000;              // pushes running before the first picture of a page
+
+QString gFolder;
+
+QWidget* visibleTopLevel(const QString& objectName) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == objectName && w->isVisible()) return w;
+    }
+    return nullptr;
+}
+
+bool saveWindow(QWidget& window, const QString& name) {
+    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    const QRect frame = window.frameGeometry();
+    QPixmap shot = screen ? screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()) : QPixmap();
+    if (shot.isNull()) shot = window.grab();
+    const QString path = gFolder + "/" + name;
+    const bool saved = shot.save(path);
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+    return saved;
+}
+
+void whenReady(const char* what, std::function<bool()> ready, std::function<void()> then,
+               int triesLeft = kTriesBeforeGivingUp) {
+    if (ready()) {
+        then();
+        return;
+    }
+    if (triesLeft == 0) {
+        std::printf("%s never happened\n", what);
+        QCoreApplication::exit(1);
+        return;
+    }
+    QTimer::singleShot(kPollMs, [=] { whenReady(what, ready, then, triesLeft - 1); });
+}
+
+template <class Page>
+Page* pageOnScreen(int32_t viewId) {
+    ViewManager& manager = ViewManager::getInstance();
+    if (manager.currentView() != manager.pageOfView(viewId)) return nullptr;
+    return dynamic_cast<Page*>(manager.currentView());
+}
+
+void later(int ms, std::function<void()> step) { QTimer::singleShot(ms, std::move(step)); }
+
+void photographStatistics(QWidget* main, MainView* view) {
+    view->onTagAction(kTagStatistics);
+    whenReady(
+        "the statistics with the day's rows",
+        [] {
+            auto* page = pageOnScreen<TransactionStatisticsView>(kViewStatistics);
+            return page && page->dayTicks().state() == DayTickLoad::State::Complete && !page->rows().empty();
+        },
+        [main] {
+            later(kLiveMs, [main] {
+                saveWindow(*main, "statistics-openclose.png");
+                auto* page = pageOnScreen<TransactionStatisticsView>(kViewStatistics);
+                QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(100, 100), page->mapToGlobal(QPoint(100, 100)));
+                QCoreApplication::sendEvent(page, &menu);
+                later(1500, [main] {
+                    saveWindow(*main, "statistics-longshort.png");
+                    QCoreApplication::exit(0);
+                });
+            });
+        });
+}
+
+void photographPages() {
+    QWidget* main = visibleTopLevel(QStringLiteral("MainWindow"));
+    auto* view = main ? main->findChild<MainView*>() : nullptr;
+    const auto& futures = CodeTableV3::getInstance().productCodeFutureArray();
+    if (!view || futures.empty()) {
+        std::printf("no main view or no product\n");
+        QCoreApplication::exit(1);
+        return;
+    }
+    APData::getInstance().setCurrentSelectProductCode(futures.front());
+    view->onTagAction(kTagSellBuy);
+    whenReady(
+        "the per-price table with the day's rows",
+        [] {
+            auto* page = pageOnScreen<SellBuyPriceView>(kViewSellBuy);
+            return page && page->dayTicks().state() == DayTickLoad::State::Complete && !page->rows().empty();
+        },
+        [main, view] {
+            later(kLiveMs, [main, view] {
+                saveWindow(*main, "sellbuy-page1.png");
+                auto* page = pageOnScreen<SellBuyPriceView>(kViewSellBuy);
+                const QPointF at = page->nextPageButton().center();
+                QMouseEvent press(QEvent::MouseButtonPress, at, page->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                QMouseEvent release(QEvent::MouseButtonRelease, at, page->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(page, &press);
+                QCoreApplication::sendEvent(page, &release);
+                later(1000, [main, view] {
+                    saveWindow(*main, "sellbuy-page2.png");
+                    photographStatistics(main, view);
+                });
+            });
+        });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    gFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    return nuvela::runTerminal(argc, argv, [](QWidget& loginWindow) {
+        auto* login = loginWindow.findChild<nuvela::LoginView*>();
+        whenReady("a usable login form", [login] { return login->loginButton()->isEnabled(); }, [login] {
+            login->loginButton()->click();
+            whenReady("the main window", [] { return visibleTopLevel(QStringLiteral("MainWindow")) != nullptr; },
+                      [] { QTimer::singleShot(1000, photographPages); });
+        });
+    });
+}
