@@ -18,6 +18,7 @@
 #include "tradeui/TradeQueryRefresh.h"
 #include "tradeui/TradeRequestTracker.h"
 #include "tradeui/TradeReturnSubscription.h"
+#include "tradeui/TradeText.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
@@ -211,6 +212,11 @@ TEST_F(TradeReturnPushTest, NoPasswordAccountOrParamTextReachesStandardError) {
         bill.find();
         EXPECT_TRUE(pumpUntil([&] { return bill.statement().has_value(); }));
         bill.save();
+        // A failed write names no account either (the file name carries it).
+        std::ofstream(home + "/plain-file") << "x";
+        bill.setFolder(QString::fromStdString(home + "/plain-file"));
+        bill.save();
+        EXPECT_EQ(alerts.back().informative, TradeText::of("saveFailed"));
         panel.loginOut();
         EXPECT_TRUE(settle());
     }
