@@ -25,6 +25,7 @@ public:
     const APKLine* currentSelectPeriod() const { return currentSelectPeriod_; }
     void setCurrentSelectPeriod(const APKLine* period) { currentSelectPeriod_ = period; }
     int32_t currentSelectKLineType() const { return currentSelectKLineType_; }  // 1 candlesticks
+    void setCurrentSelectKLineType(int32_t type) { currentSelectKLineType_ = type; }  // 2 OHLC bars
 
 private:
     std::vector<APKLine> apKLineDataSource_;  // never changes after construction

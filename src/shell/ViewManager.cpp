@@ -4,6 +4,7 @@
 #include "charts/APKLineView.h"
 #include "charts/APLightningView.h"
 #include "charts/APTradeView.h"
+#include "charts/KLineView.h"
 #include "charts/TLineView.h"
 #include "charts/TLineSecView.h"
 #include "foundation/catalogue/APData.h"
@@ -66,7 +67,8 @@ void ViewManager::createPages() {
                          withDetailQuotePanel([](QWidget* page) -> ChartPagePart { return new TLineView(page); }));
     mAcc = new APLightningView(mFrame, mContentView,
                                withDetailQuotePanel([](QWidget* page) -> ChartPagePart { return new TLineSecView(page); }));
-    mKline = new APKLineView(mFrame, mContentView, withDetailQuotePanel());
+    mKline = new APKLineView(mFrame, mContentView,
+                             withDetailQuotePanel([](QWidget* page) -> ChartPagePart { return new KLineView(page); }));
     mPrice = new PriceTableView(mFrame, mContentView);
     mPrice->setNavigation({[this](int32_t viewId) { changeView(viewId); },
                            [this](int32_t action, const MainWindowActionObject& object1,

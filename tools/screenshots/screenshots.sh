@@ -9,7 +9,8 @@
 # server list and editor, before and after a demo login, and its open orders, positions and
 # funds after two orders, its password and statement pages (nuvela-screenshot-trade), and
 # the per-price volume page (two pages) and the transaction statistics in both modes
-# (nuvela-screenshot-daytick). Each
+# (nuvela-screenshot-daytick), and the K-line chart with day bars and KDJ, fifteen-minute
+# bars with MACD and the bar box, and OHLC bars with BOLL (nuvela-screenshot-kline). Each
 # probe runs with a fresh home folder of its own.
 # Usage: tools/screenshots/screenshots.sh [build folder] [output folder]
 # Needs xvfb (xvfb-run) and fonts-wqy-microhei; builds nothing (see the message below).
@@ -24,13 +25,13 @@ set -eu
 build=${1:-build}
 out=${2:-screenshots}
 probes=""
-for probe in ${NUVELA_SHOTS_PROBES:-nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-screenshot-panel nuvela-screenshot-news nuvela-screenshot-trade nuvela-screenshot-daytick}; do
+for probe in ${NUVELA_SHOTS_PROBES:-nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-screenshot-panel nuvela-screenshot-news nuvela-screenshot-trade nuvela-screenshot-daytick nuvela-screenshot-kline}; do
     probes="$probes $build/bin/$probe"
 done
 sim="$build/bin/nuvela-sim"
 for program in $probes "$sim"; do
     if [ ! -x "$program" ]; then
-        echo "build first: cmake --build $build --target nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-screenshot-panel nuvela-screenshot-news nuvela-screenshot-trade nuvela-screenshot-daytick nuvela-sim" >&2
+        echo "build first: cmake --build $build --target nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-screenshot-panel nuvela-screenshot-news nuvela-screenshot-trade nuvela-screenshot-daytick nuvela-screenshot-kline nuvela-sim" >&2
         exit 1
     fi
 done

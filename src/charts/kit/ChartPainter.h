@@ -29,6 +29,9 @@ public:
     // The outline of a rectangle, 1 px wide.
     virtual void strokeRect(const QRectF& rect, const QColor& color) = 0;
     virtual void fillRect(const QRectF& rect, const QColor& color) = 0;
+    // Several outlines or fills of one colour; by default one by one.
+    virtual void strokeRects(const QVector<QRectF>& rects, const QColor& color);
+    virtual void fillRects(const QVector<QRectF>& rects, const QColor& color);
     // Text in the system font of `pixelSize`, its top-left corner at `topLeft`.
     virtual void drawText(QPointF topLeft, const QString& text, const QColor& color, int pixelSize) = 0;
     // The width the text takes in the system font of `pixelSize`.
@@ -50,6 +53,7 @@ public:
     void strokePolyline(const QVector<QPointF>& points, const QColor& color, qreal width) override;
     void strokeLines(const QVector<QLineF>& lines, const QColor& color, qreal width) override;
     void strokeRect(const QRectF& rect, const QColor& color) override;
+    void strokeRects(const QVector<QRectF>& rects, const QColor& color) override;
     void fillRect(const QRectF& rect, const QColor& color) override;
     void drawText(QPointF topLeft, const QString& text, const QColor& color, int pixelSize) override;
     qreal textWidth(const QString& text, int pixelSize) const override;

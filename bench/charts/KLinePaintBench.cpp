@@ -1,0 +1,113 @@
+// The K-line chart's drawing: a full paint of the visible bars (the price pane with
+// candlesticks and three averages, the volume pane and the MACD pane) into a 1400 x 800
+// image, and a push that changes the newest bar: the panes recompute, the chart is
+// prepared again and the area the change touched is repainted, as the widget does. Run on one core: taskset -c 0 bench_kline_paint.
+#include "charts/KLineView.h"
+#include "charts/kit/ChartPainter.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace nuvela {
+namespace {
+
+class NoSender : public KLineHistorySender {
+public:
+    bool sendHistory(int32_t, std::shared_ptr<TQuoteHisV3>) override { return false; }
+};
+
+void ensureApplication() {
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "bench_kline_paint";
+        static char* argv[] = {name, nullptr};
+        return new QApplication(argc, argv);
+    }();
+    (void)app;
+}
+
+std::vector<_tKLine> bars(int32_t count) {
+    std::vector<_tKLine> result;
+    int64_t price = 50000;
+    for (int32_t i = 0; i < count; ++i) {
+        const int64_t open = price;
+        price += ((i * 7919) % 23) - 11;
+        const int64_t close = price;
+        result.push_back({3974400000 + i * 60LL, open, std::max(open, close) + 9, std::min(open, close) - 7, close,
+                          200000 + i, 1000 + (i * 37) % 900, 0, close, 0});
+    }
+    return result;
+}
+
+// A chart of 1400 x 800 showing `visible` bars of twice as many, with the MACD pane.
+std::unique_ptr<KLineView> chartWith(int32_t visible) {
+    ensureApplication();
+    auto view = std::make_unique<KLineView>(nullptr, std::make_unique<NoSender>());
+    view->resize(1400, 800);
+    view->pricePane().setBarStyle(KLineBarStyle::Candles);
+    view->chooseIndicator(20, "MACD");
+    const auto all = bars(2 * visible);
+    const KLinePanes panes = view->data().panes();
+    for (KLinePane* pane : {panes.price, panes.indicator, panes.volume}) pane->addData(all);
+    while (view->pricePane().barsPerScreen() < visible) view->zoom(-1);
+    view->preparePanes();
+    return view;
+}
+
+void paint(const KLineView& view, QImage& image) {
+    QPainter painter(&image);
+    QtChartPainter chartPainter(painter);
+    view.paintChart(chartPainter);
+}
+
+void BM_KLinePaint(benchmark::State& state) {
+    const auto view = chartWith(static_cast<int32_t>(state.range(0)));
+    QImage image(1400, 800, QImage::Format_RGB32);
+    for (auto _ : state) {
+        paint(*view, image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_KLinePaint)->Arg(500)->Unit(benchmark::kMillisecond);
+
+void BM_KLineLiveUpdate(benchmark::State& state) {
+    const auto view = chartWith(500);
+    QImage image(1400, 800, QImage::Format_RGB32);
+    const KLinePanes panes = view->data().panes();
+    _tKLine newest = view->data().bars().empty() ? _tKLine{} : view->data().bars().back();
+    const auto records = view->pricePane().records();
+    const IndicatorBar& last = records.back();
+    newest = {last.time, last.openPrice, last.highPrice, last.lowPrice, last.closePrice,
+              last.holdVol, last.acceptVol, last.acceptMoney, last.avPrice, 0};
+    int64_t tick = 0;
+    for (auto _ : state) {
+        newest.closePrice = last.closePrice + (++tick % 5) - 2;
+        newest.acceptVol += 1;
+        const KLineView::Layout before = view->layout();
+        for (KLinePane* pane : {panes.price, panes.indicator, panes.volume}) pane->updateLastData(newest);
+        view->preparePanes();
+        // What the widget repaints after the push: the area the change touched.
+        const QRegion area = view->changedArea(before);
+        QPainter painter(&image);
+        QtChartPainter chartPainter(painter);
+        int64_t pixels = 0;
+        for (const QRect& part : area) {
+            painter.setClipRect(part);
+            view->paintChart(chartPainter, part);
+            pixels += part.width() * part.height();
+        }
+        state.counters["area_px"] = static_cast<double>(pixels);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_KLineLiveUpdate)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace nuvela

@@ -1,0 +1,126 @@
+#pragma once
+// The K-line chart of the K-line page: the price pane (candlesticks or OHLC bars with three
+// averages), the volume pane and one indicator pane chosen from the context menu, with the
+// title, the cross-hair with its time label, the indicator read-out and the floating bar
+// box, zoom (up and down arrows, wheel), scroll (left and right arrows) and paging of older
+// bars through the K-line data model.
+//
+// Every data change, zoom or scroll step and every resize prepares the panes' drawings;
+// painting only walks them. GUI thread only.
+#include "charts/kline/KLineData.h"
+#include "charts/kline/KLineFrontSender.h"
+#include "charts/panes/IndicatorPane.h"
+#include "charts/panes/PricePane.h"
+#include "charts/panes/SharedBarColumns.h"
+#include "quote/Vesk3EventListener.h"
+#include "shell/MainWindowActionDelegate.h"
+
+#include <QMenu>
+#include <QPointF>
+#include <QRegion>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+namespace nuvela {
+
+class APProgressIndicator;
+class ChartPainter;
+class LeftHQView;
+
+class KLineView : public QWidget, public Vesk3EventListener, public MainWindowActionDelegate {
+    Q_OBJECT
+public:
+    // The tag the chart starts with: not in the menu table, so KDJ.
+    static constexpr int32_t kStartIndicatorTag = 31;
+
+    // `sender` sends the history requests; by default through the connection front under
+    // the parent page's key.
+    explicit KLineView(QWidget* page, std::unique_ptr<KLineHistorySender> sender = nullptr);
+    ~KLineView() override;
+
+    void onEvent(std::shared_ptr<Vesk3Event> event) override;
+    void actionPerformed(int32_t action, const MainWindowActionObject& object1,
+                         const MainWindowActionObject& object2) override;
+
+    // The user's steps, as the keys, the wheel and the menu give them.
+    void zoom(int32_t step);
+    void scroll(int32_t direction);
+    void chooseIndicator(int32_t tag, const QString& title);
+
+    // Paints the whole chart through the painter (paintEvent, tests and benchmarks), or
+    // only what covers `region` (the painter clipped to it).
+    void paintChart(ChartPainter& painter) const;
+    void paintChart(ChartPainter& painter, const QRect& region) const;
+
+    // What decides how much of the chart a data step changed: the window and the scales.
+    struct Layout {
+        int32_t bars = 0, first = 0, perScreen = 0;
+        ValueRange price, volume, indicator;
+        int32_t crossBar = -1;
+        bool operator==(const Layout&) const = default;
+    };
+    Layout layout() const;
+    // The part of the chart to repaint after a data step from `before`. When only the
+    // newest bar changed within the same window: its slot and the one before it, to the
+    // right edge and over the whole height, and the whole band of each pane whose scale
+    // moved. Else the whole chart.
+    QRegion changedArea(const Layout& before) const;
+
+    const KLineData& data() const { return *data_; }
+    KLineData& data() { return *data_; }
+    const PricePane& pricePane() const { return price_; }
+    PricePane& pricePane() { return price_; }
+    const IndicatorPane& volumePane() const { return *volume_; }
+    const IndicatorPane& indicatorPane() const { return *indicator_; }
+    const SharedBarColumns& columns() const { return columns_; }
+    int32_t indicatorTag() const { return indicatorTag_; }
+    // The indicator menu, built from the indicator catalogue (again if it was empty).
+    QMenu* indicatorMenu();
+    LeftHQView* barBox() const { return box_; }
+    APProgressIndicator* busyIndicator() const { return busy_; }
+    // The bar under the cross-hair, -1 when none.
+    int32_t crossHairBar() const { return crossBar_; }
+    QString crossHairTimeText() const { return crossTime_; }
+    QString titleText() const;
+
+    // Prepares every pane for the current size (after a data, zoom or scroll step).
+    void preparePanes();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void buildMenu();
+    void afterStep();
+    void followPointer();
+    void showBusy();
+
+    SharedBarColumns columns_;
+    PricePane price_{columns_};
+    std::unique_ptr<IndicatorPane> volume_;
+    std::unique_ptr<IndicatorPane> indicator_;
+    std::unique_ptr<KLineHistorySender> sender_;
+    std::unique_ptr<KLineData> data_;
+
+    LeftHQView* box_ = nullptr;
+    APProgressIndicator* busy_ = nullptr;
+    QMenu* menu_ = nullptr;
+    int32_t indicatorTag_ = kStartIndicatorTag;
+    QString productName_;
+    QString periodName_;
+    int32_t periodType_ = 0;
+    QPointF pointer_;  // (0, 0): outside the chart
+    int32_t crossBar_ = -1;
+    QString crossTime_;
+    int32_t wheelRemainder_ = 0;
+};
+
+}  // namespace nuvela

@@ -1,0 +1,415 @@
+#include "charts/panes/IndicatorPane.h"
+
+#include "charts/record/IPhConst.h"
+#include "indicators/compute/IndexAVCompute.h"
+#include "indicators/compute/IndexBBIBOLLCompute.h"
+#include "indicators/compute/IndexBBICompute.h"
+#include "indicators/compute/IndexBIASCompute.h"
+#include "indicators/compute/IndexBOLLCompute.h"
+#include "indicators/compute/IndexCDPCompute.h"
+#include "indicators/compute/IndexCloseCompute.h"
+#include "indicators/compute/IndexDMACompute.h"
+#include "indicators/compute/IndexDMICompute.h"
+#include "indicators/compute/IndexENVCompute.h"
+#include "indicators/compute/IndexKDJCompute.h"
+#include "indicators/compute/IndexKLNACompute.h"
+#include "indicators/compute/IndexMACDCompute.h"
+#include "indicators/compute/IndexMDICompute.h"
+#include "indicators/compute/IndexMIKECompute.h"
+#include "indicators/compute/IndexMKLCompute.h"
+#include "indicators/compute/IndexOpenCompute.h"
+#include "indicators/compute/IndexPBXCompute.h"
+#include "indicators/compute/IndexVolCompute.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+namespace nuvela {
+
+namespace {
+
+const QColor kWhite(255, 255, 255);
+const QColor kYellow(255, 255, 0);
+const QColor kOrange(255, 128, 0);
+const QColor kPurple(128, 0, 128);
+const QColor kRed(255, 0, 0);
+const QColor kGreen(0, 255, 0);
+const QColor kBlue(0, 0, 255);
+const QColor kCyan(0, 255, 255);
+const QColor kBlack(0, 0, 0);
+
+using Title = IndicatorStyle::Title;
+using Source = IndicatorStyle::Source;
+
+// The volume columns: hollow red for a bar that closed at or above its open, cyan below.
+class VolumePane final : public IndicatorPane {
+public:
+    using IndicatorPane::IndicatorPane;
+
+    std::vector<ReadOutItem> readOut(int32_t bar) const override {
+        if (bar < 0 || bar >= dataNum()) return {{"vol= ", kRed}};
+        const IndicatorBar& record = records()[static_cast<size_t>(bar)];
+        return {{QStringLiteral("vol=%1").arg(record.acceptVol),
+                 record.closePrice < record.openPrice ? kGreen : kRed}};
+    }
+
+protected:
+    void prepareGrid(PaneDrawing& drawing) const override {
+        const qreal W = viewSize().width();
+        drawing.dashed({60, top()}, {64, top()});
+        for (int k = 1; k <= 5; ++k) {
+            const qreal y = std::trunc(top() + k * plotHeight() / 6);
+            drawing.dashed({60, y}, {W, y});
+        }
+    }
+    void prepareSeries(PaneDrawing& drawing) const override {
+        const int64_t maximum = range().maxValue;
+        if (maximum <= 0) return;
+        const float cx = cxPerLine();
+        const qreal inset = cx > 2.0f ? 1 : 0;
+        const qreal width = cx - 2 * inset;
+        if (width <= 0) return;
+        // Hollow columns (black inside a red outline) and filled ones, each kind in one batch.
+        std::vector<QRectF> hollow, filled;
+        for (int32_t i = visibleBegin(); i < visibleEnd(); ++i) {
+            const IndicatorBar& bar = records()[static_cast<size_t>(i)];
+            const qreal h = std::round(IndexVolCompute::columnHeight(bar.acceptVol, maximum,
+                                                                     static_cast<float>(plotHeight())));
+            if (h <= 0) continue;
+            const QRectF column(slotLeft(i) + inset, bottom() - h, std::max<qreal>(1, std::trunc(width)), h);
+            (bar.closePrice >= bar.openPrice ? hollow : filled).push_back(column);
+        }
+        for (const QRectF& column : hollow) drawing.fill(column, kBlack);
+        for (const QRectF& column : hollow) drawing.outline(column, kRed);
+        for (const QRectF& column : filled) drawing.fill(column, kCyan);
+    }
+};
+
+// DIFF and DEA over a histogram of MACD from the zero line in the middle of the pane.
+class MacdPane final : public IndicatorPane {
+public:
+    using IndicatorPane::IndicatorPane;
+
+    std::vector<ReadOutItem> readOut(int32_t bar) const override {
+        std::vector<ReadOutItem> items = IndicatorPane::readOut(bar);
+        const bool inside = bar >= 0 && bar < dataNum();
+        const bool up = inside && compute().series(IndexMACDCompute::kMACD).getIntAtIndex(bar) > 0;
+        items.at(IndexMACDCompute::kMACD).color = up ? kRed : kBlue;
+        return items;
+    }
+
+protected:
+    void prepareSeries(PaneDrawing& drawing) const override {
+        IndicatorPane::prepareSeries(drawing);
+        const NSIntArray& macd = compute().series(IndexMACDCompute::kMACD);
+        const qreal zero = bottom() - plotHeight() / 2;
+        const float cx = cxPerLine();
+        for (const bool up : {true, false}) {
+            for (int32_t i = visibleBegin(); i < visibleEnd(); ++i) {
+                const int32_t v = macd.getIntAtIndex(i);
+                if (v == 0 || (v > 0) != up) continue;
+                const qreal x = std::trunc(slotLeft(i) + cx / 2.0);
+                drawing.line({x, std::trunc(zero)}, {x, yOf(v)}, up ? kRed : kGreen);
+            }
+        }
+    }
+};
+
+// The bars themselves as candlesticks on the pane's own price scale, mapped in 64 bits.
+class CandlePane final : public IndicatorPane {
+public:
+    using IndicatorPane::IndicatorPane;
+    std::vector<ReadOutItem> readOut(int32_t) const override { return {}; }
+
+protected:
+    void prepareSeries(PaneDrawing& drawing) const override {
+        const float cx = cxPerLine();
+        const qreal inset = cx > 1.9f ? 1 : 0;
+        const qreal w = std::max<qreal>(1, std::trunc(cx - 2 * inset));
+        const auto cy = static_cast<int32_t>(plotHeight());
+        // Whole pixels above the bottom, in 64 bits over the full span: a span wider than
+        // 2^31 (prices of both signs near the 32-bit limits) must not wrap.
+        const int64_t span = range().maxValue - range().minValue;
+        const auto y = [&](int64_t price) {
+            return bottom() - static_cast<qreal>((price - range().minValue) * cy / span);
+        };
+        for (int32_t i = visibleBegin(); i < visibleEnd(); ++i) {
+            const IndicatorBar& bar = records()[static_cast<size_t>(i)];
+            const qreal x = slotLeft(i);
+            const qreal xc = std::trunc(x + cx / 2.0);
+            const qreal xl = std::trunc(x + inset);
+            if (bar.closePrice > bar.openPrice) {
+                drawing.line({xc, y(bar.closePrice)}, {xc, y(bar.highPrice)}, kRed);
+                drawing.line({xc, y(bar.openPrice)}, {xc, y(bar.lowPrice)}, kRed);
+                drawing.outline(QRectF(xl, y(bar.closePrice), w, y(bar.openPrice) - y(bar.closePrice) + 1), kRed);
+            } else if (bar.closePrice < bar.openPrice) {
+                drawing.fill(QRectF(xl, y(bar.openPrice), w, y(bar.closePrice) - y(bar.openPrice) + 1), kGreen);
+                drawing.line({xc, y(bar.highPrice)}, {xc, y(bar.lowPrice)}, kGreen);
+            } else {
+                drawing.line({xl, y(bar.openPrice)}, {xl + w, y(bar.openPrice)}, kWhite);
+                drawing.line({xc, y(bar.highPrice)}, {xc, y(bar.lowPrice)}, kWhite);
+            }
+        }
+    }
+};
+
+// A pane with labels only: its range stays unset and every label reads 0.
+class MdiPane final : public IndicatorPane {
+public:
+    using IndicatorPane::IndicatorPane;
+    std::vector<ReadOutItem> readOut(int32_t) const override {
+        return {{QString::fromUtf8(IndexMDICompute::kReadOutLabels[0].data(),
+                                   static_cast<qsizetype>(IndexMDICompute::kReadOutLabels[0].size())),
+                 kWhite},
+                {QString::fromUtf8(IndexMDICompute::kReadOutLabels[1].data(),
+                                   static_cast<qsizetype>(IndexMDICompute::kReadOutLabels[1].size())),
+                 kYellow}};
+    }
+
+protected:
+    void prepareSeries(PaneDrawing&) const override {}
+};
+
+enum class PaneKind { Lines, Volume, Macd, Candles };
+
+struct MenuRow {
+    int32_t tag;
+    PaneKind kind;
+    std::function<std::unique_ptr<IndicatorCompute>()> make;
+    IndicatorStyle style;
+};
+
+template <class Compute>
+std::unique_ptr<IndicatorCompute> make() {
+    return std::make_unique<Compute>();
+}
+
+const IndicatorStyle kKdjStyle{"KDJ", {kWhite, kYellow, kOrange}, {}, Title::InsideLeft, 80};
+const IndicatorStyle kVolStyle{"VOL", {}, {}, Title::VolumeCorner, 100};
+
+// The indicator menu's tags and what each draws.
+const std::vector<MenuRow>& menuRows() {
+    static const std::vector<MenuRow> rows{
+        {1, PaneKind::Lines, make<IndexBOLLCompute>, {"BOLL", {kWhite, kYellow, kGreen}, {}, Title::BelowPane, 80}},
+        {2, PaneKind::Lines, make<IndexCDPCompute>, {"CDP", {kWhite, kYellow, kGreen, kRed}, {}, Title::BelowPane, 80}},
+        {3, PaneKind::Lines, make<IndexENVCompute>, {"ENV", {kWhite, kYellow}, {}, Title::BelowPane, 100}},
+        {4, PaneKind::Lines, make<IndexMIKECompute>,
+         {"MIKE", {kWhite, kYellow, kGreen, kRed, kPurple, kBlue}, {}, Title::BelowPane, 80}},
+        {5, PaneKind::Lines, make<IndexBBIBOLLCompute>, {"BBIBOLL", {kWhite, kYellow, kGreen}, {}, Title::BelowPane, 80}},
+        {6, PaneKind::Lines, make<IndexCloseCompute>,
+         {"Close", {kWhite}, {}, Title::BelowPane, 100, 8, false, false, Source::Closes}},
+        {7, PaneKind::Lines, make<IndexOpenCompute>,
+         {"Open", {kWhite}, {}, Title::BelowPane, 100, 8, false, false, Source::Opens}},
+        {8, PaneKind::Lines, make<IndexAVCompute>, {"AV", {kWhite, kYellow, kGreen}, {}, Title::BelowPane, 100}},
+        {9, PaneKind::Lines, make<IndexPBXCompute>,
+         {"PBX", {kWhite, kYellow, kPurple, kRed, kGreen, kBlue}, {}, Title::AtBottomLeft, 90}},
+        {10, PaneKind::Lines, make<IndexMKLCompute>, {"MKL", {kWhite, kYellow, kPurple, kRed}, {}, Title::BelowPane, 90}},
+        {12, PaneKind::Candles, make<IndexKLNACompute>, {"KLNA", {}, {}, Title::BelowPane, 0}},
+        {14, PaneKind::Lines, make<IndexBBICompute>, {"BBI", {kWhite}, {}, Title::BelowPane, 100}},
+        {15, PaneKind::Lines, make<IndexDMACompute>, {"DMA", {kWhite, kYellow}, {}, Title::BelowPane, 100, 9, true}},
+        {16, PaneKind::Lines, make<IndexDMICompute>, {"DMI", {kWhite, kYellow, kPurple, kRed}, {}, Title::BelowPane, 80}},
+        {20, PaneKind::Macd, make<IndexMACDCompute>, {"MACD", {kWhite, kYellow}, {kWhite, kYellow, kRed}, Title::LeftAboveBottom, 80}},
+        {26, PaneKind::Lines, make<IndexBIASCompute>,
+         {"BIAS", {kWhite, kYellow, kPurple}, {kWhite, kYellow, kOrange}, Title::LeftAboveBottom, 80, 8, false, true}},
+        {47, PaneKind::Volume, make<IndexVolCompute>, kVolStyle},
+    };
+    return rows;
+}
+
+std::unique_ptr<IndicatorPane> makePane(PaneKind kind, SharedBarColumns& columns,
+                                        std::unique_ptr<IndicatorCompute> compute, const IndicatorStyle& style,
+                                        qreal above, qreal height) {
+    switch (kind) {
+    case PaneKind::Volume: return std::make_unique<VolumePane>(columns, std::move(compute), style, above, height);
+    case PaneKind::Macd: return std::make_unique<MacdPane>(columns, std::move(compute), style, above, height);
+    case PaneKind::Candles: return std::make_unique<CandlePane>(columns, std::move(compute), style, above, height);
+    case PaneKind::Lines: break;
+    }
+    return std::make_unique<IndicatorPane>(columns, std::move(compute), style, above, height);
+}
+
+QString labelText(int64_t value) { return QString::number(value); }
+
+// Digits as the labels count them: a negative value counts as one digit.
+int32_t digitsOf(int64_t value) {
+    if (value <= 0) return 1;
+    int32_t digits = 0;
+    for (; value > 0; value /= 10) ++digits;
+    return digits;
+}
+
+}  // namespace
+
+IndicatorPane::IndicatorPane(SharedBarColumns& columns, std::unique_ptr<IndicatorCompute> compute,
+                             IndicatorStyle style, qreal heightAboveBottom, qreal plotHeight)
+    : KLinePaneWindow(columns), compute_(std::move(compute)), style_(std::move(style)),
+      heightAboveBottom_(heightAboveBottom), plotHeight_(plotHeight) {}
+
+std::unique_ptr<IndicatorPane> IndicatorPane::forMenuTag(int32_t tag, SharedBarColumns& columns,
+                                                         const KLinePaneWindow& source, qreal above,
+                                                         qreal height) {
+    std::unique_ptr<IndicatorPane> pane;
+    for (const MenuRow& row : menuRows()) {
+        if (row.tag == tag) pane = makePane(row.kind, columns, row.make(), row.style, above, height);
+    }
+    if (!pane) pane = std::make_unique<IndicatorPane>(columns, make<IndexKDJCompute>(), kKdjStyle, above, height);
+    pane->takeOver(source);
+    return pane;
+}
+
+std::unique_ptr<IndicatorPane> IndicatorPane::volumePane(SharedBarColumns& columns) {
+    return std::make_unique<VolumePane>(columns, make<IndexVolCompute>(), kVolStyle, kVolumeHeightAboveBottom,
+                                        kVolumePlotHeight);
+}
+
+std::unique_ptr<IndicatorPane> IndicatorPane::mdiPane(SharedBarColumns& columns) {
+    return std::make_unique<MdiPane>(columns, make<IndexMDICompute>(),
+                                     IndicatorStyle{"MDI", {}, {}, Title::BelowPane, 100, 9, true},
+                                     kIndicatorHeightAboveBottom, kIndicatorPlotHeight);
+}
+
+void IndicatorPane::dataChanged(const BarColumns& columns, int32_t from) {
+    const int32_t computed = compute_->seriesCount() > 0 ? compute_->series(0).dataCount() : 0;
+    if (from == 0 || computed == 0) compute_->calcuIndexValue(columns);
+    else if (columns.count() > computed) compute_->addData(columns, from);
+    else compute_->updateLastData(columns);
+}
+
+int32_t IndicatorPane::lineCount() const {
+    switch (style_.source) {
+    case Source::Closes:
+    case Source::Opens: return 1;
+    case Source::Lines: break;
+    }
+    return std::min<int32_t>(compute_->seriesCount(), static_cast<int32_t>(style_.lineColors.size()));
+}
+
+const NSIntArray& IndicatorPane::sourceSeries(int32_t line) const {
+    switch (style_.source) {
+    case Source::Closes: return columns().close();
+    case Source::Opens: return columns().open();
+    case Source::Lines: break;
+    }
+    return compute_->series(line);
+}
+
+ValueRange IndicatorPane::visibleRange() const {
+    return compute_->valueRange(records(), visibleBegin(), visibleEnd());
+}
+
+qreal IndicatorPane::yOf(int64_t value) const {
+    const double span = static_cast<double>(range_.maxValue) - static_cast<double>(range_.minValue);
+    if (span <= 0) return bottom();
+    return bottom() - (static_cast<double>(value) - static_cast<double>(range_.minValue)) * plotHeight_ / span;
+}
+
+void IndicatorPane::prepareDrawing(PaneDrawing& drawing) {
+    top_ = viewSize().height() - heightAboveBottom_;
+    if (hasWindow()) range_ = visibleRange();
+    prepareGrid(drawing);
+    if (hasWindow() && range_.maxValue > range_.minValue) prepareSeries(drawing);
+    prepareLabels(drawing);
+}
+
+void IndicatorPane::prepareGrid(PaneDrawing& drawing) const {
+    const qreal W = viewSize().width();
+    const int32_t divisions = compute_->labelGrid().divisions;
+    drawing.dashed({60, top_}, {64, top_});
+    for (int k = 1; k <= divisions; ++k) {
+        const qreal y = std::trunc(top_ + k * plotHeight_ / divisions);
+        drawing.dashed({60, y}, {W, y});
+    }
+}
+
+void IndicatorPane::prepareSeries(PaneDrawing& drawing) const {
+    const float cx = cxPerLine();
+    const qreal offset = style_.pointsAtSlotLeft ? 0.0 : cx / 2.0;
+    const kline_index_params params = compute_->getIndexParams();
+    const int32_t periods[] = {params.param0, params.param1, params.param2, params.param3};
+    for (int32_t line = 0; line < lineCount(); ++line) {
+        const NSIntArray& series = sourceSeries(line);
+        int32_t first = visibleBegin();
+        // Lines drawn from their period on skip the bars whose average is not yet defined.
+        if (style_.pointsAtSlotLeft && line < 4) first = std::min(std::max(first, periods[line]), visibleEnd() - 1);
+        QPointF previous;
+        for (int32_t i = first; i < visibleEnd(); ++i) {
+            const QPointF point(slotLeft(i) + offset, yOf(series.getIntAtIndex(i)));
+            if (i > first) drawing.line(previous, point, style_.lineColors[static_cast<size_t>(line)]);
+            previous = point;
+        }
+    }
+}
+
+void IndicatorPane::prepareTitle(PaneDrawing& drawing) const {
+    if (title_.isEmpty()) return;
+    const qreal B = bottom();
+    QPointF at;
+    switch (style_.title) {
+    case Title::BelowPane: at = {0, B + 5}; break;
+    case Title::InsideLeft: at = {30, B - 10}; break;
+    case Title::LeftAboveBottom: at = {20, B - 10}; break;
+    case Title::AtBottomLeft: at = {20, B}; break;
+    case Title::VolumeCorner: at = {15, B - 15}; break;
+    }
+    drawing.text(at, title_, kYellow, 12);
+}
+
+void IndicatorPane::prepareLabels(PaneDrawing& drawing) const {
+    prepareTitle(drawing);
+    const LabelGrid& grid = compute_->labelGrid();
+    const std::vector<int64_t> values = compute_->labelValues(range_, dataNum() > 0);
+    const qreal d = plotHeight_ / grid.divisions;
+    const auto width = [&](int64_t v) {
+        return style_.pixelsPerDigit * digitsOf(style_.digitsOfMagnitude ? std::llabs(v) : v);
+    };
+    if (grid.kind == LabelGrid::Kind::AroundZero) {
+        const qreal mid = top_ + plotHeight_ / 2;
+        drawing.text({52, mid - 10}, QStringLiteral("0"), kRed, 10);
+        for (size_t j = 0; j < values.size(); ++j) {
+            const int32_t k = grid.firstLabel + static_cast<int32_t>(j);
+            const int64_t v = values[j];
+            const qreal w = style_.pixelsPerDigit * digitsOf(std::llabs(v));
+            drawing.text({52 - w, mid - 10 + k * d}, QStringLiteral("-%1").arg(v), kWhite, 10);
+            drawing.text({60 - w, mid - 10 - k * d}, labelText(v), kWhite, 10);
+        }
+        return;
+    }
+    for (size_t j = 0; j < values.size(); ++j) {
+        const int32_t k = grid.firstLabel + static_cast<int32_t>(j);
+        const int64_t v = values[j];
+        drawing.text({std::max<qreal>(0, 60 - width(v)), bottom() - 10 - k * d}, labelText(v), kWhite, 10);
+    }
+}
+
+std::vector<ReadOutItem> IndicatorPane::readOut(int32_t bar) const {
+    const bool inside = bar >= 0 && bar < dataNum();
+    std::vector<ReadOutItem> items;
+    if (style_.source != Source::Lines) {
+        if (!inside) return {};
+        const IndicatorBar& record = records()[static_cast<size_t>(bar)];
+        const bool closes = style_.source == Source::Closes;
+        items.push_back({QStringLiteral("%1 = %2").arg(closes ? "Close" : "Open").arg(closes ? record.closePrice
+                                                                                              : record.openPrice),
+                         kWhite});
+        return items;
+    }
+    const auto& colors = style_.readOutColors.empty() ? style_.lineColors : style_.readOutColors;
+    const int32_t count = std::min<int32_t>(compute_->seriesCount(), static_cast<int32_t>(colors.size()));
+    for (int32_t line = 0; line < count; ++line) {
+        QString text = QString::fromStdString(compute_->seriesLabel(line));
+        if (inside) text += QString::number(compute_->series(line).getIntAtIndex(bar));
+        items.push_back({text, colors[static_cast<size_t>(line)]});
+    }
+    return items;
+}
+
+void IndicatorPane::drawReadOut(ChartPainter& painter, int32_t bar) const {
+    const std::vector<ReadOutItem> items = readOut(bar);
+    for (size_t k = 0; k < items.size(); ++k) {
+        painter.drawText({100.0 + style_.readOutStep * static_cast<qreal>(k), top_ - 20}, items[k].text,
+                         items[k].color, 10);
+    }
+}
+
+}  // namespace nuvela

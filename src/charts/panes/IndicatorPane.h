@@ -1,0 +1,104 @@
+#pragma once
+// The lower panes of the K-line chart: the volume pane and the pane of the indicator chosen
+// from the chart's menu. Every indicator is a row of one table (its computation, line
+// colours, title place, label width and read-out spacing) drawn by one pane; the volume
+// columns, the MACD histogram and the candlestick pane draw what lines cannot.
+//
+// A pane sits `heightAboveBottom` px above the chart's bottom edge and is `plotHeight` px
+// high: the volume pane 235 and 90, the indicator pane 125 and 100.
+#include "charts/panes/KLinePaneWindow.h"
+#include "indicators/compute/IndicatorCompute.h"
+
+#include <QColor>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace nuvela {
+
+// How an indicator is drawn.
+struct IndicatorStyle {
+    enum class Title { BelowPane, InsideLeft, LeftAboveBottom, AtBottomLeft, VolumeCorner };
+    enum class Source { Lines, Closes, Opens };
+    const char* name;
+    std::vector<QColor> lineColors;
+    std::vector<QColor> readOutColors;  // empty: the line colours
+    Title title = Title::BelowPane;
+    int32_t readOutStep = 100;
+    int32_t pixelsPerDigit = 8;
+    bool digitsOfMagnitude = false;  // labels measured by the digits of |v|
+    bool pointsAtSlotLeft = false;   // points at the slot's left edge, lines from their period on
+    Source source = Source::Lines;
+};
+
+// One read-out item: a text in its colour.
+struct ReadOutItem {
+    QString text;
+    QColor color;
+    bool operator==(const ReadOutItem&) const = default;
+};
+
+class IndicatorPane : public KLinePaneWindow {
+public:
+    static constexpr qreal kVolumeHeightAboveBottom = 235;
+    static constexpr qreal kVolumePlotHeight = 90;
+    static constexpr qreal kIndicatorHeightAboveBottom = 125;
+    static constexpr qreal kIndicatorPlotHeight = 100;
+
+    IndicatorPane(SharedBarColumns& columns, std::unique_ptr<IndicatorCompute> compute,
+                  IndicatorStyle style, qreal heightAboveBottom, qreal plotHeight);
+
+    // The menu tag's pane: volume, MACD, candlesticks or a line indicator; KDJ for a tag the
+    // menu does not name. Starts with the given pane's bars and window, computed.
+    static std::unique_ptr<IndicatorPane> forMenuTag(int32_t tag, SharedBarColumns& columns,
+                                                     const KLinePaneWindow& source,
+                                                     qreal heightAboveBottom = kIndicatorHeightAboveBottom,
+                                                     qreal plotHeight = kIndicatorPlotHeight);
+    // The fixed volume pane between the price and the indicator pane.
+    static std::unique_ptr<IndicatorPane> volumePane(SharedBarColumns& columns);
+    // A pane of the directional-movement lines that computes nothing; no menu tag makes it.
+    static std::unique_ptr<IndicatorPane> mdiPane(SharedBarColumns& columns);
+
+    const char* name() const { return style_.name; }
+    void setTitle(QString title) { title_ = std::move(title); }
+    const QString& title() const { return title_; }
+    const IndicatorCompute& compute() const { return *compute_; }
+    const ValueRange& range() const { return range_; }
+    qreal top() const { return top_; }
+    qreal bottom() const { return top_ + plotHeight_; }
+
+    // The read-out of bar `bar` (bare labels outside the bars).
+    virtual std::vector<ReadOutItem> readOut(int32_t bar) const;
+    // Draws the read-out row just above the pane.
+    void drawReadOut(ChartPainter& painter, int32_t bar) const;
+
+protected:
+    void dataChanged(const BarColumns& columns, int32_t from) override;
+    void prepareDrawing(PaneDrawing& drawing) override;
+
+    virtual void prepareGrid(PaneDrawing& drawing) const;
+    virtual void prepareSeries(PaneDrawing& drawing) const;
+    virtual void prepareLabels(PaneDrawing& drawing) const;
+    virtual ValueRange visibleRange() const;
+
+    void prepareTitle(PaneDrawing& drawing) const;
+    qreal yOf(int64_t value) const;
+    qreal plotHeight() const { return plotHeight_; }
+    const IndicatorStyle& style() const { return style_; }
+    bool hasWindow() const { return dataNum() > 0 && visibleEnd() > visibleBegin() && cxPerLine() > 0; }
+
+private:
+    const NSIntArray& sourceSeries(int32_t line) const;
+    int32_t lineCount() const;
+
+    std::unique_ptr<IndicatorCompute> compute_;
+    IndicatorStyle style_;
+    qreal heightAboveBottom_;
+    qreal plotHeight_;
+    qreal top_ = 0;
+    ValueRange range_ = kUnsetRange;
+    QString title_;
+};
+
+}  // namespace nuvela

@@ -1,0 +1,97 @@
+#include "charts/panes/KLinePaneWindow.h"
+
+#include "indicators/compute/PaneGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nuvela {
+
+IndicatorBar toIndicatorBar(const _tKLine& bar) {
+    return {bar.time,    bar.openPrice, bar.highPrice,   bar.lowPrice, bar.closePrice,
+            bar.holdVol, bar.acceptVol, bar.acceptMoney, bar.avPrice};
+}
+
+void KLinePaneWindow::takeOver(const KLinePaneWindow& other) {
+    records_ = other.records_;
+    first_ = other.first_;
+    perScreen_ = other.perScreen_;
+    cx_ = other.cx_;
+    size_ = other.size_;
+    changed(0);
+}
+
+void KLinePaneWindow::clearData() {
+    records_.clear();
+    first_ = 0;
+    columns_.reset();
+    changed(0);
+}
+
+bool KLinePaneWindow::showsNewest() const {
+    return records_.empty() || first_ + perScreen_ >= dataNum();
+}
+
+void KLinePaneWindow::addData(std::span<const _tKLine> bars) {
+    if (bars.empty()) return;
+    const bool followsNewest = showsNewest();
+    const int32_t oldCount = dataNum();
+    records_.reserve(records_.size() + bars.size());
+    for (const _tKLine& bar : bars) records_.push_back(toIndicatorBar(bar));
+    if (followsNewest) first_ = std::max(0, dataNum() - perScreen_);
+    changed(oldCount);
+}
+
+void KLinePaneWindow::updateLastData(const _tKLine& bar) {
+    if (records_.empty()) return;
+    records_.back() = toIndicatorBar(bar);
+    changed(dataNum() - 1);
+}
+
+void KLinePaneWindow::changeLineNum(int32_t step) {
+    const bool followsNewest = showsNewest();
+    const int32_t last = first_ + perScreen_;
+    if (step > 0 && perScreen_ > kFewestBarsPerScreen) perScreen_ -= kZoomStep;
+    if (step < 0 && perScreen_ < std::max(dataNum(), kDefaultBarsPerScreen)) perScreen_ += kZoomStep;
+    first_ = std::max(0, (followsNewest ? dataNum() : last) - perScreen_);
+}
+
+void KLinePaneWindow::setFirstIndex(int32_t delta) {
+    first_ = std::clamp(first_ + delta, 0, std::max(0, dataNum() - 1));
+}
+
+int32_t KLinePaneWindow::visibleBegin() const { return std::clamp(first_, 0, dataNum()); }
+
+int32_t KLinePaneWindow::visibleEnd() const {
+    return std::min(dataNum(), visibleBegin() + perScreen_);
+}
+
+int32_t KLinePaneWindow::slotLeft(int32_t index) const {
+    return barSlotLeft(cx_, perScreen_, visibleEnd(), index);
+}
+
+int32_t KLinePaneWindow::barAt(qreal x) const {
+    if (cx_ <= 0.0f || visibleEnd() <= visibleBegin()) return -1;
+    const int32_t end = visibleEnd();
+    // The slot function truncates; look near the estimate for the slot that holds x.
+    const auto estimate = static_cast<int32_t>(std::floor((x - kPlotLeft) / cx_)) - (perScreen_ - end);
+    for (int32_t i = estimate + 1; i >= estimate - 1; --i) {
+        if (i < visibleBegin() || i >= end) continue;
+        if (x < slotLeft(i)) continue;
+        return x < barSlotLeft(cx_, perScreen_, end, i + 1) ? i : -1;
+    }
+    return -1;
+}
+
+void KLinePaneWindow::prepare(QSizeF viewSize) {
+    size_ = viewSize;
+    cx_ = pixelsPerBar(static_cast<float>(viewSize.width()), perScreen_);
+    drawing_.clear();
+    prepareDrawing(drawing_);
+}
+
+void KLinePaneWindow::changed(int32_t from) {
+    dataChanged(columns_.follow(records_, from), from);
+}
+
+}  // namespace nuvela

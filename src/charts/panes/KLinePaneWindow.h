@@ -1,0 +1,80 @@
+#pragma once
+// The part every K-line pane shares: its own copy of the chart's bars, the visible window
+// (first bar, bars per screen) and the slot of each bar on the screen. A pane prepares its
+// drawing after each data, zoom or scroll step and after a resize; painting only walks what
+// was prepared. GUI thread only.
+#include "charts/kline/KLinePane.h"
+#include "charts/panes/PaneDrawing.h"
+#include "charts/panes/SharedBarColumns.h"
+#include "indicators/compute/IndicatorBar.h"
+
+#include <QSizeF>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace nuvela {
+
+IndicatorBar toIndicatorBar(const _tKLine& bar);
+
+class KLinePaneWindow : public KLinePane {
+public:
+    static constexpr int32_t kDefaultBarsPerScreen = 96;
+    static constexpr int32_t kFewestBarsPerScreen = 12;
+    static constexpr int32_t kZoomStep = 4;
+
+    explicit KLinePaneWindow(SharedBarColumns& columns) : columns_(columns) {}
+
+    // Takes over another pane's bars and window (a new indicator pane starts so).
+    void takeOver(const KLinePaneWindow& other);
+
+    void clearData() override;
+    void addData(std::span<const _tKLine> bars) override;
+    void updateLastData(const _tKLine& bar) override;
+    void changeLineNum(int32_t step) override;
+    void setFirstIndex(int32_t delta) override;
+    int32_t firstLineIndex() const override { return first_; }
+    int32_t dataNum() const override { return static_cast<int32_t>(records_.size()); }
+
+    int32_t barsPerScreen() const { return perScreen_; }
+    // The visible bars are [visibleBegin, visibleEnd).
+    int32_t visibleBegin() const;
+    int32_t visibleEnd() const;
+    std::span<const IndicatorBar> records() const { return records_; }
+
+    // Pixels per bar for the view size of the last preparation.
+    float cxPerLine() const { return cx_; }
+    // Left edge of the slot of bar i in the current window.
+    int32_t slotLeft(int32_t index) const;
+    // The bar whose slot holds x, or -1 when x lies left of the oldest or right of the
+    // newest bar of the window.
+    int32_t barAt(qreal x) const;
+
+    // Lays the pane out for a view of this size and prepares its drawing.
+    void prepare(QSizeF viewSize);
+    const PaneDrawing& drawing() const { return drawing_; }
+    QSizeF viewSize() const { return size_; }
+
+protected:
+    // The bars from `from` on changed (appended, replaced or all new): recompute.
+    virtual void dataChanged(const BarColumns& columns, int32_t from) = 0;
+    // Fills the drawing for the view size; the window and cx are set.
+    virtual void prepareDrawing(PaneDrawing& drawing) = 0;
+
+    const BarColumns& columns() const { return columns_.columns(); }
+
+private:
+    bool showsNewest() const;
+    void changed(int32_t from);
+
+    SharedBarColumns& columns_;
+    std::vector<IndicatorBar> records_;
+    int32_t first_ = 0;
+    int32_t perScreen_ = kDefaultBarsPerScreen;
+    float cx_ = 0.0f;
+    QSizeF size_;
+    PaneDrawing drawing_;
+};
+
+}  // namespace nuvela

@@ -1,0 +1,51 @@
+#pragma once
+// The price pane: the frame of the whole chart, the bars of the visible window as
+// candlesticks or OHLC bars (rising red, falling cyan), the 5-, 10- and 15-bar averages of
+// the close over them, and the price labels of the left margin in the product's decimals.
+#include "charts/panes/KLinePaneWindow.h"
+#include "indicators/compute/DrawKlineCompute.h"
+#include "indicators/compute/ValueScale.h"
+
+#include <QColor>
+
+namespace nuvela {
+
+enum class KLineBarStyle : int32_t { None = 0, Candles = 1, OhlcBars = 2 };
+
+class PricePane final : public KLinePaneWindow {
+public:
+    static constexpr qreal kTop = 20;
+    static constexpr qreal kBottomGap = 255;  // the price area ends this far above the bottom
+
+    explicit PricePane(SharedBarColumns& columns) : KLinePaneWindow(columns) {}
+
+    void setBarStyle(KLineBarStyle style) { style_ = style; }
+    KLineBarStyle barStyle() const { return style_; }
+    void setDecimals(uint32_t dot) { dot_ = dot; }
+
+    const DrawKlineCompute& averages() const { return averages_; }
+    const ValueRange& range() const { return range_; }
+    // The colour of the average drawn k-th (5 bars orange, 10 yellow, 15 green).
+    static QColor averageColor(int32_t overlay);
+
+    // y of a price in the last preparation's scale.
+    qreal yOf(int64_t value) const;
+
+protected:
+    void dataChanged(const BarColumns& columns, int32_t from) override;
+    void prepareDrawing(PaneDrawing& drawing) override;
+
+private:
+    void prepareFrame(PaneDrawing& drawing) const;
+    void prepareBars(PaneDrawing& drawing) const;
+    void prepareAverages(PaneDrawing& drawing) const;
+    void prepareLabels(PaneDrawing& drawing) const;
+
+    DrawKlineCompute averages_;
+    ValueRange range_ = kUnsetRange;
+    KLineBarStyle style_ = KLineBarStyle::None;
+    uint32_t dot_ = 0;
+    qreal bottom_ = 0;
+};
+
+}  // namespace nuvela

@@ -1,0 +1,493 @@
+// The K-line panes by their recorded draw calls: the window under zoom, scroll and new
+// bars, one slot per bar for candles, lines and columns, and each pane's edge cases (no
+// bars, a flat range, prices near the 32-bit limits, volumes of 0 and above 2^31).
+#include "charts/panes/IndicatorPane.h"
+#include "charts/panes/PricePane.h"
+#include "charts/support/RecordingChartPainter.h"
+#include "indicators/compute/IndexMACDCompute.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+namespace nuvela {
+namespace {
+
+using testing_charts::RecordingChartPainter;
+
+constexpr QSizeF kView{1000, 800};
+const QColor kRed(255, 0, 0);
+const QColor kCyan(0, 255, 255);
+const QColor kGreen(0, 255, 0);
+const QColor kBlack(0, 0, 0);
+
+_tKLine bar(int64_t i, int64_t open, int64_t high, int64_t low, int64_t close, int64_t volume = 100) {
+    return {3974400000 + i * 60, open, high, low, close, 0, volume, volume * close, close, 0};
+}
+
+// A wavy series: bar i rises and falls around 10000.
+std::vector<_tKLine> wavy(int32_t count) {
+    std::vector<_tKLine> bars;
+    for (int32_t i = 0; i < count; ++i) {
+        const int64_t base = 10000 + (i % 17) * 13 - (i % 5) * 29;
+        const int64_t close = base + ((i % 3) - 1) * 20;
+        bars.push_back(bar(i, base, std::max(base, close) + 15, std::min(base, close) - 15, close, 100 + (i % 7) * 50));
+    }
+    return bars;
+}
+
+RecordingChartPainter paintOf(const KLinePaneWindow& pane) {
+    RecordingChartPainter painter;
+    pane.drawing().paint(painter);
+    return painter;
+}
+
+struct Panes {
+    SharedBarColumns columns;
+    PricePane price{columns};
+    std::unique_ptr<IndicatorPane> volume = IndicatorPane::volumePane(columns);
+    void add(const std::vector<_tKLine>& bars) {
+        price.addData(bars);
+        volume->addData(bars);
+    }
+};
+
+// ---- the window --------------------------------------------------------------------------
+
+TEST(KLinePaneWindowTest, ZoomKeepsTheLastVisibleBarUnlessTheWindowEndedAtTheNewest) {
+    struct Case {
+        const char* name;
+        int32_t scrollBack;  // bars scrolled back before the zoom
+        int32_t step;
+        int32_t perScreen, first;
+    };
+    const Case cases[] = {
+        {"newest, in", 0, 1, 92, 208},
+        {"newest, out", 0, -1, 100, 200},
+        {"scrolled back, in", 30, 1, 92, 178},    // the window ended at bar 270 and still does
+        {"scrolled back, out", 30, -1, 100, 170},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Panes panes;
+        panes.add(wavy(300));
+        panes.price.setFirstIndex(-c.scrollBack);
+        panes.price.changeLineNum(c.step);
+        EXPECT_EQ(panes.price.barsPerScreen(), c.perScreen);
+        EXPECT_EQ(panes.price.firstLineIndex(), c.first);
+    }
+}
+
+TEST(KLinePaneWindowTest, ANewBarMovesTheWindowOnlyWhenItShowedTheNewest) {
+    Panes panes;
+    panes.add(wavy(200));
+    EXPECT_EQ(panes.price.firstLineIndex(), 104);
+    panes.price.addData(std::vector<_tKLine>{wavy(201).back()});
+    EXPECT_EQ(panes.price.firstLineIndex(), 105);
+    panes.price.setFirstIndex(-50);
+    panes.price.addData(std::vector<_tKLine>{wavy(202).back()});
+    EXPECT_EQ(panes.price.firstLineIndex(), 55);
+    EXPECT_EQ(panes.price.visibleEnd(), 151);
+}
+
+TEST(KLinePaneWindowTest, ZoomStopsAtTwelveAndAtTheLargerOfTheBarsAndNinetySix) {
+    Panes panes;
+    panes.add(wavy(98));
+    panes.price.changeLineNum(-1);
+    panes.price.changeLineNum(-1);
+    EXPECT_EQ(panes.price.barsPerScreen(), 100);
+    for (int i = 0; i < 30; ++i) panes.price.changeLineNum(1);
+    EXPECT_EQ(panes.price.barsPerScreen(), 12);
+}
+
+// ---- one slot per bar --------------------------------------------------------------------
+
+TEST(KLinePaneWindowTest, CandlesVolumeColumnsLinesAndTheCrossHairShareEachBarsSlot) {
+    Panes panes;
+    panes.price.setBarStyle(KLineBarStyle::Candles);
+    panes.add(wavy(300));
+    auto indicator = IndicatorPane::forMenuTag(20, panes.columns, panes.price);
+    for (KLinePaneWindow* pane : {static_cast<KLinePaneWindow*>(&panes.price),
+                                  static_cast<KLinePaneWindow*>(panes.volume.get()),
+                                  static_cast<KLinePaneWindow*>(indicator.get())}) {
+        pane->changeLineNum(-1);  // 100 per screen: 9.2 px a bar, slots of 9 and 10 px
+        pane->prepare(kView);
+    }
+    const KLinePaneWindow& price = panes.price;
+    for (int32_t i = price.visibleBegin(); i < price.visibleEnd(); ++i) {
+        const int32_t left = price.slotLeft(i);
+        ASSERT_EQ(price.barAt(left), i) << i;  // the cross-hair's x on the bar's left edge
+        ASSERT_EQ(price.barAt(left + 0.5), i) << i;
+        if (i > price.visibleBegin()) {
+            ASSERT_EQ(price.barAt(left - 0.5), i - 1) << i;
+        }
+        ASSERT_EQ(panes.volume->slotLeft(i), left);
+        ASSERT_EQ(indicator->slotLeft(i), left);
+    }
+    EXPECT_EQ(price.barAt(price.slotLeft(price.visibleBegin()) - 1), -1);
+    EXPECT_EQ(price.barAt(kView.width() - 20), -1);  // right of the newest bar
+
+    // Every wick stands inside its bar's slot, every column starts in it.
+    const RecordingChartPainter candles = paintOf(panes.price);
+    std::set<qreal> slotLefts;
+    for (int32_t i = price.visibleBegin(); i < price.visibleEnd(); ++i) slotLefts.insert(price.slotLeft(i));
+    int32_t wicks = 0;
+    for (const auto& line : candles.lines) {
+        if (line.from.x() != line.to.x() || line.from.x() <= 60 || line.color == Qt::white) continue;
+        const int32_t owner = price.barAt(line.from.x());
+        ASSERT_GE(owner, 0) << line.from.x();
+        ++wicks;
+    }
+    EXPECT_GE(wicks, price.visibleEnd() - price.visibleBegin());
+    for (const auto& fill : paintOf(*panes.volume).fills) {
+        EXPECT_TRUE(slotLefts.count(fill.rect.left() - 1)) << fill.rect.left();
+    }
+}
+
+// ---- price pane --------------------------------------------------------------------------
+
+struct PriceCase {
+    const char* name;
+    std::vector<_tKLine> bars;
+    KLineBarStyle style;
+};
+
+TEST(PricePaneTest, EveryBarStaysInsideThePriceAreaWhateverItsValues) {
+    const std::vector<PriceCase> cases{
+        {"flat", std::vector<_tKLine>(20, bar(0, 500, 500, 500, 500)), KLineBarStyle::Candles},
+        {"near the 32-bit limits",
+         {bar(0, -2147483000, 2147483000, -2147483000, 2147483000), bar(1, 2147483000, 2147483000, -2147483000, -2147483000),
+          bar(2, 0, 2147483647, -2147483647, 0)},
+         KLineBarStyle::Candles},
+        {"OHLC bars", wavy(150), KLineBarStyle::OhlcBars},
+        {"one bar", {bar(0, 100, 120, 90, 110)}, KLineBarStyle::Candles},
+    };
+    for (const PriceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Panes panes;
+        panes.price.setBarStyle(c.style);
+        panes.price.addData(c.bars);
+        panes.price.prepare(kView);
+        EXPECT_GT(panes.price.range().maxValue, panes.price.range().minValue);
+        const RecordingChartPainter painter = paintOf(panes.price);
+        const qreal bottom = kView.height() - 255;
+        int32_t coloured = 0;
+        for (const auto& line : painter.lines) {
+            if (line.color == Qt::white) continue;
+            ++coloured;
+            for (const QPointF p : {line.from, line.to}) {
+                EXPECT_GE(p.y(), 20) << p.x();
+                EXPECT_LE(p.y(), bottom) << p.x();
+            }
+        }
+        EXPECT_GT(coloured, 0);
+        for (const auto& rect : painter.fills) EXPECT_LE(rect.rect.bottom(), bottom + 1);
+        if (c.style == KLineBarStyle::OhlcBars) {
+            EXPECT_TRUE(painter.fills.empty());
+            EXPECT_TRUE(painter.outlines.empty());
+        }
+    }
+}
+
+TEST(PricePaneTest, RisingCandlesAreHollowRedFallingFilledCyanAndADojiTakesThePreviousClose) {
+    Panes panes;
+    panes.price.setBarStyle(KLineBarStyle::Candles);
+    panes.price.addData(std::vector<_tKLine>{bar(0, 100, 130, 90, 120), bar(1, 120, 125, 95, 100),
+                                             bar(2, 100, 110, 90, 100), bar(3, 90, 95, 85, 90)});
+    panes.price.prepare(kView);
+    const RecordingChartPainter painter = paintOf(panes.price);
+    ASSERT_EQ(painter.outlines.size(), 1u);
+    EXPECT_EQ(painter.outlines[0].color, kRed);
+    EXPECT_EQ(painter.outlines[0].rect.left(), panes.price.slotLeft(0) + 1);
+    ASSERT_EQ(painter.fills.size(), 1u);
+    EXPECT_EQ(painter.fills[0].color, kCyan);
+    EXPECT_EQ(painter.fills[0].rect.left(), panes.price.slotLeft(1) + 1);
+    // Bar 2 closes at 100 like bar 1: red; bar 3 at 90 below bar 2's 100: cyan.
+    const auto horizontalAt = [&](int32_t i) {
+        for (const auto& line : painter.lines)
+            if (line.from.y() == line.to.y() && line.from.x() == panes.price.slotLeft(i) + 1) return line.color;
+        return QColor();
+    };
+    EXPECT_EQ(horizontalAt(2), kRed);
+    EXPECT_EQ(horizontalAt(3), kCyan);
+}
+
+TEST(PricePaneTest, WithoutBarsOnlyTheFrameIsDrawn) {
+    Panes panes;
+    panes.price.setBarStyle(KLineBarStyle::Candles);
+    panes.price.prepare(kView);
+    const RecordingChartPainter painter = paintOf(panes.price);
+    EXPECT_TRUE(painter.fills.empty());
+    EXPECT_TRUE(painter.outlines.empty());
+    EXPECT_TRUE(painter.texts.empty());
+    for (const auto& line : painter.lines) EXPECT_EQ(line.color, Qt::white);
+    EXPECT_EQ(painter.lines.size(), 13u);  // eight frame lines, five price grid lines
+}
+
+TEST(PricePaneTest, ANewNewestBarMovesTheAveragesWithIt) {
+    Panes panes;
+    auto bars = wavy(40);
+    panes.price.addData(bars);
+    bars.back().closePrice += 500;
+    panes.price.updateLastData(bars.back());
+    PricePane fresh{panes.columns};
+    SharedBarColumns own;
+    PricePane reference{own};
+    reference.addData(bars);
+    for (int32_t k = 0; k < 3; ++k)
+        EXPECT_EQ(panes.price.averages().averageSeries(k).getArray(), reference.averages().averageSeries(k).getArray());
+}
+
+TEST(PricePaneTest, PriceLabelsUseTheProductsDecimals) {
+    Panes panes;
+    panes.price.setDecimals(2);
+    panes.price.addData(std::vector<_tKLine>{bar(0, 1000, 1110, 1000, 1100), bar(1, 1100, 1110, 1000, 1000)});
+    panes.price.prepare(kView);
+    const RecordingChartPainter painter = paintOf(panes.price);
+    ASSERT_EQ(painter.texts.size(), 5u);
+    EXPECT_EQ(painter.texts[0].text, "10.10");  // 1000 + (110 / 11) * 1
+    for (const auto& text : painter.texts) EXPECT_GE(text.topLeft.x(), 0);
+}
+
+// ---- volume pane -------------------------------------------------------------------------
+
+TEST(VolumePaneTest, ColumnsStandOnTheBottomScaledToTheLargestVisibleVolume) {
+    struct Case {
+        const char* name;
+        std::vector<_tKLine> bars;
+        std::vector<qreal> heights;
+        std::vector<QColor> colors;  // fill colour of each drawn column
+    };
+    const std::vector<Case> cases{
+        {"1000 and 500", {bar(0, 10, 12, 9, 11, 1000), bar(1, 11, 12, 9, 10, 500)}, {90, 45}, {kBlack, kCyan}},
+        {"maximum 0 draws nothing", {bar(0, 10, 12, 9, 11, 0), bar(1, 11, 12, 9, 10, 0)}, {}, {}},
+        {"above 2^31", {bar(0, 10, 12, 9, 10, 6000000000), bar(1, 11, 12, 9, 10, 3000000000)}, {90, 45}, {kBlack, kCyan}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Panes panes;
+        panes.volume->addData(c.bars);
+        panes.volume->prepare(kView);
+        const RecordingChartPainter painter = paintOf(*panes.volume);
+        ASSERT_EQ(painter.fills.size(), c.heights.size());
+        for (size_t i = 0; i < c.heights.size(); ++i) {
+            EXPECT_EQ(painter.fills[i].rect.height(), c.heights[i]);
+            EXPECT_EQ(painter.fills[i].rect.bottom(), kView.height() - 145);
+            EXPECT_EQ(painter.fills[i].color, c.colors[i]);
+        }
+        // A column at or above its open is hollow: outlined red over black.
+        for (const auto& outline : painter.outlines) EXPECT_EQ(outline.color, kRed);
+    }
+    Panes big;
+    big.volume->addData(std::vector<_tKLine>{bar(0, 10, 12, 9, 10, 6000000000)});
+    EXPECT_EQ(big.volume->readOut(0).at(0).text, "vol=6000000000");
+    EXPECT_EQ(big.volume->readOut(5).at(0).text, "vol= ");
+}
+
+TEST(VolumePaneTest, LabelsReadTheSixthsOfTheMaximum) {
+    Panes panes;
+    panes.volume->addData(std::vector<_tKLine>{bar(0, 10, 12, 9, 11, 1000), bar(1, 11, 12, 9, 10, 500)});
+    panes.volume->prepare(kView);
+    std::vector<QString> labels;
+    for (const auto& text : paintOf(*panes.volume).texts) labels.push_back(text.text);
+    EXPECT_EQ(labels, (std::vector<QString>{"166", "332", "498", "664", "830"}));
+}
+
+// ---- indicator panes ---------------------------------------------------------------------
+
+TEST(IndicatorPaneTest, MenuTagsChooseTheirPanesAndNoTagChoosesMdi) {
+    const std::vector<std::pair<int32_t, std::string>> cases{
+        {13, "KDJ"}, {47, "VOL"}, {20, "MACD"}, {1, "BOLL"}, {2, "CDP"}, {3, "ENV"}, {4, "MIKE"},
+        {5, "BBIBOLL"}, {6, "Close"}, {7, "Open"}, {8, "AV"}, {9, "PBX"}, {10, "MKL"}, {12, "KLNA"},
+        {14, "BBI"}, {15, "DMA"}, {16, "DMI"}, {26, "BIAS"}, {0, "KDJ"}, {11, "KDJ"}, {31, "KDJ"}, {-3, "KDJ"}, {48, "KDJ"}};
+    Panes panes;
+    for (const auto& [tag, name] : cases) {
+        EXPECT_EQ(IndicatorPane::forMenuTag(tag, panes.columns, panes.price)->name(), name) << tag;
+    }
+    for (int32_t tag = -5; tag < 200; ++tag) {
+        EXPECT_STRNE(IndicatorPane::forMenuTag(tag, panes.columns, panes.price)->name(), "MDI") << tag;
+    }
+}
+
+// Every indicator, on ordinary bars, on flat bars and near the 32-bit limits, draws inside
+// its pane and between the plot's edges.
+TEST(IndicatorPaneTest, EveryIndicatorDrawsInsideItsPane) {
+    std::vector<_tKLine> extreme;
+    for (int32_t i = 0; i < 60; ++i) {
+        const int64_t p = (i % 2) ? 2147480000 : -2147480000;
+        extreme.push_back(bar(i, p, 2147483000, -2147483000, -p, 4000000000));
+    }
+    const std::vector<std::pair<const char*, std::vector<_tKLine>>> series{
+        {"wavy", wavy(300)}, {"flat", std::vector<_tKLine>(50, bar(0, 700, 700, 700, 700))}, {"extreme", extreme}};
+    const int32_t tags[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 20, 26, 47};
+    for (const auto& [name, bars] : series) {
+        for (const int32_t tag : tags) {
+            SCOPED_TRACE(std::string(name) + " tag " + std::to_string(tag));
+            Panes panes;
+            panes.add(bars);
+            auto pane = IndicatorPane::forMenuTag(tag, panes.columns, panes.price);
+            pane->prepare(kView);
+            const RecordingChartPainter painter = paintOf(*pane);
+            const qreal top = kView.height() - 125;
+            const qreal bottom = kView.height() - 25;
+            int32_t drawn = 0;
+            for (const auto& line : painter.lines) {
+                if (!line.dash.isEmpty()) continue;  // the grid
+                ++drawn;
+                for (const QPointF p : {line.from, line.to}) {
+                    ASSERT_GE(p.y(), top - 0.01);
+                    ASSERT_LE(p.y(), bottom + 0.01);
+                    ASSERT_GE(p.x(), 60);
+                    ASSERT_LE(p.x(), kView.width() - 20);
+                }
+            }
+            for (const auto& fill : painter.fills) {
+                ASSERT_GE(fill.rect.top(), top - 0.01);
+                ASSERT_LE(fill.rect.bottom(), bottom + 1);
+            }
+            if (std::string(name) == "wavy") {
+                EXPECT_GT(drawn + static_cast<int>(painter.fills.size()), 0);
+            }
+            EXPECT_FALSE(painter.texts.empty());
+        }
+    }
+}
+
+TEST(IndicatorPaneTest, MacdHistogramRisesRedAndFallsGreenFromTheMiddleLine) {
+    Panes panes;
+    panes.add(wavy(120));
+    auto pane = IndicatorPane::forMenuTag(20, panes.columns, panes.price);
+    pane->prepare(kView);
+    const NSIntArray& macd = pane->compute().series(IndexMACDCompute::kMACD);
+    const qreal zero = std::trunc(kView.height() - 25 - 50);
+    int32_t red = 0, green = 0;
+    for (const auto& line : paintOf(*pane).lines) {
+        if (line.from.x() != line.to.x() || line.from.y() != zero) continue;
+        const int32_t i = pane->barAt(line.from.x());
+        ASSERT_GE(i, 0);
+        if (macd.getIntAtIndex(i) > 0) {
+            EXPECT_EQ(line.color, kRed);
+            EXPECT_LT(line.to.y(), zero);
+            ++red;
+        } else {
+            EXPECT_EQ(line.color, kGreen);
+            EXPECT_GT(line.to.y(), zero);
+            ++green;
+        }
+    }
+    EXPECT_GT(red, 0);
+    EXPECT_GT(green, 0);
+    EXPECT_EQ(pane->readOut(-1).at(2).text, "macd=");
+    EXPECT_EQ(pane->readOut(-1).at(2).color, QColor(0, 0, 255));
+}
+
+TEST(IndicatorPaneTest, ReadOutsCarryValuesInsideTheBarsAndBareLabelsOutside) {
+    Panes panes;
+    panes.add({bar(0, 100, 110, 90, 105)});
+    auto kdj = IndicatorPane::forMenuTag(13, panes.columns, panes.price);
+    EXPECT_EQ(kdj->readOut(0), (std::vector<ReadOutItem>{{"K=75", Qt::white}, {"D=75", QColor(255, 255, 0)},
+                                                          {"J=75", QColor(255, 128, 0)}}));
+    EXPECT_EQ(kdj->readOut(1).at(0).text, "K=");
+    auto close = IndicatorPane::forMenuTag(6, panes.columns, panes.price);
+    EXPECT_EQ(close->readOut(0).at(0).text, "Close = 105");
+}
+
+TEST(IndicatorPaneTest, MdiDrawsLabelsOfZeroAndNoLine) {
+    Panes panes;
+    auto mdi = IndicatorPane::mdiPane(panes.columns);
+    mdi->addData(wavy(50));
+    mdi->prepare(kView);
+    const RecordingChartPainter painter = paintOf(*mdi);
+    for (const auto& line : painter.lines) EXPECT_FALSE(line.dash.isEmpty());
+    ASSERT_EQ(painter.texts.size(), 5u);
+    for (const auto& text : painter.texts) EXPECT_EQ(text.text, "0");
+}
+
+TEST(IndicatorPaneTest, BiasLabelsReadTheSymmetricScaleAroundZero) {
+    Panes panes;
+    panes.add(wavy(80));
+    auto bias = IndicatorPane::forMenuTag(26, panes.columns, panes.price);
+    bias->prepare(kView);
+    EXPECT_EQ(bias->range().maxValue, -bias->range().minValue);
+    const RecordingChartPainter painter = paintOf(*bias);
+    const int64_t step = (bias->range().maxValue - bias->range().minValue) / 6;
+    std::set<QString> texts;
+    for (const auto& text : painter.texts) texts.insert(text.text);
+    for (const QString& expected : {QString("0"), QString::number(step), QString("-%1").arg(step), QString::number(2 * step)})
+        EXPECT_TRUE(texts.count(expected)) << expected.toStdString();
+}
+
+// ---- the columns shared by the panes -----------------------------------------------------
+
+TEST(SharedBarColumnsTest, OneDataChangeBuildsTheColumnsOnceForEveryPane) {
+    Panes panes;
+    auto indicator = IndicatorPane::forMenuTag(20, panes.columns, panes.price);
+    const auto bars = wavy(100);
+    const auto feed = [&](auto step) {
+        step(static_cast<KLinePane&>(panes.price));
+        step(static_cast<KLinePane&>(*indicator));
+        step(static_cast<KLinePane&>(*panes.volume));
+    };
+    feed([&](KLinePane& pane) { pane.addData(std::span(bars).first(99)); });
+    EXPECT_EQ(panes.columns.rebuilds(), 1);
+    feed([&](KLinePane& pane) { pane.addData(std::span(bars).last(1)); });
+    EXPECT_EQ(panes.columns.rebuilds(), 2);
+    _tKLine changed = bars.back();
+    changed.closePrice += 7;
+    feed([&](KLinePane& pane) { pane.updateLastData(changed); });
+    EXPECT_EQ(panes.columns.rebuilds(), 3);
+    EXPECT_EQ(panes.columns.columns().close().getIntAtIndex(99), static_cast<int32_t>(changed.closePrice));
+    // The indicator follows the changed bar as a full computation would.
+    SharedBarColumns own;
+    PricePane source{own};
+    auto copy = bars;
+    copy.back() = changed;
+    source.addData(copy);
+    auto reference = IndicatorPane::forMenuTag(20, own, source);
+    for (int32_t line = 0; line < 3; ++line)
+        EXPECT_EQ(indicator->compute().series(line).getArray(), reference->compute().series(line).getArray());
+}
+
+}  // namespace
+}  // namespace nuvela
+
+namespace nuvela {
+namespace {
+
+// The batched lines and outlines cover exactly the pixels of the one-by-one operations.
+TEST(ChartPainterBatchTest, BatchesPaintTheSamePixelsAsSingleOperations) {
+    const QVector<QLineF> lines{{10, 5, 10, 40}, {20, 40, 20, 5}, {5, 50, 60, 50}, {3, 3, 30, 20}, {12.6, 7, 12.6, 19}};
+    const QVector<QRectF> rects{{30, 10, 7, 20}, {40, 10, 2, 2}, {50, 10, 1, 9}};
+    const auto render = [&](bool batched) {
+        QImage image(80, 80, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        QtChartPainter chart(painter);
+        if (batched) {
+            chart.strokeLines(lines, Qt::red, 1);
+            chart.strokeRects(rects, Qt::cyan);
+        } else {
+            for (const QLineF& line : lines) chart.strokeLine(line.p1(), line.p2(), Qt::red, 1, {});
+            for (const QRectF& rect : rects) chart.strokeRect(rect, Qt::cyan);
+        }
+        return image;
+    };
+    const QImage single = render(false);
+    const QImage batched = render(true);
+    int32_t differing = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x) {
+            if (single.pixel(x, y) == batched.pixel(x, y)) continue;
+            ++differing;
+            ADD_FAILURE() << x << "," << y << " " << std::hex << single.pixel(x, y) << " " << batched.pixel(x, y);
+        }
+    EXPECT_EQ(differing, 0);
+}
+
+}  // namespace
+}  // namespace nuvela

@@ -1,0 +1,322 @@
+// The K-line chart widget on the offscreen platform, with scripted history answers: what
+// it draws, the cross-hair and the bar box, the wheel and the keys, paging triggered by
+// scroll and zoom (never by painting), and the indicator menu.
+#include "charts/KLineView.h"
+
+#include "KLineTestSeries.h"
+#include "charts/kit/ChartTimeText.h"
+#include "charts/kit/LeftHQView.h"
+#include "charts/support/RecordingChartPainter.h"
+#include "foundation/APIndicator.h"
+#include "foundation/APKLineEx.h"
+#include "foundation/catalogue/ProductCodeV3.h"
+#include "quote/Vesk3Context.h"
+#include "quote/Vesk3Event.h"
+#include "quote/messages/TQuoteHisV3.h"
+#include "shell/kit/APProgressIndicator.h"
+
+#include <QImage>
+#include <QPainter>
+#include "charts/kit/ChartPainter.h"
+#include <QMenu>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+namespace nuvela {
+namespace {
+
+using testing_charts::RecordingChartPainter;
+
+class RecordingSender : public KLineHistorySender {
+public:
+    bool sendHistory(int32_t, std::shared_ptr<TQuoteHisV3> request) override {
+        asked.push_back(std::move(request));
+        return true;
+    }
+    std::vector<std::shared_ptr<TQuoteHisV3>> asked;
+};
+
+ProductPtr copper() {
+    auto product = std::make_shared<ProductCodeV3>();
+    product->setCodeIndex(7);
+    product->setName("Copper");
+    product->setDot(0);
+    product->setValid(true);
+    product->setProductCodeType(0);
+    return product;
+}
+
+// Bar i of `count` day bars: candles that rise and fall in turn.
+std::vector<_tKLine> dayBars(std::size_t count) {
+    auto bars = kline_test::series(count, kline_test::wire(2010, 1, 4), 86400);
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        if (i % 2) std::swap(bars[i].openPrice, bars[i].closePrice), bars[i].openPrice += 6;
+    }
+    return bars;
+}
+
+class KLineViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto owned = std::make_unique<RecordingSender>();
+        sender = owned.get();
+        view = new KLineView(&page, std::move(owned));
+        page.resize(1000, 800);
+        view->setGeometry(0, 0, 1000, 800);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    }
+
+    // Day bars of the catalogue, for copper, with the bar style given.
+    void choosePeriod(int32_t barStyle = 1) {
+        APKLineEx& catalogue = APKLineEx::getInstance();
+        catalogue.setCurrentSelectKLineType(barStyle);
+        catalogue.setCurrentSelectPeriod(catalogue.findAPKLineByKLinePeriodType(21));
+        view->actionPerformed(kActionKLinePeriod, &catalogue, copper());
+    }
+    // Answers every outstanding request from `all` until none is out.
+    void answerAll(const std::vector<_tKLine>& all) {
+        while (view->data().busy()) {
+            const auto request = sender->asked.back();
+            kline_test::answerFrom(*request, all);
+            auto context = std::make_shared<Vesk3Context>();
+            context->set_request(request);
+            view->onEvent(std::make_shared<Vesk3Event>(context));
+        }
+    }
+    void moveTo(QPointF at) {
+        QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &move);
+    }
+    void wheel(int delta) {
+        QWheelEvent event(QPointF(300, 300), view->mapToGlobal(QPointF(300, 300)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view, &event);
+    }
+
+    QWidget page;
+    KLineView* view = nullptr;
+    RecordingSender* sender = nullptr;
+};
+
+TEST_F(KLineViewTest, AHistoryDrawsCandlesTitleAndAllThreePanes) {
+    choosePeriod();
+    EXPECT_TRUE(view->busyIndicator()->isVisible());
+    answerAll(dayBars(120));
+    EXPECT_FALSE(view->busyIndicator()->isVisible());
+    RecordingChartPainter painter;
+    view->paintChart(painter);
+    ASSERT_FALSE(painter.texts.empty());
+    EXPECT_EQ(painter.texts.front().text, "Copper--" + QString::fromStdString(
+                                              APKLineEx::getInstance().findAPKLineByKLinePeriodType(21)->klinePeriodTypeName()) +
+                                              "线");
+    EXPECT_EQ(view->pricePane().dataNum(), 120);
+    EXPECT_EQ(view->volumePane().dataNum(), 120);
+    EXPECT_EQ(view->indicatorPane().dataNum(), 120);
+    EXPECT_STREQ(view->indicatorPane().name(), "KDJ");
+    // 96 visible bars: half rising (hollow), half falling (filled cyan) in the price pane.
+    int32_t cyan = 0;
+    for (const auto& fill : painter.fills) cyan += fill.color == QColor(0, 255, 255) && fill.rect.bottom() < 800 - 255 + 2;
+    EXPECT_EQ(cyan, 48);
+
+    // The painted image shows them in their colours.
+    const QImage image = view->grab().toImage();
+    const int32_t newest = view->pricePane().dataNum() - 1;  // falls (odd index)
+    const int x = view->pricePane().slotLeft(newest) + 3;
+    const int y = static_cast<int>((view->pricePane().yOf(dayBars(120)[newest].openPrice) +
+                                    view->pricePane().yOf(dayBars(120)[newest].closePrice)) / 2);
+    EXPECT_EQ(image.pixelColor(x, y), QColor(0, 255, 255));
+}
+
+TEST_F(KLineViewTest, TheCrossHairFeedsTheBarBoxAndTheFirstBarHasNoReference) {
+    choosePeriod();
+    const auto bars = dayBars(40);
+    answerAll(bars);
+    const PricePane& price = view->pricePane();
+    const struct {
+        int32_t bar;
+        int64_t reference;
+    } cases[] = {{0, 0}, {1, bars[0].avPrice}, {39, bars[38].avPrice}};
+    for (const auto& c : cases) {
+        moveTo(QPointF(price.slotLeft(c.bar), 300));
+        EXPECT_EQ(view->crossHairBar(), c.bar);
+        EXPECT_EQ(view->barBox()->shownBar().time, bars[static_cast<size_t>(c.bar)].time);
+        EXPECT_EQ(view->barBox()->referenceClose(), c.reference);
+        EXPECT_EQ(view->crossHairTimeText(), ChartTimeText::format(bars[static_cast<size_t>(c.bar)].time, "yyyyMMdd"));
+    }
+    // Left of the oldest of 40 bars on a 96-bar screen: no bar, the box keeps its bar.
+    moveTo(QPointF(100, 300));
+    EXPECT_EQ(view->crossHairBar(), -1);
+    EXPECT_EQ(view->barBox()->shownBar().time, bars[39].time);
+
+    // The lines and the read-out are drawn only while the box is shown (a left click).
+    moveTo(QPointF(price.slotLeft(10) + 2, 300));
+    RecordingChartPainter hidden;
+    view->paintChart(hidden);
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(price.slotLeft(10) + 2, 300));
+    ASSERT_TRUE(view->barBox()->isVisible());
+    RecordingChartPainter shown;
+    view->paintChart(shown);
+    EXPECT_EQ(shown.lines.size(), hidden.lines.size() + 2);
+    EXPECT_EQ(shown.texts.size(), hidden.texts.size() + 4);  // time label, K, D, J
+}
+
+TEST_F(KLineViewTest, WheelStepsAre120UnitsAndAZeroDeltaDoesNothing) {
+    choosePeriod();
+    answerAll(dayBars(300));
+    const struct {
+        std::vector<int> deltas;
+        int32_t perScreen;
+    } cases[] = {{{0}, 96}, {{120}, 92}, {{60, 60}, 92}, {{60}, 96}, {{-240}, 104}, {{240, 0}, 88}};
+    for (const auto& c : cases) {
+        view->zoom(0);
+        while (view->pricePane().barsPerScreen() < 96) view->zoom(-1);
+        while (view->pricePane().barsPerScreen() > 96) view->zoom(1);
+        wheel(1), wheel(-1);  // a remainder of one unit against the first delta of the case
+        for (const int delta : c.deltas) wheel(delta);
+        EXPECT_EQ(view->pricePane().barsPerScreen(), c.perScreen) << c.deltas.front();
+        EXPECT_EQ(view->indicatorPane().barsPerScreen(), c.perScreen);
+        EXPECT_EQ(view->volumePane().barsPerScreen(), c.perScreen);
+    }
+}
+
+TEST_F(KLineViewTest, ArrowKeysZoomAndScrollEveryPane) {
+    choosePeriod();
+    answerAll(dayBars(300));
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Up);
+    EXPECT_EQ(view->pricePane().barsPerScreen(), 92);
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(view->pricePane().barsPerScreen(), 100);
+    const int32_t first = view->pricePane().firstLineIndex();
+    QTest::keyClick(view, Qt::Key_Left);
+    QTest::keyClick(view, Qt::Key_Left);
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_EQ(view->pricePane().firstLineIndex(), first - 1);
+    EXPECT_EQ(view->indicatorPane().firstLineIndex(), first - 1);
+    EXPECT_EQ(view->volumePane().firstLineIndex(), first - 1);
+}
+
+TEST_F(KLineViewTest, OlderPagesAreAskedByScrollingNeverByPainting) {
+    choosePeriod();
+    const auto all = dayBars(1000);
+    answerAll(all);
+    ASSERT_EQ(sender->asked.size(), 1u);
+    // Scroll back to just above the paging point; painting there asks for nothing.
+    while (view->pricePane().firstLineIndex() > KLineData::kPageAheadBars) view->scroll(-1);
+    const std::size_t before = sender->asked.size();
+    for (int i = 0; i < 3; ++i) (void)view->grab();
+    EXPECT_EQ(sender->asked.size(), before);
+    view->scroll(-1);
+    EXPECT_EQ(sender->asked.size(), before + 1);
+    EXPECT_TRUE(view->busyIndicator()->isVisible());
+    // The page lands and the view stays on the same bars.
+    const int64_t firstTime = view->pricePane().records()[static_cast<size_t>(view->pricePane().firstLineIndex())].time;
+    answerAll(all);
+    EXPECT_EQ(view->pricePane().dataNum(), 321);
+    EXPECT_EQ(view->pricePane().records()[static_cast<size_t>(view->pricePane().firstLineIndex())].time, firstTime);
+}
+
+TEST_F(KLineViewTest, AMenuChoiceRebuildsOnlyTheIndicatorPane) {
+    APIndicator::getInstance().load();
+    view->actionPerformed(kActionKLinePeriod, &APKLineEx::getInstance(), copper());
+    answerAll(dayBars(200));
+    const int32_t rebuilds = view->columns().rebuilds();
+    RecordingChartPainter before;
+    view->pricePane().drawing().paint(before);
+    view->volumePane().drawing().paint(before);
+
+    const struct {
+        int32_t tag;
+        const char* pane;
+    } cases[] = {{13, "KDJ"}, {47, "VOL"}, {20, "MACD"}, {12, "KLNA"}, {99, "KDJ"}};
+    for (const auto& c : cases) {
+        view->chooseIndicator(c.tag, QString("title %1").arg(c.tag));
+        EXPECT_STREQ(view->indicatorPane().name(), c.pane);
+        EXPECT_EQ(view->indicatorPane().title(), QString("title %1").arg(c.tag));
+        EXPECT_EQ(view->indicatorPane().dataNum(), 120);
+        EXPECT_EQ(view->indicatorPane().firstLineIndex(), view->pricePane().firstLineIndex());
+        EXPECT_FALSE(view->indicatorPane().drawing().empty());
+    }
+    EXPECT_EQ(view->columns().rebuilds(), rebuilds);
+    RecordingChartPainter after;
+    view->pricePane().drawing().paint(after);
+    view->volumePane().drawing().paint(after);
+    ASSERT_EQ(after.lines.size(), before.lines.size());
+    for (std::size_t i = 0; i < after.lines.size(); ++i) EXPECT_EQ(after.lines[i].from, before.lines[i].from);
+
+    // The menu holds the catalogue's entries; choosing one swaps the pane.
+    QAction* macd = nullptr;
+    for (QAction* group : view->indicatorMenu()->actions())
+        for (QAction* entry : group->menu()->actions())
+            if (entry->data().toInt() == 20) macd = entry;
+    ASSERT_NE(macd, nullptr);
+    view->chooseIndicator(13, "KDJ");
+    macd->trigger();
+    EXPECT_STREQ(view->indicatorPane().name(), "MACD");
+    EXPECT_EQ(view->indicatorTag(), 20);
+    EXPECT_EQ(view->indicatorPane().title(), "MACD");
+}
+
+// A change of the newest bar inside the scales repaints only its end of the chart, and
+// that repaint gives the same pixels as a whole new paint; a change that moves a scale
+// repaints everything.
+TEST_F(KLineViewTest, ANewestBarChangeRepaintsWhatItTouched) {
+    choosePeriod();
+    const auto bars = dayBars(150);
+    answerAll(bars);
+    const auto render = [this](QImage& image, const QRegion& area) {
+        QPainter painter(&image);
+        QtChartPainter chart(painter);
+        for (const QRect& part : area) {
+            painter.setClipRect(part);
+            view->paintChart(chart, part);
+        }
+    };
+    const KLinePanes panes = view->data().panes();
+    const auto change = [&](int64_t close) {
+        _tKLine newest = bars.back();
+        newest.closePrice = close;
+        for (KLinePane* pane : {panes.price, panes.indicator, panes.volume}) pane->updateLastData(newest);
+        view->preparePanes();
+    };
+    QImage image(view->size(), QImage::Format_RGB32);
+    render(image, view->rect());
+    const KLineView::Layout before = view->layout();
+    change(bars.back().closePrice + 1);
+    const QRegion area = view->changedArea(before);
+    ASSERT_NE(area, QRegion(view->rect()));
+    // The strip of the two newest bars, and at most the indicator pane whose scale moved.
+    int64_t pixels = 0;
+    for (const QRect& part : area) pixels += part.width() * part.height();
+    EXPECT_LT(pixels, view->width() * view->height() / 4);
+    EXPECT_TRUE(area.contains(QPoint(view->width() - 1, 30)));
+    EXPECT_FALSE(area.contains(QPoint(view->pricePane().slotLeft(100), 30)));
+    render(image, area);
+    QImage whole(view->size(), QImage::Format_RGB32);
+    render(whole, view->rect());
+    EXPECT_TRUE(image == whole);
+
+    const KLineView::Layout again = view->layout();
+    change(bars.back().highPrice * 2);  // far above the scale
+    EXPECT_EQ(view->changedArea(again), QRegion(view->rect()));
+}
+
+TEST_F(KLineViewTest, OhlcBarsAreDrawnWithoutBodies) {
+    choosePeriod(2);
+    answerAll(dayBars(50));
+    RecordingChartPainter painter;
+    view->pricePane().drawing().paint(painter);
+    EXPECT_TRUE(painter.fills.empty());
+    EXPECT_TRUE(painter.outlines.empty());
+    int32_t ticks = 0;
+    for (const auto& line : painter.lines) ticks += line.from.y() == line.to.y() && line.color != Qt::white;
+    EXPECT_EQ(ticks, 2 * 50);  // an open tick and a close tick per bar
+    APKLineEx::getInstance().setCurrentSelectKLineType(1);
+}
+
+}  // namespace
+}  // namespace nuvela
