@@ -24,7 +24,10 @@ function(nuvela_test name)
   # Labels go on the test folder: the discovered tests' property list cannot carry a list
   # of labels as one value.
   set_property(DIRECTORY APPEND PROPERTY LABELS ${ARG_LABELS})
+  # Parameterised cases are named by their name generators alone, never by a dump of
+  # their parameter's bytes.
   gtest_discover_tests(${name}
+    NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 120
     TEST_PREFIX "${name}."
     PROPERTIES TIMEOUT 300

@@ -62,6 +62,7 @@ DetailView::DetailView(const QRect& frame, QWidget* parent)
       mTableView(new APTableView(this)),
       mModel(new DetailTableModel(this)),
       mTabView(new TabsView(QRect(), tabTitles(), this)),
+      mLoadFailed(new APLabel(this)),
       mTabSelectIndex(DetailTabKind::kFirstTab) {
     setBackgroundColor(CocoaColor::blackColor());
 
@@ -91,6 +92,13 @@ DetailView::DetailView(const QRect& frame, QWidget* parent)
     header->setStretchLastSection(false);
     applyColumns();
 
+    mLoadFailed->setObjectName(QStringLiteral("DetailLoadFailed"));
+    mLoadFailed->setTextColor(CocoaColor::yellowColor());
+    mLoadFailed->setTextSide(APLabel::kCenter);
+    mLoadFailed->setFont(APFont::defaultFont());
+    mLoadFailed->setText(localized("detailLoadFailed"));
+    mLoadFailed->hide();
+
     mTabView->setTabsViewActionDelegate(this);
     mTabView->setSelected(mTabSelectIndex);
     layoutSubviews();
@@ -111,6 +119,8 @@ void DetailView::layoutSubviews() {
     mLabelProductCode->setGeometry((w - w / 3) / 2, 0, w / 3, kTitleHeight);
     mTableView->setGeometry(0, kTitleHeight, w, std::max(h - kTableHeightLoss, 0));
     mTabView->setGeometry(0, h - kTableHeightLoss + kTitleHeight, w, kTabStripHeight);
+    // Below the column titles, across the page.
+    mLoadFailed->setGeometry(0, kTitleHeight + kHeaderHeight + kRowHeight, w, kRowHeight);
 }
 
 // Each column: its title in yellow, right-aligned on black; 180 wide for the first and
@@ -155,6 +165,7 @@ void DetailView::requestData(int tab) {
     assertGuiThread();
     ++mEpoch;
     mPending.reset();
+    mLoadFailed->hide();
     mBaseBars.clear();
     mSendDataRecondCount = 0;
     mBaseHisKind = DetailTabKind::kKindOneMinuteBars;
@@ -209,14 +220,19 @@ void DetailView::sendHistory(int32_t kind, int32_t beginIndex, int32_t endIndex,
         request->set_reqDate(day);
     }
     mPending = PendingHistory{request, mEpoch, request->_codeIndex() & 0xFFFF, kind};
-    if (!NetClient::getInstance().sendRequest(mProduct->productCodeType(), request, this)) mPending.reset();
+    if (!NetClient::getInstance().sendRequest(mProduct->productCodeType(), request, this)) {
+        mPending.reset();
+        showLoadFailed();  // no connection to ask on
+    }
 }
 
 bool DetailView::isAnswerToPending(const TQuoteHisV3& answer) const {
     if (!mPending || mPending->epoch != mEpoch) return false;
     const auto pending = mPending->request.lock();
-    return pending.get() == &answer && answer._resp_codeIndex() == mPending->codeIndex &&
-           answer._resp_hisKind() == mPending->kind;
+    if (pending.get() != &answer) return false;
+    // A failed exchange read no reply, so it names nothing; a reply must name what was asked.
+    return !answer.isSuccess() ||
+           (answer._resp_codeIndex() == mPending->codeIndex && answer._resp_hisKind() == mPending->kind);
 }
 
 void DetailView::onEvent(std::shared_ptr<Vesk3Event> event) {
@@ -225,8 +241,12 @@ void DetailView::onEvent(std::shared_ptr<Vesk3Event> event) {
     const auto answer = std::dynamic_pointer_cast<TQuoteHisV3>(context ? context->getRequest() : nullptr);
     if (!answer || !isAnswerToPending(*answer)) return;
     mPending.reset();
-    // A failed exchange or a series without data leaves the list as it is.
-    if (!answer->isSuccess() || answer->_resp_count() < 2) return;
+    if (!answer->isSuccess()) {
+        showLoadFailed();
+        return;
+    }
+    // A series without data leaves the list as it is.
+    if (answer->_resp_count() < 2) return;
     if (mKlineToType == kComposeNone) {
         showAnswer(*answer);
     } else {
@@ -264,6 +284,11 @@ void DetailView::composeAnswer(const TQuoteHisV3& answer) {
     const auto& bars = answer._resp_klines();
     mBaseBars.insert(mBaseBars.begin(), bars.begin(), bars.end());
     mModel->setRows(ExtendsKLine::composeKLine(mBaseHisKind, mKlineToType, mBaseBars), mContext);
+}
+
+// The rows held stay (a composed tab keeps the bars it has), but an empty list says why.
+void DetailView::showLoadFailed() {
+    mLoadFailed->setVisible(mModel->rowCount() == 0);
 }
 
 void DetailView::selectLastRow() {

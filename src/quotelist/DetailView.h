@@ -7,6 +7,10 @@
 // request fetches up to 2,000 older base bars once the first answer tells where the
 // newest ones start, and the list grows backwards.
 //
+// When the history exchange fails (refused, broken, past its deadline) the page says in
+// one line that the data could not be loaded, instead of an empty list; the next tab
+// pick, product selection or refresh asks again.
+//
 // Answers reach the page on the GUI thread through the connection front, and only while
 // it is on screen. Every tab pick, product selection and refresh starts a new request
 // epoch: an answer counts only when it is the reply to the request outstanding now and
@@ -74,6 +78,8 @@ public:
     const ProductPtr& requestedProduct() const { return mProduct; }
     const HistoryCellContext& cellContext() const { return mContext; }
     QString titleText() const;
+    // The line saying the data could not be loaded (hidden unless the last request failed).
+    APLabel* loadFailedLabel() const { return mLoadFailed; }
     APTableView* tableView() const { return mTableView; }
     TabsView* tabView() const { return mTabView; }
     DetailTableModel* model() const { return mModel; }
@@ -102,11 +108,13 @@ private:
     void showAnswer(const TQuoteHisV3& answer);
     void composeAnswer(const TQuoteHisV3& answer);
     void selectLastRow();
+    void showLoadFailed();
 
     APLabel* mLabelProductCode;   // children owned by this widget
     APTableView* mTableView;
     DetailTableModel* mModel;
     TabsView* mTabView;
+    APLabel* mLoadFailed;
 
     int mTabSelectIndex;
     uint64_t mEpoch = 0;

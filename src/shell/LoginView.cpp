@@ -16,6 +16,7 @@
 #include "shell/kit/APWindow.h"
 #include "shell/kit/BundleImage.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -27,6 +28,11 @@ namespace {
 
 QString text(const char* key) { return QString::fromStdString(StringsTable::localized(key)); }
 QPixmap imageOfKey(const char* key) { return BundleImage::named(text(key)); }
+
+// The status line runs along the foot of the dark picture, below its chart, across the
+// whole window so that no message is cut; light text on the dark ground.
+const QRect kStatusFrame(40, 290, 633, 30);
+const QColor kStatusTextColor(235, 238, 242);
 
 }  // namespace
 
@@ -87,7 +93,14 @@ void LoginView::setup() {
     mClose->setMouseDownImage(BundleImage::named(QStringLiteral("close_press")));
     connect(mClose, &APButton::clicked, this, [this] { exit(); });
 
-    mIndicator = new APProgressIndicator(QRect(150, 280, 200, 30), text("loginInfoTip"), this);
+    mIndicator = new APProgressIndicator(kStatusFrame, text("loginInfoTip"), this);
+    mIndicator->label()->setTextColor(kStatusTextColor);
+
+    mQuit = new QAction(this);
+    mQuit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    mQuit->setShortcutContext(Qt::WindowShortcut);
+    connect(mQuit, &QAction::triggered, this, [this] { exit(); });
+    addAction(mQuit);
 
     mUser->setText(QString::fromLatin1(kDefaultUser));
     mPwd->setText(QString::fromLatin1(kDefaultPassword));
@@ -122,10 +135,8 @@ void LoginView::updateCheckAnswered(bool downloaded) {
     if (mUpdateThread.joinable()) mUpdateThread.join();
     if (!downloaded) {
         setFormEnabled(true);
-        if (const auto problem = APConfig::getInstance().loginProblem()) {
-            mIndicator->setText(QString::fromStdString(*problem));
-            mIndicator->show();
-        }
+        if (const auto problem = APConfig::getInstance().loginProblem())
+            mIndicator->showText(QString::fromStdString(*problem));
         return;
     }
     mUpdateAlert = std::make_unique<QMessageBox>(QMessageBox::Information, QString(), text("softUpdateTip"),
@@ -162,8 +173,7 @@ void LoginView::startupProgress(const std::string& textKey) {
 }
 
 void LoginView::startupFailed() {
-    mIndicator->stop();
-    mIndicator->show();  // the failure text stays readable
+    mIndicator->showText(mIndicator->label()->text());  // the failure text stays, the spinner goes
     mLogin->setEnabled(true);
 }
 

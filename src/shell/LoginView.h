@@ -3,8 +3,9 @@
 // preparation, then the form; the update check starts from the event loop once the window
 // is up, off the GUI thread, with the form disabled until it answers. The login button (or
 // Return) saves the user name and password and starts the start-up sequence; its progress
-// shows in the indicator, a failure re-enables the button, and the end of it calls the
-// logged-in handler once.
+// shows in the indicator, a failure stops the spinner, leaves its text and re-enables the
+// button, and the end of it calls the logged-in handler once. Ctrl+Q and the close box
+// end the program, as in the main window.
 #include "shell/StartupSequence.h"
 #include "shell/kit/APView.h"
 #include "shell/kit/KeyDownDelegate.h"
@@ -13,6 +14,7 @@
 #include <memory>
 #include <thread>
 
+class QAction;
 class QLineEdit;
 class QMessageBox;
 
@@ -51,6 +53,8 @@ public:
     QLineEdit* passwordField() const { return mPwd; }
     APButton* loginButton() const { return mLogin; }
     APProgressIndicator* indicator() const { return mIndicator; }
+    APButton* closeButton() const { return mClose; }
+    QAction* quitAction() const { return mQuit; }
     const StartupSequence& sequence() const { return mSequence; }
     bool updateCheckRunning() const { return mUpdateRunning; }
     QMessageBox* updateAlert() const { return mUpdateAlert.get(); }
@@ -67,6 +71,7 @@ private:
     APProgressIndicator* mIndicator = nullptr;
     APButton* mLogin = nullptr;
     APButton* mClose = nullptr;
+    QAction* mQuit = nullptr;
     StartupSequence mSequence;
     std::function<void()> mLoggedIn;
     std::function<void()> mTerminate;

@@ -4,11 +4,14 @@
 #include "foundation/catalogue/APData.h"
 #include "platform/MainThread.h"
 #include "platform/StringsTable.h"
+#include "quote/session/NetClient.h"
 #include "quotelist/PriceTableView.h"
 #include "quotelist/SearchWindowController.h"
 #include "shell/ViewManager.h"
 #include "shell/kit/APButton.h"
+#include "shell/kit/APFont.h"
 #include "shell/kit/APImageView.h"
+#include "shell/kit/APLabel.h"
 #include "shell/kit/APWindow.h"
 #include "shell/kit/BundleImage.h"
 #include "shell/kit/KeyCodeTable.h"
@@ -21,6 +24,10 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QStringList>
+
+#include <algorithm>
+#include <utility>
 
 namespace nuvela {
 
@@ -33,6 +40,10 @@ constexpr int kToolbarY = 40;
 constexpr int kLogoOffset = 50;
 constexpr int kWindowButtonY = 10;
 constexpr int kWindowButtonGap = 10;
+constexpr int kWarningWidth = 520;
+constexpr int kWarningHeight = 20;
+constexpr int kWarningGap = 20;
+const QColor kWarningColor(255, 170, 0);
 constexpr int kRestoredWidth = 800;
 constexpr int kRestoredHeight = 600;
 
@@ -40,7 +51,7 @@ constexpr int kRestoredHeight = 600;
 
 MainView::MainView(const QRect& frame, APWindow* window) : APView(frame, window), mWindow(window) { setup(); }
 
-MainView::~MainView() = default;
+MainView::~MainView() { NetClient::getInstance().removeListener(&mConnections); }
 
 std::vector<ToolBarItem> MainView::makeToolbarItems() {
     const ToolBarItem::Action act = &MainView::toolbarItemAction;
@@ -85,6 +96,7 @@ void MainView::setup() {
     setupTitleBar();
     setupToolbar();
     setupWindowButtons();
+    setupConnectionWarning();
     const QRect pageArea(0, kTitleBarHeight, width(), height() - kTitleBarHeight);
     ViewManager& manager = ViewManager::getInstance();
     manager.initManager(pageArea, mWindow, this);
@@ -163,14 +175,46 @@ void MainView::setupWindowButtons() {
 }
 
 // From the real width, so the buttons end 10 from the right edge whatever sizes the
-// window went through.
+// window went through; the connection warning ends left of them.
 void MainView::placeWindowButtons() {
     const int w = mButtons[kTagMinimize]->width();
-    int x = width() - 3 * w - 30;
+    const int first = width() - 3 * w - 30;
+    int x = first;
     for (int32_t tag : {kTagMinimize, kTagMaximize, kTagClose}) {
         mButtons[tag]->move(x, kWindowButtonY);
         x += w + kWindowButtonGap;
     }
+    if (mConnectionWarning) {
+        const int right = first - kWarningGap;
+        mConnectionWarning->setGeometry(std::max(right - kWarningWidth, 0), kWindowButtonY, std::min(kWarningWidth, right),
+                                        kWarningHeight);
+    }
+}
+
+void MainView::setupConnectionWarning() {
+    mConnectionWarning = new APLabel(mTitleBar);
+    mConnectionWarning->setObjectName(QStringLiteral("ConnectionWarning"));
+    mConnectionWarning->setTextSide(APLabel::kRight);
+    mConnectionWarning->setTextColor(kWarningColor);
+    mConnectionWarning->setFont(APFont::blackBoldFont(APFont::kSystemFontSize));
+    mConnectionWarning->hide();
+    placeWindowButtons();
+    mConnections.setChangedHandler([this] { showConnectionState(); });
+    NetClient::getInstance().addListener(&mConnections);
+}
+
+// One notice per lost connection, futures first: what is down and when its prices froze.
+void MainView::showConnectionState() {
+    QStringList notices;
+    const QString frozen = text("pricesFrozenAt");
+    for (const auto& [role, key] : {std::pair{ConnectionRole::Futures, "futuresLinkDown"},
+                                    std::pair{ConnectionRole::Stock, "stockLinkDown"}}) {
+        if (const auto since = mConnections.downSince(role))
+            notices << frozen.arg(text(key), since->toString(QStringLiteral("HH:mm:ss")));
+    }
+    mConnectionWarning->setText(notices.join(QStringLiteral("　")));
+    mConnectionWarning->setToolTip(mConnectionWarning->text());
+    mConnectionWarning->setVisible(!notices.isEmpty());
 }
 
 APButton* MainView::buttonWithTag(int32_t tag) const {

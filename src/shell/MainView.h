@@ -1,7 +1,9 @@
 #pragma once
 // The content of the main window: the black title bar with the title image, the logo,
 // the toolbar and the window buttons; the page area below it, run by the view manager;
-// the key map (Return, F1-F8, arrows), the typed-letter search and the quit menu.
+// the key map (Return, F1-F8, arrows), the typed-letter search and the quit menu. While a
+// long quote connection is down, the title bar says so, with the time its prices froze.
+#include "shell/ConnectionWatch.h"
 #include "shell/ToolBarItem.h"
 #include "shell/kit/APView.h"
 #include "shell/kit/KeyDownDelegate.h"
@@ -19,6 +21,7 @@ class QAction;
 namespace nuvela {
 
 class APButton;
+class APLabel;
 class APWindow;
 
 // The tags of the title-bar buttons.
@@ -67,6 +70,10 @@ public:
     APButton* buttonWithTag(int32_t tag) const;
     QWidget* titleBar() const { return mTitleBar; }
     QAction* quitAction() const { return mQuit; }
+    // The warning of a lost quote connection (hidden while both are up).
+    APLabel* connectionWarning() const { return mConnectionWarning; }
+    // What the warning follows: the connection front's state events.
+    ConnectionStateListener& connectionListener() { return mConnections; }
     const std::vector<ToolBarItem>& toolbarItems() const { return mItems; }
 
     // The toolbar's items in order, left to right.
@@ -83,6 +90,8 @@ private:
     void setupToolbar();
     void setupWindowButtons();
     void placeWindowButtons();
+    void setupConnectionWarning();
+    void showConnectionState();
     APButton* makeWindowButton(int32_t tag, const QString& normal, const QString& press, ToolBarItem::Action action);
     void showPeriod(int32_t periodCode);
     void showProductPage(int32_t viewId, int32_t action);
@@ -95,6 +104,8 @@ private:
     std::unique_ptr<QMenuBar> mMenuBar;
     QAction* mQuit = nullptr;
     bool mManagerReady = false;
+    ConnectionWatch mConnections;
+    APLabel* mConnectionWarning = nullptr;
 };
 
 }  // namespace nuvela

@@ -9,7 +9,11 @@ constexpr std::string_view kSlot = "{}";
 }  // namespace
 
 bool TradeParamLayout::isAcceptableField(std::string_view field) {
-    return field.find_first_of(std::string_view("|\r\n\0", 4)) == std::string_view::npos;
+    for (const char c : field) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '|' || byte < 0x20 || byte == 0x7F) return false;
+    }
+    return true;
 }
 
 std::optional<std::string> TradeParamLayout::render(std::string_view layout,

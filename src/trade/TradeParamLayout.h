@@ -1,7 +1,8 @@
 #pragma once
 // Renders a Param layout: the operation's fixed text with "{}" for each variable field,
-// fields separated by "|". A field that holds "|", CR, LF or NUL would split or end the
-// request on the wire, so such a field refuses the whole text before any is made.
+// fields separated by "|". A field that holds "|" or a control character (U+0000-U+001F,
+// U+007F) would split, end or garble the request on the wire, so such a field refuses the
+// whole text before any is made.
 #include <cstdint>
 #include <initializer_list>
 #include <optional>

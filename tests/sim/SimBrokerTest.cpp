@@ -122,7 +122,8 @@ protected:
     }
 
     static constexpr const char* kPassword = "sim-pw";
-    static constexpr const char* kCode = "cu2503";
+    // Copper's front month on the simulated date (the simulator lists the months after it).
+    static constexpr const char* kCode = "cu2701";
     static SimProcess* sim_;
     std::shared_ptr<Vesk3Client> client_;
 };

@@ -118,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenParam{"zss3", "/Go", "1|cu1209|3|61230|1|4||8001|pw1|||||", DeskOperation::Order, "code", "cu1209"},
         GoldenParam{"zss4", "/Go", "0|2|8001|pw1|ZSSV2.0", DeskOperation::Login, "user", "8001"},
         GoldenParam{"zss4", "/Go", "1|cu1209|3|61230|1|2||8001|pw1|20120503||0.00|0.00|2|0|", DeskOperation::Order,
-                    "cjNum", "2"}));
+                    "cjNum", "2"}),
+    [](const auto& info) { return std::string(info.param.type) + "_" + std::to_string(info.index); });
 
 struct Malformed {
     const char* what;

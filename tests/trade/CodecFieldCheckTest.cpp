@@ -1,5 +1,5 @@
-// A field that holds "|", CR, LF or NUL would split or end the request on the wire: the
-// codec refuses the request before any text is made.
+// A field that holds "|" or a control character would split, end or garble the request on
+// the wire: the codec refuses the request before any text is made.
 #include "TradeTestRequests.h"
 #include "trade/TCancelOrder.h"
 #include "trade/TFindConsign.h"
@@ -81,6 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         RefusalCase{"bar in the price of a jw close", "jw",
                     [] { return changed<TUserOrder>("order", [](auto& r) { r.setReqPrice("61|230"); }); }},
+        RefusalCase{"tab in the code", "dd",
+                    [] { return changed<TUserOrder>("order", [](auto& r) { r.setReqCode("cu\t1209"); }); }},
+        RefusalCase{"escape in the password", "hs",
+                    [] { return changed<TUserTradeLogin>("login", [](auto& r) { r.setReqPassWord("pw\x1B[0m"); }); }},
+        RefusalCase{"delete in the user", "sq",
+                    [] { return changed<TUserTradeLogin>("login", [](auto& r) { r.setReqUser("80\x7F" "01"); }); }},
         RefusalCase{"a status character that is a bar", "xh",
                     [] {
                         auto r = changed<TFindConsign>("consign", [](auto& q) { q.setReqLocalQueryStatus('|'); });
@@ -105,11 +111,14 @@ TEST(FieldChecks, OnlyFieldsTheLayoutSendsAreChecked) {
     EXPECT_EQ(zss->codeContext(*order).status(), TradeRequestText::Status::RefusedField);
 }
 
-TEST(FieldChecks, AcceptEverythingElse) {
-    for (const char* field : {"", "张三", "a;b", "a b", "a=b&c", "\t", "%7C", "~"})
+TEST(FieldChecks, RefuseEveryControlCharacterAndAcceptEverythingElse) {
+    for (const char* field : {"", "张三", "a;b", "a b", "a=b&c", "%7C", "~", " ", "\xC2\x80"})
         EXPECT_TRUE(TradeParamLayout::isAcceptableField(field)) << field;
-    for (const std::string& field : {std::string("|"), std::string("\r"), std::string("\n"), std::string(1, '\0')})
-        EXPECT_FALSE(TradeParamLayout::isAcceptableField(field));
+    EXPECT_FALSE(TradeParamLayout::isAcceptableField("|"));
+    for (int code = 0; code < 0x20; ++code)
+        EXPECT_FALSE(TradeParamLayout::isAcceptableField("ab" + std::string(1, static_cast<char>(code)) + "cd"))
+            << "U+" << code;
+    EXPECT_FALSE(TradeParamLayout::isAcceptableField("ab\x7F"));
 }
 
 }  // namespace

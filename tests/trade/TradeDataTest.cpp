@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -199,7 +200,11 @@ TEST_P(BrokerDates, AreTheChinaDate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MachineZones, BrokerDates, ::testing::Values("UTC", "Asia/Shanghai", "America/New_York"),
-                         [](const auto& info) { return std::to_string(info.index); });
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace nuvela

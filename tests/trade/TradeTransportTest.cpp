@@ -19,6 +19,7 @@
 #include "trade/TFindBill.h"
 #include "trade/TFindCode.h"
 #include "trade/TFindMaxConsign.h"
+#include "trade/TUserOrder.h"
 #include "trade/TUserTradeLogin.h"
 #include "trade/TradeBrokerType.h"
 #include "trade/TradeExchangeWorkers.h"
@@ -362,6 +363,18 @@ INSTANTIATE_TEST_SUITE_P(
         UnsentCase{"no maximum on xh", "xh", "tcp", [] { return test::makeOperation("max"); }},
         UnsentCase{"a bar in a field", "dd", "http", [] { return loginAs("80|01"); }},
         UnsentCase{"a line feed in a field", "sq", "tcp", [] { return loginAs("80\n01"); }},
+        UnsentCase{"a tab in the order's code", "jsd", "http",
+                   [] {
+                       auto order = std::static_pointer_cast<TUserOrder>(test::makeOrder(kTradeBuy, kTradeOpen));
+                       order->setReqCode("cu\t1209");
+                       return order;
+                   }},
+        UnsentCase{"an escape in the password", "hs", "tcp",
+                   [] {
+                       auto login = std::static_pointer_cast<TUserTradeLogin>(test::makeOperation("login"));
+                       login->setReqPassWord("pw\x1B" "1");
+                       return login;
+                   }},
         UnsentCase{"scrambled line above U+00FF", "zss2", "tcp", [] { return loginAs("张三"); }},
         UnsentCase{"invalid UTF-8 on a GB 18030 line", "hs", "tcp", [] { return loginAs("\xFF\xFE"); }}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });

@@ -4,13 +4,29 @@
 // cell is enlarged. Writes <folder>/login.png, <folder>/main.png and
 // <folder>/price-table.png and ends the program. Run by screenshots.sh under a virtual X
 // server.
+//
+// With NUVELA_SHOTS_SIM_PID naming the simulator's process it also photographs what needs
+// the market to stop answering for a moment (the simulator is paused with SIGSTOP and
+// resumed with SIGCONT): the login window while logging in (<folder>/login-busy.png), and
+// the main window after its futures connection was cut, with the warning in the title bar
+// (<folder>/connection-lost.png); it then waits for the warning to go with the next
+// logon. With NUVELA_SHOTS_REFUSED=1 it only presses the login button of a bundle whose
+// boot server refuses connections and photographs the failure (<folder>/login-refused.png).
+#include "platform/StringsTable.h"
+#include "quote/Vesk3Client.h"
+#include "quote/Vesk3Context.h"
+#include "quote/Vesk3SocketConnection.h"
+#include "quote/session/NetClient.h"
 #include "quotelist/PriceTableModel.h"
 #include "quotelist/PriceTableView.h"
 #include "shell/LoginView.h"
 #include "shell/LoginWindowController.h"
+#include "shell/MainView.h"
 #include "shell/Terminal.h"
 #include "shell/ViewManager.h"
 #include "shell/kit/APButton.h"
+#include "shell/kit/APLabel.h"
+#include "shell/kit/APProgressIndicator.h"
 #include "shell/kit/APWindow.h"
 
 #include <QApplication>
@@ -20,8 +36,12 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+
+#include <sys/types.h>
 
 namespace {
 
@@ -61,40 +81,124 @@ void whenVisible(const QString& objectName, int settleMs, std::function<void(QWi
     QTimer::singleShot(50, [=] { whenVisible(objectName, settleMs, then, triesLeft - 1); });
 }
 
+// Polls until `ready` holds, then runs `then`; gives up (exit code 1) after `triesLeft`
+// looks 50 ms apart.
+void whenReady(const char* what, std::function<bool()> ready, std::function<void()> then, int triesLeft = 600) {
+    if (ready()) {
+        then();
+        return;
+    }
+    if (triesLeft == 0) {
+        std::printf("%s never happened\n", what);
+        QCoreApplication::exit(1);
+        return;
+    }
+    QTimer::singleShot(50, [=] { whenReady(what, ready, then, triesLeft - 1); });
+}
+
+pid_t simulatorPid() {
+    const char* pid = std::getenv("NUVELA_SHOTS_SIM_PID");
+    return pid ? static_cast<pid_t>(std::atoi(pid)) : 0;
+}
+
+void pauseSimulator(bool paused) {
+    if (const pid_t pid = simulatorPid(); pid > 0) ::kill(pid, paused ? SIGSTOP : SIGCONT);
+}
+
 // Photographs the main window as soon as a cell of the price table is enlarged, once
 // quotes have arrived; gives up after about ten seconds and takes it as it is.
-void whenPriceTableFlashes(QWidget& main, int triesLeft = 2000) {
+void whenPriceTableFlashes(QWidget& main, std::function<void()> then, int triesLeft = 2000) {
     nuvela::PriceTableView* table = nuvela::ViewManager::getInstance().priceTable();
     const bool live = table && table->model().records().recordCount() > 0;
     if ((live && table->model().flash().flashingCount() > 0) || triesLeft == 0) {
         if (triesLeft == 0) std::printf("no enlarged cell seen\n");
         main.repaint();
         saveWindow(main, "price-table.png");
-        QCoreApplication::exit(0);
+        then();
         return;
     }
-    QTimer::singleShot(5, [&main, triesLeft] { whenPriceTableFlashes(main, triesLeft - 1); });
+    QTimer::singleShot(5, [&main, then, triesLeft] { whenPriceTableFlashes(main, then, triesLeft - 1); });
+}
+
+// Cuts the futures long connection while the simulator is paused, so that the next logon
+// cannot succeed yet: the title bar warns, and is photographed. Then the simulator goes
+// on and the warning must go with the next good logon.
+void photographLostConnection(QWidget& main) {
+    auto* view = main.findChild<nuvela::MainView*>();
+    const auto client = nuvela::NetClient::getInstance().netClient();
+    const auto master = client ? client->getMasterContext() : nullptr;
+    const auto connection = master ? master->getConnection() : nullptr;
+    if (!view || !connection) {
+        std::printf("no futures long connection to cut\n");
+        QCoreApplication::exit(1);
+        return;
+    }
+    pauseSimulator(true);
+    connection->close();
+    nuvela::APLabel* warning = view->connectionWarning();
+    whenReady("the connection warning", [warning] { return warning->isVisible(); }, [&main, warning] {
+        QTimer::singleShot(500, [&main, warning] {
+            main.repaint();
+            saveWindow(main, "connection-lost.png");
+            std::printf("warning: %s\n", qPrintable(warning->text()));
+            pauseSimulator(false);
+            whenReady("the warning's end after the next logon", [warning] { return !warning->isVisible(); }, [] {
+                std::printf("the warning went with the next good logon\n");
+                QCoreApplication::exit(0);
+            });
+        });
+    });
+}
+
+void photographRefusedLogin(nuvela::LoginView* login, QWidget& loginWindow) {
+    const QString failed = QString::fromStdString(nuvela::StringsTable::localized("loginFailedTip"));
+    whenReady("a usable login form", [login] { return login->loginButton()->isEnabled(); }, [=, &loginWindow] {
+        login->loginButton()->click();
+        whenReady("the failure", [=] { return login->loginButton()->isEnabled() && login->indicator()->label()->text() == failed; },
+                  [&loginWindow] {
+                      QTimer::singleShot(300, [&loginWindow] {
+                          saveWindow(loginWindow, "login-refused.png");
+                          QCoreApplication::exit(0);
+                      });
+                  });
+    });
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     gFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    return nuvela::runTerminal(argc, argv, [](QWidget& loginWindow) {
+    const bool refused = std::getenv("NUVELA_SHOTS_REFUSED") != nullptr;
+    return nuvela::runTerminal(argc, argv, [refused](QWidget& loginWindow) {
         auto* login = loginWindow.findChild<nuvela::LoginView*>();
+        if (refused) {
+            photographRefusedLogin(login, loginWindow);
+            return;
+        }
         QTimer::singleShot(800, [login, &loginWindow] {
             saveWindow(loginWindow, "login.png");
             // The form is usable once the update check has answered.
-            auto* press = new QTimer(&loginWindow);
-            QObject::connect(press, &QTimer::timeout, [login, press] {
-                if (!login->loginButton()->isEnabled()) return;
-                press->stop();
-                login->loginButton()->click();
-            });
-            press->start(50);
+            whenReady("a usable login form", [login] { return login->loginButton()->isEnabled(); },
+                      [login, &loginWindow] {
+                          // A paused market holds the login in progress long enough to be seen.
+                          pauseSimulator(true);
+                          login->loginButton()->click();
+                          if (simulatorPid() > 0) {
+                              QTimer::singleShot(700, [&loginWindow] {
+                                  saveWindow(loginWindow, "login-busy.png");
+                                  pauseSimulator(false);
+                              });
+                          }
+                      });
             whenVisible(QStringLiteral("MainWindow"), 1500, [](QWidget& main) {
                 saveWindow(main, "main.png");
-                whenPriceTableFlashes(main);
+                whenPriceTableFlashes(main, [&main] {
+                    if (simulatorPid() > 0) {
+                        photographLostConnection(main);
+                    } else {
+                        QCoreApplication::exit(0);
+                    }
+                });
             });
         });
     });

@@ -1,11 +1,12 @@
 #!/bin/sh
-# Screenshots taken on the local simulator under a virtual X server: the login window,
-# the main window with the live price table (nuvela-screenshots), and the data-detail page
-# with fifteen-minute bars of the first futures product (nuvela-screenshot-detail), and the
-# time-sharing, K-line and tick pages of that product (nuvela-screenshot-charts), and the
-# detail-quote panel of the time-sharing page for a future and a stock
-# (nuvela-screenshot-panel), and the news page with a sub-tab row, its spinner and an
-# article (nuvela-screenshot-news), and the trade panel with the trade login dialog, its
+# Screenshots taken on the local simulator under a virtual X server: the login window
+# (before, while and after logging in, and after a refused logon), the main window with
+# the live price table and with a lost futures connection (nuvela-screenshots), the
+# data-detail page with fifteen-minute bars of the first futures product
+# (nuvela-screenshot-detail), the time-sharing, K-line and tick pages of that product
+# (nuvela-screenshot-charts), the detail-quote panel of the time-sharing page for a future
+# and a stock (nuvela-screenshot-panel), the news page with a sub-tab row, its spinner and
+# an article (nuvela-screenshot-news), the trade panel with the trade login dialog, its
 # server list and editor, before and after a demo login, and its open orders, positions and
 # funds after two orders, its password and statement pages (nuvela-screenshot-trade), and
 # the per-price volume page (two pages) and the transaction statistics in both modes
@@ -16,11 +17,10 @@
 # Needs xvfb (xvfb-run) and fonts-wqy-microhei; builds nothing (see the message below).
 # The market runs from a weekday morning session (NUVELA_SHOTS_START overrides it), so
 # the prices move whatever the time of day the pictures are taken.
-# NUVELA_SHOTS_PROBES names the probes to run (default: all of them). NUVELA_SHOTS_PORT_BASE=N
-# runs the simulator and the terminal on a private bundle copy whose servers listen on N
-# (boot), N+2 (stock), N+3 (news) and N+4 (HTTP), with the broker gateways on ports the
-# kernel chooses (the copy's trade sites are pointed at them), so that several runs can
-# share a machine.
+# NUVELA_SHOTS_PROBES names the probes to run (default: all of them). The simulator and
+# every broker gateway listen on ports the kernel chooses, and the probes read a copy of
+# the bundle whose config.xml names them (private-config.py), so several runs (and other
+# simulators) share a machine without colliding.
 set -eu
 build=${1:-build}
 out=${2:-screenshots}
@@ -39,20 +39,10 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 work=$(mktemp -d -t nuvela-shots.XXXXXX)
 simlog="$work/sim.log"
-resources="$build/bin/resources"
-simports=""
-if [ -n "${NUVELA_SHOTS_PORT_BASE:-}" ]; then
-    base=$NUVELA_SHOTS_PORT_BASE
-    cp -r "$resources" "$work/resources"
-    resources="$work/resources"
-    sed -i -e "s/socketport=\"7001\"/socketport=\"$base\"/" -e "s/stockPort=\"7003\"/stockPort=\"$((base + 2))\"/g" \
-        -e "s/socketport=\"7004\"/socketport=\"$((base + 3))\"/" -e "s/8080/$((base + 4))/g" "$resources/config.xml"
-    simports="--resources $resources --futures-port $((base + 1)) --broker-ports 0 --trade-return-port 0"
-fi
-# shellcheck disable=SC2086
-"$sim" --start "${NUVELA_SHOTS_START:-2026-12-10 10:00}" $simports >"$simlog" 2>&1 &
+"$sim" --start "${NUVELA_SHOTS_START:-2026-12-10 10:00}" --boot-port 0 --futures-port 0 --stock-port 0 \
+    --news-port 0 --http-port 0 --trade-return-port 0 --broker-ports 0 >"$simlog" 2>&1 &
 simpid=$!
-trap 'kill $simpid 2>/dev/null; wait $simpid 2>/dev/null; rm -rf "$work"' EXIT INT TERM
+trap 'kill -CONT $simpid 2>/dev/null; kill $simpid 2>/dev/null; wait $simpid 2>/dev/null; rm -rf "$work"' EXIT INT TERM
 tries=0
 until grep -q '^READY' "$simlog"; do
     tries=$((tries + 1))
@@ -63,11 +53,31 @@ until grep -q '^READY' "$simlog"; do
     fi
     sleep 0.05
 done
-if [ "$resources" != "$build/bin/resources" ]; then
-    python3 "$(dirname "$0")/private-config.py" "$(grep '^READY' "$simlog")" "$resources/config.xml"
-fi
-for probe in $probes; do
+# bundle <folder>: the build's bundle with config.xml naming the simulator's ports.
+bundle() {
+    cp -R "$build/bin/resources" "$1"
+    python3 "$(dirname "$0")/private-config.py" "$(grep '^READY' "$simlog" | head -n 1)" "$1/config.xml"
+}
+bundle "$work/bundle"
+bundle "$work/refused"
+# Nothing listens on port 1: every logon of this copy is refused.
+sed -i 's/\(<hqSitItem [^>]*socketport="\)[0-9]*/\11/' "$work/refused/config.xml"
+
+# photograph <bundle> <probe> [VARIABLE=value ...]
+photograph() {
     home=$(mktemp -d "$work/home.XXXXXX")
+    resources=$1
+    probe=$2
+    shift 2
     HOME="$home" XDG_CONFIG_HOME="$home/.config" xvfb-run --auto-servernum --server-args="-screen 0 1440x900x24" \
-        env QT_QPA_PLATFORM=xcb NUVELA_RESOURCES="$resources" "$probe" "$out"
+        env QT_QPA_PLATFORM=xcb NUVELA_RESOURCES="$resources" "$@" "$probe" "$out"
+}
+for probe in $probes; do
+    if [ "$probe" = "$build/bin/nuvela-screenshots" ]; then
+        # Pauses the simulator for a moment to catch the login in progress and a lost connection.
+        photograph "$work/bundle" "$probe" NUVELA_SHOTS_SIM_PID=$simpid
+        photograph "$work/refused" "$probe" NUVELA_SHOTS_REFUSED=1
+    else
+        photograph "$work/bundle" "$probe"
+    fi
 done

@@ -38,7 +38,8 @@ SimCatalogue::CodeTableFileData rawTable(const std::string& fileName, const std:
 }  // namespace
 
 std::optional<SimCatalogue> SimCatalogue::loadBundle(const ReferencePrices& prices, const SeededHash& hash,
-                                                     std::string& error) {
+                                                     std::string& error,
+                                                     std::optional<ContractMonths::YearMonth> listedAfter) {
     SimCatalogue catalogue;
     const std::string marketFile = StringsTable::localized("marInfoName", "MarketInfo");
     auto marketXml = readResource(marketFile, "xml");
@@ -57,6 +58,7 @@ std::optional<SimCatalogue> SimCatalogue::loadBundle(const ReferencePrices& pric
     // Names as the code tables hold them (simplified Chinese), whatever the bundle's language.
     const SampleToT sampleChange;
     const ProductNameStyle style(ProductNameStyle::Language::Simplified, sampleChange);
+    if (listedAfter) ContractMonths::relistTable(*futuresBytes, *listedAfter);
     catalogue.futuresTable_ = rawTable("FutureTable.dat", *futuresBytes);
     catalogue.stockTable_ = rawTable("StockTable.dat", *stockBytes);
     auto futures = CodeTableFile::parse(std::move(*futuresBytes), ProductCodeV3::kFutures, style, "FutureTable.dat");

@@ -5,6 +5,7 @@
 // copied into a data directory. Each product becomes a ProductDefinition with the same
 // code index, name and decimals as the bundle, and the raw code-table records are kept
 // for the servers' code-table answers.
+#include "sim/ContractMonths.h"
 #include "sim/ProductDefinition.h"
 #include "sim/ReferencePrices.h"
 #include "sim/SeededHash.h"
@@ -27,9 +28,12 @@ public:
     };
 
     // From the bundle (Bundle::resourceDirectory). None, with a reason, when the market
-    // file or a code table is missing or yields no tradable product.
+    // file or a code table is missing or yields no tradable product. With `listedAfter`,
+    // the futures contracts are the ones listed after that month (ContractMonths), in the
+    // products and in the code table served alike; without it, the bundle's as they are.
     static std::optional<SimCatalogue> loadBundle(const ReferencePrices& prices, const SeededHash& hash,
-                                                  std::string& error);
+                                                  std::string& error,
+                                                  std::optional<ContractMonths::YearMonth> listedAfter = std::nullopt);
 
     const std::vector<ProductDefinition>& futures() const { return futures_; }
     const std::vector<ProductDefinition>& stocks() const { return stocks_; }

@@ -32,14 +32,16 @@ bool Simulator::start(std::string& error) {
     if (!options_.resources.empty()) Bundle::setResourceDirectory(options_.resources);
     const SeededHash hash(options_.seed);
     std::string reason;
-    const auto catalogue = SimCatalogue::loadBundle(ReferencePrices::embedded(), hash, reason);
+    const int64_t startMs = options_.startMs.value_or(MarketClock::wallNowMs());
+    // The contracts listed are those of the simulated month, not of the bundle's.
+    const auto catalogue =
+        SimCatalogue::loadBundle(ReferencePrices::embedded(), hash, reason, ContractMonths::ofWireMs(startMs));
     if (!catalogue) {
         error = reason;
         return false;
     }
     if (!catalogue->skipped().empty())
         nlog("nuvela-sim: %zu products without market, session or reference price left out", catalogue->skipped().size());
-    const int64_t startMs = options_.startMs.value_or(MarketClock::wallNowMs());
     const std::vector<SimCatalogue::CodeTableFileData> tables = {catalogue->futuresTable(), catalogue->stockTable()};
     futures_ = std::make_unique<QuoteService>(catalogue->futures(), hash, startMs, tables);
     stocks_ = std::make_unique<QuoteService>(catalogue->stocks(), hash, startMs, tables);

@@ -57,15 +57,13 @@ void BootLogon::run() {
     // The boot request has no listener: its event reaches the client's listener only.
     if (const auto engine = mOuter->getEngine()) engine->dispatchEvent(std::make_shared<Vesk3ResponseEvent>(bootContext));
 
-    if (!boot->isSuccess() || !chosen) {
-        outer->set_errorCode(boot->getErrorCode());
-        return;
-    }
+    // Whatever went wrong (no answer, no usable server, an ended account, a refused or
+    // silent inner logon), the outer logon says only that it failed: the boot request's
+    // event and the inner logon's own log line tell why.
+    if (!boot->isSuccess() || !chosen) return;
     if (chosen->doSyncLogin(client)) {
         outer->set_errorCode(Vesk3Request::kSuccess);
         shared.setHqServer(chosen);
-    } else {
-        outer->set_errorCode(chosen->lastLogonCode());
     }
 }
 

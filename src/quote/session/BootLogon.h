@@ -13,8 +13,7 @@
 //  5. Unless the account has ended, logs on to the chosen server (doSyncLogin); on
 //     success the server becomes Vesk3Data's hqServer.
 //
-// The outer logon's error code: 0 when the chosen server accepted; otherwise the inner
-// logon's code when one was tried, else the boot request's code.
+// The outer logon's error code: 0 when the chosen server accepted, -1 on every failure.
 #include <memory>
 
 namespace nuvela {

@@ -25,6 +25,8 @@ void ClientSlot::setClient(std::shared_ptr<Vesk3Client> client) {
     }
     mBook.clear();
     mClient.store(client);
+    // After the states the previous client's policy posted: the new client starts up.
+    MainThread::post([dispatcher = mDispatcher, role = mRole] { dispatcher->forgetState(role); });
     if (previous) previous->shutdown();
     if (!client) return;
     client->setKeepAliveEnabled(true);

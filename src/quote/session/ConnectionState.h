@@ -1,5 +1,6 @@
 #pragma once
 // What the connection front tells the GUI about the long connections of its two clients.
+#include <chrono>
 #include <cstdint>
 
 namespace nuvela {
@@ -18,6 +19,8 @@ struct ConnectionStateEvent {
     ConnectionState state = ConnectionState::Connected;
     // Logons tried since the connection was lost (0 when it was just lost).
     int attempts = 0;
+    // When the state was reached (the wall clock; unset in events made by hand).
+    std::chrono::system_clock::time_point at{};
 };
 
 // Receives connection-state events on the GUI thread.

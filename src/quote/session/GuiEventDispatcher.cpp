@@ -21,6 +21,8 @@ void GuiEventDispatcher::deliver(const std::shared_ptr<Vesk3Event>& event) {
 
 void GuiEventDispatcher::deliverState(const ConnectionStateEvent& event) {
     assertGuiThread();
+    if (event.state == ConnectionState::Reconnecting) mDown.try_emplace(event.role, event);
+    if (event.state == ConnectionState::Connected) mDown.erase(event.role);
     // A copy: a listener may add or remove listeners while it is told.
     const std::vector<ConnectionStateListener*> listeners = mListeners;
     for (ConnectionStateListener* listener : listeners) {
@@ -33,6 +35,12 @@ void GuiEventDispatcher::addListener(ConnectionStateListener* listener) {
     assertGuiThread();
     if (listener == nullptr || std::find(mListeners.begin(), mListeners.end(), listener) != mListeners.end()) return;
     mListeners.push_back(listener);
+    for (const auto& [role, lost] : mDown) listener->onConnectionState(lost);
+}
+
+void GuiEventDispatcher::forgetState(ConnectionRole role) {
+    assertGuiThread();
+    mDown.erase(role);
 }
 
 void GuiEventDispatcher::removeListener(ConnectionStateListener* listener) {

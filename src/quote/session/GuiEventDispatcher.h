@@ -1,10 +1,13 @@
 #pragma once
 // The GUI-thread end of the connection front. Each quote event goes to the page on screen
 // (asked of the view dispatch target at that moment) and to nobody else; each
-// connection-state event goes to every registered listener. Everything here runs on the
-// GUI thread only, so pages need no locks of their own.
+// connection-state event goes to every registered listener. A listener registered while a
+// connection is down is told so at once (the event of its loss), so that a window opened
+// late never takes frozen prices for live ones. Everything here runs on the GUI thread
+// only, so pages need no locks of their own.
 #include "quote/session/ConnectionState.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -30,9 +33,15 @@ public:
     const std::vector<ConnectionStateListener*>& listeners() const { return mListeners; }
     void setListeners(std::vector<ConnectionStateListener*> listeners);
 
+    // A new client took the role (or none did): its connection's past is forgotten.
+    void forgetState(ConnectionRole role);
+    void forgetStates() { mDown.clear(); }
+
 private:
     ViewDispatchTarget* mTarget = nullptr;
     std::vector<ConnectionStateListener*> mListeners;
+    // The connections that are down now, with the event of their loss.
+    std::map<ConnectionRole, ConnectionStateEvent> mDown;
 };
 
 }  // namespace nuvela

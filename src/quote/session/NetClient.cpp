@@ -53,6 +53,7 @@ void NetClient::reset() {
     mStock->setClient(nullptr);
     mDispatcher->setTarget(nullptr);
     mDispatcher->removeAllListener();
+    mDispatcher->forgetStates();
 }
 
 bool NetClient::sendRequest(int32_t productType, std::shared_ptr<Vesk3Request> request, PageKey page) {

@@ -78,7 +78,7 @@ void ReconnectionPolicy::rememberConnectionLocked() {
 }
 
 ConnectionStateEvent ReconnectionPolicy::stateEvent(ConnectionState state) const {
-    return ConnectionStateEvent{mRole, state, mAttempts};
+    return ConnectionStateEvent{mRole, state, mAttempts, std::chrono::system_clock::now()};
 }
 
 void ReconnectionPolicy::onLongConnectionEnded(bool deliberate) {

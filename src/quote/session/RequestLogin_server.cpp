@@ -16,9 +16,6 @@ namespace nuvela {
 
 namespace {
 
-// A logon that reported success but did not become the long connection.
-constexpr int32_t kNotInstalled = -1;
-
 std::string attribute(const RequestLogin_server::Attributes& attributes, const char* name) {
     const auto it = attributes.find(name);
     return it == attributes.end() ? std::string() : it->second;
@@ -75,13 +72,6 @@ bool RequestLogin_server::logOn(const std::shared_ptr<Vesk3Client>& client, std:
         gate->close(*client);
         engine->close();  // a logon still waiting for its answer gives up now
     }
-    std::lock_guard<std::mutex> lock(mMutex);
-    if (accepted)
-        mLastLogonCode = 0;
-    else if (!request)
-        mLastLogonCode = Vesk3Request::kTransportFailure;
-    else
-        mLastLogonCode = request->isSuccess() ? kNotInstalled : request->getErrorCode();
     return accepted;
 }
 
@@ -105,11 +95,6 @@ void RequestLogin_server::logonDelivered() {
         mDelivered = true;
     }
     mArrived.notify_all();
-}
-
-int32_t RequestLogin_server::lastLogonCode() const {
-    std::lock_guard<std::mutex> lock(mMutex);
-    return mLastLogonCode;
 }
 
 std::shared_ptr<Vesk3Context> RequestLogin_server::_context() const {

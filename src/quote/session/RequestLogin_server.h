@@ -38,9 +38,6 @@ public:
     bool doSyncLogin(const std::shared_ptr<Vesk3Client>& client);
     // The same for the stock logon; a failure only returns false.
     bool doStockLogin(const std::shared_ptr<Vesk3Client>& client);
-    // Why the last logon failed: its error code (the refusal byte, -2, -4), or -4 when it
-    // gave no answer within the wait; 0 after a success.
-    int32_t lastLogonCode() const;
 
     // The logon's event: kept for the waiting call (ignored when nobody waits).
     void onEvent(std::shared_ptr<Vesk3Event> event) override;
@@ -71,7 +68,6 @@ private:
     bool mWaiting = false;
     bool mDelivered = false;
     std::shared_ptr<Vesk3Context> mContext;
-    int32_t mLastLogonCode = 0;
 };
 
 }  // namespace nuvela

@@ -29,7 +29,19 @@ void APProgressIndicator::setText(const QString& text) {
 
 void APProgressIndicator::start() {
     show();
-    if (mProgress) mProgress->startAnimation();
+    if (mProgress) {
+        mProgress->show();
+        mProgress->startAnimation();
+    }
+}
+
+void APProgressIndicator::showText(const QString& text) {
+    setText(text);
+    if (mProgress) {
+        mProgress->stopAnimation();
+        mProgress->hide();
+    }
+    show();
 }
 
 void APProgressIndicator::stop() {

@@ -19,8 +19,10 @@ public:
     ~APProgressIndicator() override;
 
     void setText(const QString& text);
-    void start();
-    void stop();
+    void start();  // shown, the spinner turning
+    void stop();   // hidden
+    // Shown with the text alone: the spinner stopped and hidden (an outcome, not progress).
+    void showText(const QString& text);
     void setBGColor(bool on);
 
     APSpinner* progress() const { return mProgress.get(); }

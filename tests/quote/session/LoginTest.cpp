@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <mutex>
 
 namespace nuvela::sessiontest {
 namespace {
@@ -175,6 +177,7 @@ struct OutcomeCase {
     int32_t outerCode;
     int32_t bootCode;
     std::size_t logons;  // what the futures fake saw
+    std::string innerLogLine = {};  // what the inner logon logged of its own code
 };
 
 BootScript answerWith(const std::function<void(BootAnswer&)>& spoil, const std::string& config) {
@@ -194,7 +197,18 @@ TEST_P(LoginOutcomeTest, ReportsWhyTheLoginFailedAndLeavesNoConnection) {
     auto client = quoteClient(listener);
     client->setKeepAliveEnabled(true);
 
+    std::mutex logMutex;
+    std::vector<std::string> logLines;
+    setLogSink([&](const std::string& line) {
+        std::lock_guard<std::mutex> lock(logMutex);
+        logLines.push_back(line);
+    });
     EXPECT_EQ(bootLogOn(client, *listener), GetParam().outerCode);
+    clearLogSink();
+    if (!GetParam().innerLogLine.empty()) {
+        EXPECT_NE(std::find(logLines.begin(), logLines.end(), GetParam().innerLogLine), logLines.end())
+            << "the inner logon logs its own code";
+    }
 
     const auto entries = listener->entries();
     ASSERT_FALSE(entries.empty());
@@ -232,12 +246,12 @@ const std::vector<OutcomeCase> kOutcomes = {
      [](Fakes& f) { f.boot.setScript(answerWith([](BootAnswer& a) { a.blockLength = 0; }, f.goodConfig)); }, -1, -1, 0},
     {"HugeBlockLength",
      [](Fakes& f) { f.boot.setScript(answerWith([](BootAnswer& a) { a.blockLength = 0x7FFFFFF0; }, f.goodConfig)); },
-     -4, -4, 0},
+     -1, -4, 0},
     {"TextNotGb18030",
      [](Fakes& f) { f.boot.setScript(BootScript::answering(BootAnswer::withRawText({'<', 0x81, 0x20, '>'}).encode())); },
      -1, -1, 0},
-    {"CloseAtOnce", [](Fakes& f) { f.boot.setScript(BootScript::closeAtOnce()); }, -4, -4, 0},
-    {"StallPastTheDeadline", [](Fakes& f) { f.boot.setScript(BootScript::stall()); }, -4, -4, 0},
+    {"CloseAtOnce", [](Fakes& f) { f.boot.setScript(BootScript::closeAtOnce()); }, -1, -4, 0},
+    {"StallPastTheDeadline", [](Fakes& f) { f.boot.setScript(BootScript::stall()); }, -1, -4, 0},
     {"OnlyUnsuitableServerTypes",
      [](Fakes& f) {
          f.boot.setScript(BootScript::answering(BootAnswer::withConfig(BootConfigXml()
@@ -256,11 +270,12 @@ const std::vector<OutcomeCase> kOutcomes = {
                                                                            .text())
                                                     .encode()));
      },
-     -3, -3, 0},
-    {"InnerLogonRefused", [](Fakes& f) { f.desk.setReply(LogonReply::refuse(7)); }, 7, 0, 1},
-    {"InnerAnswerOfAnotherOpcode", [](Fakes& f) { f.desk.setReply(LogonReply::wrongOpcode()); }, -2, 0, 1},
+     -1, -3, 0},
+    {"InnerLogonRefused", [](Fakes& f) { f.desk.setReply(LogonReply::refuse(7)); }, -1, 0, 1, "loginError:7"},
+    {"InnerAnswerOfAnotherOpcode", [](Fakes& f) { f.desk.setReply(LogonReply::wrongOpcode()); }, -1, 0, 1,
+     "loginError:-2"},
     // Waited for 1000 ms: the answer comes after that, before the exchange's own deadline.
-    {"InnerAnswerAfterTheWait", [](Fakes& f) { f.desk.setReply(LogonReply::late(1250ms)); }, -4, 0, 1},
+    {"InnerAnswerAfterTheWait", [](Fakes& f) { f.desk.setReply(LogonReply::late(1250ms)); }, -1, 0, 1},
     {"AnswerInOneBytePieces",
      [](Fakes& f) { f.boot.setScript(BootScript::answering(BootAnswer::withConfig(f.goodConfig).encode(), 1)); }, 0, 0,
      1},

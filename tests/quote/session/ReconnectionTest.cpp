@@ -125,6 +125,35 @@ TEST_F(ReconnectionTest, ALostStockConnectionLogsOnDirectlyToItsOwnServer) {
     ASSERT_TRUE(runUntil([&] { return states.has(ConnectionRole::Stock, ConnectionState::Connected); }));
 }
 
+// A window opened while a connection is down learns of the loss, and when it happened, as
+// it registers; once the connection is back there is nothing to tell.
+TEST_F(ReconnectionTest, AListenerThatJoinsWhileTheConnectionIsDownHearsOfTheLossAtOnce) {
+    const auto client = frontStock();
+    ASSERT_TRUE(client);
+    stockDesk->setReply(LogonReply::refuse(5));
+    const auto beforeCut = std::chrono::system_clock::now();
+    stock.closeConnection(lastLogonConnection(*stockDesk));
+    ASSERT_TRUE(runUntil([&] { return states.has(ConnectionRole::Stock, ConnectionState::Reconnecting); }));
+    ASSERT_TRUE(stockDesk->waitForLogons(2)) << "a refused logon follows";
+
+    StateLog late;
+    front->addListener(&late);
+    ASSERT_EQ(late.events.size(), 1u);
+    EXPECT_EQ(late.events[0].role, ConnectionRole::Stock);
+    EXPECT_EQ(late.events[0].state, ConnectionState::Reconnecting);
+    EXPECT_EQ(late.events[0].attempts, 0) << "the event of the loss, not of a retry";
+    EXPECT_GE(late.events[0].at, beforeCut);
+    EXPECT_LE(late.events[0].at, std::chrono::system_clock::now());
+
+    stockDesk->setReply(LogonReply::accept());
+    ASSERT_TRUE(runUntil([&] { return late.has(ConnectionRole::Stock, ConnectionState::Connected); }));
+    StateLog afterwards;
+    front->addListener(&afterwards);
+    EXPECT_TRUE(afterwards.events.empty()) << "up again: nothing to tell";
+    front->removeListener(&late);
+    front->removeListener(&afterwards);
+}
+
 struct DeliberateCase {
     std::string name;
     std::function<void(NetClient&, Vesk3Client&)> end;

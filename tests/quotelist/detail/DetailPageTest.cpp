@@ -14,6 +14,7 @@
 #include "quotelist/DetailTableModel.h"
 #include "quotelist/DetailView.h"
 #include "quotelist/ExtendsKLine.h"
+#include "shell/kit/APLabel.h"
 #include "shell/kit/APTableView.h"
 #include "shell/kit/TabsView.h"
 #include "support/FakeQuoteServer.h"
@@ -392,6 +393,7 @@ TEST_F(DetailPageTest, AnswersForAnotherProductOrKindAreDropped) {
         page->tabView()->clickAction(2);
         ASSERT_TRUE(eventsHandled(eventsBefore + 1));
         EXPECT_EQ(rows(), 0);
+        EXPECT_TRUE(page->loadFailedLabel()->isHidden()) << "an answer for someone else is no failure of ours";
     }
 
     // A failed exchange (the server hangs up) leaves the list as it is.
@@ -400,6 +402,52 @@ TEST_F(DetailPageTest, AnswersForAnotherProductOrKindAreDropped) {
     page->tabView()->clickAction(11);
     ASSERT_TRUE(eventsHandled(eventsBefore + 1));
     EXPECT_EQ(rows(), 0);
+}
+
+// A history exchange that fails or passes its deadline leaves one line saying the data
+// could not be loaded instead of an empty list; the next tab pick or refresh asks again.
+TEST_F(DetailPageTest, AFailedOrLateExchangeSaysTheDataCouldNotBeLoadedUntilAskedAgain) {
+    Timing timing = Timing::current();
+    timing.exchangeDeadline = 800ms;
+    Timing::set(timing);
+    const auto saysFailed = [this] { return !page->loadFailedLabel()->isHidden(); };
+    const auto answerTwentyBars = [](const InboundFrame& frame, Responder& responder) {
+        const HistoryAsk ask = askOf(frame);
+        responder.send(
+            QuoteReplyFrames::historyReply(ask.kind, 0, ask.code, 0, barSeries(20, wire("2026-03-02 09:00"), 60)));
+    };
+    struct Case {
+        const char* name;
+        FrameHandler failure;
+        std::function<void()> askAgain;
+    };
+    const Case cases[] = {
+        {"the server hangs up", [](const InboundFrame&, Responder& responder) { responder.close(); },
+         [this] { page->actionPerformed(kActionRefresh, {}, {}); }},
+        {"no answer before the deadline", [](const InboundFrame&, Responder&) {},
+         [this] { page->tabView()->clickAction(12); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        futures.onOpcode(110, c.failure);
+        int eventsBefore = screen.events;
+        page->tabView()->clickAction(11);
+        EXPECT_FALSE(saysFailed()) << "nothing is known yet";
+        ASSERT_TRUE(eventsHandled(eventsBefore + 1));
+        EXPECT_EQ(rows(), 0);
+        EXPECT_TRUE(saysFailed());
+        EXPECT_FALSE(page->loadFailedLabel()->text().isEmpty());
+        EXPECT_GT(page->loadFailedLabel()->geometry().top(), page->tableView()->geometry().top())
+            << "the line sits in the list's place";
+
+        futures.onOpcode(110, answerTwentyBars);
+        eventsBefore = screen.events;
+        c.askAgain();
+        EXPECT_FALSE(saysFailed()) << "asked again";
+        ASSERT_TRUE(eventsHandled(eventsBefore + 1));
+        EXPECT_GT(rows(), 0);
+        EXPECT_FALSE(saysFailed());
+    }
 }
 
 // An answer still on its way when the user picks another tab or product is dropped, even

@@ -9,15 +9,21 @@
 #include "quote/session/NetClient.h"
 #include "shell/CatalogueArchiveWriter.h"
 #include "shell/LoginView.h"
+#include "shell/MainView.h"
 #include "shell/MainWindowController.h"
 #include "shell/ViewManager.h"
 #include "shell/kit/APButton.h"
 #include "shell/kit/APLabel.h"
 #include "shell/kit/APProgressIndicator.h"
+#include "shell/kit/APSpinner.h"
 #include "shell/kit/APWindow.h"
 #include "support/boot/BootAnswer.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -45,6 +51,23 @@ protected:
     bool mainWindowOpen() { return login->loggedInCount() > 0; }
     // Lets late events arrive: nothing may change any more.
     void settle(Millis time = 600ms) { waitUntil([] { return false; }, static_cast<int>(time.count())); }
+
+    // The label's text fits its width and the label lies inside the window, in a light
+    // colour over the dark picture (contrast of at least 4.5 to 1).
+    void expectWholeAndReadable(const APLabel& label) {
+        EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), label.contentsRect().width()) << "text cut";
+        const QRect inView(label.mapTo(&view(), QPoint(0, 0)), label.size());
+        EXPECT_TRUE(view().rect().contains(inView)) << "label outside the window";
+        const QImage picture = view().grab().toImage();
+        const int textEnd = inView.left() + label.fontMetrics().horizontalAdvance(label.text());
+        const QColor ground = picture.pixelColor(std::min(textEnd + 8, inView.right()), inView.center().y());
+        const QColor ink = label.palette().color(QPalette::WindowText);
+        const auto luminance = [](const QColor& c) { return 0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF(); };
+        const double lighter = std::max(luminance(ink), luminance(ground));
+        const double darker = std::min(luminance(ink), luminance(ground));
+        EXPECT_GE((lighter + 0.05) / (darker + 0.05), 4.5) << "ink " << ink.name().toStdString() << " on "
+                                                           << ground.name().toStdString();
+    }
 };
 
 struct OrderCase {
@@ -99,16 +122,26 @@ struct FailureCase {
 
 class LoginFailureTest : public LoginTest, public ::testing::WithParamInterface<FailureCase> {};
 
-// A failed login shows the failure text and gives the button back; a second press starts
-// a fresh attempt.
+// A failed login shows the failure text, whole and readable, with the spinner stopped and
+// gone, and gives the button back; a second press starts a fresh attempt.
 TEST_P(LoginFailureTest, ShowsFailureAndAllowsAnotherTry) {
     GetParam().arrange(*this);
     openLoginWindow();
     pressLogin();
+    APProgressIndicator& indicator = *view().indicator();
+    if (view().sequence().state() != State::Idle) {  // still logging in
+        EXPECT_FALSE(indicator.isHidden());
+        EXPECT_FALSE(indicator.progress()->isHidden());
+        EXPECT_TRUE(indicator.progress()->isAnimating());
+    }
     ASSERT_TRUE(waitUntil([&] { return indicatorText() == text("loginFailedTip"); }));
     EXPECT_TRUE(view().loginButton()->isEnabled());
     EXPECT_EQ(view().sequence().state(), State::Idle);
     EXPECT_FALSE(mainWindowOpen());
+    EXPECT_FALSE(indicator.isHidden());
+    EXPECT_TRUE(indicator.progress()->isHidden());
+    EXPECT_FALSE(indicator.progress()->isAnimating());
+    expectWholeAndReadable(*indicator.label());
 
     pressLogin();
     EXPECT_NE(view().sequence().state(), State::Idle) << "a fresh attempt";
@@ -128,6 +161,68 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"RefusedLogon", [](LoginTest& f) { f.futuresLogons().setReply(LogonReply::refuse(7)); }},
         FailureCase{"BootServerDown", [](LoginTest& f) { f.bootServer().stop(); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// As in the main window, Ctrl+Q and the close box end the program, also while the update
+// check still holds the form.
+TEST_F(LoginTest, CtrlQAndTheCloseBoxEndTheProgram) {
+    openLoginWindow();
+    int ends = 0;
+    view().setTerminateHandler([&] { ++ends; });
+    QTest::mouseClick(view().closeButton(), Qt::LeftButton);
+    EXPECT_EQ(ends, 1);
+    QWidget* window = login->window();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(waitUntil([&] { return window->isActiveWindow(); }));
+    QTest::keyClick(view().userField(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(ends, 2);
+    QTest::keyClick(view().userField(), Qt::Key_Q);
+    EXPECT_EQ(ends, 2) << "a plain Q is typed, not a quit";
+}
+
+// The futures long connection is cut and every logon refused for five seconds: the main
+// window's title bar says the prices froze within a second of the cut, keeps saying it
+// while the logons fail, and stops within a second of the good logon.
+TEST_F(LoginTest, ALostConnectionIsShownUntilTheNextGoodLogon) {
+    openLoginWindow();
+    pressLogin();
+    ASSERT_TRUE(waitUntil([&] { return mainWindowOpen(); }));
+    MainView& main = *login->mainWindow()->mainView();
+    const APLabel& warning = *main.connectionWarning();
+    ASSERT_TRUE(waitUntil([&] { return !futures.openConnections().empty(); }));
+    settle(300ms);
+    EXPECT_TRUE(warning.isHidden());
+
+    futures.stopListening();
+    QElapsedTimer sinceCut;
+    sinceCut.start();
+    for (const int id : futures.openConnections()) futures.closeConnection(id);
+    ASSERT_TRUE(waitUntil([&] { return !warning.isHidden(); }, 1000));
+    EXPECT_LT(sinceCut.elapsed(), 1000);
+    EXPECT_TRUE(warning.text().startsWith(text("futuresLinkDown"))) << warning.text().toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\d\\d:\\d\\d:\\d\\d$")).match(warning.text()).hasMatch())
+        << "the time the prices froze";
+    EXPECT_FALSE(warning.text().contains(text("stockLinkDown"))) << "the stock connection is up";
+    EXPECT_EQ(warning.parentWidget(), main.titleBar());
+    EXPECT_TRUE(main.titleBar()->rect().contains(warning.geometry()));
+    EXPECT_LE(warning.fontMetrics().horizontalAdvance(warning.text()), warning.width()) << "text cut";
+
+    const QString shown = warning.text();
+    bool hiddenMeanwhile = false;
+    waitUntil([&] {
+        hiddenMeanwhile = hiddenMeanwhile || warning.isHidden() || warning.text() != shown;
+        return sinceCut.elapsed() >= 5000;
+    }, 6000);
+    EXPECT_FALSE(hiddenMeanwhile) << "failed logons keep the warning and its time";
+
+    const std::size_t logonsBefore = futuresDesk->logons().size();
+    ASSERT_TRUE(futures.resumeListening());
+    ASSERT_TRUE(waitUntil([&] { return futuresDesk->logons().size() > logonsBefore; }, 5000));
+    QElapsedTimer sinceLogon;
+    sinceLogon.start();
+    ASSERT_TRUE(waitUntil([&] { return warning.isHidden(); }, 1000));
+    EXPECT_LT(sinceLogon.elapsed(), 1000);
+}
 
 TEST_F(LoginTest, StockServerDownStartsWithoutStocks) {
     stockSiteUsable = false;
