@@ -73,8 +73,9 @@ private:
     bool committed_ = false;
 };
 
+// Names the folder only: some file names carry an account (the statements).
 bool fail(const std::string& path, const char* step) {
-    nlog("writeFileAtomically: %s: %s failed: %s", path.c_str(), step, std::strerror(errno));
+    nlog("writeFileAtomically: a file in %s: %s failed: %s", parentOf(path).c_str(), step, std::strerror(errno));
     return false;
 }
 
@@ -102,7 +103,7 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, mode
     if (!temp.closeFile()) return fail(path, "close");
     if (::rename(temp.path().c_str(), path.c_str()) != 0) return fail(path, "rename");
     temp.commit();
-    if (!syncDirectory(parentOf(path))) nlog("writeFileAtomically: %s: folder fsync failed", path.c_str());
+    if (!syncDirectory(parentOf(path))) nlog("writeFileAtomically: folder fsync of %s failed", parentOf(path).c_str());
     return true;
 }
 

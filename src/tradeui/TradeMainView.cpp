@@ -4,9 +4,15 @@
 #include "trade/TUserTradeLoginOut.h"
 #include "trade/TradeData.h"
 #include "tradeui/TradeAlert.h"
+#include "tradeui/TradeBillViewController.h"
 #include "tradeui/TradeFindView.h"
 #include "tradeui/TradeLoginWindowController.h"
+#include "tradeui/TradeNotifications.h"
 #include "tradeui/TradeOrderWindowController.h"
+#include "tradeui/TradePasswordViewController.h"
+#include "tradeui/TradeQueryRefresh.h"
+#include "tradeui/TradeQueryTab.h"
+#include "tradeui/TradeReturnSubscription.h"
 #include "tradeui/TradeText.h"
 
 #include <QPaintEvent>
@@ -44,11 +50,8 @@ void TradeMainView::initLayout(const QRect& frame) {
     mTabView->setCurrentIndex(0);
 
     mFindView = new TradeFindView(QRect(0, kPageTop, w, std::max(0, h - 60)), this);
-    // The password and statement pages keep the frame they are made with.
-    mPassView = new QWidget(this);
-    mPassView->setGeometry(0, kPageTop, w, std::max(0, h - 60));
-    mBillView = new QWidget(this);
-    mBillView->setGeometry(0, kPageTop, w, std::max(0, h - 60));
+    mPassView = new TradePasswordViewController(QRect(0, kPageTop, w, std::max(0, h - 60)), this);
+    mBillView = new TradeBillViewController(QRect(0, kPageTop, w, std::max(0, h - 60)), this);
     mArray = {mFindView, mPassView, mBillView};
     mPassView->hide();
     mBillView->hide();
@@ -66,6 +69,35 @@ void TradeMainView::initLayout(const QRect& frame) {
     connect(mTabView, &QTabBar::currentChanged, this, &TradeMainView::tabSelected);
     connect(mTradeBt, &QPushButton::clicked, this, &TradeMainView::trade);
     connect(mLoginBt, &QPushButton::clicked, this, &TradeMainView::tradeLogin);
+
+    mTradeReturns = new TradeReturnSubscription(this);
+    mRefresh = new TradeQueryRefresh(
+        [this] {
+            if (TradeData::getInstance().isLogin()) mFindView->netRequest();
+        },
+        [this] {
+            const TradeQueryTab* shown = mFindView->shownTab();
+            return shown && shown->isBusy();
+        },
+        this);
+    connect(mTradeReturns, &TradeReturnSubscription::recordArrived, this, [this] { mRefresh->request(); });
+    connect(&TradeNotifications::getInstance(), &TradeNotifications::longon, this, &TradeMainView::followSession);
+}
+
+void TradeMainView::followSession() {
+    const TradeData& state = TradeData::getInstance();
+    const std::shared_ptr<Vesk3Client> client = state.client();
+    if (!state.isLogin() || !client) {
+        mTradeReturns->stop();
+        mRefresh->cancel();
+        mSessionClient.reset();
+        return;
+    }
+    if (mSessionClient.lock() == client) return;  // the login seen before
+    mSessionClient = client;
+    mBillView->clearForNewLogin();
+    mRefresh->cancel();
+    mTradeReturns->start(client);
 }
 
 void TradeMainView::placeButtons() {
@@ -78,6 +110,7 @@ void TradeMainView::placeButtons() {
 void TradeMainView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     mFindView->setGeometry(0, kPageTop, width(), std::max(0, height() - 60));
+    mBillView->resize(width(), std::max(0, height() - 60));
     placeButtons();
 }
 
@@ -118,6 +151,7 @@ void TradeMainView::tradeLogin() {
     mLoginWindow->exec();
     if (!self) return;
     clearAfterNewLogin(before);
+    followSession();
     refreshAfterLogin(true);
 }
 
@@ -137,6 +171,7 @@ void TradeMainView::login() {
         mLoginWindow->exec();
         if (!self) return;
         clearAfterNewLogin(before);
+        followSession();
     }
     refreshAfterLogin(false);
 }
@@ -156,6 +191,8 @@ void TradeMainView::trade() {
 void TradeMainView::loginOut() {
     assertGuiThread();
     TradeData& state = TradeData::getInstance();
+    mTradeReturns->stop();  // the push ends with the login
+    mRefresh->cancel();
     auto logout = std::make_shared<TUserTradeLoginOut>();
     logout->setReqUser(state.tradeUser());
     logout->setReqPassWord(state.tradePassword());

@@ -5,6 +5,9 @@
 // application-modal; when it ends with a login in force and the first tab chosen, the
 // query container is shown and asked to query. The order button asks for a login first.
 // The state of the login lives in TradeData, never here. White, top-left origin.
+// After each new broker login the panel subscribes to the trade-return push of that login;
+// each record refreshes the query tab shown (one query at a time). The logout and the next
+// login end the subscription.
 #include "tradeui/TradeRequestTracker.h"
 
 #include <QPointer>
@@ -18,8 +21,12 @@ class QTabBar;
 
 namespace nuvela {
 
+class TradeBillViewController;
 class TradeFindView;
 class TradeLoginWindowController;
+class TradePasswordViewController;
+class TradeQueryRefresh;
+class TradeReturnSubscription;
 class Vesk3Client;
 
 class TradeMainView : public QWidget {
@@ -55,6 +62,10 @@ public:
     QWidget* shownPage() const { return mView; }
     const std::vector<QWidget*>& pages() const { return mArray; }
     TradeFindView* findView() const { return mFindView; }
+    TradePasswordViewController* passView() const { return mPassView; }
+    TradeBillViewController* billView() const { return mBillView; }
+    TradeReturnSubscription* tradeReturns() const { return mTradeReturns; }
+    TradeQueryRefresh* queryRefresh() const { return mRefresh; }
     QPushButton* orderButton() const { return mTradeBt; }
     QPushButton* loginButton() const { return mLoginBt; }
     TradeLoginWindowController* loginWindow() const;
@@ -71,6 +82,9 @@ private:
     // After a modal window: the query container is shown and queried when a login is in
     // force and the first tab is chosen.
     void refreshAfterLogin(bool reload);
+    // A login other than the one seen before: the statement goes and the trade-return
+    // push of the new login starts. No login in force: the push ends.
+    void followSession();
     // After a login dialog: a session other than the one before clears the query tabs.
     void clearAfterNewLogin(const std::shared_ptr<Vesk3Client>& before);
 
@@ -78,8 +92,11 @@ private:
     QPointer<QWidget> mView;
     QTabBar* mTabView;
     TradeFindView* mFindView;
-    QWidget* mPassView;
-    QWidget* mBillView;
+    TradePasswordViewController* mPassView;
+    TradeBillViewController* mBillView;
+    TradeReturnSubscription* mTradeReturns;
+    TradeQueryRefresh* mRefresh;
+    std::weak_ptr<Vesk3Client> mSessionClient;  // the login followSession last saw
     QPushButton* mTradeBt;
     QPushButton* mLoginBt;
     QPointer<TradeLoginWindowController> mLoginWindow;

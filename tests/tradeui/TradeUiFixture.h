@@ -40,6 +40,7 @@ public:
     // Every answer is this text instead of the desk's.
     void answerWith(std::string text);
     TradeSite site(const std::string& name) const;
+    BrokerDesk& desk() { return *mDesk; }
 
 private:
     BrokerAnswer answer(const BrokerExchange& exchange);

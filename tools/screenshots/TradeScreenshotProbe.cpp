@@ -7,10 +7,13 @@
 // (trade-panel-login.png); then two orders go to the broker, one that fills at once (a
 // short position) and one that rests below the market, and the query tabs are photographed:
 // open orders (trade-orders.png), positions (trade-positions.png) and funds
-// (trade-funds.png); then the order window opened from the panel's order button with the
-// first tradable product's live prices (trade-order.png), the ask put into the price field
-// (trade-order-price.png), the confirmation of a one-lot buy (trade-order-confirm.png) and
-// the broker's answer over the window (trade-order-answer.png). Ends the program. Run by screenshots.sh under a virtual X server.
+// (trade-funds.png); then the password page with the new password typed twice
+// (trade-password.png) and the statement page with the statement of the last week
+// (trade-statement.png); then the order window opened from the panel's order button with
+// the first tradable product's live prices (trade-order.png), the ask put into the price
+// field (trade-order-price.png), the confirmation of a one-lot buy
+// (trade-order-confirm.png) and the broker's answer over the window
+// (trade-order-answer.png). Ends the program. Run by screenshots.sh under a virtual X server.
 #include "shell/LoginView.h"
 #include "shell/Terminal.h"
 #include "shell/ViewManager.h"
@@ -24,17 +27,22 @@
 #include "tradeui/TradeConsignView.h"
 #include "tradeui/TradeFindView.h"
 #include "tradeui/TradeRequestTracker.h"
+#include "tradeui/TradeBillViewController.h"
 #include "tradeui/TradeEditServerWindowController.h"
 #include "tradeui/TradeLoginWindowController.h"
 #include "tradeui/TradeMainView.h"
 #include "tradeui/TradeOrderViewController.h"
 #include "tradeui/TradeOrderWindowController.h"
 #include "tradeui/ColorButtonCell.h"
+#include "tradeui/TradePasswordViewController.h"
 #include "tradeui/TradeServerWindowController.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QPlainTextEdit>
+#include <QTabBar>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -85,6 +93,44 @@ void whenVisible(const QString& objectName, int settleMs, std::function<void(QWi
         return;
     }
     QTimer::singleShot(50, [=] { whenVisible(objectName, settleMs, then, triesLeft - 1); });
+}
+
+// The statement page once its answer is shown (or the spinner gave up).
+void photographOrder();
+
+void photographStatement(QWidget& main, nuvela::TradeBillViewController& bill, int triesLeft = 100) {
+    if (!bill.statement() && triesLeft > 0) {
+        QTimer::singleShot(100, [&main, &bill, triesLeft] { photographStatement(main, bill, triesLeft - 1); });
+        return;
+    }
+    std::printf("statement %s\n", bill.statement() ? "shown" : "not received");
+    QTimer::singleShot(300, [&main] {
+        saveWindow(main, "trade-statement.png");
+        QTimer::singleShot(300, [] { photographOrder(); });
+        // The order window runs modally: photographed from inside its run.
+        nuvela::ViewManager::getInstance().tradeView()->tradeMainView()->trade();
+        QCoreApplication::exit(0);
+    });
+}
+
+void photographPages(QWidget& main) {
+    nuvela::TradeMainView* panel = nuvela::ViewManager::getInstance().tradeView()->tradeMainView();
+    panel->tabView()->setCurrentIndex(1);
+    nuvela::TradePasswordViewController* password = panel->passView();
+    password->oldPassField()->setText(QStringLiteral("demo-password"));
+    password->newPassField()->setText(QStringLiteral("new-password"));
+    password->againPassField()->setText(QStringLiteral("new-password"));
+    QTimer::singleShot(400, [&main, panel] {
+        saveWindow(main, "trade-password.png");
+        panel->passView()->oldPassField()->clear();
+        panel->passView()->newPassField()->clear();
+        panel->passView()->againPassField()->clear();
+        panel->tabView()->setCurrentIndex(2);
+        nuvela::TradeBillViewController* bill = panel->billView();
+        bill->startDatePicker()->setDate(bill->endDatePicker()->date().addDays(-7));
+        bill->find();
+        photographStatement(main, *bill);
+    });
 }
 
 nuvela::TradeRequestTracker& tracker() {
@@ -165,10 +211,7 @@ void photographTabs(QWidget& main) {
             tabs->tabView()->setCurrentIndex(4);
             QTimer::singleShot(1200, [&main] {
                 saveWindow(main, "trade-funds.png");
-                QTimer::singleShot(300, [] { photographOrder(); });
-                // The order window runs modally: photographed from inside its run.
-                nuvela::ViewManager::getInstance().tradeView()->tradeMainView()->trade();
-                QCoreApplication::exit(0);
+                photographPages(main);
             });
         });
     });

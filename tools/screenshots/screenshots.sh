@@ -8,10 +8,11 @@
 # and a stock (nuvela-screenshot-panel), the news page with a sub-tab row, its spinner and
 # an article (nuvela-screenshot-news), the trade panel with the trade login dialog, its
 # server list and editor, before and after a demo login, and its open orders, positions and
-# funds after two orders (nuvela-screenshot-trade), and the per-price volume page (two
-# pages) and the transaction statistics in both modes (nuvela-screenshot-daytick), and the
-# K-line chart with day bars and KDJ, fifteen-minute bars with MACD and the bar box, and OHLC
-# bars with BOLL (nuvela-screenshot-kline). Each probe runs with a fresh home folder of its own.
+# funds after two orders, its password and statement pages (nuvela-screenshot-trade), and
+# the per-price volume page (two pages) and the transaction statistics in both modes
+# (nuvela-screenshot-daytick), and the K-line chart with day bars and KDJ, fifteen-minute
+# bars with MACD and the bar box, and OHLC bars with BOLL (nuvela-screenshot-kline). Each
+# probe runs with a fresh home folder of its own.
 # Usage: tools/screenshots/screenshots.sh [build folder] [output folder]
 # Needs xvfb (xvfb-run) and fonts-wqy-microhei; builds nothing (see the message below).
 # The market runs from a weekday morning session (NUVELA_SHOTS_START overrides it), so
