@@ -6,19 +6,11 @@
 // chart-kline.png and chart-tick.png. Run by screenshots.sh under a virtual X server.
 #include "ProbeSession.h"
 #include "charts/ChartPage.h"
-#include "foundation/catalogue/APData.h"
-#include "foundation/catalogue/CodeTableV3.h"
-#include "shell/LoginView.h"
 #include "shell/MainView.h"
-#include "shell/Terminal.h"
 #include "shell/ViewManager.h"
-#include "shell/kit/APButton.h"
 #include "shell/kit/APWindow.h"
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -87,13 +79,7 @@ void photograph(std::size_t index) {
 
 void selectAndPhotograph() {
     using namespace nuvela;
-    const auto& products = CodeTableV3::getInstance().productCodeFutureArray();
-    if (products.empty()) {
-        std::printf("the catalogue holds no futures product\n");
-        QCoreApplication::exit(1);
-        return;
-    }
-    APData::getInstance().setCurrentSelectProductCode(products.front());
+    if (!selectFirstFuture()) return;
     photograph(0);
 }
 

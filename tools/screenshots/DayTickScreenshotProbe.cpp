@@ -11,19 +11,13 @@
 #include "foundation/catalogue/CodeTableV3.h"
 #include "panels/SellBuyPriceView.h"
 #include "panels/TransactionStatisticsView.h"
-#include "shell/LoginView.h"
 #include "shell/MainView.h"
-#include "shell/Terminal.h"
 #include "shell/ViewManager.h"
-#include "shell/kit/APButton.h"
 #include "shell/kit/APWindow.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QMouseEvent>
-#include <QPixmap>
-#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 

@@ -5,22 +5,14 @@
 // <folder>/data-detail.png once the rows are in and ends the program.
 // Run by screenshots.sh under a virtual X server.
 #include "ProbeSession.h"
-#include "foundation/catalogue/APData.h"
-#include "foundation/catalogue/CodeTableV3.h"
 #include "quotelist/DetailTableModel.h"
 #include "quotelist/DetailView.h"
-#include "shell/LoginView.h"
 #include "shell/MainWindowActionDelegate.h"
-#include "shell/Terminal.h"
 #include "shell/ViewManager.h"
-#include "shell/kit/APButton.h"
 #include "shell/kit/APWindow.h"
 #include "shell/kit/TabsView.h"
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -35,14 +27,7 @@ constexpr int kFifteenMinuteTab = 6;
 
 void photographDetailPage() {
     using namespace nuvela;
-    const auto& products = CodeTableV3::getInstance().productCodeFutureArray();
-    if (products.empty()) {
-        std::printf("the catalogue holds no futures product\n");
-        QCoreApplication::exit(1);
-        return;
-    }
-    const ProductPtr product = products.front();
-    APData::getInstance().setCurrentSelectProductCode(product);
+    if (!selectFirstFuture()) return;
     ViewManager& manager = ViewManager::getInstance();
     manager.changeView(kViewDataDetail);
     auto* page = dynamic_cast<DetailView*>(manager.pageOfView(kViewDataDetail));

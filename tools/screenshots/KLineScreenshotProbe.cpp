@@ -9,18 +9,11 @@
 #include "charts/kit/LeftHQView.h"
 #include "foundation/APKLineEx.h"
 #include "foundation/catalogue/APData.h"
-#include "foundation/catalogue/CodeTableV3.h"
-#include "shell/LoginView.h"
-#include "shell/Terminal.h"
 #include "shell/ViewManager.h"
-#include "shell/kit/APButton.h"
 #include "shell/kit/APWindow.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QMouseEvent>
-#include <QPixmap>
-#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -104,13 +97,7 @@ void photograph(std::size_t index) {
 
 void selectAndPhotograph() {
     using namespace nuvela;
-    const auto& products = CodeTableV3::getInstance().productCodeFutureArray();
-    if (products.empty()) {
-        std::printf("the catalogue holds no futures product\n");
-        QCoreApplication::exit(1);
-        return;
-    }
-    APData::getInstance().setCurrentSelectProductCode(products.front());
+    if (!selectFirstFuture()) return;
     photograph(0);
 }
 

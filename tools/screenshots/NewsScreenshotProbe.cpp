@@ -13,11 +13,8 @@
 #include "panels/SegmentedControlView.h"
 #include "panels/ToggleImageButton.h"
 #include "panels/news/NewsArticleFetcher.h"
-#include "shell/LoginView.h"
 #include "shell/MainWindowActionDelegate.h"
-#include "shell/Terminal.h"
 #include "shell/ViewManager.h"
-#include "shell/kit/APButton.h"
 #include "shell/kit/APWindow.h"
 
 #include <QApplication>

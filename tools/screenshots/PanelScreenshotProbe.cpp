@@ -11,17 +11,11 @@
 #include "panels/DetailQuoteView.h"
 #include "panels/DetailQuoteViewController.h"
 #include "panels/PulsateTableView.h"
-#include "shell/LoginView.h"
 #include "shell/MainView.h"
-#include "shell/Terminal.h"
 #include "shell/ViewManager.h"
-#include "shell/kit/APButton.h"
 #include "shell/kit/APWindow.h"
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 

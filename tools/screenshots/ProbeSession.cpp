@@ -1,5 +1,7 @@
 #include "ProbeSession.h"
 
+#include "foundation/catalogue/APData.h"
+#include "foundation/catalogue/CodeTableV3.h"
 #include "shell/LoginView.h"
 #include "shell/Terminal.h"
 #include "shell/kit/APButton.h"
@@ -77,6 +79,17 @@ void whenVisible(const QString& objectName, int settleMs, std::function<void(QWi
         return;
     }
     QTimer::singleShot(kPollMs, [=] { whenVisible(objectName, settleMs, then, triesLeft - 1); });
+}
+
+bool selectFirstFuture() {
+    const auto& products = CodeTableV3::getInstance().productCodeFutureArray();
+    if (products.empty()) {
+        std::printf("the catalogue holds no futures product\n");
+        QCoreApplication::exit(1);
+        return false;
+    }
+    APData::getInstance().setCurrentSelectProductCode(products.front());
+    return true;
 }
 
 int runLoggedIn(int argc, char** argv, std::function<void()> loggedIn) {

@@ -29,6 +29,10 @@ void whenReady(const char* what, std::function<bool()> ready, std::function<void
 // Calls `then` once the window named so is visible, then waits `settleMs` more.
 void whenVisible(const QString& objectName, int settleMs, std::function<void(QWidget&)> then, int triesLeft = 600);
 
+// Selects the catalogue's first futures product; without one, says so and ends the
+// program with exit code 1. Returns whether a product is selected.
+bool selectFirstFuture();
+
 // Runs the terminal, presses the login button once the form is usable, and calls
 // `loggedIn` a second after the main window shows. Returns the program's exit code.
 int runLoggedIn(int argc, char** argv, std::function<void()> loggedIn);

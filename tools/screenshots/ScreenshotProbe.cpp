@@ -32,7 +32,6 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>

@@ -13,17 +13,11 @@
 #include "charts/kit/ChartTimeText.h"
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/CodeTableV3.h"
-#include "shell/LoginView.h"
 #include "shell/MainView.h"
-#include "shell/Terminal.h"
 #include "shell/ViewManager.h"
-#include "shell/kit/APButton.h"
 #include "shell/kit/APWindow.h"
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
