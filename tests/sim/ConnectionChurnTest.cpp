@@ -20,6 +20,7 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -152,11 +153,20 @@ Bytes text(const std::string& value) { return Bytes(value.begin(), value.end());
 
 TEST(ConnectionChurnTest, EveryPortIsBackToItsThreadsAndDescriptorsAndNoThreadIsBusy) {
     // Fixed ports (free ones, chosen now) so that the relays are on the path, as in a real run.
-    SimProcess sim;
-    ASSERT_TRUE(sim.start({"--boot-port", std::to_string(freePort()), "--futures-port", std::to_string(freePort()),
-                           "--stock-port", std::to_string(freePort()), "--news-port", std::to_string(freePort()),
-                           "--trade-return-port", std::to_string(freePort())}))
-        << sim.errorOutput();
+    // A port found free can be taken by another test before the simulator binds it; the
+    // simulator then starts without that server, so such a start is tried again.
+    std::unique_ptr<SimProcess> started;
+    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+        auto sim = std::make_unique<SimProcess>();
+        if (sim->start({"--boot-port", std::to_string(freePort()), "--futures-port", std::to_string(freePort()),
+                        "--stock-port", std::to_string(freePort()), "--news-port", std::to_string(freePort()),
+                        "--trade-return-port", std::to_string(freePort())}) &&
+            sim->ports().tradeReturn > 0) {
+            started = std::move(sim);
+        }
+    }
+    ASSERT_TRUE(started) << "the simulator never started with every port it was given";
+    SimProcess& sim = *started;
     const SimPorts& ports = sim.ports();
     std::vector<Port> targets = {
         {"boot", ports.boot, Bytes(169, 0)},
