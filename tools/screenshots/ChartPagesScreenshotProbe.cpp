@@ -4,20 +4,13 @@
 // pages shown in turn through their toolbar commands. Checks that each page's chart fills
 // its left and the 316-px column its right edge, and writes <folder>/chart-time-sharing.png,
 // chart-kline.png and chart-tick.png. Run by screenshots.sh under a virtual X server.
+#include "ProbeSession.h"
 #include "charts/ChartPage.h"
-#include "foundation/catalogue/APData.h"
-#include "foundation/catalogue/CodeTableV3.h"
-#include "shell/LoginView.h"
 #include "shell/MainView.h"
-#include "shell/Terminal.h"
 #include "shell/ViewManager.h"
-#include "shell/kit/APButton.h"
 #include "shell/kit/APWindow.h"
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -27,11 +20,10 @@
 
 namespace {
 
-constexpr int kPollMs = 50;
-constexpr int kTriesBeforeGivingUp = 600;  // 30 s
+using namespace nuvela::probe;
+
 constexpr int kSettleMs = 1500;            // answers and a few pushes land before the picture
 
-QString gFolder;
 bool gAllPlaced = true;
 
 struct Shot {
@@ -42,39 +34,6 @@ struct Shot {
 const std::vector<Shot> kShots{{nuvela::kTagTimeSharing, nuvela::kViewTimeSharing, "chart-time-sharing.png"},
                                {nuvela::kTagKLine, nuvela::kViewKLine, "chart-kline.png"},
                                {nuvela::kTagTick, nuvela::kViewTick, "chart-tick.png"}};
-
-bool saveWindow(QWidget& window, const QString& name) {
-    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    const QRect frame = window.frameGeometry();
-    QPixmap shot = screen ? screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()) : QPixmap();
-    if (shot.isNull()) shot = window.grab();
-    const QString path = gFolder + "/" + name;
-    const bool saved = shot.save(path);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
-    return saved;
-}
-
-QWidget* visibleTopLevel(const QString& objectName) {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == objectName && w->isVisible()) return w;
-    }
-    return nullptr;
-}
-
-// Polls until `ready` holds, then runs `then`; gives up (exit code 1) after 30 s.
-void whenReady(const char* what, std::function<bool()> ready, std::function<void()> then,
-               int triesLeft = kTriesBeforeGivingUp) {
-    if (ready()) {
-        then();
-        return;
-    }
-    if (triesLeft == 0) {
-        std::printf("%s never happened\n", what);
-        QCoreApplication::exit(1);
-        return;
-    }
-    QTimer::singleShot(kPollMs, [=] { whenReady(what, ready, then, triesLeft - 1); });
-}
 
 // The chart at the left up to the column, the column 316 px wide at the right edge.
 bool checkPlacement(const nuvela::ChartPage& page) {
@@ -120,26 +79,12 @@ void photograph(std::size_t index) {
 
 void selectAndPhotograph() {
     using namespace nuvela;
-    const auto& products = CodeTableV3::getInstance().productCodeFutureArray();
-    if (products.empty()) {
-        std::printf("the catalogue holds no futures product\n");
-        QCoreApplication::exit(1);
-        return;
-    }
-    APData::getInstance().setCurrentSelectProductCode(products.front());
+    if (!selectFirstFuture()) return;
     photograph(0);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    gFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    return nuvela::runTerminal(argc, argv, [](QWidget& loginWindow) {
-        auto* login = loginWindow.findChild<nuvela::LoginView*>();
-        whenReady("a usable login form", [login] { return login->loginButton()->isEnabled(); }, [login] {
-            login->loginButton()->click();
-            whenReady("the main window", [] { return visibleTopLevel(QStringLiteral("MainWindow")) != nullptr; },
-                      [] { QTimer::singleShot(1000, selectAndPhotograph); });
-        });
-    });
+    return nuvela::probe::runLoggedIn(argc, argv, selectAndPhotograph);
 }

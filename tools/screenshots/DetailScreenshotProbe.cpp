@@ -4,22 +4,15 @@
 // fifteen-minute tab (bars composed from five-minute bars, back-filled) picked. Writes
 // <folder>/data-detail.png once the rows are in and ends the program.
 // Run by screenshots.sh under a virtual X server.
-#include "foundation/catalogue/APData.h"
-#include "foundation/catalogue/CodeTableV3.h"
+#include "ProbeSession.h"
 #include "quotelist/DetailTableModel.h"
 #include "quotelist/DetailView.h"
-#include "shell/LoginView.h"
 #include "shell/MainWindowActionDelegate.h"
-#include "shell/Terminal.h"
 #include "shell/ViewManager.h"
-#include "shell/kit/APButton.h"
 #include "shell/kit/APWindow.h"
 #include "shell/kit/TabsView.h"
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -28,55 +21,13 @@
 
 namespace {
 
+using namespace nuvela::probe;
+
 constexpr int kFifteenMinuteTab = 6;
-constexpr int kPollMs = 50;
-constexpr int kTriesBeforeGivingUp = 600;  // 30 s
-
-QString gFolder;
-
-bool saveWindow(QWidget& window, const QString& name) {
-    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    const QRect frame = window.frameGeometry();
-    QPixmap shot = screen ? screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()) : QPixmap();
-    if (shot.isNull()) shot = window.grab();
-    const QString path = gFolder + "/" + name;
-    const bool saved = shot.save(path);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
-    return saved;
-}
-
-QWidget* visibleTopLevel(const QString& objectName) {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == objectName && w->isVisible()) return w;
-    }
-    return nullptr;
-}
-
-// Polls until `ready` holds, then runs `then`; gives up (exit code 1) after 30 s.
-void whenReady(const char* what, std::function<bool()> ready, std::function<void()> then,
-               int triesLeft = kTriesBeforeGivingUp) {
-    if (ready()) {
-        then();
-        return;
-    }
-    if (triesLeft == 0) {
-        std::printf("%s never happened\n", what);
-        QCoreApplication::exit(1);
-        return;
-    }
-    QTimer::singleShot(kPollMs, [=] { whenReady(what, ready, then, triesLeft - 1); });
-}
 
 void photographDetailPage() {
     using namespace nuvela;
-    const auto& products = CodeTableV3::getInstance().productCodeFutureArray();
-    if (products.empty()) {
-        std::printf("the catalogue holds no futures product\n");
-        QCoreApplication::exit(1);
-        return;
-    }
-    const ProductPtr product = products.front();
-    APData::getInstance().setCurrentSelectProductCode(product);
+    if (!selectFirstFuture()) return;
     ViewManager& manager = ViewManager::getInstance();
     manager.changeView(kViewDataDetail);
     auto* page = dynamic_cast<DetailView*>(manager.pageOfView(kViewDataDetail));
@@ -98,13 +49,5 @@ void photographDetailPage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    gFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    return nuvela::runTerminal(argc, argv, [](QWidget& loginWindow) {
-        auto* login = loginWindow.findChild<nuvela::LoginView*>();
-        whenReady("a usable login form", [login] { return login->loginButton()->isEnabled(); }, [login] {
-            login->loginButton()->click();
-            whenReady("the main window", [] { return visibleTopLevel(QStringLiteral("MainWindow")) != nullptr; },
-                      [] { QTimer::singleShot(1000, photographDetailPage); });
-        });
-    });
+    return nuvela::probe::runLoggedIn(argc, argv, photographDetailPage);
 }

@@ -7,6 +7,7 @@
 // product, the minutes held and the newest minute before and after the pushes it waited
 // for. Run by intraday-screenshots.sh under a virtual X server.
 //   nuvela-screenshot-intraday <folder> <file> day|night
+#include "ProbeSession.h"
 #include "charts/ChartPage.h"
 #include "charts/TLineView.h"
 #include "charts/kit/ChartTimeText.h"
@@ -14,17 +15,11 @@
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/CodeTableV3.h"
 #include "foundation/catalogue/Period.h"
-#include "shell/LoginView.h"
 #include "shell/MainView.h"
-#include "shell/Terminal.h"
 #include "shell/ViewManager.h"
-#include "shell/kit/APButton.h"
 #include "shell/kit/APWindow.h"
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -35,34 +30,12 @@
 
 namespace {
 
-constexpr int kPollMs = 50;
-constexpr int kTriesBeforeGivingUp = 600;  // 30 s
+using namespace nuvela::probe;
+
 constexpr int kPushesMs = 4000;  // pushes land on the loaded day before the picture (NUVELA_SHOTS_WAIT_MS)
 
-QString gFolder;
 QString gFile;
 bool gNight = false;
-
-QWidget* visibleTopLevel(const QString& objectName) {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == objectName && w->isVisible()) return w;
-    }
-    return nullptr;
-}
-
-void whenReady(const char* what, std::function<bool()> ready, std::function<void()> then,
-               int triesLeft = kTriesBeforeGivingUp) {
-    if (ready()) {
-        then();
-        return;
-    }
-    if (triesLeft == 0) {
-        std::printf("%s never happened\n", what);
-        QCoreApplication::exit(1);
-        return;
-    }
-    QTimer::singleShot(kPollMs, [=] { whenReady(what, ready, then, triesLeft - 1); });
-}
 
 nuvela::TLineView* chartOnScreen() {
     auto* page = dynamic_cast<nuvela::ChartPage*>(nuvela::ViewManager::getInstance().currentView());
@@ -73,17 +46,6 @@ std::string newest(const nuvela::TLineView& chart) {
     if (chart.minutes().empty()) return "none";
     return nuvela::ChartTimeText::format(chart.minutes().minutes().back().time, QStringLiteral("yyyy-MM-dd HH:mm"))
         .toStdString();
-}
-
-void save(QWidget& window) {
-    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    const QRect frame = window.frameGeometry();
-    QPixmap shot = screen ? screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()) : QPixmap();
-    if (shot.isNull()) shot = window.grab();
-    const QString path = gFolder + "/" + gFile;
-    const bool saved = shot.save(path);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
-    QCoreApplication::exit(saved ? 0 : 1);
 }
 
 void photograph() {
@@ -125,7 +87,7 @@ void photograph() {
                                          chart->height() / 3);
                       QTest::mouseMove(chart, point);
                       QTest::mouseClick(chart, Qt::LeftButton, {}, point);
-                      QTimer::singleShot(300, [main] { save(*main); });
+                      QTimer::singleShot(300, [main] { QCoreApplication::exit(saveWindow(*main, gFile) ? 0 : 1); });
                   });
               });
 }
@@ -133,15 +95,7 @@ void photograph() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    gFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     gFile = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("intraday.png");
     gNight = argc > 3 && std::string(argv[3]) == "night";
-    return nuvela::runTerminal(argc, argv, [](QWidget& loginWindow) {
-        auto* login = loginWindow.findChild<nuvela::LoginView*>();
-        whenReady("a usable login form", [login] { return login->loginButton()->isEnabled(); }, [login] {
-            login->loginButton()->click();
-            whenReady("the main window", [] { return visibleTopLevel(QStringLiteral("MainWindow")) != nullptr; },
-                      [] { QTimer::singleShot(1000, photograph); });
-        });
-    });
+    return nuvela::probe::runLoggedIn(argc, argv, photograph);
 }

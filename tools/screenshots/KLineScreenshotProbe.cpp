@@ -4,22 +4,16 @@
 // candlesticks with MACD and the bar box under the cross-hair, and day OHLC bars with BOLL.
 // Writes <folder>/kline-day-kdj.png, kline-15min-macd-box.png and kline-ohlc-boll.png.
 // Run by screenshots.sh under a virtual X server.
+#include "ProbeSession.h"
 #include "charts/KLineView.h"
 #include "charts/kit/LeftHQView.h"
 #include "foundation/APKLineEx.h"
 #include "foundation/catalogue/APData.h"
-#include "foundation/catalogue/CodeTableV3.h"
-#include "shell/LoginView.h"
-#include "shell/Terminal.h"
 #include "shell/ViewManager.h"
-#include "shell/kit/APButton.h"
 #include "shell/kit/APWindow.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QMouseEvent>
-#include <QPixmap>
-#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -29,11 +23,10 @@
 
 namespace {
 
-constexpr int kPollMs = 50;
-constexpr int kTriesBeforeGivingUp = 600;  // 30 s
+using namespace nuvela::probe;
+
 constexpr int kSettleMs = 2500;            // the pages of bars and a few pushes land first
 
-QString gFolder;
 bool gAllDrawn = true;
 
 struct Shot {
@@ -47,38 +40,6 @@ struct Shot {
 const std::vector<Shot> kShots{{21, 1, 31, "KDJ", false, "kline-day-kdj.png"},
                                {16, 1, 20, "MACD", true, "kline-15min-macd-box.png"},
                                {21, 2, 1, "BOLL", false, "kline-ohlc-boll.png"}};
-
-QWidget* visibleTopLevel(const QString& objectName) {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == objectName && w->isVisible()) return w;
-    }
-    return nullptr;
-}
-
-void whenReady(const char* what, std::function<bool()> ready, std::function<void()> then,
-               int triesLeft = kTriesBeforeGivingUp) {
-    if (ready()) {
-        then();
-        return;
-    }
-    if (triesLeft == 0) {
-        std::printf("%s never happened\n", what);
-        QCoreApplication::exit(1);
-        return;
-    }
-    QTimer::singleShot(kPollMs, [=] { whenReady(what, ready, then, triesLeft - 1); });
-}
-
-bool saveWindow(QWidget& window, const QString& name) {
-    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    const QRect frame = window.frameGeometry();
-    QPixmap shot = screen ? screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()) : QPixmap();
-    if (shot.isNull()) shot = window.grab();
-    const QString path = gFolder + "/" + name;
-    const bool saved = shot.save(path);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
-    return saved;
-}
 
 nuvela::KLineView* chart() {
     QWidget* page = nuvela::ViewManager::getInstance().pageOfView(nuvela::kViewKLine);
@@ -136,26 +97,12 @@ void photograph(std::size_t index) {
 
 void selectAndPhotograph() {
     using namespace nuvela;
-    const auto& products = CodeTableV3::getInstance().productCodeFutureArray();
-    if (products.empty()) {
-        std::printf("the catalogue holds no futures product\n");
-        QCoreApplication::exit(1);
-        return;
-    }
-    APData::getInstance().setCurrentSelectProductCode(products.front());
+    if (!selectFirstFuture()) return;
     photograph(0);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    gFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    return nuvela::runTerminal(argc, argv, [](QWidget& loginWindow) {
-        auto* login = loginWindow.findChild<nuvela::LoginView*>();
-        whenReady("a usable login form", [login] { return login->loginButton()->isEnabled(); }, [login] {
-            login->loginButton()->click();
-            whenReady("the main window", [] { return visibleTopLevel(QStringLiteral("MainWindow")) != nullptr; },
-                      [] { QTimer::singleShot(1000, selectAndPhotograph); });
-        });
-    });
+    return nuvela::probe::runLoggedIn(argc, argv, selectAndPhotograph);
 }

@@ -5,6 +5,7 @@
 // list's spinner turning, and <folder>/news-article.png with the first headline's article
 // open in its panel, then ends the program.
 // Run by screenshots.sh under a virtual X server.
+#include "ProbeSession.h"
 #include "panels/APNewsView.h"
 #include "panels/NewsArticlePanel.h"
 #include "panels/NewsProgressIndicator.h"
@@ -12,11 +13,8 @@
 #include "panels/SegmentedControlView.h"
 #include "panels/ToggleImageButton.h"
 #include "panels/news/NewsArticleFetcher.h"
-#include "shell/LoginView.h"
 #include "shell/MainWindowActionDelegate.h"
-#include "shell/Terminal.h"
 #include "shell/ViewManager.h"
-#include "shell/kit/APButton.h"
 #include "shell/kit/APWindow.h"
 
 #include <QApplication>
@@ -31,54 +29,19 @@
 
 namespace {
 
+using namespace nuvela::probe;
+
 constexpr int kMetalsTab = 2;
 constexpr int kCopperSubTab = 1;
-constexpr int kPollMs = 50;
-constexpr int kTriesBeforeGivingUp = 600;  // 30 s
-
-QString gFolder;
-
-bool saveWindow(QWidget& window, const QString& name) {
-    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    const QRect frame = window.frameGeometry();
-    QPixmap shot = screen ? screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()) : QPixmap();
-    if (shot.isNull()) shot = window.grab();
-    const QString path = gFolder + "/" + name;
-    const bool saved = shot.save(path);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
-    return saved;
-}
 
 // The whole screen: the main window with the floating panel over it.
 bool saveScreen(const QString& name) {
     QScreen* screen = QGuiApplication::primaryScreen();
     const QPixmap shot = screen ? screen->grabWindow(0) : QPixmap();
-    const QString path = gFolder + "/" + name;
+    const QString path = nuvela::probe::folder() + "/" + name;
     const bool saved = !shot.isNull() && shot.save(path);
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
     return saved;
-}
-
-QWidget* visibleTopLevel(const QString& objectName) {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == objectName && w->isVisible()) return w;
-    }
-    return nullptr;
-}
-
-// Polls until `ready` holds, then runs `then`; gives up (exit code 1) after 30 s.
-void whenReady(const char* what, std::function<bool()> ready, std::function<void()> then,
-               int triesLeft = kTriesBeforeGivingUp) {
-    if (ready()) {
-        then();
-        return;
-    }
-    if (triesLeft == 0) {
-        std::printf("%s never happened\n", what);
-        QCoreApplication::exit(1);
-        return;
-    }
-    QTimer::singleShot(kPollMs, [=] { whenReady(what, ready, then, triesLeft - 1); });
 }
 
 void photographArticle(nuvela::NewsView* news) {
@@ -132,13 +95,5 @@ void photographNewsPage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    gFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    return nuvela::runTerminal(argc, argv, [](QWidget& loginWindow) {
-        auto* login = loginWindow.findChild<nuvela::LoginView*>();
-        whenReady("a usable login form", [login] { return login->loginButton()->isEnabled(); }, [login] {
-            login->loginButton()->click();
-            whenReady("the main window", [] { return visibleTopLevel(QStringLiteral("MainWindow")) != nullptr; },
-                      [] { QTimer::singleShot(1000, photographNewsPage); });
-        });
-    });
+    return nuvela::probe::runLoggedIn(argc, argv, photographNewsPage);
 }

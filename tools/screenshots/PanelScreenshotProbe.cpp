@@ -4,23 +4,18 @@
 // through its toolbar command; once the panel holds the quote and the day's deals the
 // pushes run a few seconds and <folder>/panel-futures.png is written; the same for the
 // first stock (<folder>/panel-stock.png). Run by screenshots.sh under a virtual X server.
+#include "ProbeSession.h"
 #include "charts/ChartPage.h"
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/CodeTableV3.h"
 #include "panels/DetailQuoteView.h"
 #include "panels/DetailQuoteViewController.h"
 #include "panels/PulsateTableView.h"
-#include "shell/LoginView.h"
 #include "shell/MainView.h"
-#include "shell/Terminal.h"
 #include "shell/ViewManager.h"
-#include "shell/kit/APButton.h"
 #include "shell/kit/APWindow.h"
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -30,45 +25,11 @@
 
 namespace {
 
+using namespace nuvela::probe;
+
 using namespace nuvela;
 
-constexpr int kPollMs = 50;
-constexpr int kTriesBeforeGivingUp = 600;  // 30 s
 constexpr int kLiveMs = 4000;              // pushes running before each picture
-
-QString gFolder;
-
-QWidget* visibleTopLevel(const QString& objectName) {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == objectName && w->isVisible()) return w;
-    }
-    return nullptr;
-}
-
-bool saveWindow(QWidget& window, const QString& name) {
-    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    const QRect frame = window.frameGeometry();
-    QPixmap shot = screen ? screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()) : QPixmap();
-    if (shot.isNull()) shot = window.grab();
-    const QString path = gFolder + "/" + name;
-    const bool saved = shot.save(path);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
-    return saved;
-}
-
-void whenReady(const char* what, std::function<bool()> ready, std::function<void()> then,
-               int triesLeft = kTriesBeforeGivingUp) {
-    if (ready()) {
-        then();
-        return;
-    }
-    if (triesLeft == 0) {
-        std::printf("%s never happened\n", what);
-        QCoreApplication::exit(1);
-        return;
-    }
-    QTimer::singleShot(kPollMs, [=] { whenReady(what, ready, then, triesLeft - 1); });
-}
 
 // The panel in the column of the time-sharing page, once that page is on screen.
 DetailQuoteViewController* panelOnScreen() {
@@ -114,13 +75,5 @@ void photographPanels() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    gFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    return nuvela::runTerminal(argc, argv, [](QWidget& loginWindow) {
-        auto* login = loginWindow.findChild<nuvela::LoginView*>();
-        whenReady("a usable login form", [login] { return login->loginButton()->isEnabled(); }, [login] {
-            login->loginButton()->click();
-            whenReady("the main window", [] { return visibleTopLevel(QStringLiteral("MainWindow")) != nullptr; },
-                      [] { QTimer::singleShot(1000, photographPanels); });
-        });
-    });
+    return nuvela::probe::runLoggedIn(argc, argv, photographPanels);
 }

@@ -12,6 +12,7 @@
 // (<folder>/connection-lost.png); it then waits for the warning to go with the next
 // logon. With NUVELA_SHOTS_REFUSED=1 it only presses the login button of a bundle whose
 // boot server refuses connections and photographs the failure (<folder>/login-refused.png).
+#include "ProbeSession.h"
 #include "platform/StringsTable.h"
 #include "quote/Vesk3Client.h"
 #include "quote/Vesk3Context.h"
@@ -31,7 +32,6 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -45,56 +45,7 @@
 
 namespace {
 
-QString gFolder;
-
-bool saveWindow(QWidget& window, const QString& name) {
-    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    const QRect frame = window.frameGeometry();
-    QPixmap shot = screen ? screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()) : QPixmap();
-    if (shot.isNull()) shot = window.grab();
-    const QString path = gFolder + "/" + name;
-    const bool saved = shot.save(path);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
-    return saved;
-}
-
-QWidget* visibleTopLevel(const QString& objectName) {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == objectName && w->isVisible()) return w;
-    }
-    return nullptr;
-}
-
-// Calls `then` once the window named so is visible, then waits `settleMs` more.
-void whenVisible(const QString& objectName, int settleMs, std::function<void(QWidget&)> then, int triesLeft = 600) {
-    if (visibleTopLevel(objectName)) {
-        QTimer::singleShot(settleMs, [objectName, then] {
-            if (QWidget* shown = visibleTopLevel(objectName)) then(*shown);
-        });
-        return;
-    }
-    if (triesLeft == 0) {
-        std::printf("%s never appeared\n", qPrintable(objectName));
-        QCoreApplication::exit(1);
-        return;
-    }
-    QTimer::singleShot(50, [=] { whenVisible(objectName, settleMs, then, triesLeft - 1); });
-}
-
-// Polls until `ready` holds, then runs `then`; gives up (exit code 1) after `triesLeft`
-// looks 50 ms apart.
-void whenReady(const char* what, std::function<bool()> ready, std::function<void()> then, int triesLeft = 600) {
-    if (ready()) {
-        then();
-        return;
-    }
-    if (triesLeft == 0) {
-        std::printf("%s never happened\n", what);
-        QCoreApplication::exit(1);
-        return;
-    }
-    QTimer::singleShot(50, [=] { whenReady(what, ready, then, triesLeft - 1); });
-}
+using namespace nuvela::probe;
 
 pid_t simulatorPid() {
     const char* pid = std::getenv("NUVELA_SHOTS_SIM_PID");
@@ -167,7 +118,7 @@ void photographRefusedLogin(nuvela::LoginView* login, QWidget& loginWindow) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    gFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    nuvela::probe::setFolder(argc, argv);
     const bool refused = std::getenv("NUVELA_SHOTS_REFUSED") != nullptr;
     return nuvela::runTerminal(argc, argv, [refused](QWidget& loginWindow) {
         auto* login = loginWindow.findChild<nuvela::LoginView*>();

@@ -7,22 +7,17 @@
 // <folder>/tick-zoomed.png. Prints the product, the deals held and the window before and
 // after. Run by tick-screenshots.sh under a virtual X server.
 //   nuvela-screenshot-tick <folder>
+#include "ProbeSession.h"
 #include "charts/ChartPage.h"
 #include "charts/TLineSecView.h"
 #include "charts/kit/ChartTimeText.h"
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/CodeTableV3.h"
-#include "shell/LoginView.h"
 #include "shell/MainView.h"
-#include "shell/Terminal.h"
 #include "shell/ViewManager.h"
-#include "shell/kit/APButton.h"
 #include "shell/kit/APWindow.h"
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -34,33 +29,10 @@
 
 namespace {
 
-constexpr int kPollMs = 50;
-constexpr int kTriesBeforeGivingUp = 600;  // 30 s
+using namespace nuvela::probe;
+
 constexpr int kPushesMs = 4000;            // pushes land on the loaded day before the picture
 constexpr int kZoomSteps = 40;             // wheel steps in: 190 deals down to 30
-
-QString gFolder;
-
-QWidget* visibleTopLevel(const QString& objectName) {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == objectName && w->isVisible()) return w;
-    }
-    return nullptr;
-}
-
-void whenReady(const char* what, std::function<bool()> ready, std::function<void()> then,
-               int triesLeft = kTriesBeforeGivingUp) {
-    if (ready()) {
-        then();
-        return;
-    }
-    if (triesLeft == 0) {
-        std::printf("%s never happened\n", what);
-        QCoreApplication::exit(1);
-        return;
-    }
-    QTimer::singleShot(kPollMs, [=] { whenReady(what, ready, then, triesLeft - 1); });
-}
 
 nuvela::TLineSecView* chartOnScreen() {
     auto* page = dynamic_cast<nuvela::ChartPage*>(nuvela::ViewManager::getInstance().currentView());
@@ -78,17 +50,6 @@ void report(const char* when, const nuvela::TLineSecView& chart) {
                 static_cast<long long>(data.ticks().back().newPrice));
 }
 
-bool save(QWidget& window, const char* file) {
-    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    const QRect frame = window.frameGeometry();
-    QPixmap shot = screen ? screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()) : QPixmap();
-    if (shot.isNull()) shot = window.grab();
-    const QString path = gFolder + "/" + file;
-    const bool saved = shot.save(path);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
-    return saved;
-}
-
 void zoomAndPoint(QWidget* main) {
     using namespace nuvela;
     TLineSecView* chart = chartOnScreen();
@@ -104,7 +65,7 @@ void zoomAndPoint(QWidget* main) {
     const QPoint point(static_cast<int>(chart->scene().xOfTick(tick)), chart->height() / 3);
     QTest::mouseMove(chart, point);
     QTest::mouseClick(chart, Qt::LeftButton, {}, point);
-    QTimer::singleShot(300, [main] { QCoreApplication::exit(save(*main, "tick-zoomed.png") ? 0 : 1); });
+    QTimer::singleShot(300, [main] { QCoreApplication::exit(saveWindow(*main, "tick-zoomed.png") ? 0 : 1); });
 }
 
 void photograph() {
@@ -126,7 +87,7 @@ void photograph() {
                   report("loaded", *chartOnScreen());
                   QTimer::singleShot(kPushesMs, [main] {
                       report("after pushes", *chartOnScreen());
-                      if (!save(*main, "tick-day.png")) {
+                      if (!saveWindow(*main, "tick-day.png")) {
                           QCoreApplication::exit(1);
                           return;
                       }
@@ -138,13 +99,5 @@ void photograph() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    gFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    return nuvela::runTerminal(argc, argv, [](QWidget& loginWindow) {
-        auto* login = loginWindow.findChild<nuvela::LoginView*>();
-        whenReady("a usable login form", [login] { return login->loginButton()->isEnabled(); }, [login] {
-            login->loginButton()->click();
-            whenReady("the main window", [] { return visibleTopLevel(QStringLiteral("MainWindow")) != nullptr; },
-                      [] { QTimer::singleShot(1000, photograph); });
-        });
-    });
+    return nuvela::probe::runLoggedIn(argc, argv, photograph);
 }

@@ -14,6 +14,7 @@
 // field (trade-order-price.png), the confirmation of a one-lot buy
 // (trade-order-confirm.png) and the broker's answer over the window
 // (trade-order-answer.png). Ends the program. Run by screenshots.sh under a virtual X server.
+#include "ProbeSession.h"
 #include "shell/LoginView.h"
 #include "shell/Terminal.h"
 #include "shell/ViewManager.h"
@@ -59,41 +60,19 @@
 
 namespace {
 
-QString gFolder;
+using nuvela::probe::visibleTopLevel;
+using nuvela::probe::whenVisible;
 
 bool saveRegion(const QRect& region, const QString& name) {
     QScreen* screen = QGuiApplication::primaryScreen();
     const QPixmap shot = screen ? screen->grabWindow(0, region.x(), region.y(), region.width(), region.height()) : QPixmap();
-    const QString path = gFolder + "/" + name;
+    const QString path = nuvela::probe::folder() + "/" + name;
     const bool saved = !shot.isNull() && shot.save(path);
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
     return saved;
 }
 
 bool saveWindow(QWidget& window, const QString& name) { return saveRegion(window.frameGeometry(), name); }
-
-QWidget* visibleTopLevel(const QString& objectName) {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == objectName && w->isVisible()) return w;
-    }
-    return nullptr;
-}
-
-// Calls `then` once the window named so is visible, then waits `settleMs` more.
-void whenVisible(const QString& objectName, int settleMs, std::function<void(QWidget&)> then, int triesLeft = 600) {
-    if (visibleTopLevel(objectName)) {
-        QTimer::singleShot(settleMs, [objectName, then] {
-            if (QWidget* shown = visibleTopLevel(objectName)) then(*shown);
-        });
-        return;
-    }
-    if (triesLeft == 0) {
-        std::printf("%s never appeared\n", qPrintable(objectName));
-        QCoreApplication::exit(1);
-        return;
-    }
-    QTimer::singleShot(50, [=] { whenVisible(objectName, settleMs, then, triesLeft - 1); });
-}
 
 // The statement page once its answer is shown (or the spinner gave up).
 void photographOrder();
@@ -317,7 +296,7 @@ void photographDialog(QWidget& main) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    gFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    nuvela::probe::setFolder(argc, argv);
     return nuvela::runTerminal(argc, argv, [](QWidget& loginWindow) {
         auto* login = loginWindow.findChild<nuvela::LoginView*>();
         auto* press = new QTimer(&loginWindow);

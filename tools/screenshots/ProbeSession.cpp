@@ -1,0 +1,107 @@
+#include "ProbeSession.h"
+
+#include "foundation/catalogue/APData.h"
+#include "foundation/catalogue/CodeTableV3.h"
+#include "shell/LoginView.h"
+#include "shell/Terminal.h"
+#include "shell/kit/APButton.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace nuvela::probe {
+
+namespace {
+
+constexpr int kPollMs = 50;
+constexpr int kSettleAfterLoginMs = 1000;
+
+QString& folderSlot() {
+    static QString folder = QStringLiteral(".");
+    return folder;
+}
+
+}  // namespace
+
+const QString& folder() { return folderSlot(); }
+
+void setFolder(int argc, char** argv) {
+    folderSlot() = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+}
+
+QWidget* visibleTopLevel(const QString& objectName) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == objectName && w->isVisible()) return w;
+    }
+    return nullptr;
+}
+
+bool saveWindow(QWidget& window, const QString& name) {
+    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    const QRect frame = window.frameGeometry();
+    QPixmap shot = screen ? screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()) : QPixmap();
+    if (shot.isNull()) shot = window.grab();
+    const QString path = folder() + "/" + name;
+    const bool saved = shot.save(path);
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+    return saved;
+}
+
+void whenReady(const char* what, std::function<bool()> ready, std::function<void()> then, int triesLeft) {
+    if (ready()) {
+        then();
+        return;
+    }
+    if (triesLeft == 0) {
+        std::printf("%s never happened\n", what);
+        QCoreApplication::exit(1);
+        return;
+    }
+    QTimer::singleShot(kPollMs, [=] { whenReady(what, ready, then, triesLeft - 1); });
+}
+
+void whenVisible(const QString& objectName, int settleMs, std::function<void(QWidget&)> then, int triesLeft) {
+    if (visibleTopLevel(objectName)) {
+        QTimer::singleShot(settleMs, [objectName, then] {
+            if (QWidget* shown = visibleTopLevel(objectName)) then(*shown);
+        });
+        return;
+    }
+    if (triesLeft == 0) {
+        std::printf("%s never appeared\n", qPrintable(objectName));
+        QCoreApplication::exit(1);
+        return;
+    }
+    QTimer::singleShot(kPollMs, [=] { whenVisible(objectName, settleMs, then, triesLeft - 1); });
+}
+
+bool selectFirstFuture() {
+    const auto& products = CodeTableV3::getInstance().productCodeFutureArray();
+    if (products.empty()) {
+        std::printf("the catalogue holds no futures product\n");
+        QCoreApplication::exit(1);
+        return false;
+    }
+    APData::getInstance().setCurrentSelectProductCode(products.front());
+    return true;
+}
+
+int runLoggedIn(int argc, char** argv, std::function<void()> loggedIn) {
+    setFolder(argc, argv);
+    return runTerminal(argc, argv, [loggedIn](QWidget& loginWindow) {
+        auto* login = loginWindow.findChild<LoginView*>();
+        whenReady("a usable login form", [login] { return login->loginButton()->isEnabled(); }, [login, loggedIn] {
+            login->loginButton()->click();
+            whenReady("the main window", [] { return visibleTopLevel(QStringLiteral("MainWindow")) != nullptr; },
+                      [loggedIn] { QTimer::singleShot(kSettleAfterLoginMs, loggedIn); });
+        });
+    });
+}
+
+}  // namespace nuvela::probe
