@@ -45,6 +45,10 @@
 namespace nuvela {
 namespace {
 
+// A spinner told to stop fades out, and under load the fade may already be over by the
+// time a test looks: either way it no longer spins.
+bool stopped(const NewsProgressIndicator& spinner) { return spinner.isFadingOut() || !spinner.isAnimating(); }
+
 using namespace std::chrono_literals;
 
 constexpr uint16_t kNewsOpcode = 147;
@@ -313,7 +317,7 @@ TEST_F(NewsViewTest, AnAnswerToAnEarlierTabIsDropped) {
     chooseTop(3);  // farm products: answered at once
     ASSERT_TRUE(waitUntil([this] { return view().listFetcher().clientsInFlight() == 1; }));
     EXPECT_EQ(cell(0, 0), QString::fromUtf8("类2第2条"));
-    EXPECT_TRUE(view().listSpinner()->isFadingOut());
+    EXPECT_TRUE(stopped(*view().listSpinner()));
 
     release();  // the metals answer arrives last
     ASSERT_TRUE(listSettled());
@@ -360,7 +364,7 @@ TEST_F(NewsViewTest, AFailedOrEmptyAnswerEmptiesTheListAndStopsTheSpinner) {
         ASSERT_TRUE(listSettled()) << c.what;
         EXPECT_EQ(rows(), 0) << c.what;
         EXPECT_EQ(view().pageLabel()->text(), QString()) << c.what;
-        EXPECT_TRUE(view().listSpinner()->isFadingOut()) << c.what;
+        EXPECT_TRUE(stopped(*view().listSpinner())) << c.what;
         EXPECT_TRUE(waitUntil([this] { return view().listSpinner()->isHidden(); })) << c.what;
         // The page buttons do nothing on an empty list.
         view().pageButton(3)->click();
@@ -433,7 +437,7 @@ TEST_F(NewsArticleTest, TheArticleOpensInThePanelWithItsHeadlineAsTitle) {
     EXPECT_TRUE(panel().spinner()->isAnimating());
     ASSERT_TRUE(articleSettled());
     EXPECT_EQ(panel().text(), QString::fromUtf8("【正文】铜价震荡。\n\n第二段。"));
-    EXPECT_TRUE(panel().spinner()->isFadingOut());
+    EXPECT_TRUE(stopped(*panel().spinner()));
 }
 
 TEST_F(NewsArticleTest, AFailedFetchShowsTheFailureText) {
@@ -449,7 +453,7 @@ TEST_F(NewsArticleTest, AFailedFetchShowsTheFailureText) {
         view().doubleClick(0);
         ASSERT_TRUE(articleSettled()) << c.what;
         EXPECT_EQ(panel().text(), failureText()) << c.what;
-        EXPECT_TRUE(panel().spinner()->isFadingOut()) << c.what;
+        EXPECT_TRUE(stopped(*panel().spinner())) << c.what;
     }
 }
 
