@@ -168,13 +168,15 @@ void PortRelay::acceptLoop() {
     while (true) {
         pollfd fds[2] = {{listenFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0 && errno != EINTR) return;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (stopping_) return;
-        }
+        // Drain the wake-ups before looking at the stop flag: a stop that lands between the
+        // two has set the flag before its wake-up, so draining that wake-up cannot lose it.
         if (fds[1].revents & POLLIN) {
             uint64_t count = 0;
             [[maybe_unused]] const ssize_t n = ::read(wakeFd_, &count, sizeof count);
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (stopping_) return;
         }
         reapFinished();
         if ((fds[0].revents & POLLIN) == 0) continue;
