@@ -1,14 +1,12 @@
 #include "panels/DayTickPage.h"
 
 #include "foundation/catalogue/APData.h"
-#include "panels/record/PushStamp.h"
 #include "panels/record/QuoteTick.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/StringsTable.h"
 #include "quote/Vesk3Context.h"
 #include "quote/Vesk3Event.h"
-#include "quote/messages/QuoteFieldId.h"
 #include "quote/messages/TQuoteHisV3.h"
 #include "quote/messages/TQuotePriceTableRes.h"
 #include "quote/messages/TQuoteReqPriceTable.h"
@@ -17,8 +15,6 @@
 #include "quote/session/NetClient.h"
 
 #include <QHideEvent>
-
-#include <algorithm>
 
 namespace nuvela {
 
@@ -58,9 +54,7 @@ void DayTickPage::reload() {
     mLeftMidLoad = false;
     const ProductPtr selected = APData::getInstance().currentSelectProductCode();
     if (!sameProduct(selected, mProduct)) {
-        mQuote = TCurrentHQ();
-        mHasQuote = false;
-        mLastPushStamp = 0;
+        mQuote.reset();
     }
     mProduct = selected;
     clearRows();
@@ -144,41 +138,17 @@ void DayTickPage::onEvent(std::shared_ptr<Vesk3Event> event) {
 }
 
 void DayTickPage::takeSnapshot(const std::vector<TCurrentHQ>& records) {
-    const auto code = static_cast<int64_t>(mProduct->CodeIndex());
-    bool matched = false;
-    for (const TCurrentHQ& record : records) {
-        if (record._currentHQ().CodeIndex != code) continue;
-        mQuote = record;
-        matched = true;
-    }
-    if (!matched) return;
-    mHasQuote = true;
-    update();
+    if (mQuote.takeSnapshot(records, static_cast<int64_t>(mProduct->CodeIndex()))) update();
 }
 
 // Every change of the message first; then, when it moved the volume, one deal made from
 // the quote as the whole message left it (its volume, open interest and book together).
 void DayTickPage::applyPush(const TQuoteZipHQV3& push) {
-    if (!mHasQuote) return;
-    _tCurrentHQ quote = mQuote._currentHQ();
-    const int64_t reference = std::max(quote.UpdateTime, mLastPushStamp);
-    const int64_t stamp = PushStamp::stamp(reference, push._hour(), push._minute(), push._second()).value_or(reference);
-    TCurrentHQ changed(quote);
-    bool matched = false;
-    bool volumeChanged = false;
-    for (const TSingleHQV3& item : push._hqs()) {
-        if (static_cast<int64_t>(item._codeIndex()) != quote.CodeIndex) continue;
-        matched = true;
-        if (item._hqType() == QuoteFieldId::kVolume) volumeChanged = true;
-        changed.resetTCurrentHQByHQType(item._hqType(), item.widenedValue(), push._hour(), push._minute(),
-                                        push._second());
+    const PanelQuote::PushOutcome outcome = mQuote.applyPush(push);
+    if (!outcome.applied) return;
+    if (outcome.volumeChanged && mLoad.addPushed(QuoteTick::of(mQuote.quote()._currentHQ()))) {
+        catchUpRows(mLoad.day().ticks());
     }
-    if (!matched) return;
-    quote = changed._currentHQ();
-    quote.UpdateTime = stamp;
-    mQuote.set_currentHQ(quote);
-    mLastPushStamp = std::max(mLastPushStamp, stamp);
-    if (volumeChanged && mLoad.addPushed(QuoteTick::of(quote))) catchUpRows(mLoad.day().ticks());
     update();
 }
 

@@ -16,6 +16,7 @@
 // GUI thread only.
 #include "foundation/catalogue/ProductCodeV3.h"
 #include "panels/record/DayTickLoad.h"
+#include "panels/record/PanelQuote.h"
 #include "quote/Vesk3EventListener.h"
 #include "quote/messages/TCurrentHQ.h"
 #include "quote/messages/TDateTime.h"
@@ -41,8 +42,8 @@ public:
                          const MainWindowActionObject& object2) override;
 
     const ProductPtr& product() const { return mProduct; }
-    const TCurrentHQ& currentQuote() const { return mQuote; }
-    bool hasQuote() const { return mHasQuote; }
+    const TCurrentHQ& currentQuote() const { return mQuote.quote(); }
+    bool hasQuote() const { return mQuote.hasQuote(); }
     const DayTickLoad& dayTicks() const { return mLoad; }
     uint64_t epoch() const { return mEpoch; }
 
@@ -74,9 +75,7 @@ private:
     bool isOwnClient(const Vesk3Event& event) const;
 
     ProductPtr mProduct;
-    TCurrentHQ mQuote;
-    bool mHasQuote = false;
-    int64_t mLastPushStamp = 0;
+    PanelQuote mQuote;
     DayTickLoad mLoad;
     TDateTime mAsOf;          // the trading day asked, taken once per load
     uint64_t mEpoch = 0;

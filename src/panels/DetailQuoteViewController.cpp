@@ -6,14 +6,12 @@
 #include "panels/FieldView.h"
 #include "panels/PulsateTableView.h"
 #include "panels/record/FieldLayoutFile.h"
-#include "panels/record/PushStamp.h"
 #include "panels/record/QuoteTick.h"
 #include "panels/record/TickRows.h"
 #include "platform/MainThread.h"
 #include "platform/StringsTable.h"
 #include "quote/Vesk3Context.h"
 #include "quote/Vesk3Event.h"
-#include "quote/messages/QuoteFieldId.h"
 #include "quote/messages/TQuoteHisV3.h"
 #include "quote/messages/TQuotePriceTableRes.h"
 #include "quote/messages/TQuoteReqPriceTable.h"
@@ -201,16 +199,7 @@ void DetailQuoteViewController::onEvent(const std::shared_ptr<Vesk3Event>& event
 }
 
 void DetailQuoteViewController::takeSnapshot(const std::vector<TCurrentHQ>& records) {
-    if (records.empty()) return;
-    const auto code = static_cast<int64_t>(mProduct->CodeIndex());
-    bool matched = false;
-    for (const TCurrentHQ& record : records) {
-        if (record._currentHQ().CodeIndex != code) continue;
-        mQuote = record;
-        matched = true;
-    }
-    if (!matched) return;
-    mHasQuote = true;
+    if (!mQuote.takeSnapshot(records, static_cast<int64_t>(mProduct->CodeIndex()))) return;
     disposeFieldTableViewData();
     disposePulsateTableViewData();  // the previous close colours the prices
 }
@@ -218,28 +207,10 @@ void DetailQuoteViewController::takeSnapshot(const std::vector<TCurrentHQ>& reco
 // Every change of the message is applied first; the deal it made, if any, follows once,
 // so it carries the message's volume, open interest and book together.
 void DetailQuoteViewController::applyPush(const TQuoteZipHQV3& push) {
-    if (!mHasQuote) return;
-    _tCurrentHQ quote = mQuote._currentHQ();
-    const int64_t reference = std::max(quote.UpdateTime, mLastPushStamp);
-    // A push whose time of day is damaged still brings its values; the clock stays.
-    const int64_t stamp = PushStamp::stamp(reference, push._hour(), push._minute(), push._second()).value_or(reference);
-    TCurrentHQ changed(quote);
-    bool matched = false;
-    bool volumeChanged = false;
-    for (const TSingleHQV3& item : push._hqs()) {
-        if (static_cast<int64_t>(item._codeIndex()) != quote.CodeIndex) continue;
-        matched = true;
-        if (item._hqType() == QuoteFieldId::kVolume) volumeChanged = true;
-        changed.resetTCurrentHQByHQType(item._hqType(), item.widenedValue(), push._hour(), push._minute(),
-                                        push._second());
-    }
-    if (!matched) return;
-    quote = changed._currentHQ();
-    quote.UpdateTime = stamp;
-    mQuote.set_currentHQ(quote);
-    mLastPushStamp = std::max(mLastPushStamp, stamp);
+    const PanelQuote::PushOutcome outcome = mQuote.applyPush(push);
+    if (!outcome.applied) return;
     disposeFieldTableViewData();
-    if (volumeChanged && mDayTicks.loaded()) addTAcceptDailyHQ();
+    if (outcome.volumeChanged && mDayTicks.loaded()) addTAcceptDailyHQ();
 }
 
 void DetailQuoteViewController::takeDayTicks(const TQuoteHisV3& answer) {
@@ -261,9 +232,7 @@ void DetailQuoteViewController::clearData() {
     mClickFieldRow = -1;
     mHeadersInMenu.clear();
     mProduct.reset();
-    mQuote = TCurrentHQ();
-    mHasQuote = false;
-    mLastPushStamp = 0;
+    mQuote.reset();
     mDayTicks.clear();
     mFields = {};
     mFieldFileUnreadable = false;
@@ -302,8 +271,8 @@ void DetailQuoteViewController::disposeFieldTableViewData() {
             FieldTableRow row{FieldTableView::displayName(QString::fromStdString(header.title())), QStringLiteral("0"),
                               CocoaColor::whiteColor()};
             // Until the product's quote arrived the values read "0".
-            if (mHasQuote) {
-                const CurrentHQModel cell = mQuote.getCurrentHQModelWtihNetID(header.netId(), product);
+            if (mQuote.hasQuote()) {
+                const CurrentHQModel cell = mQuote.quote().getCurrentHQModelWtihNetID(header.netId(), product);
                 row.value = QString::fromStdString(cell.stringValue());
                 row.valueColor = colorOf(cell.color());
             }
@@ -317,7 +286,7 @@ void DetailQuoteViewController::disposeFieldTableViewData() {
 
 // The previous close of the quote; before the quote, that of the day's reference record.
 int64_t DetailQuoteViewController::tickReferencePrice() const {
-    if (mHasQuote && mQuote._currentHQ().Fore_Close_Price != 0) return mQuote._currentHQ().Fore_Close_Price;
+    if (mQuote.hasQuote() && currentQuote()._currentHQ().Fore_Close_Price != 0) return currentQuote()._currentHQ().Fore_Close_Price;
     if (const auto& reference = mDayTicks.referenceRecord()) return reference->newPrice;
     return 0;
 }
@@ -327,13 +296,13 @@ void DetailQuoteViewController::disposePulsateTableViewData() {
     TickRowContext context;
     context.dot = mProduct ? static_cast<int>(mProduct->Dot()) : 0;
     context.referencePrice = tickReferencePrice();
-    context.lastCloseHold = mHasQuote ? mQuote._currentHQ().LastCloseHold : 0;
+    context.lastCloseHold = mQuote.hasQuote() ? currentQuote()._currentHQ().LastCloseHold : 0;
     const int rows = TickRows::rowsFitting(mPulsateScrollView->height(), textHeight());
     mPulsateTableView->setRows(TickRows::build(mDayTicks, rows, context));
 }
 
 void DetailQuoteViewController::addTAcceptDailyHQ() {
-    mDayTicks.append(QuoteTick::of(mQuote._currentHQ()));
+    mDayTicks.append(QuoteTick::of(currentQuote()._currentHQ()));
     disposePulsateTableViewData();
 }
 

@@ -27,6 +27,7 @@
 #include "foundation/catalogue/ProductCodeV3.h"
 #include "panels/record/DayTickList.h"
 #include "panels/record/FieldLayout.h"
+#include "panels/record/PanelQuote.h"
 #include "quote/messages/TCurrentHQ.h"
 #include "shell/MainWindowActionDelegate.h"
 
@@ -72,8 +73,8 @@ public:
 
     // ---- state -----------------------------------------------------------------------
     // The product's current quote; all zero until its snapshot arrived.
-    const TCurrentHQ& currentQuote() const { return mQuote; }
-    bool hasQuote() const { return mHasQuote; }
+    const TCurrentHQ& currentQuote() const { return mQuote.quote(); }
+    bool hasQuote() const { return mQuote.hasQuote(); }
     const ProductPtr& product() const { return mProduct; }
     const DayTickList& dayTicks() const { return mDayTicks; }
     const FieldLayout::Tables& fieldTables() const { return mFields; }
@@ -153,9 +154,7 @@ private:
     QFont mFont;
 
     ProductPtr mProduct;
-    TCurrentHQ mQuote;
-    bool mHasQuote = false;
-    int64_t mLastPushStamp = 0;
+    PanelQuote mQuote;
     DayTickList mDayTicks;
     FieldLayout::Tables mFields;
     TableHeader::List mHeadersInMenu;

@@ -1,7 +1,7 @@
 // Dating the pushes of a chart from its snapshot and its earlier pushes.
 #include "charts/record/PushClock.h"
 
-#include "charts/record/WireClock.h"
+#include "panels/record/PushStamp.h"
 
 #include <algorithm>
 
@@ -37,10 +37,8 @@ std::optional<int64_t> PushClock::stamp(int32_t hour, int32_t minute, int32_t se
 }
 
 std::optional<int64_t> PushClock::stampAgainst(int64_t reference, int32_t hour, int32_t minute, int32_t second) {
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return std::nullopt;
-    int64_t candidate = WireClock::startOfDay(WireClock::dayOf(reference)) + int64_t{hour} * 3600 + minute * 60 + second;
-    if (candidate < reference - kRolloverSlack) candidate += WireClock::kSecondsPerDay;
-    return candidate;
+    // The same midnight rule as the quote panels beside the chart, so both date a push alike.
+    return PushStamp::stamp(reference, hour, minute, second);
 }
 
 }  // namespace nuvela

@@ -8,6 +8,7 @@
 //
 // A snapshot is the reply to the snapshot request or a whole-quote push (opcode 101)
 // carrying the chart's product: both go through noteSnapshot / noteSnapshots.
+#include "panels/record/PushStamp.h"
 #include "quote/messages/TCurrentHQ.h"
 
 #include <cstdint>
@@ -19,7 +20,7 @@ namespace nuvela {
 class PushClock {
 public:
     // A push more than this before the reference is taken as the next day's.
-    static constexpr int64_t kRolloverSlack = 3600;
+    static constexpr int64_t kRolloverSlack = PushStamp::kMidnightSlack;
 
     // Forgets the snapshot and the pushes (a product change).
     void reset();
