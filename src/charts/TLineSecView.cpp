@@ -80,19 +80,11 @@ void TLineSecView::takeProduct(const ProductPtr& product) {
     mWheelRest = 0;
 }
 
-// An event from the client of another product type (a stock of the same code) is not ours;
-// an event that names no client is taken.
-bool TLineSecView::fromProductClient(const Vesk3Event& event) const {
-    const std::shared_ptr<Vesk3Client> client = event.getContext()->getClient();
-    if (!client) return true;
-    return client == NetClient::getInstance().clientForProductType(mProduct->productCodeType());
-}
-
 void TLineSecView::onEvent(std::shared_ptr<Vesk3Event> event) {
     assertGuiThread();
     if (!event || !event->getContext() || !mProduct) return;
     const std::shared_ptr<Vesk3Request> request = event->getContext()->getRequest();
-    if (!request || !fromProductClient(*event)) return;
+    if (!request || !NetClient::getInstance().mayConcernProductType(*event, mProduct->productCodeType())) return;
     if (const auto* push = dynamic_cast<const TQuoteZipHQV3*>(request.get())) {
         if (mData.applyPush(*push, mProduct->CodeIndex())) dataChanged();
     } else if (const auto* history = dynamic_cast<const TQuoteHisV3*>(request.get())) {

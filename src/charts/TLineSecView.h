@@ -73,7 +73,6 @@ protected:
 
 private:
     void takeProduct(const ProductPtr& product);
-    bool fromProductClient(const Vesk3Event& event) const;
     void onHistory(const TQuoteHisV3& history);
     void onSnapshots(const std::vector<TCurrentHQ>& records);
     void dataChanged();

@@ -14,6 +14,7 @@
 #include "quote/messages/TQuotePriceTableRes.h"
 #include "quote/messages/TQuoteReqPriceTable.h"
 #include "quote/messages/TQuoteZipHQV3.h"
+#include "quote/session/NetClient.h"
 #include "shell/kit/APProgressIndicator.h"
 #include "shell/kit/CocoaColor.h"
 
@@ -79,6 +80,7 @@ void TLineView::takeProduct(const ProductPtr& product) {
 void TLineView::onEvent(std::shared_ptr<Vesk3Event> event) {
     assertGuiThread();
     if (!event || !event->getContext() || !mProduct) return;
+    if (!NetClient::getInstance().mayConcernProductType(*event, mProduct->productCodeType())) return;
     const std::shared_ptr<Vesk3Request> request = event->getContext()->getRequest();
     if (const auto* push = dynamic_cast<const TQuoteZipHQV3*>(request.get())) {
         onPush(*push);

@@ -109,23 +109,12 @@ void DayTickPage::failLoad(const char* why, int32_t code) {
 
 // ---- events ---------------------------------------------------------------------------------
 
-bool DayTickPage::isOwnClient(const Vesk3Event& event) const {
-    const auto context = event.getContext();
-    const auto client = context ? context->getClient() : nullptr;
-    if (!client) return false;
-    const NetClient& front = NetClient::getInstance();
-    const int32_t type = mProduct->productCodeType();
-    if (client == front.netClient()) return type == ProductCodeV3::kFutures;
-    if (client == front.netStockClient()) return type == ProductCodeV3::kStocks;
-    return false;
-}
-
 void DayTickPage::onEvent(std::shared_ptr<Vesk3Event> event) {
     assertGuiThread();
     if (!event || !mProduct) return;
     const auto context = event->getContext();
     const auto request = context ? context->getRequest() : nullptr;
-    if (!request || !isOwnClient(*event)) return;
+    if (!request || !NetClient::getInstance().mayConcernProductType(*event, mProduct->productCodeType())) return;
     if (const auto* snapshot = dynamic_cast<const TQuoteReqPriceTable*>(request.get())) {
         takeSnapshot(snapshot->currentHQArray());
     } else if (const auto* quotes = dynamic_cast<const TQuotePriceTableRes*>(request.get())) {

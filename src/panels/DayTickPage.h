@@ -72,7 +72,6 @@ private:
     void applyPush(const TQuoteZipHQV3& push);
     void takePage(const TQuoteHisV3& answer);
     void failLoad(const char* why, int32_t code);
-    bool isOwnClient(const Vesk3Event& event) const;
 
     ProductPtr mProduct;
     PanelQuote mQuote;

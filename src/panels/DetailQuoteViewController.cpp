@@ -169,24 +169,13 @@ void DetailQuoteViewController::actionPerformed(int32_t action, const MainWindow
     initFieldTableViewData();
 }
 
-std::optional<int32_t> DetailQuoteViewController::productTypeOfClient(const Vesk3Event& event) {
-    const auto context = event.getContext();
-    const auto client = context ? context->getClient() : nullptr;
-    if (!client) return std::nullopt;
-    const NetClient& front = NetClient::getInstance();
-    if (client == front.netClient()) return ProductCodeV3::kFutures;
-    if (client == front.netStockClient()) return ProductCodeV3::kStocks;
-    return std::nullopt;  // a client the front no longer holds
-}
-
 void DetailQuoteViewController::onEvent(const std::shared_ptr<Vesk3Event>& event) {
     assertGuiThread();
     if (!event || !mProduct) return;
     const auto context = event->getContext();
     const auto request = context ? context->getRequest() : nullptr;
     if (!request) return;
-    const std::optional<int32_t> type = productTypeOfClient(*event);
-    if (!type || *type != mProduct->productCodeType()) return;
+    if (!NetClient::getInstance().mayConcernProductType(*event, mProduct->productCodeType())) return;
     if (const auto* snapshot = dynamic_cast<const TQuoteReqPriceTable*>(request.get())) {
         takeSnapshot(snapshot->currentHQArray());
     } else if (const auto* quotes = dynamic_cast<const TQuotePriceTableRes*>(request.get())) {

@@ -134,7 +134,6 @@ private:
     void setFieldList(const FieldLayout::List& headers);
     void layoutFieldArea();
     int64_t tickReferencePrice() const;
-    static std::optional<int32_t> productTypeOfClient(const Vesk3Event& event);
 
     DetailQuoteView& mView;  // owns this controller and every widget below
     QLabel* mName = nullptr;

@@ -10,6 +10,7 @@
 #include "quote/messages/TQuotePriceTableRes.h"
 #include "quote/messages/TQuoteReqPriceTable.h"
 #include "quote/messages/TQuoteZipHQV3.h"
+#include "quote/session/NetClient.h"
 
 #include <algorithm>
 
@@ -129,8 +130,12 @@ void KLineData::onEvent(const Vesk3Event& event) {
     const auto request = context ? context->getRequest() : nullptr;
     if (!request) return;
     if (const auto* reply = dynamic_cast<const TQuoteHisV3*>(request.get())) {
-        onHistoryReply(*reply);
-    } else if (const auto* push = dynamic_cast<const TQuoteZipHQV3*>(request.get())) {
+        onHistoryReply(*reply);  // matched by the request itself
+        return;
+    }
+    // Pushes and snapshots name only a code index, which a stock and a future can share.
+    if (product_ && !NetClient::getInstance().mayConcernProductType(event, product_->productType)) return;
+    if (const auto* push = dynamic_cast<const TQuoteZipHQV3*>(request.get())) {
         onPush(*push);
     } else if (const auto* snapshot = dynamic_cast<const TQuoteReqPriceTable*>(request.get())) {
         onSnapshot(snapshot->currentHQArray());

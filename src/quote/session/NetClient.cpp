@@ -48,6 +48,12 @@ std::shared_ptr<Vesk3Client> NetClient::clientForProductType(int32_t productType
     return slot ? slot->client() : nullptr;
 }
 
+bool NetClient::mayConcernProductType(const Vesk3Event& event, int32_t productType) const {
+    const std::shared_ptr<Vesk3Context> context = event.getContext();
+    const std::shared_ptr<Vesk3Client> client = context ? context->getClient() : nullptr;
+    return !client || client == clientForProductType(productType);
+}
+
 void NetClient::reset() {
     mFutures->setClient(nullptr);
     mStock->setClient(nullptr);

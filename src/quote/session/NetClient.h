@@ -26,6 +26,8 @@
 
 namespace nuvela {
 
+class Vesk3Event;
+
 class ClientSlot;
 class GuiEventDispatcher;
 class Vesk3Client;
@@ -52,6 +54,11 @@ public:
     void setNetStockClient(std::shared_ptr<Vesk3Client> client);
     // The client of a product type: 0 futures, 1 stocks; null for others or when not set.
     std::shared_ptr<Vesk3Client> clientForProductType(int32_t productType) const;
+    // Whether an event may concern a product of this type: false when it names a client
+    // other than the one that serves the type (a stock and a future can share a code
+    // index, and a replaced client's late events are not the page's); an event that names
+    // no client at all tells nothing and is taken.
+    bool mayConcernProductType(const Vesk3Event& event, int32_t productType) const;
 
     // The object to install with Vesk3Client::setListener.
     std::shared_ptr<Vesk3EventListener> listener() { return shared_from_this(); }

@@ -12,6 +12,7 @@
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/Period.h"
 #include "quote/Vesk3Context.h"
+#include "quote/Vesk3Client.h"
 #include "quote/Vesk3Event.h"
 #include "quote/messages/TQuoteHisV3.h"
 #include "quote/messages/TQuoteReqPriceTable.h"
@@ -222,8 +223,9 @@ TEST(IntradayScene, AProductWithoutWindowsDrawsOnlyTheFrame) {
 
 // ---- the chart widget -----------------------------------------------------------------------
 
-std::shared_ptr<Vesk3Event> answer(std::shared_ptr<Vesk3Request> request, const Bytes& frame) {
-    return std::make_shared<Vesk3Event>(MessageFrames::receive(request, frame));
+std::shared_ptr<Vesk3Event> answer(std::shared_ptr<Vesk3Request> request, const Bytes& frame,
+                                   const std::shared_ptr<Vesk3Client>& client = nullptr) {
+    return std::make_shared<Vesk3Event>(MessageFrames::receive(request, frame, client));
 }
 
 std::shared_ptr<Vesk3Event> snapshot(int64_t updateTime, int64_t previousClose) {
@@ -243,11 +245,13 @@ std::shared_ptr<Vesk3Event> history(const std::vector<_tAcceptMinHQ>& records, i
     return answer(request, QuoteReplyFrames::historyReply(TQuoteHisV3::kKindMinutes, 0, code, 0, records));
 }
 
-std::shared_ptr<Vesk3Event> push(int64_t time, int32_t price, int32_t volume, int32_t code = kCode) {
+std::shared_ptr<Vesk3Event> push(int64_t time, int32_t price, int32_t volume, int32_t code = kCode,
+                                 const std::shared_ptr<Vesk3Client>& client = nullptr) {
     const int32_t second = WireClock::secondOfDay(time);
     return answer(std::make_shared<TQuoteZipHQV3>(),
                   QuoteReplyFrames::fieldPush(second / 3600, second / 60 % 60, second % 60,
-                                              {TSingleHQV3(code, 9, price), TSingleHQV3(code, 10, volume)}));
+                                              {TSingleHQV3(code, 9, price), TSingleHQV3(code, 10, volume)}),
+                  client);
 }
 
 std::string newestTime(const TLineView& chart) {
@@ -287,6 +291,21 @@ TEST_F(IntradayChart, HistoryThenPushesGrowTheDayAcrossTheLunchBreak) {
     // Another product's push changes nothing.
     chart.onEvent(push(at(13, 31, 5), 1, 1, kCode + 1));
     EXPECT_EQ(chart.minutes().count(), 152);
+}
+
+// The front holds no futures client here: a client it does not hold (a stock client with
+// the same code index, or one replaced after a new logon) moves nothing.
+TEST_F(IntradayChart, APushOfAnotherClientIsNotTheProducts) {
+    select(product(kLunchBreak));
+    chart.onEvent(snapshot(at(11, 30, 30), 40000));
+    chart.onEvent(history(day(at(9, 0), at(11, 30))));
+    ASSERT_EQ(chart.minutes().count(), 151);
+    const std::shared_ptr<Vesk3Client> stranger = Vesk3Client::newClient();
+    chart.onEvent(push(at(13, 30, 5), 1, 99999, kCode, stranger));
+    EXPECT_EQ(chart.minutes().count(), 151);
+    chart.onEvent(push(at(13, 30, 5), 40100, 99999));
+    EXPECT_EQ(chart.minutes().count(), 152);
+    stranger->shutdown();
 }
 
 TEST_F(IntradayChart, ANightProductTakesAPushAfterMidnight) {

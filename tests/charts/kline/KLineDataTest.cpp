@@ -5,6 +5,7 @@
 
 #include "KLineTestSeries.h"
 #include "RecordingPane.h"
+#include "quote/Vesk3Client.h"
 #include "quote/Vesk3Event.h"
 #include "quote/messages/QuoteFieldId.h"
 #include "quote/messages/TQuotePriceTableRes.h"
@@ -366,8 +367,10 @@ TEST_F(LiveBarTest, AWholeQuotePushCountsAsASnapshot) {
     const int64_t newest = wire(2026, 3, 2, 10, 0);
     data.periodChanged(kOneMinute, product(kCopper));
     answer(series(300, newest - 299 * 60, 60));
-    const auto deliver = [this](std::shared_ptr<Vesk3Request> message, const Bytes& frame) {
+    const auto deliver = [this](std::shared_ptr<Vesk3Request> message, const Bytes& frame,
+                                std::shared_ptr<Vesk3Client> client = nullptr) {
         auto context = std::make_shared<Vesk3Context>();
+        context->set_client(std::move(client));
         context->set_reader(std::make_shared<Vesk3Reader>(Vesk3StreamBuffer::inputBufferWithData(frame)));
         context->set_request(message);
         message->receiveContext(context);
@@ -383,6 +386,14 @@ TEST_F(LiveBarTest, AWholeQuotePushCountsAsASnapshot) {
     EXPECT_EQ(data.lastQuote().Last_Price, 3500);
     deliver(std::make_shared<TQuoteZipHQV3>(), QuoteReplyFrames::fieldPush(10, 0, 30, lastPrice));
     EXPECT_EQ(data.bars().back().closePrice, 3600);
+
+    // The front holds no futures client here: a client it does not hold (a stock client
+    // with the same code index, or one replaced after a new logon) moves nothing.
+    const std::shared_ptr<Vesk3Client> stranger = Vesk3Client::newClient();
+    const std::vector<TSingleHQV3> strangerPrice{TSingleHQV3(kCopper, QuoteFieldId::kLast, 3700)};
+    deliver(std::make_shared<TQuoteZipHQV3>(), QuoteReplyFrames::fieldPush(10, 0, 40, strangerPrice), stranger);
+    EXPECT_EQ(data.bars().back().closePrice, 3600);
+    stranger->shutdown();
 }
 
 TEST_F(LiveBarTest, MinuteBarsChangeInTheirBucketAndOpenInTheNextAcrossMidnight) {
