@@ -4,7 +4,7 @@
 
 namespace nuvela {
 
-ConnectionWatch::ConnectionWatch() : ConnectionWatch(&LastPushTime::serverClockWireSeconds) {}
+ConnectionWatch::ConnectionWatch() : ConnectionWatch(&LastPushTime::exchangeNowWireSeconds) {}
 
 ConnectionWatch::ConnectionWatch(Clock clock) : mClock(std::move(clock)) {}
 

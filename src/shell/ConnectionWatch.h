@@ -6,7 +6,7 @@
 //
 // "Since when" is exchange time (wire seconds): the time of the last push received on the
 // lost connection, as the event tells it; an event that tells none (made by hand) takes
-// the clock's (by default the server clock's last report).
+// the clock's (by default the exchange's time as best known: LastPushTime).
 #include "quote/session/ConnectionState.h"
 
 #include <cstdint>

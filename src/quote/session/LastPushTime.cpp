@@ -21,9 +21,16 @@ int64_t wireSecondsOf(std::chrono::system_clock::time_point instant) {
     return std::chrono::floor<std::chrono::seconds>(instant.time_since_epoch()).count() + kWireOffsetSeconds;
 }
 
+bool usable(int64_t wireSeconds) { return wireSeconds >= APUtils::kSecondsFrom1900To1970; }
+
 }  // namespace
 
 int64_t LastPushTime::serverClockWireSeconds() { return wireSecondsOf(ServerClock::getInstance().now()); }
+
+int64_t LastPushTime::exchangeNowWireSeconds() {
+    const int64_t server = serverClockWireSeconds();
+    return usable(server) ? server : wireSecondsOf(std::chrono::system_clock::now());
+}
 
 void LastPushTime::note(const Vesk3Request& message) {
     if (const auto* fields = dynamic_cast<const TQuoteZipHQV3*>(&message)) {
@@ -40,13 +47,14 @@ void LastPushTime::note(const Vesk3Request& message) {
 void LastPushTime::noteTimeOfDay(int hour, int minute, int second) {
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return;
     std::lock_guard<std::mutex> lock(mMutex);
-    const int64_t reference = mLast.value_or(serverClockWireSeconds());
+    const int64_t reference = mLast.value_or(exchangeNowWireSeconds());
     int64_t stamped = APUtils::upateTimeSince1900ByHHMMSS(reference, hour, minute, second);
     if (stamped < reference - kMidnightSlack) stamped += kSecondsPerDay;
     mLast = mLast ? std::max(*mLast, stamped) : stamped;
 }
 
 void LastPushTime::noteWireTime(int64_t wireSeconds) {
+    if (!usable(wireSeconds)) return;
     std::lock_guard<std::mutex> lock(mMutex);
     mLast = mLast ? std::max(*mLast, wireSeconds) : wireSeconds;
 }
@@ -56,7 +64,7 @@ std::optional<int64_t> LastPushTime::wireSeconds() const {
     return mLast;
 }
 
-int64_t LastPushTime::pricesFrozenAt() const { return wireSeconds().value_or(serverClockWireSeconds()); }
+int64_t LastPushTime::pricesFrozenAt() const { return wireSeconds().value_or(exchangeNowWireSeconds()); }
 
 void LastPushTime::clear() {
     std::lock_guard<std::mutex> lock(mMutex);

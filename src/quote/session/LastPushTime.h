@@ -4,7 +4,7 @@
 // seconds since 1900). A field push (opcode 111) carries only a time of day: it takes the
 // date of the latest time known, or of the next day when it lies more than an hour before
 // that time (a push past midnight); whole quotes (101) and the pushed clock (119) carry
-// the date. The time never goes back. Written by the engine's worker thread, read by the
+// the date; a dated time before 1970 is no time. The time never goes back. Written by the engine's worker thread, read by the
 // reconnection's thread.
 #include <cstdint>
 #include <mutex>
@@ -22,12 +22,15 @@ public:
     void noteWireTime(int64_t wireSeconds);
 
     std::optional<int64_t> wireSeconds() const;
-    // The last push's time, or, with none received yet, the server clock's last report.
+    // The last push's time, or, with none received yet, the exchange's time now.
     int64_t pricesFrozenAt() const;
     void clear();
 
     // The server clock (ServerClock) as wire seconds.
     static int64_t serverClockWireSeconds();
+    // The exchange's time now as best known: the server clock's last report, or, when the
+    // server reported no usable time (before 1970), the machine's clock at the exchange.
+    static int64_t exchangeNowWireSeconds();
 
 private:
     mutable std::mutex mMutex;

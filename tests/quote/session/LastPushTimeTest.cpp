@@ -5,6 +5,7 @@
 
 #include "foundation/APUtils.h"
 #include "foundation/ServerClock.h"
+#include "quote/messages/TDateTime.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,18 @@ TEST(LastPushTimeTest, DatesEachPushAndNeverGoesBack) {
     EXPECT_EQ(none.wireSeconds(), wire("2026-12-14 10:00:01")) << "dated from the server clock";
     none.clear();
     EXPECT_FALSE(none.wireSeconds().has_value());
+
+    // A server that reports no usable time (a clock of 0 is 1899): the machine's clock at
+    // the exchange stands in, and a dated push of that kind is no time.
+    ServerClock::getInstance().set(TDateTime(0.0).getNSDate());
+    const int64_t machineAtExchange = std::chrono::floor<std::chrono::seconds>(
+        std::chrono::system_clock::now().time_since_epoch()).count() + APUtils::kSecondsFrom1900To1970 + 8 * 3600;
+    EXPECT_NEAR(static_cast<double>(none.pricesFrozenAt()), static_cast<double>(machineAtExchange), 5.0);
+    none.noteWireTime(0);
+    EXPECT_FALSE(none.wireSeconds().has_value());
+    none.noteTimeOfDay(9, 0, 0);
+    ASSERT_TRUE(none.wireSeconds().has_value());
+    EXPECT_GE(*none.wireSeconds(), machineAtExchange - 86400) << "dated from the machine's clock, not 1899";
     ServerClock::getInstance().set(saved);
 }
 
