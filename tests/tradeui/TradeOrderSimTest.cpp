@@ -131,7 +131,7 @@ TEST_F(TradeOrderSimTest, ABuyThroughTheTicketFillsAndTheCloseActionClosesIt) {
     const TradeReplyTable table = RequestTrade::readTableRaw(codes->respContext());
     ASSERT_GE(table.size(), 2u);
     ASSERT_FALSE(table[1].empty());
-    const std::string code = table[1].front();
+    const std::string code(table[1].front());
     auto product = std::make_shared<ProductCodeV3>();
     product->setAlias(code);
     product->setProductCodeType(ProductCodeV3::kFutures);

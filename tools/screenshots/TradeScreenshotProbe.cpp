@@ -220,7 +220,7 @@ void placeOrders(QWidget& main) {
                 // The average price: cell 8 of the jsd positions row.
                 double average = 0;
                 if (positions.respData() && !positions.respData()->empty() && positions.respData()->front().size() > 8)
-                    average = std::atof(positions.respData()->front()[8].c_str());
+                    average = std::atof(std::string(positions.respData()->front()[8]).c_str());
                 const std::string price = std::to_string(static_cast<long long>(average * 0.98));
                 tracker().send<nuvela::TUserOrder>(
                     nuvela::TradeData::getInstance().client(), order(code, "2", price, nuvela::kTradeBuy),
