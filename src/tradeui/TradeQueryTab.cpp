@@ -10,7 +10,6 @@
 
 #include <QLabel>
 
-#include <chrono>
 
 namespace nuvela {
 
@@ -19,8 +18,10 @@ namespace {
 constexpr int kStatusMargin = 20;
 constexpr int kReasonLength = 120;  // of a broker's refusal, in characters
 
+// The time of day on the exchange's clock (the quote server's, as every other time shown).
 QString exchangeClockNow() {
-    return QString::fromStdString(APUtils::stringFromDate(std::chrono::system_clock::now(), "HH:mm:ss"));
+    const QString now = QString::fromStdString(APUtils::currentDateTime());  // "yyyy-MM-dd HH:mm:ss"
+    return now.section(u' ', 1, 1);
 }
 
 // A broker's refusal on one line, as plain text.
