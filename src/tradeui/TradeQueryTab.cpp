@@ -123,6 +123,7 @@ void TradeQueryTab::showStatus(const QString& text, bool failure) {
     mStatusLine->setText(text);
     mStatusLine->setStyleSheet(failure ? QStringLiteral("color: #b00000;") : QStringLiteral("color: #404040;"));
     mStatusLine->setVisible(!text.isEmpty());
+    mStatusLine->raise();  // over a tab's own content (the funds grid)
     placeSpinner();
     statusChanged();
 }

@@ -68,7 +68,9 @@ TEST_P(ReplyCap, KeepsTheTitlesAndTheFirstRowsAndCountsTheRest) {
     const TradeReplyRead read = TradeReplyTableReader::readBounded(c.reply, c.maxRows);
     EXPECT_EQ(read.table.size(), c.rows);
     EXPECT_EQ(read.leftOut, c.leftOut);
-    if (read.table.size() > 1) EXPECT_EQ(read.table[1][0], "1");  // the first data row is kept
+    if (read.table.size() > 1) {
+        EXPECT_EQ(read.table[1][0], "1");  // the first data row is kept
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,7 +105,9 @@ TEST(BoundedReplyMemory, AMillionRowAnswerHoldsTheFirstTwentyThousandRowsAndLitt
     std::printf("a 1,000,000-row answer of %zu bytes holds %zu bytes once parsed (%zu bytes a kept row)\n",
                 reply->size(), held, held / TradeReplyTableReader::kMaxRows);
     ::testing::Test::RecordProperty("heldBytes", std::to_string(held));
-    if (kHeapIsMeasurable) EXPECT_LT(held, 2u << 20) << "the parsed answer takes " << held << " bytes";
+    if (kHeapIsMeasurable) {
+        EXPECT_LT(held, 2u << 20) << "the parsed answer takes " << held << " bytes";
+    }
     // Moved out, the rows are the same rows.
     const TradeReplyTable rows = orders->takeRespData();
     EXPECT_EQ(rows.size(), TradeReplyTableReader::kMaxRows);
@@ -119,7 +123,9 @@ TEST(BoundedReplyMemory, ManyCellsCostTheirBytesNotAnObjectEach) {
     ASSERT_TRUE(funds->respIsSuccess());
     EXPECT_EQ(funds->respData()->size(), TradeReplyTableReader::kMaxRows + 1);
     std::printf("2,000,000 cells in %zu bytes of answer hold %zu bytes once parsed\n", reply->size(), held);
-    if (kHeapIsMeasurable) EXPECT_LT(held, reply->size() * 2) << "the parsed answer takes " << held << " bytes";
+    if (kHeapIsMeasurable) {
+        EXPECT_LT(held, reply->size() * 2) << "the parsed answer takes " << held << " bytes";
+    }
 }
 
 }  // namespace

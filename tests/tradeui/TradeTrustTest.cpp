@@ -50,10 +50,26 @@
 #include <QTest>
 #include <QTimer>
 
+#include <malloc.h>
+
+#include <cstdio>
+
 namespace nuvela::test {
 namespace {
 
 using namespace std::chrono_literals;
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kHeapIsMeasurable = false;  // the sanitizers keep their own heap
+#else
+constexpr bool kHeapIsMeasurable = true;
+#endif
+
+// Bytes in use on the heap, the large blocks that malloc maps apart included.
+std::size_t heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
 
 class TradeTrustTest : public TradeUiFixture, public ::testing::WithParamInterface<BrokerTransport> {
 protected:
@@ -413,7 +429,17 @@ TEST_P(TradeTrustTest, AReplyOfAMillionRowsShowsTheFirstOnesAndSaysHowManyItLeft
     gateway.answerWith(std::move(reply));
     TradeConsignView orders(QRect(0, 0, 900, 300));
     orders.show();
+    pumpFor(50ms);
+    const std::size_t before = heapInUse();
     query(orders);
+    ASSERT_TRUE(settle());
+    // What the shown answer holds, the transport's buffers gone: the tab's rows, its model and
+    // the view's rows.
+    const std::size_t held = heapInUse() - std::min(before, heapInUse());
+    std::printf("the tab showing a 1,000,000-row answer holds %zu bytes more than before it\n", held);
+    if (kHeapIsMeasurable) {
+        EXPECT_LT(held, 8u << 20);
+    }
     ASSERT_EQ(orders.dataArray().size(), TradeReplyTableReader::kMaxRows);
     EXPECT_EQ(orders.model()->rowCount(), static_cast<int>(TradeReplyTableReader::kMaxRows));
     EXPECT_FALSE(orders.statusLine()->isHidden());
