@@ -339,6 +339,43 @@ TEST_F(KLineDataTest, APrependedPageLeavesEveryComposedBarShownUnchanged) {
 
 // ---- the live last bar ---------------------------------------------------------------------
 
+TEST_F(KLineDataTest, AfterAReconnectTheNewestPageIsMergedOverTheBarsHeld) {
+    const auto all = series(5000, wire(2026, 3, 2, 9, 0), 60);
+    const std::vector<_tKLine> beforeOutage(all.begin(), all.end() - 30);
+    data.periodChanged(kOneMinute, product(kCopper));
+    answer(beforeOutage);
+    ASSERT_TRUE(scrollBackUntilAsked());
+    answer(beforeOutage);  // an older page: 321 bars held, the view where the user put it
+    ASSERT_EQ(data.baseBars().size(), 321u);
+    const int64_t firstShown = panes.price.visible().front().time;
+    const int32_t reqEnd = data.reqEnd();
+    panes.takeLog();
+
+    // Thirty minutes traded while the connection was down; the newest bar held was short.
+    data.resync();
+    ASSERT_TRUE(data.busy());
+    EXPECT_EQ(lastRequest()._beginIndex(), -1);
+    EXPECT_EQ(lastRequest()._endIndex(), 120);
+    answer(all);
+    EXPECT_EQ(data.baseBars(), std::vector<_tKLine>(all.end() - 351, all.end()));
+    EXPECT_EQ(data.bars(), data.baseBars());
+    EXPECT_EQ(panes.price.bars(), data.bars());
+    EXPECT_EQ(panes.price.visible().front().time, firstShown) << "the view stays where the user put it";
+    EXPECT_EQ(data.reqEnd(), reqEnd) << "older paging goes on from where it was";
+
+    // A history whose first page never came is started afresh.
+    data.productSelected(product(kZinc));
+    sender.refuse = true;
+    data.productSelected(product(kZinc));
+    sender.refuse = false;
+    ASSERT_FALSE(data.busy());
+    data.resync();
+    ASSERT_TRUE(data.busy());
+    EXPECT_EQ(lastRequest()._codeIndex(), kZinc);
+    answer(all);
+    EXPECT_EQ(data.baseBars(), std::vector<_tKLine>(all.end() - 120, all.end()));
+}
+
 class LiveBarTest : public KLineDataTest {
 protected:
     // One-minute bars up to `newest`, a snapshot a little later.
