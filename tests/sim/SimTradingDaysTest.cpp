@@ -3,7 +3,7 @@
 // panel), the per-price volume and the statistics of one night-session future, open
 // through the 21:00 open of Monday's trading day, past midnight into Saturday, over the
 // weekend and into Monday's 09:00 session. The simulator runs fast and is stopped and
-// started again on the same ports in between (a lost connection each time): from 20:50
+// started again on the same ports in between (a lost connection each time): from 20:40
 // to 21:02, from 23:58 past midnight, from Monday 08:59 to 09:05, and at last standing
 // still at 09:06. Then pages opened afresh must show what the pages kept open show:
 // the same deals, minutes, bars and floating boxes.
@@ -287,8 +287,8 @@ TEST_F(SimTradingDaysTest, PagesKeptOpenFromFridayEveningToMondayShowWhatFreshPa
     const ProductDefinition& definition = nightFuture();
     const ProductPtr product = productOf(definition);
 
-    // Friday 20:50, two market minutes a second: the pages open on Friday's day session.
-    ASSERT_NO_FATAL_FAILURE(runSim("2026-12-11 20:50:00", "120"));
+    // Friday 20:40, two market minutes a second: the pages open on Friday's day session.
+    ASSERT_NO_FATAL_FAILURE(runSim("2026-12-11 20:40:00", "120"));
     ASSERT_NO_FATAL_FAILURE(logIn());
     live = std::make_unique<PageSet>(product);
     screen.sets = {live.get()};
