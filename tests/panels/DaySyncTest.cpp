@@ -38,10 +38,13 @@ int64_t at(int day, int hour, int minute, int second = 0) {
     return WireClock::startOfDay(WireClock::dayOfDate(2026, 12, day)) + hour * 3600 + minute * 60 + second;
 }
 
-ProductPtr nightProduct() {
+using Windows = std::vector<std::pair<std::string, std::string>>;
+const Windows kNightWindows{{"21:00", "23:00"}, {"09:00", "10:15"}, {"10:30", "11:30"}, {"13:30", "15:00"}};
+const Windows kDayWindows{{"09:30", "11:30"}, {"13:00", "15:00"}};
+
+ProductPtr nightProduct(const Windows& windows = kNightWindows) {
     auto container = std::make_shared<Period>();
-    for (const auto& [start, stop] : std::vector<std::pair<std::string, std::string>>{
-             {"21:00", "23:00"}, {"09:00", "10:15"}, {"10:30", "11:30"}, {"13:30", "15:00"}}) {
+    for (const auto& [start, stop] : windows) {
         auto window = std::make_shared<Period>();
         window->setStart(start);
         window->setStop(stop);
@@ -334,6 +337,28 @@ TEST_F(DaySyncTest, FridayNightAndMondayMorningAreOneTradingDay) {
     EXPECT_EQ(intraday().minutes().minutes()[120].time, at(11, 23, 0));
     QTest::qWait(200);
     EXPECT_EQ(futures.framesWithOpcode(110).size(), historyAsked) << "no new trading day began";
+}
+
+// A product without a night session: Monday's first push (its time of day alone) begins
+// Monday's trading day, with the previous close that Monday's answers bring.
+TEST_F(DaySyncTest, ADayProductsFirstPushAfterTheWeekendStartsMondayWithItsPreviousClose) {
+    product = nightProduct(kDayWindows);
+    ServedDay friday(kClose, at(11, 9, 29), 5000);
+    for (int n = 0; n < 10; ++n) friday.trade(at(11, 14, 50) + 54 * n, 10 + n, kClose + 40 + n);
+    serve(friday, at(11, 15, 0, 5));
+    openPages();
+    ASSERT_TRUE(allPagesHold(friday)) << describe();
+
+    ServedDay monday(friday.deals.back().newPrice, at(14, 9, 29), 5100);
+    monday.trade(at(14, 9, 30), 20, kClose + 30);
+    monday.trade(at(14, 9, 30, 3), 5, kClose + 31);
+    serve(monday, at(14, 9, 30, 3));
+    pushDeal(at(14, 9, 30, 3), monday);
+    ASSERT_TRUE(allPagesHold(monday)) << describe();
+    ASSERT_TRUE(intradayShows(monday, 1));
+    EXPECT_EQ(intraday().minutes().minutes().front().time, at(14, 9, 30));
+    EXPECT_EQ(acmPanel().currentQuote()._currentHQ().Fore_Close_Price, monday.previousClose);
+    EXPECT_EQ(acm->tradingDay().tradingDay(), WireClock::dayOf(at(14, 0, 0)));
 }
 
 // ---- an outage with trading during it -------------------------------------------------------------
