@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -166,6 +167,10 @@ protected:
             dynamic_cast<MainWindowActionDelegate*>(page)->actionPerformed(kActionProductSelected, std::monostate{},
                                                                             product);
         }
+        // Pushes reach the pages once the connection follows the product.
+        const int connection = lastLogonConnection(*futuresDesk);
+        ASSERT_TRUE(
+            test::waitUntil([&] { return futuresMarket->subscriptions(connection).count(kNightCopper) > 0; }, 8000));
     }
     // A push of one deal: the day's new volume and last price.
     void pushDeal(int64_t time, const ServedDay& day) {
@@ -225,11 +230,13 @@ protected:
         for (const TransactionStatisticsStruct& row : statistics->rows()) sum += row.transactionNumber;
         return sum;
     }
-    bool intradayShows(const ServedDay& day, int32_t minutes) {
+    // The intraday chart holds the day's minutes (`minutes` of them, when given) up to its newest volume.
+    bool intradayShows(const ServedDay& day, std::optional<int32_t> minutes = std::nullopt) {
         return test::waitUntil(
             [&] {
                 const IntradayMinutes& m = intraday().minutes();
-                return !intraday().awaitingHistory() && m.basePrice() == day.previousClose && m.count() == minutes &&
+                return !intraday().awaitingHistory() && m.basePrice() == day.previousClose &&
+                       (!minutes || m.count() == *minutes) &&
                        !m.empty() && m.minutes().back().acceptVol == day.volume();
             },
             8000);
@@ -383,10 +390,13 @@ TEST_F(DaySyncTest, AfterAnOutageEveryPageAsksItsDayAgainAndTheOutageIsNoOneDeal
 
     // Every page holds the day with the outage's deals one by one.
     ASSERT_TRUE(allPagesHold(day)) << describe();
-    ASSERT_TRUE(intradayShows(day, static_cast<int32_t>(intraday().minutes().count())));
+    ASSERT_TRUE(intradayShows(day));
+    EXPECT_EQ(intraday().minutes().minutes().back().time, at(10, 15, 0)) << "the outage's minutes are there";
     EXPECT_EQ(statistics->dayTicks().state(), DayTickLoad::State::Complete);
 
     // The next deal adds its own five lots only.
+    const int connection = lastLogonConnection(*futuresDesk);
+    ASSERT_TRUE(test::waitUntil([&] { return futuresMarket->subscriptions(connection).count(kNightCopper) > 0; }, 8000));
     day.trade(at(10, 15, 0, 1), 5, kClose + 51);
     futuresMarket->setQuote(day.quote(at(10, 15, 0, 1)));
     pushDeal(at(10, 15, 0, 1), day);
