@@ -527,6 +527,25 @@ TEST_F(LiveBarTest, ANightPushOpensTheNextTradingDaysBar) {
     EXPECT_EQ(data.bars().back().closePrice, 3510);
 }
 
+// The whole quote of the new day comes before its first field push: the night's first
+// minute bar takes the new day's whole volume, none of the day before.
+TEST_F(LiveBarTest, TheFirstBarOfANewTradingDayTakesItsWholeVolume) {
+    const int64_t close = wire(2026, 3, 2, 15, 0);
+    startMinuteChart(close, quote(kCopper, close + 20, 3500, 90000, 4000000, 700));
+    const std::size_t bars = data.bars().size();
+    snapshot(quote(kCopper, wire(2026, 3, 2, 21, 0, 0), 3510, 30, 1500, 710));  // opened with 30 lots
+    data.onPush(*push(21, 0, 30, {TSingleHQV3(kCopper, QuoteFieldId::kLast, 3512),
+                                  TSingleHQV3(kCopper, QuoteFieldId::kVolume, 36),
+                                  TSingleHQV3(kCopper, QuoteFieldId::kTurnover, 1800)}));
+    ASSERT_EQ(data.bars().size(), bars + 1);
+    EXPECT_EQ(data.bars().back().time, wire(2026, 3, 2, 21, 0));
+    EXPECT_EQ(data.bars().back().acceptVol, 36);
+    EXPECT_EQ(data.bars().back().acceptMoney, 1800);
+    // Later pushes of the night add their own volume only.
+    data.onPush(*push(21, 0, 50, {TSingleHQV3(kCopper, QuoteFieldId::kVolume, 40)}));
+    EXPECT_EQ(data.bars().back().acceptVol, 40);
+}
+
 TEST_F(LiveBarTest, LiveBarsSurviveAnOlderPage) {
     for (const KLinePeriod& period : {kOneMinute, kFifteenMinutes}) {
         SCOPED_TRACE(period.periodType);
