@@ -227,11 +227,12 @@ void DetailQuoteViewController::applyPush(const TQuoteZipHQV3& push) {
 }
 
 void DetailQuoteViewController::takeDayTicks(const TQuoteHisV3& answer) {
-    if (answer._resp_hisKind() != TQuoteHisV3::kKindDeals) return;
-    // A failed exchange carries no answer: the code asked names its product.
-    const int32_t code = answer.isSuccess() ? answer._resp_codeIndex() : answer._codeIndex() & 0xFFFF;
+    // A failed exchange carries no answer: what was asked names its kind and product.
+    const bool answered = answer.isSuccess();
+    if ((answered ? answer._resp_hisKind() : answer._hisKind()) != TQuoteHisV3::kKindDeals) return;
+    const int32_t code = answered ? answer._resp_codeIndex() : answer._codeIndex() & 0xFFFF;
     if (code == static_cast<int32_t>(mProduct->CodeIndex() & 0xFFFF)) {
-        if (!answer.isSuccess() || answer._resp_resCode() != 0) {
+        if (!answered || answer._resp_resCode() != 0) {
             // A refused or failed answer loads no day: no push makes a deal until a good one.
             mDayTicks.clear();
         } else {

@@ -25,6 +25,7 @@
 
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -450,6 +451,26 @@ TEST_F(DaySyncTest, ARefusedDayAnswerLoadsNoDayAndAPushMakesNoDealUntilAGoodAnsw
         dynamic_cast<MainWindowActionDelegate*>(page)->actionPerformed(kActionRefresh, std::monostate{}, std::monostate{});
     }
     ASSERT_TRUE(allPagesHold(day)) << describe();
+
+    // A minute answer cut short (after the deals came) is no answer of the day's deals: the
+    // panel keeps them.
+    futures.onOpcode(110, [&day](const InboundFrame& frame, Responder& responder) {
+        FrameReader reader(frame);
+        const auto code = static_cast<int32_t>(reader.readWord());
+        if (reader.readByte() == 1) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            responder.dropAfterBytes(9);
+            responder.send(QuoteReplyFrames::historyReply(1, 0, code, 0, day.minutes));
+            return;
+        }
+        responder.send(QuoteReplyFrames::historyReply(0, 0, code, 0, day.deals));
+    });
+    const std::size_t asked = futures.framesWithOpcode(110).size();
+    acm->actionPerformed(kActionRefresh, std::monostate{}, std::monostate{});
+    ASSERT_TRUE(test::waitUntil([&] { return futures.framesWithOpcode(110).size() >= asked + 2 && !intraday().awaitingHistory(); }, 8000));
+    QTest::qWait(200);
+    EXPECT_TRUE(intraday().minutes().empty());
+    EXPECT_EQ(volumesOf(acmPanel().dayTicks().ticks()), volumesOf({day.deals.begin() + 1, day.deals.end()}));
 }
 
 // ---- a server that sends every record of a page three times ---------------------------------------
