@@ -80,10 +80,10 @@ void TLineView::takeProduct(const ProductPtr& product) {
     mSnapshot.reset();
 }
 
-void TLineView::awaitHistory() {
+void TLineView::awaitHistory(bool showBusy) {
     mHeldPushes.clear();
     mAwaitingHistory = mProduct != nullptr;
-    if (mAwaitingHistory) mBusy->start();
+    if (mAwaitingHistory && showBusy) mBusy->start();
 }
 
 // The new day's minutes are asked by the page; its previous close comes with them.
@@ -91,14 +91,14 @@ void TLineView::startTradingDay() {
     assertGuiThread();
     mMinutes.clear();
     mKeySlot.reset();
-    awaitHistory();
+    awaitHistory(true);
     dataChanged();
 }
 
 void TLineView::resyncAfterReconnect(int32_t productType) {
     assertGuiThread();
     if (!mProduct || mProduct->productCodeType() != productType) return;
-    awaitHistory();
+    awaitHistory(false);  // the minutes shown stay until the answer
 }
 
 void TLineView::onEvent(std::shared_ptr<Vesk3Event> event) {

@@ -80,7 +80,7 @@ private:
     void onSnapshots(const std::vector<TCurrentHQ>& records);
     void onPush(const TQuoteZipHQV3& push);
     void placePush(int64_t time, const _tCurrentHQ& fields);
-    void awaitHistory();
+    void awaitHistory(bool showBusy);
     void dataChanged();
     void prepareIfNeeded(const ChartPainter& painter);
     void feedDetailBox();
