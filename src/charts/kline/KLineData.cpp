@@ -215,7 +215,7 @@ void KLineData::takePage(const Outstanding& asked, const TQuoteHisV3& reply) {
     } else {
         changed = store_.prepend(page) > 0;
         // The end of paging also shows the oldest bucket that was held back.
-        if (changed || (wasOpen && !pagingOpen_ && store_.firstShown(true) > 0)) rebuild(true);
+        if (changed || (wasOpen && !pagingOpen_ && store_.firstShown(true) > 0)) rebuild(userMoved_);
     }
     if (changed) maybeRequestOlder(Trigger::DataChange);
 }
