@@ -172,8 +172,6 @@ void selectAndWatch() {
     NetClient::getInstance().addListener(&gRestored);
     QWidget* main = visibleTopLevel(QStringLiteral("MainWindow"));
     main->findChild<MainView*>()->onTagAction(kTagTimeSharing);
-    const int64_t openedAt = marketTime();
-    std::printf("opened at %s\n", timeText(openedAt).c_str());
     // Past the open by a few market minutes, so that the night's first pushes landed.
     whenReady("the night session", [] {
         const int64_t now = marketTime();
