@@ -76,6 +76,7 @@ void TLineSecView::takeProduct(const ProductPtr& product) {
                       product->CodeIndex() == mProduct->CodeIndex();
     mProduct = product;
     if (same) return;
+    mDetailBox->forget();
     mData.clear();
     mWheelRest = 0;
 }

@@ -71,6 +71,9 @@ void TLineView::actionPerformed(int32_t, const MainWindowActionObject&, const Ma
 
 void TLineView::takeProduct(const ProductPtr& product) {
     if (product == mProduct) return;
+    const bool another = !product || !mProduct || product->productCodeType() != mProduct->productCodeType() ||
+                         product->CodeIndex() != mProduct->CodeIndex();
+    if (another) mDetailBox->forget();
     mProduct = product;
     mMinutes.setLayout(product && product->period() ? SessionLayout(*product->period()) : SessionLayout{});
     mPushClock.reset();
