@@ -6,7 +6,8 @@
 // (sellbuy-page2.png); then the statistics page in open/close mode (statistics-openclose.png)
 // and, after a secondary click, in long/short mode (statistics-longshort.png); then both
 // pages again for the first futures product quoted with two decimals (gold, priced over
-// 600.00: sellbuy-dot2.png, statistics-dot2.png), whose prices are wider than the
+// 600.00: sellbuy-dot2.png, statistics-dot2.png in the mode last chosen and
+// statistics-dot2-other-mode.png), whose prices are wider than the
 // statistics ladder's label. Run by screenshots.sh under a virtual X server.
 #include "ProbeSession.h"
 #include "foundation/catalogue/APData.h"
@@ -80,7 +81,15 @@ void photographTwoDecimals(QWidget* main) {
                     [main] {
                         later(kLiveMs, [main] {
                             saveWindow(*main, "statistics-dot2.png");
-                            QCoreApplication::exit(0);
+                            // The other mode too (the mode chosen earlier is kept).
+                            auto* page = pageOnScreen<TransactionStatisticsView>(kViewStatistics);
+                            QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(100, 100),
+                                                   page->mapToGlobal(QPoint(100, 100)));
+                            QCoreApplication::sendEvent(page, &menu);
+                            later(1500, [main] {
+                                saveWindow(*main, "statistics-dot2-other-mode.png");
+                                QCoreApplication::exit(0);
+                            });
                         });
                     });
             });

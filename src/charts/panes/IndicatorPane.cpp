@@ -411,7 +411,9 @@ std::vector<ReadOutItem> IndicatorPane::readOut(int32_t bar) const {
     const int32_t count = std::min<int32_t>(compute_->seriesCount(), static_cast<int32_t>(colors.size()));
     for (int32_t line = 0; line < count; ++line) {
         QString text = QString::fromStdString(compute_->seriesLabel(line));
-        if (inside) text += valueText(compute_->series(line).getIntAtIndex(bar), style_.decimals);
+        // A value not yet defined reads as the bare label, as outside the bars.
+        if (inside && bar >= compute_->firstDefinedBar(line))
+            text += valueText(compute_->series(line).getIntAtIndex(bar), style_.decimals);
         items.push_back({text, colors[static_cast<size_t>(line)]});
     }
     return items;

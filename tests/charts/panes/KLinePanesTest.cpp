@@ -399,6 +399,21 @@ TEST(IndicatorPaneTest, ReadOutsCarryValuesInsideTheBarsAndBareLabelsOutside) {
     EXPECT_EQ(close->readOut(0).at(0).text, "Close = 105");
 }
 
+TEST(IndicatorPaneTest, AReadOutShowsNoValueBeforeTheLineHasOne) {
+    Panes panes;
+    panes.add(wavy(60));
+    auto dma = IndicatorPane::forMenuTag(15, panes.columns, panes.price);  // DDD from bar 49, AMA from 58
+    const auto texts = [&](int32_t bar) {
+        std::vector<QString> out;
+        for (const ReadOutItem& item : dma->readOut(bar)) out.push_back(item.text);
+        return out;
+    };
+    EXPECT_EQ(texts(48), (std::vector<QString>{"DDD=", "AMA="}));
+    EXPECT_EQ(texts(57).at(1), "AMA=");
+    EXPECT_EQ(texts(57).at(0), QString("DDD=%1").arg(dma->compute().series(0).getIntAtIndex(57)));
+    EXPECT_EQ(texts(58).at(1), QString("AMA=%1").arg(dma->compute().series(1).getIntAtIndex(58)));
+}
+
 TEST(IndicatorPaneTest, MdiDrawsLabelsOfZeroAndNoLine) {
     Panes panes;
     auto mdi = IndicatorPane::mdiPane(panes.columns);
