@@ -217,6 +217,24 @@ TEST_F(MainWindowTest, ArrowsAndRowButtonsMoveThePriceTableFromAnyPage) {
     EXPECT_EQ(manager().currentView(), manager().pageOfView(kViewNews));
 }
 
+// Every page switch gives the keys to the page now on screen (a chart page's to its chart),
+// in any order, also back to a page shown before.
+TEST_F(MainWindowTest, EveryPageSwitchGivesTheKeysToThePageShown) {
+    selectProduct();
+    const int32_t order[] = {kViewNews,       kViewTimeSharing, kViewSellBuy,    kViewKLine, kViewDataDetail,
+                             kViewStatistics, kViewTick,        kViewPriceTable, kViewNews,  kViewKLine};
+    for (const int32_t id : order) {
+        manager().changeView(id);
+        const auto chart = chartRecorders.find(id);
+        QWidget* expected = chart != chartRecorders.end() ? chart->second : manager().pageOfView(id);
+        EXPECT_EQ(window()->focusWidget(), expected) << id;
+        EXPECT_TRUE(expected->isVisible()) << id;
+    }
+    // The trade panel beside the page takes nothing away from it.
+    manager().changeView(kViewTradeToggle);
+    EXPECT_EQ(window()->focusWidget(), chartRecorders[kViewKLine]);
+}
+
 // Arrows go to the chart on screen, not to the hidden price table, without a click.
 TEST_F(MainWindowTest, ArrowsActOnTheChartShownWithoutAClick) {
     auto* klinePage = dynamic_cast<ChartPage*>(manager().pageOfView(kViewKLine));
