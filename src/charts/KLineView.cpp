@@ -169,6 +169,13 @@ void KLineView::actionPerformed(int32_t action, const MainWindowActionObject& ob
     afterStep();
 }
 
+void KLineView::resyncAfterReconnect(int32_t productType) {
+    const std::optional<KLineProduct>& product = data_->product();
+    if (!product || product->productType != productType) return;
+    data_->resync();
+    afterStep();
+}
+
 // ---- the user's steps ------------------------------------------------------------------
 
 void KLineView::zoom(int32_t step) {

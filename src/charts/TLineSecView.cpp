@@ -5,6 +5,7 @@
 #include "charts/kit/ChartTimeText.h"
 #include "charts/kit/LeftDetView.h"
 #include "foundation/catalogue/APData.h"
+#include "foundation/catalogue/Period.h"
 #include "platform/MainThread.h"
 #include "platform/StringsTable.h"
 #include "quote/Vesk3Context.h"
@@ -77,8 +78,24 @@ void TLineSecView::takeProduct(const ProductPtr& product) {
     mProduct = product;
     if (same) return;
     mDetailBox->forget();
-    mData.clear();
+    mData.clear(product && product->period() ? SessionLayout(*product->period()) : SessionLayout{});
     mWheelRest = 0;
+}
+
+void TLineSecView::startTradingDay() {
+    assertGuiThread();
+    if (!mProduct) return;
+    mData.startTradingDay();
+    mAwaitingHistory = true;
+    mBusy->start();
+    dataChanged();
+}
+
+void TLineSecView::resyncAfterReconnect(int32_t productType) {
+    assertGuiThread();
+    if (!mProduct || mProduct->productCodeType() != productType) return;
+    mData.awaitReload();
+    mAwaitingHistory = true;
 }
 
 void TLineSecView::onEvent(std::shared_ptr<Vesk3Event> event) {

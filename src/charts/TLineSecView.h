@@ -9,6 +9,10 @@
 //    failure) arrives. A change of product empties the chart at once.
 //  - Snapshots and whole-quote pushes of the product give the quote that dates pushes and
 //    holds the previous close; a push that adds to the day's volume appends a deal.
+//  - A new trading day empties the chart and waits for that day's deals (the page asks for
+//    them); after a reconnect the chart keeps its deals until the day's deals come again.
+//    Deals that pushes make meanwhile join behind the answer (TickChartData). Only a good
+//    answer (result code 0) is taken.
 //  - The wheel (one step per 120 units) and the Up and Down keys zoom, a drag and the Left
 //    and Right keys pan; the view follows new deals only while it shows the newest one.
 //  - A click shows or hides the cross-hair with the floating detail box; the box always
@@ -21,6 +25,7 @@
 #include "charts/record/TickChartData.h"
 #include "foundation/catalogue/ProductCodeV3.h"
 #include "quote/Vesk3EventListener.h"
+#include "shell/DaySync.h"
 #include "shell/MainWindowActionDelegate.h"
 
 #include <QPointF>
@@ -37,7 +42,7 @@ class LeftDetView;
 class TCurrentHQ;
 class TQuoteHisV3;
 
-class TLineSecView : public QWidget, public Vesk3EventListener, public MainWindowActionDelegate {
+class TLineSecView : public QWidget, public Vesk3EventListener, public MainWindowActionDelegate, public DaySync {
     Q_OBJECT
 public:
     static constexpr int kWheelStep = 120;  // angleDelta units of one zoom step
@@ -48,6 +53,9 @@ public:
     void onEvent(std::shared_ptr<Vesk3Event> event) override;
     void actionPerformed(int32_t action, const MainWindowActionObject& object1,
                          const MainWindowActionObject& object2) override;
+
+    void startTradingDay() override;
+    void resyncAfterReconnect(int32_t productType) override;
 
     // The whole drawing pass, cross-hair included, into any painter.
     void paintChart(ChartPainter& painter);

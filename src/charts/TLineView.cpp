@@ -30,6 +30,7 @@ namespace nuvela {
 namespace {
 
 constexpr int kBusyWidth = 150;
+constexpr std::size_t kMaxHeldPushes = 20000;  // a day of pushes while an answer is late
 constexpr int kBusyHeight = 30;
 
 // Replies and pushes carry the low 16 bits of a product's code index.
@@ -60,6 +61,7 @@ void TLineView::actionPerformed(int32_t, const MainWindowActionObject&, const Ma
     takeProduct(given && *given ? *given : APData::getInstance().currentSelectProductCode());
     mMinutes.clear();
     mKeySlot.reset();
+    mHeldPushes.clear();
     mAwaitingHistory = mProduct != nullptr;
     if (mAwaitingHistory) {
         mBusy->start();
@@ -75,9 +77,31 @@ void TLineView::takeProduct(const ProductPtr& product) {
                          product->CodeIndex() != mProduct->CodeIndex();
     if (another) mDetailBox->forget();
     mProduct = product;
-    mMinutes.setLayout(product && product->period() ? SessionLayout(*product->period()) : SessionLayout{});
-    mPushClock.reset();
+    const SessionLayout sessions = product && product->period() ? SessionLayout(*product->period()) : SessionLayout{};
+    mMinutes.setLayout(sessions);
+    mPushClock.setSessions(sessions);
     mSnapshot.reset();
+}
+
+void TLineView::awaitHistory(bool showBusy) {
+    mHeldPushes.clear();
+    mAwaitingHistory = mProduct != nullptr;
+    if (mAwaitingHistory && showBusy) mBusy->start();
+}
+
+// The new day's minutes are asked by the page; its previous close comes with them.
+void TLineView::startTradingDay() {
+    assertGuiThread();
+    mMinutes.clear();
+    mKeySlot.reset();
+    awaitHistory(true);
+    dataChanged();
+}
+
+void TLineView::resyncAfterReconnect(int32_t productType) {
+    assertGuiThread();
+    if (!mProduct || mProduct->productCodeType() != productType) return;
+    awaitHistory(false);  // the minutes shown stay until the answer
 }
 
 void TLineView::onEvent(std::shared_ptr<Vesk3Event> event) {
@@ -104,7 +128,9 @@ void TLineView::onHistory(const TQuoteHisV3& history) {
     if (!mAwaitingHistory) return;
     mAwaitingHistory = false;
     mBusy->stop();
-    if (history.isSuccess() && history._resp_hisKind() == TQuoteHisV3::kKindMinutes &&
+    const std::vector<HeldPush> held = std::move(mHeldPushes);
+    mHeldPushes.clear();
+    if (history.isSuccess() && history._resp_resCode() == 0 && history._resp_hisKind() == TQuoteHisV3::kKindMinutes &&
         wireCode(history._resp_codeIndex()) == code) {
         const std::vector<TAcceptMinHQ>& answer = history._resp_minutes();
         std::vector<_tAcceptMinHQ> records;
@@ -113,6 +139,9 @@ void TLineView::onHistory(const TQuoteHisV3& history) {
         mMinutes.loadHistory(records);
         // Pushes are dated against the snapshot; until it comes, against the newest minute.
         if (!mPushClock.hasSnapshot() && !mMinutes.empty()) mPushClock.noteSnapshot(mMinutes.minutes().back().time);
+        // What the pushes brought while the answer was on its way: those older than its
+        // newest minute change nothing.
+        for (const HeldPush& push : held) mMinutes.applyPush(push.time, push.fields);
     }
     dataChanged();
 }
@@ -145,7 +174,12 @@ void TLineView::onPush(const TQuoteZipHQV3& push) {
     if (mSnapshot && fields._currentHQ().Fore_Close_Price != 0) {
         mSnapshot->Fore_Close_Price = fields._currentHQ().Fore_Close_Price;
     }
-    const IntradayMinutes::Placement placed = mMinutes.applyPush(*time, fields._currentHQ());
+    if (mAwaitingHistory && mHeldPushes.size() < kMaxHeldPushes) mHeldPushes.push_back({*time, fields._currentHQ()});
+    placePush(*time, fields._currentHQ());
+}
+
+void TLineView::placePush(int64_t time, const _tCurrentHQ& fields) {
+    const IntradayMinutes::Placement placed = mMinutes.applyPush(time, fields);
     if (placed == IntradayMinutes::Placement::Ignored) return;
     // A new trading day: yesterday's previous close is no reference any more (the base
     // price, the close of the day before, is until a snapshot of the new day arrives).

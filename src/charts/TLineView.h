@@ -9,6 +9,10 @@
 //    indicator turns until it (or its failure) arrives.
 //  - The snapshot and whole-quote pushes of the product date its pushes (PushClock); a push
 //    updates the newest minute or opens the next ones.
+//  - A new trading day empties the chart and waits for that day's minutes (the page asks
+//    for them); after a reconnect the chart keeps what it shows until the day's minutes
+//    come again. Pushes that arrive meanwhile are laid in again after the answer. Only a
+//    good answer (result code 0) is laid in.
 //  - A click shows or hides the cross-hair with the floating detail box; the pointer, or
 //    the Left and Right keys, pick the minute it shows; Escape hides it.
 //
@@ -19,6 +23,7 @@
 #include "foundation/catalogue/ProductCodeV3.h"
 #include "quote/Vesk3EventListener.h"
 #include "quote/messages/TCurrentHQ.h"
+#include "shell/DaySync.h"
 #include "shell/MainWindowActionDelegate.h"
 
 #include <QPointF>
@@ -27,6 +32,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace nuvela {
 
@@ -35,7 +41,7 @@ class LeftDetView;
 class TQuoteHisV3;
 class TQuoteZipHQV3;
 
-class TLineView : public QWidget, public Vesk3EventListener, public MainWindowActionDelegate {
+class TLineView : public QWidget, public Vesk3EventListener, public MainWindowActionDelegate, public DaySync {
     Q_OBJECT
 public:
     explicit TLineView(QWidget* parent = nullptr);
@@ -44,6 +50,9 @@ public:
     void onEvent(std::shared_ptr<Vesk3Event> event) override;
     void actionPerformed(int32_t action, const MainWindowActionObject& object1,
                          const MainWindowActionObject& object2) override;
+
+    void startTradingDay() override;
+    void resyncAfterReconnect(int32_t productType) override;
 
     // The whole drawing pass, cross-hair included, into any painter.
     void paintChart(ChartPainter& painter);
@@ -70,6 +79,8 @@ private:
     void onHistory(const TQuoteHisV3& history);
     void onSnapshots(const std::vector<TCurrentHQ>& records);
     void onPush(const TQuoteZipHQV3& push);
+    void placePush(int64_t time, const _tCurrentHQ& fields);
+    void awaitHistory(bool showBusy);
     void dataChanged();
     void prepareIfNeeded(const ChartPainter& painter);
     void feedDetailBox();
@@ -83,6 +94,11 @@ private:
     ProductPtr mProduct;
     std::optional<_tCurrentHQ> mSnapshot;  // the product's last snapshot
     bool mAwaitingHistory = false;
+    struct HeldPush {
+        int64_t time;
+        _tCurrentHQ fields;
+    };
+    std::vector<HeldPush> mHeldPushes;    // placed while the day's minutes are awaited
     std::optional<QPointF> mPointer;      // inside the chart
     std::optional<int32_t> mKeySlot;       // picked by the keys since the pointer last moved
     LeftDetView* mDetailBox = nullptr;     // child

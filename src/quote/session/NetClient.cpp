@@ -91,6 +91,12 @@ void NetClient::onEvent(std::shared_ptr<Vesk3Event> event) {
     if (const auto* sync = dynamic_cast<const TQuoteSyncTime*>(request.get())) {
         if (const auto days = sync->_time()) APData::setNowDateTime(TDateTime(*days).getNSDate());
     }
+    const auto client = context ? context->getClient() : nullptr;
+    if (request && client) {
+        for (ClientSlot* slot : {mFutures.get(), mStock.get()}) {
+            if (slot->client() == client) slot->noteReceived(*request);
+        }
+    }
     MainThread::post([dispatcher = mDispatcher, event = std::move(event)] { dispatcher->deliver(event); });
 }
 

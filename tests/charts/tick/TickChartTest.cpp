@@ -348,12 +348,18 @@ TEST_F(TickChart, TakesTheFirstAnswerOfTheDayAfterAnActionOnly) {
     chart.onEvent(history(dayAnswer(20)));  // an older request's answer
     EXPECT_EQ(chart.data().count(), 500);
 
-    // A refresh keeps the day until its answer; one record is no day and leaves it.
+    // A refresh keeps the day until its answer; an answer without any record leaves it.
     chart.actionPerformed(kActionRefresh, {}, {});
     EXPECT_EQ(chart.data().count(), 500);
-    chart.onEvent(history({dayAnswer(0)}));
+    chart.onEvent(history({}));
     EXPECT_FALSE(chart.awaitingHistory());
     EXPECT_EQ(chart.data().count(), 500);
+    // The reference record alone is a day without deals yet: a fresh day, as a page opened
+    // then shows it, whose pushes make its deals.
+    chart.actionPerformed(kActionRefresh, {}, {});
+    chart.onEvent(history({dayAnswer(0)}));
+    EXPECT_EQ(chart.data().count(), 0);
+    EXPECT_TRUE(chart.data().dayLoaded());
 }
 
 TEST_F(TickChart, AnotherProductEmptiesTheChartAndIgnoresTheOldOnesEvents) {

@@ -183,6 +183,22 @@ TEST_F(MainWindowTest, PagesWithoutProductAndTheSellBuyButton) {
     EXPECT_EQ(actionsActedOn(kViewSellBuy), 2);
 }
 
+// The connection of the page's product type came back: the page on screen loads its day
+// again; another type's connection, or a page not on screen, asks nothing.
+TEST_F(MainWindowTest, ARestoredConnectionReachesThePageOnScreenOnly) {
+    selectProduct();
+    QTest::mouseClick(view().buttonWithTag(kTagSellBuy), Qt::LeftButton);
+    QTest::mouseClick(view().buttonWithTag(kTagStatistics), Qt::LeftButton);
+    ASSERT_EQ(manager().currentView(), manager().pageOfView(kViewStatistics));
+    const int statistics = actionsActedOn(kViewStatistics);
+    const int sellBuy = actionsActedOn(kViewSellBuy);
+    manager().quoteConnectionRestored(ProductCodeV3::kStocks);
+    EXPECT_EQ(actionsActedOn(kViewStatistics), statistics) << "a future's page keeps its day on a stock reconnect";
+    manager().quoteConnectionRestored(ProductCodeV3::kFutures);
+    EXPECT_EQ(actionsActedOn(kViewStatistics), statistics + 1);
+    EXPECT_EQ(actionsActedOn(kViewSellBuy), sellBuy) << "hidden: it loads again when shown";
+}
+
 TEST_F(MainWindowTest, PeriodButtonsChooseThePeriodAndShowTheKLine) {
     selectProduct();
     for (int32_t tag = kTagFirstPeriod; tag <= kTagLastPeriod; ++tag) {
