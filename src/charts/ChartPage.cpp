@@ -55,6 +55,8 @@ void ChartPage::install(Side side, ChartPagePart part) {
     }
     placeParts();
     part.widget()->show();
+    // Keys given to the page go to its chart.
+    if (side == Side::Chart) setFocusProxy(part.widget());
 }
 
 void ChartPage::placeParts() {

@@ -119,6 +119,9 @@ void ViewManager::show(QWidget* page) {
     mCurrentView = page;
     page->setGeometry(mFrame);
     page->show();
+    // The page on screen takes the keys (a chart page hands them to its chart), so arrows
+    // act on what is shown rather than on a hidden table.
+    page->setFocus(Qt::OtherFocusReason);
 }
 
 void ViewManager::changeView(int32_t viewId) {

@@ -376,6 +376,21 @@ TEST_F(TickChart, AnotherProductEmptiesTheChartAndIgnoresTheOldOnesEvents) {
     EXPECT_TRUE(chart.awaitingHistory());
 }
 
+TEST_F(TickChart, AnotherProductHidesTheDetailBoxAndDropsItsDeal) {
+    loadDay(100);
+    const QPoint overTenth(static_cast<int>(chart.scene().xOfTick(10)), 200);
+    QTest::mouseMove(&chart, overTenth);
+    QTest::mouseClick(&chart, Qt::LeftButton, Qt::NoModifier, overTenth);
+    ASSERT_FALSE(chart.detailBox()->isHidden());
+    ASSERT_NE(chart.detailBox()->shownRecord().newPrice, 0);
+    showProduct(copper);  // the same product again keeps it
+    EXPECT_FALSE(chart.detailBox()->isHidden());
+    showProduct(product(kCode + 5, "ZN2612"));
+    EXPECT_TRUE(chart.detailBox()->isHidden());
+    EXPECT_EQ(chart.detailBox()->shownRecord(), _tAcceptDailyHQ{});
+    EXPECT_EQ(chart.detailBox()->referencePrice(), 0);
+}
+
 // The front holds no futures client here: a client it does not hold (a stock client, one
 // replaced after a new logon) delivers nothing to a future of the same code.
 TEST_F(TickChart, EventsOfAnotherClientAreNotTheProducts) {
