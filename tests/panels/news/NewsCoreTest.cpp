@@ -118,6 +118,13 @@ TEST(NewsHeadlineListTest, RowsAreTheReplyNewestFirstWithoutUndecodableRecords) 
     EXPECT_EQ(converted[0].articleId, "a4");
 }
 
+TEST(NewsHeadlineListTest, DirectionOverridesInATitleAreRemoved) {
+    const std::vector<TServersideNews> reply = {record(1796607300, "附件\u202Eexe.txt\u202C已发布\u2066!\u2069", "a1")};
+    const auto rows = NewsHeadlineList::fromRecords(reply, {});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].title, "附件exe.txt已发布!");
+}
+
 TEST(NewsHeadlineListTest, ThirtyRowsAPageAndThePageButtonsStayInRange) {
     struct Step {
         int tag;  // -1: a new list
