@@ -159,6 +159,7 @@ void StartupFixture::openLoginWindow() {
         "  <hqSite><hqSitItem name=\"test\" ip=\"127.0.0.1\" socketport=\"" + std::to_string(boot.port()) +
         "\" httpport=\"8080\" stockIp=\"127.0.0.1\" stockPort=\"" + stockPort + "\"/></hqSite>\n</config>\n";
     ASSERT_TRUE(writeFileAtomically(bundleDir + "/config.xml", config));
+    if (prepareBundle) prepareBundle(bundleDir);
     Bundle::setResourceDirectory(bundleDir);
     StringsTable::reload();
     BundleImage::clearCache();

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -58,6 +59,8 @@ protected:
     void pressLogin();
 
     std::string updatePath = "/version";
+    // Run on the bundle copy before the login window is built (a test damages files there).
+    std::function<void(const std::string& bundleDir)> prepareBundle;
     bool stockSiteUsable = true;
 
     std::unique_ptr<TemporaryHome> home;
