@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::size_t from = split < size ? split + 1 : size;
     std::vector<uint8_t> bytes(data + from, data + size);
     const std::size_t count = bytes.size() / TServersideNews::kWireSize;
-    Vesk3Reader reader(Vesk3InputStreamBuffer::inputBufferWithData(std::move(bytes)));
+    Vesk3Reader reader(Vesk3StreamBuffer::inputBufferWithData(std::move(bytes)));
     std::vector<TServersideNews> records(count);
     for (TServersideNews& record : records) record.readStream(reader);
     NewsHeadlineList list;

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         fuzz::require(field.find(',') == std::string::npos, "a field holds a comma");
         bytes += field.size();
     }
-    fuzz::require(bytes <= size, "fields longer than the record");
+    // A byte that is not UTF-8 reads as U+FFFD (three bytes).
+    fuzz::require(bytes <= 3 * size, "fields longer than the record");
     TQueryPrice query;
     query.receiveReply(text);
     fuzz::require(query.respIsSucess() == (fields.size() >= TQueryPrice::kMinFields), "the verdict differs from the count");

@@ -25,6 +25,9 @@ TEST(ServerTextTest, RemovesEveryDirectionControlAndNothingElse) {
         // A cut sequence at the end and bytes that are not UTF-8 are left as they came.
         {std::string("ok\xE2\x80", 4), std::string("ok\xE2\x80", 4)},
         {std::string("\xFF\xE2\x80\xAE\xFE", 5), std::string("\xFF\xFE", 2)},
+        // Pieces around a control that would join into another once it is gone.
+        {std::string("\xE2\x80\xE2\x80\xAE\xAE", 6), ""},
+        {std::string("a\xE2\xE2\x80\xAE\x80\xAE" "b", 8), "ab"},
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(ServerText::displayable(c.text), c.shown) << c.text;

@@ -186,6 +186,11 @@ TEST_F(NewsSiteTest, OnlyAFirstSiteWithAHostAndAUsablePortServesNews) {
     EXPECT_FALSE(NewsSite::fromConfig());
     useSite("127.0.0.1", std::nullopt, "8080");
     EXPECT_FALSE(NewsSite::fromConfig());
+    // A host that would carry the article address elsewhere serves no news.
+    for (const char* host : {"evil.example/x?", "user@news.example", "news.example:99", "a b", "", "news.example#"}) {
+        useSite(std::string(host), "7004", "8080");
+        EXPECT_FALSE(NewsSite::fromConfig()) << host;
+    }
 
     useSite("news.example", "7004", "8081");
     auto site = NewsSite::fromConfig();
