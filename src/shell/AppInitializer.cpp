@@ -12,7 +12,6 @@
 #include "shell/kit/TableFontAndColor.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <ctime>
 #include <sys/stat.h>
 
