@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -26,6 +28,18 @@ namespace {
 
 using namespace std::chrono_literals;
 using simtest::SimProcess;
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
 
 constexpr int kSessions = 1000;
 constexpr int kClientThreads = 8;
@@ -43,6 +57,15 @@ double cpuSeconds(pid_t pid) {
     for (std::string value; fields >> value;) values.push_back(value);
     if (values.size() < 13) return 0;
     return double(std::stol(values[11]) + std::stol(values[12])) / double(::sysconf(_SC_CLK_TCK));
+}
+
+std::size_t threadCount(pid_t pid) {
+    std::size_t count = 0;
+    if (DIR* dir = ::opendir(("/proc/" + std::to_string(pid) + "/task").c_str())) {
+        while (const dirent* entry = ::readdir(dir)) count += entry->d_name[0] != '.' ? 1 : 0;
+        ::closedir(dir);
+    }
+    return count;
 }
 
 // The share of one core the process uses while nothing is asked of it.
@@ -94,6 +117,7 @@ TEST(IdleAfterSessionsTest, AThousandSessionsThatSubscribedAndLeftLeaveTheSimula
     for (int i = 0; i < 10; ++i) ASSERT_TRUE(session(sim.ports().futures, request));  // the first connections' arenas
     std::this_thread::sleep_for(1s);
     const long residentBefore = sim.residentKb();
+    const std::size_t threadsBefore = threadCount(sim.pid());
     const double loadBefore = idleLoad(sim.pid());
 
     std::atomic<int> next{0};
@@ -106,7 +130,12 @@ TEST(IdleAfterSessionsTest, AThousandSessionsThatSubscribedAndLeftLeaveTheSimula
     }
     for (auto& client : clients) client.join();
     EXPECT_GT(answered.load(), kSessions * 9 / 10) << "the sessions were not served";
-    std::this_thread::sleep_for(2s);  // the last connections are wound up
+    // The last connections are wound up: their threads are gone (slow under a sanitizer).
+    const auto windUp = std::chrono::steady_clock::now() + 30s;
+    while (threadCount(sim.pid()) > threadsBefore && std::chrono::steady_clock::now() < windUp)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_LE(threadCount(sim.pid()), threadsBefore) << "session threads left";
+    std::this_thread::sleep_for(1s);
 
     const double loadAfter = idleLoad(sim.pid());
     const long growthKb = sim.residentKb() - residentBefore;
@@ -115,8 +144,14 @@ TEST(IdleAfterSessionsTest, AThousandSessionsThatSubscribedAndLeftLeaveTheSimula
     RecordProperty("ResidentGrowthKb", std::to_string(growthKb));
     std::printf("idle load before %.2f %%, after %d sessions %.2f %%; resident memory grew by %ld KiB\n",
                 loadBefore * 100, kSessions, loadAfter * 100, growthKb);
-    EXPECT_LT(loadAfter, 0.03) << "idle load before the sessions: " << loadBefore * 100 << " %";
-    EXPECT_LT(growthKb, 16 * 1024);
+    if (!kSanitized) {
+        EXPECT_LT(loadAfter, 0.03) << "idle load before the sessions: " << loadBefore * 100 << " %";
+        EXPECT_LT(growthKb, 16 * 1024);
+    } else {
+        // A sanitizer slows every step and keeps freed memory in quarantine: the load may
+        // only stay near what it was, and memory is not measured.
+        EXPECT_LT(loadAfter, std::max(0.03, 2 * loadBefore + 0.01)) << "idle load before: " << loadBefore * 100 << " %";
+    }
     EXPECT_EQ(sim.stop(), 0) << sim.errorOutput();
 }
 
