@@ -25,7 +25,8 @@
 namespace nuvela::test {
 
 // The update server: "/version" answers `version`, "/missing" 404, "/stall" nothing until
-// released, "/image" the installer bytes (or 500 when imageStatus says so).
+// released, "/image" the installer bytes (or 500 when imageStatus says so), "/elsewhere"
+// a redirect to "/version" under another host name.
 class FakeUpdateServer {
 public:
     FakeUpdateServer();
