@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -23,7 +24,8 @@ inline void require(bool holds, const char* what) {
     std::abort();
 }
 
-// A folder of the target's own for the files it reads (made once, under $TMPDIR or /tmp).
+// A folder of the target's own for the files it reads (made once, under $TMPDIR or /tmp,
+// removed when the run ends).
 inline const std::string& scratchFolder() {
     static const std::string folder = [] {
         const char* base = std::getenv("TMPDIR");
@@ -31,6 +33,14 @@ inline const std::string& scratchFolder() {
         if (!::mkdtemp(pattern.data())) std::abort();
         return pattern;
     }();
+    static const bool cleanup = [] {
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        });
+        return true;
+    }();
+    (void)cleanup;
     return folder;
 }
 
