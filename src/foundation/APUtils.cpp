@@ -229,7 +229,12 @@ std::optional<APUtils::Date> APUtils::dateFromString(const std::string& text) {
 std::optional<APUtils::Date> APUtils::dateFromString(const std::string& text, const std::string& dateFormatter) {
     const std::optional<int64_t> wall = DatePattern::parse(text, dateFormatter);
     if (!wall) return std::nullopt;
-    return Date(std::chrono::seconds(*wall - kReferenceOffsetSeconds));
+    // The clock counts nanoseconds in 64 bits (years 1678 to 2261): a date outside that
+    // does not parse rather than overflow.
+    constexpr int64_t kLimit = std::chrono::duration_cast<std::chrono::seconds>(Date::duration::max()).count() - 86400;
+    const int64_t seconds = *wall - kReferenceOffsetSeconds;
+    if (seconds > kLimit || seconds < -kLimit) return std::nullopt;
+    return Date(std::chrono::seconds(seconds));
 }
 
 bool APUtils::isInSameMinuteSine1900(double timeInterval1, double timeInterval2) {

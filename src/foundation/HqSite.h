@@ -3,7 +3,6 @@
 // "hqSitItemV2" element of config.xml, each absent when the element lacks it) and the
 // singleton that holds the two lists. Only the singleton's lists are used.
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,17 +41,10 @@ public:
     // A site the boot login can use: a host and a socket port of 1..65535.
     bool isUsableForLogin() const;
 
-    // Both lists into "hqSiteV3.dat" and "hqSiteV2.dat" of the data directory.
-    void saveHqSiteFile(const std::string& nuvelaDir) const;
-    // When "hqSiteV3.dat" exists, each list is replaced by its file's list (a file that
-    // does not decode leaves its list as it is, logged); when it does not, writes both.
-    void loadHqSiteFile(const std::string& nuvelaDir);
 
     std::string description() const;
 
     // Archive form of one record.
-    nlohmann::json encode() const;
-    static std::optional<HqSite> decode(const nlohmann::json& record);
 
 private:
     Text siteName_, siteIp_, siteSocketPort_, siteHttpPort_, siteStockIp_, siteStockPort_;

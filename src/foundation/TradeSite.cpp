@@ -1,15 +1,10 @@
 #include "foundation/TradeSite.h"
 
 #include "foundation/ArchiveText.h"
-#include "foundation/SiteListArchive.h"
-#include "platform/Files.h"
 
 namespace nuvela {
 
 namespace {
-
-const char* const kFile = "/tradesite.dat";
-const char* const kRootKey = "kTradeSitesFileKey";
 
 const char* orNull(const TradeSite::Text& text) { return text ? text->c_str() : "(null)"; }
 
@@ -23,15 +18,6 @@ TradeSite& TradeSite::getInstance() {
 TradeSite::TradeSite(Text name, Text ip, Text port, Text type, Text protocol, Text returnPort)
     : name_(std::move(name)), ip_(std::move(ip)), port_(std::move(port)), type_(std::move(type)),
       protocol_(std::move(protocol)), returnPort_(std::move(returnPort)) {}
-
-void TradeSite::save(const std::string& nuvelaDir) const {
-    SiteListArchive<TradeSite>::write(nuvelaDir + kFile, kRootKey, array_);
-}
-
-void TradeSite::load(const std::string& nuvelaDir) {
-    if (!fileExists(nuvelaDir + kFile)) return;
-    if (auto list = SiteListArchive<TradeSite>::read(nuvelaDir + kFile, kRootKey)) array_ = std::move(*list);
-}
 
 std::string TradeSite::description() const {
     return std::string("name = ") + orNull(name_) + "  ip = " + orNull(ip_) + " port = " + orNull(port_) +

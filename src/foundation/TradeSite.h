@@ -40,11 +40,6 @@ public:
     List& array() { return array_; }
     const List& array() const { return array_; }
 
-    // The list into "tradesite.dat" of the data directory.
-    void save(const std::string& nuvelaDir) const;
-    // When "tradesite.dat" exists and decodes, the list is replaced by the file's list.
-    void load(const std::string& nuvelaDir);
-
     std::string description() const;
 
     nlohmann::json encode() const;

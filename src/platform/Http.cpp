@@ -7,10 +7,13 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +34,13 @@ struct BodySink {
     bool writeFailed = false;
     std::string* memory = nullptr;
     int fd = -1;
+
+    // Drops what an earlier answer (a followed redirect) put in.
+    void restart() {
+        received = 0;
+        if (memory) memory->clear();
+        if (fd >= 0 && (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)) writeFailed = true;
+    }
 };
 
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -61,7 +71,12 @@ HttpResponse transportFailure(std::string why) {
     return response;
 }
 
-HttpResponse perform(const std::string& url, const HttpOptions& options, BodySink& sink) {
+constexpr int kMaxRedirects = 5;
+
+// One request and its answer; a redirect is never followed here. `location` gets the
+// absolute address a redirect points to.
+HttpResponse perform(const std::string& url, const HttpOptions& options, std::chrono::milliseconds totalTimeout,
+                     BodySink& sink, std::string& location) {
     ensureCurlInitialised();
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
     if (!curl) return transportFailure("HTTP client unavailable");
@@ -69,12 +84,10 @@ HttpResponse perform(const std::string& url, const HttpOptions& options, BodySin
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // timeouts must not use signals on worker threads
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, options.followRedirects ? 1L : 0L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);  // redirects are vetted by followWithinOrigin
     curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");  // the local simulator
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<int64_t>(1, totalTimeout.count())));
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBody));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &onBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
@@ -94,12 +107,71 @@ HttpResponse perform(const std::string& url, const HttpOptions& options, BodySin
         if (sink.writeFailed) return transportFailure("cannot write the downloaded file");
         return transportFailure(curl_easy_strerror(rc));
     }
+    char* redirect = nullptr;
+    if (curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &redirect) == CURLE_OK && redirect) location = redirect;
     HttpResponse response;
     response.status = status;
     // Only a 2xx answer is the resource itself; an unfollowed redirect is a status error.
     const bool answered = status >= 200 && status < 300;
     response.outcome = answered ? HttpResponse::Outcome::Ok : HttpResponse::Outcome::HttpStatusError;
     return response;
+}
+
+// Asks `url`, following redirects that stay at its scheme, host and port. A redirect
+// anywhere else ends the exchange without contacting that address: a server must not
+// hand the program another host's text (or a trade request's parameters to it).
+HttpResponse followWithinOrigin(const std::string& url, const HttpOptions& options, BodySink& sink) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + options.totalTimeout;
+    std::string current = url;
+    for (int hop = 0;; ++hop) {
+        std::string location;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return transportFailure("timed out following redirects");
+        HttpResponse response = perform(current, options, left, sink, location);
+        const bool redirect = response.outcome == HttpResponse::Outcome::HttpStatusError && response.status >= 300 &&
+                              response.status < 400 && !location.empty();
+        if (!redirect || !options.followRedirects) return response;
+        if (!sameOrigin(url, location)) {
+            nlog("HTTP answer redirects to another scheme, host or port: not followed");
+            response.offsiteRedirect = true;
+            return response;
+        }
+        if (hop == kMaxRedirects) return transportFailure("too many redirects");
+        sink.restart();
+        if (sink.writeFailed) return transportFailure("cannot write the downloaded file");
+        current = location;
+    }
+}
+
+struct Origin {
+    std::string scheme;
+    std::string host;
+    std::string port;
+    bool operator==(const Origin&) const = default;
+};
+
+std::optional<std::string> urlPart(CURLU* handle, CURLUPart part, unsigned flags) {
+    char* text = nullptr;
+    if (curl_url_get(handle, part, &text, flags) != CURLUE_OK || !text) return std::nullopt;
+    std::string value(text);
+    curl_free(text);
+    return value;
+}
+
+std::optional<Origin> originOf(const std::string& url) {
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> handle(curl_url(), &curl_url_cleanup);
+    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return std::nullopt;
+    auto scheme = urlPart(handle.get(), CURLUPART_SCHEME, 0);
+    auto host = urlPart(handle.get(), CURLUPART_HOST, 0);
+    auto port = urlPart(handle.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
+    if (!scheme || !host || !port) return std::nullopt;
+    const auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return text;
+    };
+    return Origin{lower(*scheme), lower(*host), *port};
 }
 
 std::string parentOf(const std::string& path) {
@@ -155,7 +227,7 @@ HttpResponse httpGet(const std::string& url, const HttpOptions& options) {
     BodySink sink;
     sink.maxBody = options.maxBody;
     sink.memory = &body;
-    HttpResponse response = perform(url, options, sink);
+    HttpResponse response = followWithinOrigin(url, options, sink);
     if (response.outcome != HttpResponse::Outcome::TransportFailure) response.body = std::move(body);
     return response;
 }
@@ -170,7 +242,7 @@ HttpResponse httpDownloadToFile(const std::string& url, const std::string& path,
     BodySink sink;
     sink.maxBody = options.maxBody;
     sink.fd = fd;
-    HttpResponse response = perform(url, options, sink);
+    HttpResponse response = followWithinOrigin(url, options, sink);
     bool committed = false;
     if (response.ok()) {
         committed = commitDownload(fd, temp, path);
@@ -184,6 +256,13 @@ HttpResponse httpDownloadToFile(const std::string& url, const std::string& path,
     ::close(fd);
     if (!committed) ::unlink(temp.c_str());
     return response;
+}
+
+bool sameOrigin(const std::string& first, const std::string& second) {
+    ensureCurlInitialised();
+    const std::optional<Origin> a = originOf(first);
+    const std::optional<Origin> b = originOf(second);
+    return a && b && *a == *b;
 }
 
 std::string percentEncode(const std::string& text) {

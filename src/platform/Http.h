@@ -13,8 +13,10 @@ struct HttpOptions {
     std::chrono::milliseconds connectTimeout{5000};
     std::chrono::milliseconds totalTimeout{15000};
     std::size_t maxBody = 8u << 20;
-    // Off for exchanges whose answer must come from the address asked: a redirect is then
-    // an HTTP status error.
+    // A redirect is followed only within the address asked (same scheme, host and port);
+    // one to anywhere else is never contacted and the exchange fails as an HTTP status
+    // error. Off for exchanges whose answer must come from the very URL asked: every
+    // redirect is then such an error.
     bool followRedirects = true;
     // Set from another thread to end the transfer early (seen within about a second,
     // also while the server is silent); it then ends as a transport failure.
@@ -28,6 +30,7 @@ struct HttpResponse {
     long status = 0;         // HTTP status when one arrived
     std::string body;        // the body (also for error statuses)
     std::string error;       // transport error text (never holds the URL)
+    bool offsiteRedirect = false;  // the answer was a redirect to another scheme, host or port
     bool ok() const { return outcome == Outcome::Ok; }
 };
 
@@ -37,6 +40,10 @@ HttpResponse httpGet(const std::string& url, const HttpOptions& options = HttpOp
 // success; nothing is left behind on failure.
 HttpResponse httpDownloadToFile(const std::string& url, const std::string& path,
                                 const HttpOptions& options = HttpOptions::fromTiming());
+
+// True when both URLs name the same scheme, host (letter case aside) and port (a missing
+// port counting as the scheme's own). False when either does not parse.
+bool sameOrigin(const std::string& first, const std::string& second);
 
 // Percent-encodes every byte but A-Z a-z 0-9 - . _ ~
 std::string percentEncode(const std::string& text);

@@ -1,5 +1,6 @@
 #include "platform/StringsTable.h"
 
+#include "platform/BuiltInStrings.h"
 #include "platform/Bundle.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -15,12 +16,14 @@ namespace {
 // it starts on, so one bad line costs only its own entry.
 class StringsParser {
 public:
-    explicit StringsParser(const std::string& text) : text_(text) {
+    // `logEach`: one log line per malformed entry; otherwise the caller reports the count.
+    StringsParser(const std::string& text, bool logEach) : text_(text), logEach_(logEach) {
         if (text_.compare(0, 3, "\xEF\xBB\xBF") == 0) pos_ = 3;  // byte-order mark
     }
 
     std::unordered_map<std::string, std::string> parse() {
         std::unordered_map<std::string, std::string> table;
+        malformed_ = 0;
         for (skipBlanks(); pos_ < text_.size(); skipBlanks()) {
             const std::size_t start = pos_;
             std::optional<std::pair<std::string, std::string>> entry = parseEntry();
@@ -28,12 +31,16 @@ public:
                 table[std::move(entry->first)] = std::move(entry->second);
                 continue;
             }
-            nlog("StringsTable: malformed entry on line %d skipped", lineOf(start));
+            if (malformed_++ == 0) firstMalformedLine_ = lineOf(start);
+            if (logEach_) nlog("StringsTable: malformed entry on line %d skipped", lineOf(start));
             const std::size_t newline = text_.find('\n', start);
             pos_ = newline == std::string::npos ? text_.size() : newline + 1;
         }
         return table;
     }
+
+    int malformed() const { return malformed_; }
+    int firstMalformedLine() const { return firstMalformedLine_; }
 
 private:
     std::optional<std::pair<std::string, std::string>> parseEntry() {
@@ -100,13 +107,19 @@ private:
     }
 
     const std::string& text_;
+    const bool logEach_;
     std::size_t pos_ = 0;
+    int malformed_ = 0;
+    int firstMalformedLine_ = 0;
 };
 
 struct TableCache {
     std::mutex mutex;
     bool loaded = false;
     std::unordered_map<std::string, std::string> entries;
+    // The texts the program was built with: they stand in for the keys a damaged bundle
+    // table lacks, so the login window keeps its labels and its button.
+    std::unordered_map<std::string, std::string> builtIn;
 };
 
 TableCache& cache() {
@@ -114,32 +127,49 @@ TableCache& cache() {
     return *c;
 }
 
+// The bundle's table; a damaged one (unreadable, empty, or with entries that do not
+// parse) gets one log line and is completed from the built-in texts.
 void loadLocked(TableCache& c) {
     if (c.loaded) return;
     c.loaded = true;
     c.entries.clear();
+    c.builtIn.clear();
     const std::optional<std::string> path = Bundle::pathForResource("InfoPlist", "strings");
-    const std::optional<std::string> text = path ? readWholeFile(*path) : std::nullopt;
+    ReadFailure why = ReadFailure::Missing;
+    const std::optional<std::string> text = path ? readWholeFile(*path, kBundleFileCap, &why) : std::nullopt;
+    const auto useBuiltIn = [&c] { c.builtIn = StringsParser(kBuiltInStrings, false).parse(); };
     if (!text) {
-        nlog("StringsTable: InfoPlist.strings not found in %s", Bundle::resourceDirectory().c_str());
+        nlog("StringsTable: InfoPlist.strings in %s is %s; the built-in texts are used",
+             Bundle::resourceDirectory().c_str(), describe(why));
+        useBuiltIn();
         return;
     }
-    c.entries = StringsTable::parse(*text);
+    StringsParser parser(*text, false);
+    c.entries = parser.parse();
+    if (parser.malformed() > 0) {
+        nlog("StringsTable: InfoPlist.strings has %d malformed entries (the first on line %d); the built-in texts "
+             "fill the gaps",
+             parser.malformed(), parser.firstMalformedLine());
+        useBuiltIn();
+    } else if (c.entries.empty()) {
+        nlog("StringsTable: InfoPlist.strings holds no text; the built-in texts are used");
+        useBuiltIn();
+    }
 }
 
 }  // namespace
 
 std::unordered_map<std::string, std::string> StringsTable::parse(const std::string& text) {
-    return StringsParser(text).parse();
+    return StringsParser(text, true).parse();
 }
 
 std::optional<std::string> StringsTable::lookup(const std::string& key) {
     TableCache& c = cache();
     std::lock_guard<std::mutex> lock(c.mutex);
     loadLocked(c);
-    const auto it = c.entries.find(key);
-    if (it == c.entries.end()) return std::nullopt;
-    return it->second;
+    if (const auto it = c.entries.find(key); it != c.entries.end()) return it->second;
+    if (const auto it = c.builtIn.find(key); it != c.builtIn.end()) return it->second;
+    return std::nullopt;
 }
 
 std::string StringsTable::localized(const std::string& key, const std::string& fallback) {
@@ -151,6 +181,7 @@ void StringsTable::reload() {
     std::lock_guard<std::mutex> lock(c.mutex);
     c.loaded = false;
     c.entries.clear();
+    c.builtIn.clear();
 }
 
 }  // namespace nuvela

@@ -11,6 +11,10 @@
 #include "platform/UserDefaults.h"
 #include "shell/kit/TableFontAndColor.h"
 
+#include <cerrno>
+#include <ctime>
+#include <sys/stat.h>
+
 namespace nuvela {
 
 namespace {
@@ -38,15 +42,71 @@ void AppInitializer::prepareDataDirectory() {
     }
     const std::string directory = data.nuvelaDir();
     const std::string versionFile = directory + "/" + kBuildVersionFile;
-    const std::optional<std::string> stored = readWholeFile(versionFile);
     const std::string bundle = APConfig::getInstance().appBuildVersion().value_or("");
-    if (stored && !isNewerBuild(bundle, *stored)) return;
+    ReadFailure why = ReadFailure::None;
+    const std::optional<std::string> stored = readWholeFile(versionFile, kBuildVersionCap, &why);
+    if (stored && isBuildVersion(*stored)) {
+        if (!isNewerBuild(bundle, *stored)) return;
+        wipeForNewerBuild(directory);
+        return;
+    }
+    struct stat entry {};
+    const bool absent = ::lstat(versionFile.c_str(), &entry) != 0 && errno == ENOENT;  // a dangling link is damage
+    if (!stored && absent) {  // an older build that kept no version
+        wipeForNewerBuild(directory);
+        return;
+    }
+    // Damaged: the user's files may be sound, so they are kept whole, never wiped.
+    const std::string damage = stored ? "does not hold a build version" : describe(why);
+    if (!isBuildVersion(bundle)) {
+        // A bundle without a usable version never starts afresh (and could not record it).
+        nlog("%s is damaged (%s); the data folder stays as it is", versionFile.c_str(), damage.c_str());
+        return;
+    }
+    const std::optional<std::string> keptAt = moveAside(directory);
+    if (!keptAt) {
+        nlog("%s is damaged (%s); the data folder cannot be moved aside and stays in use", versionFile.c_str(),
+             damage.c_str());
+        writeBuildVersion(directory);
+        return;
+    }
+    nlog("%s is damaged (%s); the data folder is kept as %s and a fresh one begins", versionFile.c_str(),
+         damage.c_str(), keptAt->c_str());
+    if (!makeDirectories(directory)) {
+        data.prepareDataDirectory();  // falls back to the home folder as on a first start
+        return;
+    }
+    writeBuildVersion(directory);
+}
+
+bool AppInitializer::isBuildVersion(const std::string& text) {
+    return APUtils::dateFromString(text, kBuildVersionFormat).has_value();
+}
+
+void AppInitializer::wipeForNewerBuild(const std::string& directory) {
     // Record the new build first: when even that cannot be written, the wipe is skipped,
     // so a read-only folder is not wiped again at every start.
     if (!writeBuildVersion(directory)) return;
     nlog("data directory from an older build: starting from the defaults");
     APUtils::removeAllFilesInDirectory(directory);
     writeBuildVersion(directory);
+}
+
+std::optional<std::string> AppInitializer::moveAside(const std::string& directory) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = directory + "-kept-" + stamp;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string target = attempt == 0 ? base : base + "-" + std::to_string(attempt);
+        struct stat existing {};
+        if (::lstat(target.c_str(), &existing) == 0) continue;  // never over anything already there
+        if (::rename(directory.c_str(), target.c_str()) == 0) return target;
+        if (errno != EEXIST && errno != ENOTEMPTY) return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 void AppInitializer::removeLeftoverTemporaryFiles() {

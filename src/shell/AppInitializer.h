@@ -2,6 +2,8 @@
 // The one-time start-up preparation, run by the login view before its form exists:
 // configuration, data directory with the build-version wipe, own list, catalogue,
 // columns, table colours and font, indicator menu and the saved login, in that order.
+#include <cstddef>
+#include <optional>
 #include <string>
 
 namespace nuvela {
@@ -10,10 +12,14 @@ class AppInitializer {
 public:
     static constexpr const char* kBuildVersionFile = "buildversion.dat";
     static constexpr const char* kBuildVersionFormat = "yyyy-MM-dd HH:mm:ss";
+    // A version file larger than this is damaged (the version is 19 bytes).
+    static constexpr std::size_t kBuildVersionCap = 4096;
 
     static void initApp();
     // Creates or checks the data directory and wipes it when the bundle's build is newer
-    // than the one recorded there (or none is recorded).
+    // than the one recorded there (or none is recorded). A damaged version file (empty,
+    // not a version, too large, not a regular file, unreadable) wipes nothing: the whole
+    // folder is moved aside, next to it with the time in its name, and a fresh one begins.
     static void prepareDataDirectory();
     // Removes the temporary files that a run killed in the middle of a save left in the
     // data directory and the defaults folder.
@@ -21,6 +27,13 @@ public:
     // True when the bundle's build date is strictly later than the stored one; a text that
     // does not parse counts as 1970-01-01 00:00:00 UTC.
     static bool isNewerBuild(const std::string& bundleVersion, const std::string& storedVersion);
+    static bool isBuildVersion(const std::string& text);  // "yyyy-MM-dd HH:mm:ss"
+
+private:
+    static void wipeForNewerBuild(const std::string& directory);
+    // Renames the folder to "<folder>-kept-yyyyMMdd-HHmmss" (a number added when taken);
+    // the new name, or none when it could not be moved.
+    static std::optional<std::string> moveAside(const std::string& directory);
 };
 
 }  // namespace nuvela

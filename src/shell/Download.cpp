@@ -30,7 +30,11 @@ bool Download::isNeedUpdate() {
     if (url.empty()) return false;
     const HttpResponse response = httpGet(url);
     if (!response.ok() || response.status != 200) return false;
-    return dateOrEpoch(trimmed(response.body)) > dateOrEpoch(config.appVersion().value_or(""));
+    return announcesNewerRelease(response.body, config.appVersion().value_or(""));
+}
+
+bool Download::announcesNewerRelease(const std::string& body, const std::string& currentVersion) {
+    return dateOrEpoch(trimmed(body)) > dateOrEpoch(currentVersion);
 }
 
 bool Download::download(const std::string& desktopDirectory) {

@@ -15,6 +15,8 @@ public:
     // True when the server's date (the trimmed body of a 200 answer) is later than the
     // configured release date; a text that does not parse counts as 1970-01-01.
     static bool isNeedUpdate();
+    // The comparison itself: the answer's body (trimmed) against the configured date.
+    static bool announcesNewerRelease(const std::string& body, const std::string& currentVersion);
     // isNeedUpdate, then the installer streamed to `desktopDirectory`/nuvela.dmg (through a
     // temporary file, renamed when whole); true only when it was written.
     static bool download(const std::string& desktopDirectory);

@@ -2,6 +2,8 @@
 // How a trade exchange ends: the reply text goes into the context, the request parses it,
 // and one event goes to the request's listener and then the client's, on the calling
 // (worker) thread.
+#include "foundation/ServerText.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,7 +17,12 @@ struct TradeExchangeOutcome {
     bool transportFailed = false;     // nothing usable came back (or nothing was sent)
 
     static TradeExchangeOutcome failure();  // "network error", flagged
-    static TradeExchangeOutcome reply(std::optional<std::string> text) { return {std::move(text), false}; }
+    // A broker's text is kept without direction controls: every window shows it as it came
+    // in reading order.
+    static TradeExchangeOutcome reply(std::optional<std::string> text) {
+        if (text) text = ServerText::displayable(*text);
+        return {std::move(text), false};
+    }
 };
 
 class TradeEventDelivery {

@@ -1,5 +1,6 @@
 #include "tradeui/TradeReturnSubscription.h"
 
+#include "foundation/ServerText.h"
 #include "platform/MainThread.h"
 #include "quote/Vesk3Client.h"
 #include "quote/Vesk3Context.h"
@@ -28,7 +29,8 @@ public:
         if (!context) return;
         // The record's own fields: the request's worded copy is replaced by the next record.
         QStringList fields;
-        for (const std::string& field : context->array()) fields << QString::fromStdString(field);
+        for (const std::string& field : context->array())
+            fields << QString::fromStdString(ServerText::displayable(field));
         MainThread::post([state = mState, generation = mGeneration, fields = std::move(fields)] {
             const auto alive = state.lock();
             if (!alive || !alive->owner || alive->generation != generation) return;

@@ -1,9 +1,8 @@
 // libFuzzer target: the keyed archives of the data directory and the defaults, as any
 // bytes on disk could make them: the document under every root key the program reads,
-// then each kind's decoder (own list, saved login, columns, site lists, trade
+// then each kind's decoder (own list, saved login, columns, trade sites, trade
 // dictionary), and the archives' Base64 (decoded text must encode back to itself).
 #include "FuzzSupport.h"
-#include "foundation/HqSite.h"
 #include "foundation/TableHeader.h"
 #include "foundation/TradeSite.h"
 #include "foundation/catalogue/ArchiveDecoder.h"
@@ -47,7 +46,6 @@ void decodeEveryKind(std::string_view text) {
     for (const char* key : {"$top", "root", "headers", "sites"}) {
         if (auto archived = KeyedArchive::parse(text, key, problem)) {
             eachRecord(*archived, [](const nlohmann::json& r) { return TableHeader::decode(r); });
-            eachRecord(*archived, [](const nlohmann::json& r) { return HqSite::decode(r); });
             eachRecord(*archived, [](const nlohmann::json& r) { return TradeSite::decode(r); });
             if (archived->is_object())
                 for (const auto& [name, value] : archived->items()) (void)TradeDictionaryStore::decode(value);

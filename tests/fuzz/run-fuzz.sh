@@ -20,7 +20,10 @@ shift $(( $# < 2 ? $# : 2 ))
 BUILD_DIR="${FUZZ_BUILD_DIR:-build-fuzz}"
 SUFFIX="${CLANG_SUFFIX:--14}"
 ALL=(quote_frame_fuzzer keyed_archive_fuzzer xml_fuzzer strings_table_fuzzer boot_answer_fuzzer
-     code_table_fuzzer trade_reply_fuzzer trade_return_fuzzer gb18030_fuzzer)
+     code_table_fuzzer trade_reply_fuzzer trade_return_fuzzer gb18030_fuzzer
+     defaults_fuzzer config_sites_fuzzer indicator_menu_fuzzer table_colours_fuzzer detail_layout_fuzzer
+     broker_line_fuzzer statement_fuzzer broker_code_table_fuzzer update_answer_fuzzer info_json_fuzzer
+     news_site_fuzzer price_query_fuzzer)
 TARGETS=("$@")
 [ ${#TARGETS[@]} -eq 0 ] && TARGETS=("${ALL[@]}")
 
@@ -34,7 +37,8 @@ cmake --build "$BUILD_DIR" --target "${TARGETS[@]}"
 # The longest input a target is given: room for the bundle's files where they are seeds.
 max_len() {
   case "$1" in
-    xml_fuzzer|strings_table_fuzzer) echo 16384 ;;
+    xml_fuzzer|strings_table_fuzzer|config_sites_fuzzer) echo 16384 ;;
+    news_site_fuzzer) echo 8192 ;;
     code_table_fuzzer) echo 24576 ;;
     *) echo 4096 ;;
   esac
@@ -47,6 +51,9 @@ bundle_seeds() {
     xml_fuzzer) echo "$resources/MarketInfo.xml $resources/config.xml $resources/KLineIndicator.xml" ;;
     strings_table_fuzzer) echo "$resources/InfoPlist.strings" ;;
     code_table_fuzzer) echo "$resources/FutureTable.dat $resources/StockTable.dat" ;;
+    config_sites_fuzzer) echo "$resources/config.xml" ;;
+    indicator_menu_fuzzer) echo "$resources/KLineIndicator.xml" ;;
+    info_json_fuzzer) echo "$resources/info.json" ;;
   esac
 }
 

@@ -59,6 +59,16 @@ public:
             r.set_content("late", "text/plain");
         });
         server_.Get("/redirect", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/ok"); });
+        // A redirect to wherever the test says: "/away?to=<url>".
+        server_.Get("/away", [](const httplib::Request& q, httplib::Response& r) {
+            r.set_redirect(q.get_param_value("to"));
+            r.set_content("moved", "text/plain");
+        });
+        // Counted before the answer goes out, so a client that has its answer sees the count.
+        server_.set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
+            ++requests_;
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
         port_ = server_.bind_to_any_port("127.0.0.1");
         if (port_ <= 0) throw std::runtime_error("cannot bind the test HTTP server");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -72,9 +82,15 @@ public:
     }
 
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string urlAt(const std::string& host, const std::string& path) const {
+        return "http://" + host + ":" + std::to_string(port_) + path;
+    }
+    int port() const { return port_; }
+    int requests() const { return requests_; }
 
 private:
     httplib::Server server_;
+    std::atomic<int> requests_{0};
     int port_ = 0;
     std::atomic<bool> releaseSlow_{false};
     std::thread thread_;
@@ -161,6 +177,78 @@ INSTANTIATE_TEST_SUITE_P(
                       // A redirect that is not followed brought no answer from the address asked.
                       GetCase{"UnfollowedRedirect", "/redirect", Outcome::HttpStatusError, 302, "", 20s, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A redirect is followed only while it stays at the scheme, host and port asked: one to
+// anywhere else fails without that address ever being contacted.
+TEST(HttpRedirectTest, IsFollowedOnlyWithinTheAddressAsked) {
+    HttpServer asked;
+    HttpServer elsewhere;
+    struct Case {
+        const char* name;
+        std::string target;
+        bool followed;
+    };
+    const std::vector<Case> cases = {
+        {"SamePlaceAbsolute", asked.url("/ok"), true},
+        {"SamePlaceWithHostInCapitals", asked.urlAt("127.0.0.1", "/ok"), true},
+        {"AnotherPort", elsewhere.url("/ok"), false},
+        {"AnotherHostName", asked.urlAt("localhost", "/ok"), false},
+        {"AnotherScheme", "https://127.0.0.1:" + std::to_string(asked.port()) + "/ok", false},
+        {"AnotherSchemeDefaultPort", "ftp://127.0.0.1/ok", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = asked.requests() + elsewhere.requests();
+        const HttpResponse r = httpGet(asked.url("/away?to=" + percentEncode(c.target)), testOptions());
+        if (c.followed) {
+            EXPECT_TRUE(r.ok()) << r.error;
+            EXPECT_EQ(r.body, "hello");
+            EXPECT_FALSE(r.offsiteRedirect);
+            continue;
+        }
+        EXPECT_EQ(r.outcome, Outcome::HttpStatusError);
+        EXPECT_EQ(r.status, 302);
+        EXPECT_TRUE(r.offsiteRedirect);
+        EXPECT_NE(r.body, "hello");
+        EXPECT_EQ(asked.requests() + elsewhere.requests(), before + 1) << "the other address was asked";
+    }
+    EXPECT_EQ(elsewhere.requests(), 0);
+}
+
+TEST(HttpRedirectTest, DownloadRedirectedToAnotherPortWritesNothing) {
+    HttpServer asked;
+    HttpServer elsewhere;
+    TempDir dir;
+    const HttpResponse r =
+        httpDownloadToFile(asked.url("/away?to=" + percentEncode(elsewhere.url("/exact"))), dir.file("update.dmg"), testOptions());
+    EXPECT_EQ(r.outcome, Outcome::HttpStatusError);
+    EXPECT_TRUE(r.offsiteRedirect);
+    EXPECT_TRUE(dir.entries().empty());
+    EXPECT_EQ(elsewhere.requests(), 0);
+}
+
+TEST(HttpRedirectTest, FollowedRedirectKeepsOnlyTheLastBody) {
+    HttpServer asked;
+    TempDir dir;
+    const HttpResponse r =
+        httpDownloadToFile(asked.url("/away?to=" + percentEncode(asked.url("/exact"))), dir.file("update.dmg"), testOptions());
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(readWholeFile(dir.file("update.dmg")), std::string(kCap, 'e'));
+}
+
+TEST(SameOriginTest, ComparesSchemeHostAndPort) {
+    const std::vector<std::tuple<std::string, std::string, bool>> cases = {
+        {"http://a.example/x", "http://a.example:80/y?z", true},
+        {"http://A.Example:8080/", "http://a.example:8080/other", true},
+        {"https://a.example/", "https://a.example:443/", true},
+        {"http://a.example/", "https://a.example/", false},
+        {"http://a.example:8080/", "http://a.example:8081/", false},
+        {"http://a.example/", "http://b.example/", false},
+        {"http://a.example/", "http://a.example.evil/", false},
+        {"http://a.example/", "not a url", false},
+    };
+    for (const auto& [first, second, same] : cases) EXPECT_EQ(sameOrigin(first, second), same) << first << " " << second;
+}
 
 TEST(HttpTest, RefusedConnectionIsTransportFailureWithoutTheUrl) {
     ClosedPort closed;

@@ -1,10 +1,14 @@
 #include "platform/StringsTable.h"
 
+#include "platform/Bundle.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
+#include <unistd.h>
 
 namespace nuvela {
 namespace {
@@ -53,6 +57,45 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"TwoBadLines", "x\n\"a\" = \"b\";\n\"y\" = ;\n", {{"a", "b"}}, 2},
         ParseCase{"Empty", "", {}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The bundle's table: a damaged one (missing, empty, with malformed entries) is completed
+// from the texts the program was built with, with one log line; a sound one is taken as
+// it stands, even where it lacks a key.
+TEST(StringsTableLookupTest, ADamagedTableIsCompletedFromTheBuiltInTexts) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> table;  // none: no file
+        bool builtIn;
+    };
+    const Case cases[] = {
+        {"Missing", std::nullopt, true},
+        {"Empty", "", true},
+        {"Malformed", "\"lableAccount\" = \"用户\";\n\"cut\" = \"", true},
+        {"Sound", "\"lableAccount\" = \"用户\";\n", false},
+    };
+    std::string folder = "/tmp/nuvela-strings-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::unlink((folder + "/InfoPlist.strings").c_str());
+        if (c.table) ASSERT_TRUE(writeFileAtomically(folder + "/InfoPlist.strings", *c.table));
+        Bundle::setResourceDirectory(folder);
+        StringsTable::reload();
+        std::vector<std::string> lines;
+        setLogSink([&](const std::string& line) { lines.push_back(line); });
+        const std::optional<std::string> account = StringsTable::lookup("lableAccount");
+        const std::optional<std::string> login = StringsTable::lookup("loginNormal");
+        clearLogSink();
+        EXPECT_EQ(login.has_value(), c.builtIn);
+        if (c.table && !c.table->empty()) EXPECT_EQ(account, std::optional<std::string>("用户"));
+        if (!c.table || c.table->empty()) EXPECT_TRUE(account && !account->empty());
+        EXPECT_EQ(lines.size(), c.builtIn ? 1u : 0u);
+    }
+    ::unlink((folder + "/InfoPlist.strings").c_str());
+    ::rmdir(folder.c_str());
+    Bundle::setResourceDirectory("");
+    StringsTable::reload();
+}
 
 }  // namespace
 }  // namespace nuvela

@@ -10,6 +10,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <utility>
@@ -111,6 +112,12 @@ public:
     const int wakeFd;          // an eventfd: the serving thread re-reads its state
     std::thread thread;        // joined by the accept thread (reaping) or by stop()
     std::mutex writeMutex;     // one write, all its chunks, at a time
+    // Guarded by writeMutex: bytes handed to the kernel so far, and since when bytes have
+    // waited in the send queue (with the count handed by then, all of which the client
+    // must take to end the wait).
+    std::size_t handed = 0;
+    std::optional<Clock::time_point> waitingSince;
+    std::size_t waitingMark = 0;
     // Guarded by the server's mutex.
     std::optional<std::size_t> dropAfterBytes;
     bool finished = false;     // serve() has returned
@@ -202,6 +209,29 @@ void FakeQuoteServer::setWriteTimeout(Millis timeout) {
     writeTimeout_ = timeout;
 }
 
+void FakeQuoteServer::setRecording(bool on) {
+    std::lock_guard lock(mutex_);
+    recording_ = on;
+    if (!on) frames_.clear();
+}
+
+void FakeQuoteServer::setForgetEndedConnections(bool on) {
+    std::lock_guard lock(mutex_);
+    forgetEnded_ = on;
+}
+
+int FakeQuoteServer::onConnectionEnd(ConnectionEndHandler handler) {
+    std::lock_guard lock(mutex_);
+    const int token = nextEndHandler_++;
+    endHandlers_[token] = std::move(handler);
+    return token;
+}
+
+void FakeQuoteServer::removeConnectionEndHandler(int token) {
+    std::lock_guard lock(mutex_);
+    endHandlers_.erase(token);
+}
+
 void FakeQuoteServer::setMaxBodyLength(std::size_t bytes) {
     std::lock_guard lock(mutex_);
     maxBodyLength_ = bytes;
@@ -260,7 +290,8 @@ void FakeQuoteServer::adopt(int fd) {
         ::close(fd);
         {
             std::lock_guard lock(mutex_);
-            infos_[id] = info;
+            if (!forgetEnded_) infos_[id] = info;
+            ++accepted_;
         }
         changed_.notify_all();
         return;
@@ -273,6 +304,7 @@ void FakeQuoteServer::adopt(int fd) {
         std::lock_guard lock(mutex_);
         infos_[id] = info;
         connections_[id] = connection;
+        ++accepted_;
     }
     changed_.notify_all();
     connection->thread = std::thread([this, connection] { serve(connection); });
@@ -287,6 +319,7 @@ void FakeQuoteServer::reapFinished() {
         for (auto it = connections_.begin(); it != connections_.end();) {
             if (it->second->finished) {
                 finished.push_back(it->second);
+                if (forgetEnded_) infos_.erase(it->first);
                 it = connections_.erase(it);
             } else {
                 ++it;
@@ -337,12 +370,22 @@ void FakeQuoteServer::serve(const ConnectionPtr& connection) {
             endOfStream = !readAvailable(connection, pending);
         }
     }
+    announceEnd(connection->id);
     {
         std::lock_guard lock(mutex_);
         connection->finished = true;
     }
     changed_.notify_all();
     signalEvent(acceptWakeFd_);  // the accept thread joins this thread
+}
+
+void FakeQuoteServer::announceEnd(int connectionId) {
+    std::vector<ConnectionEndHandler> handlers;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [token, handler] : endHandlers_) handlers.push_back(handler);
+    }
+    for (const auto& handler : handlers) handler(connectionId);
 }
 
 // Reads what the socket holds; false at the end of stream or on an error.
@@ -395,7 +438,7 @@ void FakeQuoteServer::deliver(const ConnectionPtr& connection, Bytes bytes, bool
     FrameHandler handler;
     {
         std::lock_guard lock(mutex_);
-        frames_.push_back(frame);
+        if (recording_) frames_.push_back(frame);
         if (complete) {
             auto it = handlers_.find(frame.opcode);
             handler = it != handlers_.end() ? it->second : fallback_;
@@ -434,8 +477,8 @@ bool FakeQuoteServer::write(const ConnectionPtr& connection, const Bytes& bytes,
     {
         std::lock_guard lock(mutex_);
         timeout = writeTimeout_;
-        const ConnectionInfo& info = infos_.at(connection->id);
-        if (stopping_ || info.closedByServer || info.halfClosed) return false;
+        const ConnectionInfo* info = infoLocked(connection->id);
+        if (stopping_ || !info || info->closedByServer || info->halfClosed) return false;
         if (connection->dropAfterBytes) {
             limit = std::min(limit, *connection->dropAfterBytes);
             connection->dropAfterBytes.reset();
@@ -450,8 +493,17 @@ bool FakeQuoteServer::write(const ConnectionPtr& connection, const Bytes& bytes,
             ok = false;
             break;
         }
+        // A client that has left bytes untaken for the whole timeout gets no more.
+        if (!peerKeepsUp(*connection, timeout)) {
+            ok = false;
+            cut = true;
+            break;
+        }
+        Millis left = timeout;
+        if (connection->waitingSince)
+            left = std::max(Millis(1), timeout - std::chrono::duration_cast<Millis>(Clock::now() - *connection->waitingSince));
         const std::size_t n = std::min(step, limit - sent);
-        const SendResult result = sendAll(connection->fd, bytes.data() + sent, n, timeout);
+        const SendResult result = sendAll(connection->fd, bytes.data() + sent, n, left);
         ok = result == SendResult::Sent;
         if (result == SendResult::Stuck) {
             // A client that stopped reading is dropped: it must not hold up the pushes
@@ -459,30 +511,54 @@ bool FakeQuoteServer::write(const ConnectionPtr& connection, const Bytes& bytes,
             cut = true;
         } else if (ok) {
             sent += n;
+            connection->handed += n;
             std::lock_guard lock(mutex_);
-            infos_.at(connection->id).bytesSent += n;
+            if (ConnectionInfo* info = infoLocked(connection->id)) info->bytesSent += n;
         }
     }
+    if (ok && !cut) peerKeepsUp(*connection, timeout);  // starts the wait when these bytes stay queued
     if (cut) shutdownConnection(connection);
     return ok;
+}
+
+// Whether the client takes what it is sent. The kernel's send queue holds the bytes the
+// client's window has not taken yet: from the moment some stay there, all that was
+// handed by then must be taken within the timeout.
+bool FakeQuoteServer::peerKeepsUp(Connection& connection, Millis timeout) {
+    int queued = 0;
+    if (::ioctl(connection.fd, TIOCOUTQ, &queued) != 0 || queued < 0) return true;  // unknown: the sends decide
+    const std::size_t taken = connection.handed - std::min(connection.handed, std::size_t(queued));
+    const auto now = Clock::now();
+    if (connection.waitingSince && taken >= connection.waitingMark) connection.waitingSince.reset();
+    if (!connection.waitingSince && queued > 0) {
+        connection.waitingSince = now;
+        connection.waitingMark = connection.handed;
+    }
+    return !connection.waitingSince || now - *connection.waitingSince < timeout;
 }
 
 // Waits between chunks; true when the connection was closed or the server stopped meanwhile.
 bool FakeQuoteServer::pauseInterrupted(const ConnectionPtr& connection, Millis delay) {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, delay, [&] {
-        return stopping_ || infos_.at(connection->id).closedByServer;
+        const ConnectionInfo* info = infoLocked(connection->id);
+        return stopping_ || !info || info->closedByServer;
     });
 }
 
 void FakeQuoteServer::shutdownConnection(const ConnectionPtr& connection) {
     {
         std::lock_guard lock(mutex_);
-        infos_.at(connection->id).closedByServer = true;
+        if (ConnectionInfo* info = infoLocked(connection->id)) info->closedByServer = true;
     }
     ::shutdown(connection->fd, SHUT_RDWR);
     connection->wake();
     changed_.notify_all();
+}
+
+ConnectionInfo* FakeQuoteServer::infoLocked(int connectionId) {
+    const auto it = infos_.find(connectionId);
+    return it == infos_.end() ? nullptr : &it->second;
 }
 
 FakeQuoteServer::ConnectionPtr FakeQuoteServer::find(int connectionId) const {
@@ -595,11 +671,11 @@ std::optional<InboundFrame> FakeQuoteServer::waitForFrame(uint16_t opcode, Milli
 
 int FakeQuoteServer::connectionCount() const {
     std::lock_guard lock(mutex_);
-    return int(infos_.size());
+    return accepted_;
 }
 
 bool FakeQuoteServer::waitForConnections(int count, Millis timeout) const {
-    return waitUntil(timeout, [&] { return int(infos_.size()) >= count; });
+    return waitUntil(timeout, [&] { return accepted_ >= count; });
 }
 
 std::vector<int> FakeQuoteServer::openConnections() const {
@@ -682,7 +758,7 @@ void FakeQuoteServer::halfClose(int connectionId) {
     if (!connection) return;
     {
         std::lock_guard lock(mutex_);
-        infos_.at(connectionId).halfClosed = true;
+        if (ConnectionInfo* info = infoLocked(connectionId)) info->halfClosed = true;
     }
     ::shutdown(connection->fd, SHUT_WR);
     changed_.notify_all();
@@ -693,7 +769,7 @@ void FakeQuoteServer::stall(int connectionId) {
     if (!connection) return;
     {
         std::lock_guard lock(mutex_);
-        infos_.at(connectionId).stalled = true;
+        if (ConnectionInfo* info = infoLocked(connectionId)) info->stalled = true;
     }
     connection->wake();
 }
@@ -703,7 +779,7 @@ void FakeQuoteServer::resume(int connectionId) {
     if (!connection) return;
     {
         std::lock_guard lock(mutex_);
-        infos_.at(connectionId).stalled = false;
+        if (ConnectionInfo* info = infoLocked(connectionId)) info->stalled = false;
     }
     connection->wake();
 }

@@ -93,9 +93,24 @@ public:
     void stopListening();
     bool resumeListening();
 
-    // A write that the client takes no byte of for this long drops the connection
-    // (closedByServer), so a client that stopped reading never blocks a push to the others.
+    // A client that leaves bytes untaken for this long is dropped (closedByServer): the
+    // time runs from the first byte that stayed in the socket's send queue (the client's
+    // window closed), not from when the kernel's buffers are full, so a client that
+    // stopped reading neither blocks a push to the others nor holds megabytes for minutes.
     void setWriteTimeout(Millis timeout);  // default 2 s
+
+    // A long-running server (the simulator) keeps nothing per ended connection: neither
+    // the frames it received (nothing is recorded at all) nor the connection's record once
+    // its thread is joined. Tests that read back frames or records leave both on.
+    void setRecording(bool on);             // frames; default on
+    void setForgetEndedConnections(bool on);  // records of ended connections; default off
+
+    // Called on the connection's own thread when a connection has ended (either side
+    // closed it, or stop()), once per connection, with no server lock held. Returns a
+    // token for removeConnectionEndHandler.
+    using ConnectionEndHandler = std::function<void(int connectionId)>;
+    int onConnectionEnd(ConnectionEndHandler handler);
+    void removeConnectionEndHandler(int token);
 
     // Announced body lengths above this are recorded as incomplete frames (default 16 MiB).
     void setMaxBodyLength(std::size_t bytes);
@@ -128,7 +143,7 @@ public:
     std::optional<InboundFrame> waitForFrame(uint16_t opcode, Millis timeout = Millis(5000)) const;
 
     // ---- connections ---------------------------------------------------------------
-    int connectionCount() const;  // connections accepted so far (the last id)
+    int connectionCount() const;  // connections accepted so far (the last id), forgotten ones included
     bool waitForConnections(int count, Millis timeout = Millis(5000)) const;  // accepted >= count
     std::vector<int> openConnections() const;  // ids of the connections neither side closed
     bool waitForOpenConnections(std::size_t count, Millis timeout = Millis(5000)) const;  // exactly count open
@@ -182,8 +197,11 @@ private:
                Millis delay);
     bool pauseInterrupted(const ConnectionPtr& connection, Millis delay);
     void shutdownConnection(const ConnectionPtr& connection);
+    bool peerKeepsUp(Connection& connection, Millis timeout);
+    void announceEnd(int connectionId);
     void reapFinished();
     ConnectionPtr find(int connectionId) const;
+    ConnectionInfo* infoLocked(int connectionId);  // under mutex_; none once forgotten
     template <class Predicate>
     bool waitUntil(Millis timeout, Predicate predicate) const;
 
@@ -197,12 +215,17 @@ private:
     ListenState listenState_ = ListenState::Listening;
     std::size_t maxBodyLength_ = 16u << 20;
     Millis writeTimeout_{2000};
+    bool recording_ = true;
+    bool forgetEnded_ = false;
+    std::map<int, ConnectionEndHandler> endHandlers_;
+    int nextEndHandler_ = 1;
     std::map<uint16_t, FrameHandler> handlers_;
     FrameHandler fallback_;
     std::vector<InboundFrame> frames_;
     std::map<int, ConnectionPtr> connections_;  // connections whose thread is not yet joined
     std::map<int, ConnectionInfo> infos_;       // every connection ever accepted
     int nextId_ = 1;
+    int accepted_ = 0;  // connections whose record was made (forgotten ones included)
     std::optional<ConnectionPolicy> policy_;
     int policyCount_ = 0;  // connections the policy still applies to; < 0: all
     std::thread acceptThread_;

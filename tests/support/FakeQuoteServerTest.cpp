@@ -380,5 +380,47 @@ TEST(FakeQuoteServerWriteTest, AClientThatStopsReadingIsDroppedAndTheOthersKeepT
     server.stop();  // releases a push that is still blocked
 }
 
+// A client that never reads is dropped within the write timeout of the first byte it left
+// untaken, not once the kernel's buffers are full: at a feed's pace that would take
+// minutes, all the while holding megabytes. A client that reads keeps its connection.
+TEST(FakeQuoteServerWriteTest, AClientThatNeverReadsIsDroppedSoonAfterItsFirstUntakenByte) {
+    FakeQuoteServer server;
+    constexpr auto kTimeout = 1000ms;
+    server.setWriteTimeout(kTimeout);
+    ASSERT_TRUE(server.start());
+    auto silent = connectTo(server.port());
+    ASSERT_TRUE(server.waitForConnections(1));
+    auto reader = connectTo(server.port());
+    ASSERT_TRUE(silent && reader && server.waitForConnections(2));
+    std::atomic<bool> reading{true};
+    std::thread drain([&] {
+        std::vector<uint8_t> buffer(1 << 16);
+        while (reading && reader->readSome(buffer.data(), buffer.size()) > 0) {
+        }
+    });
+
+    // A feed's pace: 4 KiB every 10 ms to both.
+    const Bytes frame = FrameBuilder(111).writeRaw(Bytes(4096, 0x5A)).build();
+    const auto started = std::chrono::steady_clock::now();
+    std::chrono::milliseconds dropAfter{-1};
+    while (std::chrono::steady_clock::now() - started < 30s) {
+        server.pushToAll(frame);
+        if (!server.connection(1)->open()) {
+            dropAfter = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+            break;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    // The client's own receive window (some hundred KiB at most) fills within a second or
+    // two at this pace; the timeout runs from then.
+    ASSERT_GE(dropAfter.count(), 0) << "never dropped";
+    EXPECT_LT(dropAfter, kTimeout + 3s);
+    EXPECT_TRUE(server.connection(1)->closedByServer);
+    EXPECT_TRUE(server.connection(2)->open()) << "the reading client was dropped";
+    reading = false;
+    server.stop();
+    drain.join();
+}
+
 }  // namespace
 }  // namespace nuvela

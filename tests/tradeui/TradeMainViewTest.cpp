@@ -191,6 +191,35 @@ TEST_F(TradeMainViewTest, TheLogoutAnswerIsShownAsItCameAndTheLoginStays) {
     client->shutdown();
 }
 
+// A broker's text with direction overrides shows without them, over either transport:
+// "exe.txt" must not read as "txt.exe".
+TEST_F(TradeMainViewTest, DirectionOverridesInABrokerTextAreRemoved) {
+    const std::pair<const char*, BrokerTransport> transports[] = {{"jsd", BrokerTransport::Http},
+                                                                  {"hs", BrokerTransport::Tcp}};
+    for (const auto& [type, transport] : transports) {
+        SCOPED_TRACE(type);
+        alerts.clear();
+        BrokerGateway gateway(type, transport);
+        gateway.answerWith("退出成功 附件\u202Eexe.txt\u202C \u2067说明\u2069");
+        auto account = std::make_shared<Vesk3Account>();
+        account->set_host("127.0.0.1");
+        account->set_port(gateway.port());
+        account->set_clientType(type);
+        account->set_protocol(transport == BrokerTransport::Http ? "http" : "tcp");
+        auto client = Vesk3Client::newClient();
+        client->set_account(account);
+        TradeData::getInstance().setLogin(client, type, kUser, kPassword);
+        TradeData::getInstance().setIsLogin(true);
+
+        TradeMainView panel(QRect(0, 0, 1000, 260));
+        panel.loginOut();
+        ASSERT_TRUE(pumpUntil([&] { return !alerts.empty(); }));
+        EXPECT_EQ(alerts[0].informative, QStringLiteral("退出成功 附件exe.txt 说明"));
+        ASSERT_TRUE(settle());
+        client->shutdown();
+    }
+}
+
 TEST_F(TradeMainViewTest, AlertBoxesShowBrokerTextAsPlainText) {
     const auto box = TradeAlert::makeBox(nullptr, {QStringLiteral("提示"), QStringLiteral("<b>拒绝</b> 50%"), false});
     EXPECT_EQ(box->informativeText(), QStringLiteral("<b>拒绝</b> 50%"));

@@ -26,6 +26,8 @@ TServersideNews toRecord(const NewsItem& item) {
 }  // namespace
 
 NewsService::NewsService(const NewsDesk& desk, const MarketClock& clock) : desk_(desk), clock_(clock) {
+    server_.setRecording(false);  // nothing kept per session: the simulator runs for days
+    server_.setForgetEndedConnections(true);
     protocol_ = std::make_unique<FakeQuoteMarket>(server_);
     protocol_->setCheckUser(kCheckToken, 0);
     server_.onOpcode(kNewsOpCode, [this](const InboundFrame& frame, Responder& responder) { answer(frame, responder); });

@@ -11,14 +11,21 @@ namespace nuvela {
 namespace {
 
 constexpr uint16_t kHistoryOpCode = 110;
+// How long a client may leave pushed bytes untaken before it is dropped.
+constexpr Millis kWriteTimeout{5000};
 
 }  // namespace
 
 QuoteService::QuoteService(const std::vector<ProductDefinition>& products, const SeededHash& hash, int64_t startMs,
                            const std::vector<SimCatalogue::CodeTableFileData>& codeTables)
     : market_(products, hash, startMs), history_(market_) {
+    // A simulator serves sessions for days: nothing is kept per session once it ended.
+    server_.setRecording(false);
+    server_.setForgetEndedConnections(true);
+    server_.setWriteTimeout(kWriteTimeout);
     protocol_ = std::make_unique<FakeQuoteMarket>(server_);
     logons_ = std::make_unique<FakeLogonDesk>(server_);
+    logons_->setRecording(false);
     for (const auto& quote : market_.quotes()) protocol_->setQuote(quote);
     protocol_->setClock(MarketClock::dateTimeDays(startMs));
     for (const auto& table : codeTables) {
@@ -51,8 +58,6 @@ void QuoteService::step(int64_t nowMs) {
     }
     if (!step.newDay.empty()) protocol_->pushQuotes(step.newDay);
     market_.publish(step.nowMs);
-    // The server records every frame it receives; the simulator never reads them back.
-    server_.clearFrames();
 }
 
 void QuoteService::pushClock() {

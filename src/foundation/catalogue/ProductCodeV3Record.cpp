@@ -1,6 +1,7 @@
 #include "foundation/catalogue/ProductCodeV3Record.h"
 
 #include "foundation/Pinyin.h"
+#include "foundation/ServerText.h"
 #include "foundation/catalogue/ProductNameStyle.h"
 #include "platform/Log.h"
 #include "quote/wire/Vesk3Reader.h"
@@ -16,10 +17,11 @@ ProductPtr ProductCodeV3Record::read(Vesk3Reader& reader, int32_t productCodeTyp
     product->setMarket(reader.readWord());
     product->setSubMarketKind(static_cast<int32_t>(reader.readByte()));
     // A text whose bytes are not GB 18030 reads as no text.
-    std::string name = reader.readStringCountBytes(kTextBytes).value_or(std::string());
+    // Direction controls in a name would reorder what the tables show after it.
+    std::string name = ServerText::displayable(reader.readStringCountBytes(kTextBytes).value_or(std::string()));
     product->setPinyin(Pinyin::chineseCharactersToPinyin(name));
-    product->setAlias(reader.readStringCountBytes(kTextBytes).value_or(std::string()));
-    std::string alias2 = reader.readStringCountBytes(kTextBytes).value_or(std::string());
+    product->setAlias(ServerText::displayable(reader.readStringCountBytes(kTextBytes).value_or(std::string())));
+    std::string alias2 = ServerText::displayable(reader.readStringCountBytes(kTextBytes).value_or(std::string()));
     product->setDot(reader.readByte());
     product->setValid(reader.readByte() != 0);
     product->setReserve(static_cast<int32_t>(reader.readByte()));

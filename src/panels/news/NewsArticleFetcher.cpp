@@ -1,5 +1,6 @@
 #include "panels/news/NewsArticleFetcher.h"
 
+#include "foundation/ServerText.h"
 #include "platform/Gb18030.h"
 #include "platform/Http.h"
 #include "platform/Log.h"
@@ -41,7 +42,7 @@ NewsArticleResult fetchArticle(uint64_t sequence, const std::string& url,
         return result;
     }
     result.ok = true;
-    result.text = response.body;
+    result.text = ServerText::displayable(response.body);
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include "panels/news/NewsHeadlineList.h"
 
+#include "foundation/ServerText.h"
 #include "foundation/APUtils.h"
 #include "platform/Log.h"
 
@@ -23,7 +24,7 @@ std::vector<NewsHeadline> NewsHeadlineList::fromRecords(
             continue;
         }
         NewsHeadline row;
-        row.title = convertTitle ? convertTitle(*record->_title()) : *record->_title();
+        row.title = ServerText::displayable(convertTitle ? convertTitle(*record->_title()) : *record->_title());
         row.time = timeText(record->_newsTime());
         row.articleId = *record->_url();
         rows.push_back(std::move(row));

@@ -18,6 +18,19 @@ std::optional<int32_t> portOf(const std::optional<std::string>& text) {
     return port;
 }
 
+// A host name or an IPv4 address: letters, digits, dots and hyphens. Anything else (a
+// slash, "@", "?", ":") would let the article address point somewhere other than the
+// news server.
+bool isPlainHost(const std::string& host) {
+    if (host.empty() || host.size() > 253) return false;
+    for (const char c : host) {
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                             c == '-';
+        if (!allowed) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<NewsSite> NewsSite::fromConfig() {
@@ -25,7 +38,7 @@ std::optional<NewsSite> NewsSite::fromConfig() {
     if (sites.empty() || !sites.front()) return std::nullopt;
     const HqSite& site = *sites.front();
     const auto port = portOf(site.siteSocketPort());
-    if (!site.siteIp() || site.siteIp()->empty() || !port) return std::nullopt;
+    if (!site.siteIp() || !isPlainHost(*site.siteIp()) || !port) return std::nullopt;
     NewsSite news;
     news.host = *site.siteIp();
     news.port = *port;

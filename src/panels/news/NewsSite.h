@@ -15,8 +15,9 @@ struct NewsSite {
     int32_t port = 0;
     int32_t httpPort = kDefaultHttpPort;
 
-    // The first site of the list, or none when there is no site, it has no host or its
-    // socket port is not a number in 1..65535.
+    // The first site of the list, or none when there is no site, its host is not a plain
+    // host name or address (letters, digits, dots, hyphens) or its socket port is not a
+    // number in 1..65535.
     static std::optional<NewsSite> fromConfig();
     // "http://host:port/?id1=" followed by the percent-encoded article id.
     std::string articleUrl(const std::string& articleId) const;

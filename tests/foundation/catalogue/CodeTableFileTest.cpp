@@ -113,6 +113,20 @@ TEST(CodeTableFileTest, TextThatIsNotGb18030ReadsAsNoText) {
     EXPECT_TRUE(table.searchProduct("cu").size() == 1u);
 }
 
+// Names, codes and English names from a code table lose their direction controls, so a
+// row of the price table never reads backwards after a product's name.
+TEST(CodeTableFileTest, DirectionOverridesInNamesAreRemoved) {
+    RecordSpec spoofed{513, 1, 2, "螺纹\u202E钢2505", "rb\u20662505\u2069", "Rebar \u202Dexe.txt", 0, 1, 7};
+    CatalogueFixture fixture(kFourMarketsXml, {spoofed}, {});
+    const CodeTableV3& table = fixture.load();
+    ASSERT_EQ(table.productCodeFutureArray().size(), 1u);
+    const ProductCodeV3& product = *table.productCodeFutureArray()[0];
+    EXPECT_EQ(product.Name(), "螺纹钢2505");
+    EXPECT_EQ(product.Alias(), "rb2505");
+    EXPECT_EQ(product.Alias2(), "Rebar exe.txt");
+    EXPECT_EQ(product.pinyin(), "lwg2505");
+}
+
 TEST(BundledFileTest, FirstUseCopiesTheBundleFilesAndLaterUsesReadTheCopies) {
     CatalogueFixture fixture(kFourMarketsXml, kThreeFutures, {stock(1000, 5, "贵州茅台", "600519")});
     fixture.load();

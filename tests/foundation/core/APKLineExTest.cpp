@@ -41,7 +41,10 @@ TEST(APKLineExTest, FifteenPeriodsWithTheShippedTexts) {
 }
 
 TEST(APKLineExTest, MissingStringsGiveEmptyWords) {
-    test::FixtureBundle bundle;  // no strings table at all
+    test::FixtureBundle bundle;
+    // A sound strings table without the period words (a missing or damaged one is
+    // completed from the built-in texts).
+    bundle.write("InfoPlist.strings", "\"unrelated\" = \"x\";\n");
     const APKLineEx catalogue;
     const APKLine* minute = catalogue.findAPKLineByKLinePeriodType(11);
     const APKLine* day = catalogue.findAPKLineByKLinePeriodType(21);

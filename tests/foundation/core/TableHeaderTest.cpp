@@ -25,7 +25,9 @@ struct ColumnCase {
 };
 
 TEST(TableHeaderTest, CatalogueHasFiftyNineColumns) {
-    test::FixtureBundle bundle;  // no strings: every title is its key
+    test::FixtureBundle bundle;
+    // A sound strings table without the column titles: every title is its key.
+    bundle.write("InfoPlist.strings", "\"unrelated\" = \"x\";\n");
     const TableHeader::List catalogue = TableHeader::createNetId();
     ASSERT_EQ(catalogue.size(), 59u);
     const ColumnCase cases[] = {

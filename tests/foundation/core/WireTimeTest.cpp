@@ -97,6 +97,12 @@ TEST_P(WireTimeTest, DatesReadAndWriteAtTheReferenceOffset) {
                             "2026-12-01 09:00:00x", "garbage"}) {
         EXPECT_FALSE(APUtils::dateFromString(bad).has_value()) << bad;
     }
+    // Beyond what the clock holds (years 1678 to 2261) a date does not parse rather than
+    // overflow: an update server may answer any year.
+    EXPECT_TRUE(APUtils::dateFromString("2261-12-31", "yyyy-MM-dd").has_value());
+    EXPECT_TRUE(APUtils::dateFromString("1678-12-31", "yyyy-MM-dd").has_value());
+    for (const char* far : {"2263-01-01", "9999-12-31", "0001-01-01", "1600-06-30"})
+        EXPECT_FALSE(APUtils::dateFromString(far, "yyyy-MM-dd").has_value()) << far;
 }
 
 TEST_P(WireTimeTest, CalendarComparisonsUseTheWireClock) {

@@ -118,6 +118,13 @@ TEST(NewsHeadlineListTest, RowsAreTheReplyNewestFirstWithoutUndecodableRecords) 
     EXPECT_EQ(converted[0].articleId, "a4");
 }
 
+TEST(NewsHeadlineListTest, DirectionOverridesInATitleAreRemoved) {
+    const std::vector<TServersideNews> reply = {record(1796607300, "附件\u202Eexe.txt\u202C已发布\u2066!\u2069", "a1")};
+    const auto rows = NewsHeadlineList::fromRecords(reply, {});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].title, "附件exe.txt已发布!");
+}
+
 TEST(NewsHeadlineListTest, ThirtyRowsAPageAndThePageButtonsStayInRange) {
     struct Step {
         int tag;  // -1: a new list
@@ -179,6 +186,11 @@ TEST_F(NewsSiteTest, OnlyAFirstSiteWithAHostAndAUsablePortServesNews) {
     EXPECT_FALSE(NewsSite::fromConfig());
     useSite("127.0.0.1", std::nullopt, "8080");
     EXPECT_FALSE(NewsSite::fromConfig());
+    // A host that would carry the article address elsewhere serves no news.
+    for (const char* host : {"evil.example/x?", "user@news.example", "news.example:99", "a b", "", "news.example#"}) {
+        useSite(std::string(host), "7004", "8080");
+        EXPECT_FALSE(NewsSite::fromConfig()) << host;
+    }
 
     useSite("news.example", "7004", "8081");
     auto site = NewsSite::fromConfig();

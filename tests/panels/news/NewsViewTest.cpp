@@ -508,6 +508,35 @@ TEST_F(NewsArticleTest, AFailedFetchShowsTheFailureText) {
     }
 }
 
+// An article server that redirects elsewhere (another port, another host name) shows the
+// failure text; the other server's body never reaches the panel and it is never asked.
+TEST_F(NewsArticleTest, ARedirectToAnotherServerShowsTheFailureNotItsBody) {
+    FakeNewsArticleServer other;
+    other.setArticle("c99-2", {200, "别处的正文"});
+    ASSERT_TRUE(other.start());
+    const std::string elsewhere[] = {"http://127.0.0.1:" + std::to_string(other.port()) + "/?id1=c99-2",
+                                     "http://localhost:" + std::to_string(articles_.port()) + "/?id1=c99-1"};
+    articles_.setArticle("c99-1", {200, "本机另一篇"});
+    for (const std::string& target : elsewhere) {
+        ArticleAnswer redirect{302, "moved"};
+        redirect.location = target;
+        articles_.setArticle("c99-2", redirect);
+        view().doubleClick(0);
+        ASSERT_TRUE(articleSettled()) << target;
+        EXPECT_EQ(panel().text(), failureText()) << target;
+    }
+    EXPECT_TRUE(other.requests().empty());
+    EXPECT_EQ(articles_.requests().size(), 2u);  // the two redirects only: "localhost" was not asked again
+}
+
+// Direction overrides in an article and a headline are removed: "txt.exe" stays in that order.
+TEST_F(NewsArticleTest, DirectionOverridesInTheArticleAreRemoved) {
+    articles_.setArticle("c99-2", {200, "附件\u202Eexe.txt\u202C与\u2066说明\u2069"});
+    view().doubleClick(0);
+    ASSERT_TRUE(articleSettled());
+    EXPECT_EQ(panel().text(), QString::fromUtf8("附件exe.txt与说明"));
+}
+
 TEST_F(NewsArticleTest, ASilentServerIsCutAtTheDeadline) {
     articles_.setArticle("c99-2", {200, "never", 0ms, true});
     QElapsedTimer clock;

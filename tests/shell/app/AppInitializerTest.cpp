@@ -5,11 +5,16 @@
 #include "foundation/APConfig.h"
 #include "foundation/catalogue/APData.h"
 #include "platform/Files.h"
+#include "platform/Log.h"
 #include "shell/AppInitializer.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace nuvela::test {
 namespace {
@@ -57,6 +62,118 @@ INSTANTIATE_TEST_SUITE_P(
                       WipeCase{"StoredIsLater", "2027-01-01 00:00:00", false},
                       WipeCase{"StoredDoesNotParse", "garbage", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A damaged version file wipes nothing: the whole folder is kept beside the fresh one,
+// under a name with the time, and one log line names the file.
+enum class VersionDamage { Empty, Random, NotAVersion, Oversized, Fifo, Directory, LinkLoop, NoPermission };
+
+struct VersionDamageCase {
+    const char* name;
+    VersionDamage damage;
+};
+
+class DamagedBuildVersionTest : public AppInitializerTest, public ::testing::WithParamInterface<VersionDamageCase> {
+protected:
+    const std::vector<std::pair<std::string, std::string>> userFiles = {
+        {"myself.dat", R"({"myslefCodeKey": [{"CodeIndex": 1, "Code": "cu2601"}]})"},
+        {"userinfo.dat", R"({"kUserInfoKey": {"kUsernameKey": "trader"}})"},
+        {"tcolorfont.dat", R"({"$top": {"kUpColorKey": "#ffff0000"}})"},
+    };
+
+    void damage(const std::string& path) {
+        switch (GetParam().damage) {
+            case VersionDamage::Empty: ASSERT_TRUE(writeFileAtomically(path, "")); break;
+            case VersionDamage::Random: {
+                std::mt19937 random(7);
+                std::string bytes(333, '\0');
+                for (char& c : bytes) c = static_cast<char>(random());
+                ASSERT_TRUE(writeFileAtomically(path, bytes));
+                break;
+            }
+            case VersionDamage::NotAVersion: ASSERT_TRUE(writeFileAtomically(path, "2026-13-45 99:99:99")); break;
+            case VersionDamage::Oversized:
+                ASSERT_TRUE(writeFileAtomically(path, "2026-11-30 09:00:00" + std::string(64 << 10, ' ')));
+                break;
+            case VersionDamage::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); break;
+            case VersionDamage::Directory: ASSERT_TRUE(makeDirectories(path)); break;
+            case VersionDamage::LinkLoop: std::filesystem::create_symlink("buildversion.dat", path); break;
+            case VersionDamage::NoPermission:
+                // The superuser reads any file: there the case cannot happen.
+                if (::geteuid() == 0) GTEST_SKIP() << "a file without permissions is readable by root";
+                ASSERT_TRUE(writeFileAtomically(path, "2026-11-30 09:00:00"));
+                ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+                break;
+        }
+    }
+
+    std::vector<std::string> keptFolders() const {
+        std::vector<std::string> kept;
+        for (const auto& entry : std::filesystem::directory_iterator(home.path() + "/Documents")) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("vadedizad-kept-", 0) == 0) kept.push_back(entry.path().string());
+        }
+        return kept;
+    }
+};
+
+TEST_P(DamagedBuildVersionTest, KeepsTheWholeFolderAsideAndStartsAfresh) {
+    ASSERT_TRUE(makeDirectories(dataDir()));
+    for (const auto& [name, bytes] : userFiles) ASSERT_TRUE(writeFileAtomically(dataDir() + "/" + name, bytes));
+    damage(dataDir() + "/buildversion.dat");
+    if (IsSkipped()) return;
+    std::vector<std::string> lines;
+    setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+    AppInitializer::prepareDataDirectory();
+    clearLogSink();
+
+    // A fresh folder that holds the bundle's version only.
+    EXPECT_EQ(APData::getInstance().nuvelaDir(), dataDir());
+    EXPECT_EQ(readWholeFile(dataDir() + "/buildversion.dat"), std::optional<std::string>(bundleVersion()));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dataDir()), {}), 1);
+    // The old folder whole, beside it, with the user's files as they were.
+    const auto kept = keptFolders();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(kept[0]));
+    for (const auto& [name, bytes] : userFiles) EXPECT_EQ(readWholeFile(kept[0] + "/" + name), std::optional(bytes)) << name;
+    std::error_code error;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(kept[0] + "/buildversion.dat", error)));
+    const auto naming = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("buildversion.dat") != std::string::npos;
+    });
+    EXPECT_EQ(naming, 1) << (lines.empty() ? "" : lines[0]);
+
+    // The next start finds a sound folder: nothing more is moved.
+    AppInitializer::prepareDataDirectory();
+    EXPECT_EQ(keptFolders().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, DamagedBuildVersionTest,
+                         ::testing::Values(VersionDamageCase{"Empty", VersionDamage::Empty},
+                                           VersionDamageCase{"Random", VersionDamage::Random},
+                                           VersionDamageCase{"NotAVersion", VersionDamage::NotAVersion},
+                                           VersionDamageCase{"Oversized", VersionDamage::Oversized},
+                                           VersionDamageCase{"Fifo", VersionDamage::Fifo},
+                                           VersionDamageCase{"Directory", VersionDamage::Directory},
+                                           VersionDamageCase{"LinkLoop", VersionDamage::LinkLoop},
+                                           VersionDamageCase{"NoPermission", VersionDamage::NoPermission}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Two damaged starts within one second keep both folders.
+TEST_F(AppInitializerTest, AFolderKeptEarlierIsNeverOverwritten) {
+    for (int start = 0; start < 2; ++start) {
+        ASSERT_TRUE(makeDirectories(dataDir()));
+        ASSERT_TRUE(writeFileAtomically(dataDir() + "/myself.dat", "own list " + std::to_string(start)));
+        ASSERT_TRUE(writeFileAtomically(dataDir() + "/buildversion.dat", ""));
+        AppInitializer::prepareDataDirectory();
+    }
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(home.path() + "/Documents")) {
+        if (entry.path().filename().string().rfind("vadedizad-kept-", 0) == 0)
+            kept.push_back(*readWholeFile(entry.path().string() + "/myself.dat"));
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"own list 0", "own list 1"}));
+}
 
 TEST(BuildVersionCompare, TextThatDoesNotParseCountsAsTheEpoch) {
     EXPECT_TRUE(AppInitializer::isNewerBuild("2026-12-01 09:00:00", "x"));

@@ -4,7 +4,9 @@
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/CodeTableArchives.h"
 #include "foundation/catalogue/CodeTableV3.h"
+#include "platform/Bundle.h"
 #include "platform/Files.h"
+#include "platform/Log.h"
 #include "platform/StringsTable.h"
 #include "quote/session/NetClient.h"
 #include "shell/CatalogueArchiveWriter.h"
@@ -27,6 +29,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <filesystem>
+#include <mutex>
+#include <sys/stat.h>
 
 namespace nuvela::test {
 namespace {
@@ -161,6 +166,74 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"RefusedLogon", [](LoginTest& f) { f.futuresLogons().setReply(LogonReply::refuse(7)); }},
         FailureCase{"BootServerDown", [](LoginTest& f) { f.bootServer().stop(); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A damaged strings table in the bundle: the login window still has its labels, its
+// placeholders and its button (the texts the program was built with), one log line names
+// the table, and the login goes through.
+enum class TableDamage { Missing, Empty, Half, Random, Directory, Fifo };
+
+struct TableDamageCase {
+    const char* name;
+    TableDamage damage;
+};
+
+class DamagedStringsTableTest : public LoginTest, public ::testing::WithParamInterface<TableDamageCase> {};
+
+TEST_P(DamagedStringsTableTest, TheLoginWindowKeepsItsLabelsAndButton) {
+    const auto sound = StringsTable::parse(readWholeFile(Bundle::resourceDirectory() + "/InfoPlist.strings").value_or(""));
+    ASSERT_GT(sound.count("lableAccount"), 0u);
+    prepareBundle = [](const std::string& bundle) {
+        const std::string table = bundle + "/InfoPlist.strings";
+        const std::string text = readWholeFile(table).value_or("");
+        std::filesystem::remove(table);
+        switch (GetParam().damage) {
+            case TableDamage::Missing: break;
+            case TableDamage::Empty: ASSERT_TRUE(writeFileAtomically(table, "")); break;
+            case TableDamage::Half: ASSERT_TRUE(writeFileAtomically(table, text.substr(0, text.size() / 2 + 7))); break;
+            case TableDamage::Random: {
+                std::string bytes(4000, '\0');
+                uint32_t state = 12345;
+                for (char& c : bytes) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+                ASSERT_TRUE(writeFileAtomically(table, bytes));
+                break;
+            }
+            case TableDamage::Directory: ASSERT_TRUE(makeDirectories(table)); break;
+            case TableDamage::Fifo: ASSERT_EQ(::mkfifo(table.c_str(), 0600), 0); break;
+        }
+    };
+    std::vector<std::string> lines;
+    std::mutex linesMutex;
+    setLogSink([&](const std::string& line) {
+        std::lock_guard lock(linesMutex);
+        lines.push_back(line);
+    });
+    answerCodeTables(0ms, 0ms);
+    openLoginWindow();
+    QStringList labels;
+    for (const APLabel* label : view().findChildren<APLabel*>()) labels << label->text();
+    EXPECT_TRUE(labels.contains(QString::fromStdString(sound.at("lableAccount")))) << labels.join("|").toStdString();
+    EXPECT_TRUE(labels.contains(QString::fromStdString(sound.at("lablePass")))) << labels.join("|").toStdString();
+    EXPECT_EQ(view().userField()->placeholderText(), QString::fromStdString(sound.at("lableAccountTip")));
+    EXPECT_FALSE(view().loginButton()->normalImage().isNull());
+    EXPECT_TRUE(view().loginButton()->isVisible());
+    EXPECT_GT(view().loginButton()->width(), 0);
+    pressLogin();
+    EXPECT_TRUE(waitUntil([&] { return mainWindowOpen(); }));
+    clearLogSink();
+    const auto naming = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("InfoPlist.strings") != std::string::npos;
+    });
+    EXPECT_EQ(naming, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, DamagedStringsTableTest,
+                         ::testing::Values(TableDamageCase{"Missing", TableDamage::Missing},
+                                           TableDamageCase{"Empty", TableDamage::Empty},
+                                           TableDamageCase{"Half", TableDamage::Half},
+                                           TableDamageCase{"Random", TableDamage::Random},
+                                           TableDamageCase{"Directory", TableDamage::Directory},
+                                           TableDamageCase{"Fifo", TableDamage::Fifo}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // As in the main window, Ctrl+Q and the close box end the program, also while the update
 // check still holds the form.

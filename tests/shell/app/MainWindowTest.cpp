@@ -15,7 +15,6 @@
 #include "quotelist/SearchView.h"
 #include "shell/MainView.h"
 #include "shell/MainWindowController.h"
-#include "shell/PlaceholderPage.h"
 #include "panels/DayTickPage.h"
 #include "shell/ViewManager.h"
 #include "shell/kit/APButton.h"
@@ -35,6 +34,29 @@
 namespace nuvela {
 namespace {
 
+// Put in place of a chart page's chart: remembers the page actions it is sent, so that
+// the routing can be seen.
+class ActionRecorder : public QWidget, public Vesk3EventListener, public MainWindowActionDelegate {
+public:
+    ActionRecorder() = default;
+    void onEvent(std::shared_ptr<Vesk3Event>) override {}
+    void actionPerformed(int32_t action, const MainWindowActionObject&,
+                         const MainWindowActionObject& object2) override {
+        ++mActionCount;
+        mLastAction = action;
+        const ProductPtr* product = std::get_if<ProductPtr>(&object2);
+        mLastProduct = product ? *product : nullptr;
+    }
+    int actionCount() const { return mActionCount; }
+    int32_t lastAction() const { return mLastAction; }  // 0 before the first
+    const ProductPtr& lastProduct() const { return mLastProduct; }
+
+private:
+    int mActionCount = 0;
+    int32_t mLastAction = 0;
+    ProductPtr mLastProduct;
+};
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -51,7 +73,7 @@ protected:
             if (id == kViewTimeSharing) {
                 EXPECT_NE(dynamic_cast<TLineView*>(chartPage->chart()), nullptr);
             }
-            auto* recorder = new PlaceholderPage(QString(), QRect(), nullptr);
+            auto* recorder = new ActionRecorder;
             chartPage->installChart(recorder);
             chartRecorders[id] = recorder;
         }
@@ -64,10 +86,10 @@ protected:
     APWindow* window() const { return controller->window(); }
     MainView& view() const { return *controller->mainView(); }
     ViewManager& manager() const { return ViewManager::getInstance(); }
-    // The stand-in page, or the stand-in chart of a chart page.
-    PlaceholderPage* page(int32_t id) const {
+    // The recorder in place of a chart page's chart.
+    ActionRecorder* page(int32_t id) const {
         if (const auto found = chartRecorders.find(id); found != chartRecorders.end()) return found->second;
-        return dynamic_cast<PlaceholderPage*>(manager().pageOfView(id));
+        return dynamic_cast<ActionRecorder*>(manager().pageOfView(id));
     }
     DetailView* detailPage() const { return dynamic_cast<DetailView*>(manager().pageOfView(kViewDataDetail)); }
     DayTickPage* dayTickPage(int32_t id) const { return dynamic_cast<DayTickPage*>(manager().pageOfView(id)); }
@@ -98,7 +120,7 @@ protected:
     }
 
     std::unique_ptr<MainWindowController> controller;
-    std::map<int32_t, PlaceholderPage*> chartRecorders;  // owned by their pages
+    std::map<int32_t, ActionRecorder*> chartRecorders;  // owned by their pages
 };
 
 TEST_F(MainWindowTest, OpensOnThePriceTableWithEveryPageBuiltAndTheWindowButtonsAtTheRightEdge) {

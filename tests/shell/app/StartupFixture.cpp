@@ -31,6 +31,10 @@ FakeUpdateServer::FakeUpdateServer() {
         r.set_content("  " + version + "\r\n", "text/plain");
     });
     mServer.Get("/missing", [](const httplib::Request&, httplib::Response& r) { r.status = 404; });
+    // The same answer under another host name: a redirect there must not be followed.
+    mServer.Get("/elsewhere", [this](const httplib::Request&, httplib::Response& r) {
+        r.set_redirect("http://localhost:" + std::to_string(mPort) + "/version");
+    });
     mServer.Get("/stall", [this](const httplib::Request&, httplib::Response& r) {
         for (int i = 0; i < 1000 && !mRelease; ++i) std::this_thread::sleep_for(5ms);
         r.set_content(version, "text/plain");
@@ -159,6 +163,7 @@ void StartupFixture::openLoginWindow() {
         "  <hqSite><hqSitItem name=\"test\" ip=\"127.0.0.1\" socketport=\"" + std::to_string(boot.port()) +
         "\" httpport=\"8080\" stockIp=\"127.0.0.1\" stockPort=\"" + stockPort + "\"/></hqSite>\n</config>\n";
     ASSERT_TRUE(writeFileAtomically(bundleDir + "/config.xml", config));
+    if (prepareBundle) prepareBundle(bundleDir);
     Bundle::setResourceDirectory(bundleDir);
     StringsTable::reload();
     BundleImage::clearCache();

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -24,7 +25,8 @@
 namespace nuvela::test {
 
 // The update server: "/version" answers `version`, "/missing" 404, "/stall" nothing until
-// released, "/image" the installer bytes (or 500 when imageStatus says so).
+// released, "/image" the installer bytes (or 500 when imageStatus says so), "/elsewhere"
+// a redirect to "/version" under another host name.
 class FakeUpdateServer {
 public:
     FakeUpdateServer();
@@ -58,6 +60,8 @@ protected:
     void pressLogin();
 
     std::string updatePath = "/version";
+    // Run on the bundle copy before the login window is built (a test damages files there).
+    std::function<void(const std::string& bundleDir)> prepareBundle;
     bool stockSiteUsable = true;
 
     std::unique_ptr<TemporaryHome> home;

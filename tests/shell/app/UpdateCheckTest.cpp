@@ -73,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NoUpdateCase{"SameRelease", "/version", "2026-12-01", 200, 0},
                       NoUpdateCase{"NotADate", "/version", "soon", 200, 0},
                       NoUpdateCase{"CheckAnswers404", "/missing", "2099-01-01", 200, 0},
+                      NoUpdateCase{"CheckRedirectsToAnotherHost", "/elsewhere", "2099-01-01", 200, 0},
                       NoUpdateCase{"InstallerAnswers500", "/version", "2099-01-01", 500, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 

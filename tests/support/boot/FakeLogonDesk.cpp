@@ -14,6 +14,8 @@ struct FakeLogonDesk::State {
     std::condition_variable changed;
     bool closing = false;
     LogonReply reply;
+    bool recording = true;
+    std::size_t count = 0;
     std::vector<LogonRecord> logons;
 };
 
@@ -24,7 +26,8 @@ FakeLogonDesk::FakeLogonDesk(FakeQuoteServer& server) : server_(server), state_(
         LogonReply reply;
         {
             std::unique_lock<std::mutex> lock(state->mutex);
-            state->logons.push_back(record);
+            ++state->count;
+            if (state->recording) state->logons.push_back(record);
             reply = state->reply;
             state->changed.notify_all();
             // A late answer waits here, on the connection's own thread.
@@ -52,6 +55,12 @@ void FakeLogonDesk::setReply(LogonReply reply) {
     state_->reply = reply;
 }
 
+void FakeLogonDesk::setRecording(bool on) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->recording = on;
+    if (!on) state_->logons.clear();
+}
+
 std::vector<LogonRecord> FakeLogonDesk::logons() const {
     std::lock_guard<std::mutex> lock(state_->mutex);
     return state_->logons;
@@ -59,7 +68,7 @@ std::vector<LogonRecord> FakeLogonDesk::logons() const {
 
 bool FakeLogonDesk::waitForLogons(std::size_t count, Millis timeout) const {
     std::unique_lock<std::mutex> lock(state_->mutex);
-    return state_->changed.wait_for(lock, timeout, [&] { return state_->logons.size() >= count; });
+    return state_->changed.wait_for(lock, timeout, [&] { return state_->count >= count; });
 }
 
 LogonRecord FakeLogonDesk::decode(const std::vector<uint8_t>& frame) {

@@ -55,8 +55,10 @@ public:
     FakeLogonDesk& operator=(const FakeLogonDesk&) = delete;
 
     void setReply(LogonReply reply);  // for the logons that arrive from now on
+    // Off: logons are answered and counted but not kept (a long-running server).
+    void setRecording(bool on);
     std::vector<LogonRecord> logons() const;
-    bool waitForLogons(std::size_t count, Millis timeout = Millis(5000)) const;
+    bool waitForLogons(std::size_t count, Millis timeout = Millis(5000)) const;  // logons answered, kept or not
 
     // Decodes the fields of a logon frame (13-byte header, 64 + 24 + 24 + 255 bytes).
     static LogonRecord decode(const std::vector<uint8_t>& frame);

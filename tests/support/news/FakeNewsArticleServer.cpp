@@ -25,6 +25,7 @@ FakeNewsArticleServer::FakeNewsArticleServer() : server_(std::make_unique<httpli
         changed_.notify_all();
         lock.unlock();
         response.status = answer.status;
+        if (!answer.location.empty()) response.set_header("Location", answer.location);
         response.set_content(answer.body, "text/plain; charset=utf-8");
     });
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A scripted news-article server over HTTP (cpp-httplib) on 127.0.0.1 at a kernel-chosen
 // port. It serves GET "/?id1=<article id>" from a table of answers by id: a status, a
-// body (any bytes), a delay before answering, or silence (no answer before stop()). An
+// body (any bytes), a redirect, a delay before answering, or silence (no answer before stop()). An
 // unknown id is a 404. Every request is recorded with its query as it came over the wire
 // and the decoded id.
 //
@@ -31,6 +31,7 @@ struct ArticleAnswer {
     std::string body;
     Millis delay{0};
     bool silent = false;
+    std::string location{};  // when set, sent as the Location header (with a 3xx status)
 };
 
 struct ArticleRequest {

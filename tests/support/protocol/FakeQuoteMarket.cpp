@@ -209,10 +209,20 @@ FakeQuoteMarket::FakeQuoteMarket(FakeQuoteServer& server) : server_(server), sta
     server_.onOpcode(120, [state](const InboundFrame&, Responder& r) { answerClock(*state, r); });
     server_.onOpcode(205, [state](const InboundFrame& f, Responder& r) { answerCheckUser(*state, f, r); });
     server_.onOpcode(147, [state](const InboundFrame& f, Responder& r) { answerNews(*state, f, r); });
+    // A connection that ended takes its subscriptions with it: no push is ever built for
+    // it again, so past sessions cost the market nothing.
+    endHandler_ = server_.onConnectionEnd([state](int connectionId) {
+        {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            state->subscriptions.erase(connectionId);
+        }
+        state->changed.notify_all();
+    });
 }
 
 FakeQuoteMarket::~FakeQuoteMarket() {
     generator_.stop();
+    server_.removeConnectionEndHandler(endHandler_);
     for (const uint16_t opcode : kOpcodes) server_.clearHandler(opcode);
 }
 

@@ -4,7 +4,8 @@
 // tables (107), history by kind and range (110, on any connection, no logon needed), the
 // clock (120), the user check (205) and the news list (147); and pushes field changes
 // (111) and whole quotes (101) to the connections that subscribed, on command or from a
-// generator at a set rate, and the server clock (119).
+// generator at a set rate, and the server clock (119). A connection's subscriptions end
+// with the connection.
 //
 // The handlers share the market's state, so they stay safe while the server still runs
 // after the market is gone; the destructor removes them and joins the generator.
@@ -69,6 +70,7 @@ public:
 private:
     FakeQuoteServer& server_;
     std::shared_ptr<State> state_;
+    int endHandler_ = 0;
     PeriodicTask generator_;
 };
 

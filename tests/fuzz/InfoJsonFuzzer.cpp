@@ -1,0 +1,24 @@
+// libFuzzer target: the bundle's information file (info.json) and the look-up of its keys.
+#include "FuzzSupport.h"
+#include "platform/Bundle.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    nuvela::setStderrLogging(false);
+    nuvela::Bundle::setResourceDirectory(nuvela::fuzz::scratchFolder());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    using namespace nuvela;
+    static const std::string path = fuzz::scratchFolder() + "/info.json";
+    fuzz::writeInput(path, data, size);
+    for (const char* key : {"AppBuildVersion", "AppVersion", "AppName", ""}) {
+        const std::optional<std::string> value = Bundle::infoValue(key);
+        fuzz::require(!value || value->size() <= size, "a value longer than the file");
+    }
+    return 0;
+}
