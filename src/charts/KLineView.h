@@ -21,12 +21,14 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
 namespace nuvela {
 
 class APProgressIndicator;
 class ChartPainter;
+class FrameCoalescer;
 class LeftHQView;
 
 class KLineView : public QWidget, public Vesk3EventListener, public MainWindowActionDelegate {
@@ -99,6 +101,8 @@ protected:
 
 private:
     void buildMenu();
+    bool panesChanged() const;
+    void refreshChangedPanes();
     void afterStep();
     void followPointer();
     void showBusy();
@@ -109,6 +113,12 @@ private:
     std::unique_ptr<IndicatorPane> indicator_;
     std::unique_ptr<KLineHistorySender> sender_;
     std::unique_ptr<KLineData> data_;
+
+    // Pushes are drawn at most once a frame: the layout shown before them, and each pane's
+    // change count at its last preparation.
+    FrameCoalescer* refresh_ = nullptr;
+    Layout shownLayout_;
+    std::array<uint64_t, 3> prepared_{};
 
     LeftHQView* box_ = nullptr;
     APProgressIndicator* busy_ = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
-// The part every K-line pane shares: its own copy of the chart's bars, the visible window
-// (first bar, bars per screen) and the slot of each bar on the screen. A pane prepares its
+// The part every K-line pane shares: its view of the chart's bars (held once for all panes in
+// SharedBarColumns), the visible window (first bar, bars per screen) and the slot of each
+// bar on the screen. A pane prepares its
 // drawing after each data, zoom or scroll step and after a resize; painting only walks what
 // was prepared. GUI thread only.
 #include "charts/kline/KLinePane.h"
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace nuvela {
-
-IndicatorBar toIndicatorBar(const _tKLine& bar);
 
 class KLinePaneWindow : public KLinePane {
 public:
@@ -35,13 +34,13 @@ public:
     void changeLineNum(int32_t step) override;
     void setFirstIndex(int32_t delta) override;
     int32_t firstLineIndex() const override { return first_; }
-    int32_t dataNum() const override { return static_cast<int32_t>(records_.size()); }
+    int32_t dataNum() const override { return static_cast<int32_t>(records().size()); }
 
     int32_t barsPerScreen() const { return perScreen_; }
     // The visible bars are [visibleBegin, visibleEnd).
     int32_t visibleBegin() const;
     int32_t visibleEnd() const;
-    std::span<const IndicatorBar> records() const { return records_; }
+    std::span<const IndicatorBar> records() const { return columns_.bars(held_); }
 
     // Pixels per bar for the view size of the last preparation.
     float cxPerLine() const { return cx_; }
@@ -50,6 +49,10 @@ public:
     // The bar whose slot holds x, or -1 when x lies left of the oldest or right of the
     // newest bar of the window.
     int32_t barAt(qreal x) const;
+
+    // Counts the steps that changed the pane's bars or window (data, zoom, scroll), so a
+    // caller can tell whether an event left the pane as it was.
+    uint64_t changes() const { return changes_; }
 
     // Lays the pane out for a view of this size and prepares its drawing.
     void prepare(QSizeF viewSize);
@@ -69,7 +72,8 @@ private:
     void changed(int32_t from);
 
     SharedBarColumns& columns_;
-    std::vector<IndicatorBar> records_;
+    int32_t held_ = 0;  // the first held_ shared bars are this pane's
+    uint64_t changes_ = 0;
     int32_t first_ = 0;
     int32_t perScreen_ = kDefaultBarsPerScreen;
     float cx_ = 0.0f;

@@ -1,5 +1,10 @@
 #include "charts/panes/PaneDrawing.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <optional>
+
 namespace nuvela {
 
 void PaneDrawing::dashed(QPointF from, QPointF to) {
@@ -59,6 +64,30 @@ bool touches(const QLineF& line, const QRectF& region) {
     return QRectF(line.p1(), line.p2()).normalized().adjusted(-2, -2, 2, 2).intersects(region);
 }
 
+// A dashed line along an axis, cut to the part near `region`: its start moves on by whole
+// dash periods, so every dash left keeps its place; the painter is clipped to the region.
+// Null when nothing of the line is left.
+std::optional<QLineF> nearRegion(const QLineF& line, const QRectF& region, qreal period) {
+    const bool horizontal = line.y1() == line.y2();
+    if ((!horizontal && line.x1() != line.x2()) || period <= 0) return line;
+    const qreal from = horizontal ? line.x1() : line.y1();
+    const qreal to = horizontal ? line.x2() : line.y2();
+    const qreal low = (horizontal ? region.left() : region.top()) - 2;
+    const qreal high = (horizontal ? region.right() : region.bottom()) + 2;
+    qreal start = from;
+    qreal end = to;
+    if (from <= to) {
+        if (low > from) start = from + std::floor((low - from) / period) * period;
+        end = std::min(to, high);
+        if (start >= end && from != to) return std::nullopt;
+    } else {
+        if (high < from) start = from - std::floor((from - high) / period) * period;
+        end = std::max(to, low);
+        if (start <= end) return std::nullopt;
+    }
+    return horizontal ? QLineF(start, line.y1(), end, line.y2()) : QLineF(line.x1(), start, line.x2(), end);
+}
+
 }  // namespace
 
 void PaneDrawing::paint(ChartPainter& painter, const QRectF& region) const {
@@ -72,7 +101,11 @@ void PaneDrawing::paint(ChartPainter& painter, const QRectF& region) const {
             if (op.dash.isEmpty()) {
                 painter.strokeLines(lines, op.color, op.width);
             } else {
-                for (const QLineF& line : lines) painter.strokeLine(line.p1(), line.p2(), op.color, op.width, op.dash);
+                const qreal period = std::accumulate(op.dash.begin(), op.dash.end(), qreal{0});
+                for (const QLineF& line : lines) {
+                    if (const std::optional<QLineF> part = nearRegion(line, region, period))
+                        painter.strokeLine(part->p1(), part->p2(), op.color, op.width, op.dash);
+                }
             }
             break;
         }
