@@ -1,8 +1,9 @@
-// The memory the K-line chart's three panes hold for a long history: the price pane, the
-// volume pane and the MACD pane take 500,000 bars (as a history of that length gives them),
-// and the heap bytes they hold afterwards, over the bars held, are the counter
-// bytes_per_bar (the bars, their columns and every line the panes computed from them).
-// The heap is counted by this program's own operator new and delete.
+// The memory the K-line chart's three panes hold for a long history of 500,000 bars, as
+// heap bytes per bar, counted by this program's own operator new and delete:
+//   bytes_per_bar        the bars themselves, held for all three panes (three panes that
+//                        compute nothing take the history);
+//   total_bytes_per_bar  everything the price, volume and MACD panes hold: the bars and
+//                        every line computed from them.
 #include "charts/panes/IndicatorPane.h"
 #include "charts/panes/PricePane.h"
 #include "charts/panes/SharedBarColumns.h"
@@ -11,6 +12,7 @@
 
 #include <malloc.h>
 
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -65,22 +67,36 @@ struct ChartPanes {
     PricePane price{shared};
     std::unique_ptr<IndicatorPane> volume = IndicatorPane::volumePane(shared);
     std::unique_ptr<IndicatorPane> indicator = IndicatorPane::forMenuTag(20, shared, price);
+    std::array<KLinePane*, 3> inOrder() { return {&price, indicator.get(), volume.get()}; }
 };
 
+// Three panes that draw only labels: what they hold is the bars.
+struct BarePanes {
+    SharedBarColumns shared;
+    std::array<std::unique_ptr<IndicatorPane>, 3> panes{IndicatorPane::mdiPane(shared), IndicatorPane::mdiPane(shared),
+                                                        IndicatorPane::mdiPane(shared)};
+    std::array<KLinePane*, 3> inOrder() { return {panes[0].get(), panes[1].get(), panes[2].get()}; }
+};
+
+template <class Panes>
+double heapPerBar(const std::vector<_tKLine>& history) {
+    const int64_t before = heapBytes.load();
+    auto panes = std::make_unique<Panes>();
+    for (KLinePane* pane : panes->inOrder()) pane->addData(history);
+    const int64_t held = heapBytes.load() - before;
+    benchmark::DoNotOptimize(panes->inOrder()[0]->dataNum());
+    return static_cast<double>(held) / static_cast<double>(history.size());
+}
+
 void BM_KLineMemory(benchmark::State& state) {
-    const auto count = static_cast<int32_t>(state.range(0));
-    const std::vector<_tKLine> history = bars(count);
-    double perBar = 0;
+    const std::vector<_tKLine> history = bars(static_cast<int32_t>(state.range(0)));
+    double bars = 0, total = 0;
     for (auto _ : state) {
-        const int64_t before = heapBytes.load();
-        auto panes = std::make_unique<ChartPanes>();
-        for (KLinePane* pane : {static_cast<KLinePane*>(&panes->price), static_cast<KLinePane*>(panes->indicator.get()),
-                                static_cast<KLinePane*>(panes->volume.get())})
-            pane->addData(history);
-        perBar = static_cast<double>(heapBytes.load() - before) / count;
-        benchmark::DoNotOptimize(panes->price.dataNum());
+        bars = heapPerBar<BarePanes>(history);
+        total = heapPerBar<ChartPanes>(history);
     }
-    state.counters["bytes_per_bar"] = perBar;
+    state.counters["bytes_per_bar"] = bars;
+    state.counters["total_bytes_per_bar"] = total;
 }
 BENCHMARK(BM_KLineMemory)->Arg(500000)->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <functional>
 
 namespace nuvela {
 namespace {
@@ -222,6 +223,65 @@ TEST(TickRows, TimesAreTheExchangeClockWhateverTheMachineZone) {
 TEST(TickRows, RowsThatFitTheHeight) {
     EXPECT_EQ(TickRows::rowsFitting(10 + 21 * 11, 18), 10);
     EXPECT_EQ(TickRows::rowsFitting(30, 18), -1);  // too low for a row: the title row alone
+}
+
+}  // namespace
+}  // namespace nuvela
+
+namespace nuvela {
+namespace {
+
+void expectSameRows(const std::vector<TickRow>& cached, const std::vector<TickRow>& built) {
+    ASSERT_EQ(cached.size(), built.size());
+    for (std::size_t n = 0; n < built.size(); ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(cached[n].time, built[n].time);
+        EXPECT_EQ(cached[n].timeText, built[n].timeText);
+        EXPECT_EQ(cached[n].priceText, built[n].priceText);
+        EXPECT_EQ(cached[n].priceTone, built[n].priceTone);
+        EXPECT_EQ(cached[n].volume, built[n].volume);
+        EXPECT_EQ(cached[n].opened, built[n].opened);
+        EXPECT_EQ(cached[n].closed, built[n].closed);
+        EXPECT_EQ(cached[n].natureText, built[n].natureText);
+    }
+}
+
+// The cache gives the rows a fresh build gives, whatever happened to the day, and makes
+// only the rows it did not have: one per pushed deal.
+TEST(TickRowCache, APushMakesOneRowAndEveryChangeOfTheDayGivesTheRowsOfAFreshBuild) {
+    DayTickList day;
+    std::vector<_tAcceptDailyHQ> records{referenceRecord(5000, 900)};
+    for (int n = 1; n <= 12; ++n) records.push_back(deal(n, 10 * n, 900 + n % 4, 5000 + n % 5));
+    day.load(records, 0);
+    TickRowCache cache;
+    TickRowContext context{2, 5000, 0};
+    expectSameRows(cache.build(day, 5, context), TickRows::build(day, 5, context));
+    EXPECT_EQ(cache.rowsMade(), 5u);
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::size_t rowsMade;  // rows the cache has to make for the step
+    };
+    int rows = 5;
+    const Step steps[] = {
+        {"a pushed deal", [&] { day.append(deal(20, 200, 905, 5003)); }, 1},
+        {"a push without volume", [&] { day.append(deal(21, 200, 906, 5004)); }, 0},
+        {"another pushed deal", [&] { day.append(deal(22, 230, 902, 4990)); }, 1},
+        {"a taller table", [&] { rows = 8; }, 3},
+        {"a shorter table", [&] { rows = 3; }, 0},
+        {"the whole day fits", [&] { rows = 40; }, 11},
+        {"a new previous close", [&] { context.referencePrice = 5002; }, 14},
+        {"the day loaded again", [&] { day.load(records, 0); }, 0},
+        {"a deal of the day changed", [&] { records[5].newPrice = 4000; day.load(records, 0); }, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const std::size_t before = cache.rowsMade();
+        expectSameRows(cache.build(day, rows, context), TickRows::build(day, rows, context));
+        EXPECT_EQ(cache.rowsMade() - before, step.rowsMade);
+    }
 }
 
 }  // namespace
