@@ -8,6 +8,7 @@
 #include "quote/Vesk3Event.h"
 #include "quote/messages/TDateTime.h"
 #include "quote/session/ClientSlot.h"
+#include "quote/session/GuiDeliveryQueue.h"
 #include "quote/session/GuiEventDispatcher.h"
 #include "quote/session/SessionPrototypes.h"
 
@@ -25,8 +26,9 @@ std::shared_ptr<NetClient> NetClient::create() {
 
 NetClient::NetClient()
     : mDispatcher(std::make_shared<GuiEventDispatcher>()),
-      mFutures(std::make_unique<ClientSlot>(ConnectionRole::Futures, mDispatcher)),
-      mStock(std::make_unique<ClientSlot>(ConnectionRole::Stock, mDispatcher)) {}
+      mDelivery(std::make_shared<GuiDeliveryQueue>()),
+      mFutures(std::make_unique<ClientSlot>(ConnectionRole::Futures, mDispatcher, mDelivery)),
+      mStock(std::make_unique<ClientSlot>(ConnectionRole::Stock, mDispatcher, mDelivery)) {}
 
 NetClient::~NetClient() = default;
 
@@ -91,7 +93,7 @@ void NetClient::onEvent(std::shared_ptr<Vesk3Event> event) {
     if (const auto* sync = dynamic_cast<const TQuoteSyncTime*>(request.get())) {
         if (const auto days = sync->_time()) APData::setNowDateTime(TDateTime(*days).getNSDate());
     }
-    MainThread::post([dispatcher = mDispatcher, event = std::move(event)] { dispatcher->deliver(event); });
+    mDelivery->post([dispatcher = mDispatcher, event = std::move(event)] { dispatcher->deliver(event); });
 }
 
 }  // namespace nuvela
