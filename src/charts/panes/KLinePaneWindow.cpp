@@ -56,12 +56,6 @@ void KLinePaneWindow::setFirstIndex(int32_t delta) {
     first_ = std::clamp(first_ + delta, 0, std::max(0, dataNum() - 1));
 }
 
-int32_t KLinePaneWindow::visibleBegin() const { return std::clamp(first_, 0, dataNum()); }
-
-int32_t KLinePaneWindow::visibleEnd() const {
-    return std::min(dataNum(), visibleBegin() + perScreen_);
-}
-
 int32_t KLinePaneWindow::slotLeft(int32_t index) const {
     return barSlotLeft(cx_, perScreen_, visibleEnd(), index);
 }

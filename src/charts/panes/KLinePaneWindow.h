@@ -11,6 +11,7 @@
 
 #include <QSizeF>
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -34,12 +35,12 @@ public:
     void changeLineNum(int32_t step) override;
     void setFirstIndex(int32_t delta) override;
     int32_t firstLineIndex() const override { return first_; }
-    int32_t dataNum() const override { return static_cast<int32_t>(records().size()); }
+    int32_t dataNum() const override { return std::min(held_, columns_.size()); }
 
     int32_t barsPerScreen() const { return perScreen_; }
     // The visible bars are [visibleBegin, visibleEnd).
-    int32_t visibleBegin() const;
-    int32_t visibleEnd() const;
+    int32_t visibleBegin() const { return std::clamp(first_, 0, dataNum()); }
+    int32_t visibleEnd() const { return std::min(dataNum(), visibleBegin() + perScreen_); }
     std::span<const IndicatorBar> records() const { return columns_.bars(held_); }
 
     // Pixels per bar for the view size of the last preparation.

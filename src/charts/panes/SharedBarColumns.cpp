@@ -50,9 +50,6 @@ void SharedBarColumns::replaceLast(int32_t held, const _tKLine& bar) {
     if (!sameBar(last, bar)) last = toIndicatorBar(bar);
 }
 
-std::span<const IndicatorBar> SharedBarColumns::bars(int32_t held) const {
-    return std::span(bars_).first(static_cast<std::size_t>(std::clamp(held, 0, size())));
-}
 
 bool SharedBarColumns::columnsMatch(std::span<const IndicatorBar> bars) const {
     const auto n = static_cast<int32_t>(bars.size());

@@ -8,6 +8,7 @@
 #include "indicators/compute/IndicatorBar.h"
 #include "quote/messages/TKLine.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -27,8 +28,10 @@ public:
     // A pane that holds the first `held` bars (at least one) replaces the last of them.
     void replaceLast(int32_t held, const _tKLine& bar);
 
-    // The first `held` bars, as far as they are still here.
-    std::span<const IndicatorBar> bars(int32_t held) const;
+    // The first `held` bars, as far as they are still here (panes ask for them per bar).
+    std::span<const IndicatorBar> bars(int32_t held) const {
+        return std::span(bars_).first(static_cast<std::size_t>(std::clamp(held, 0, size())));
+    }
     int32_t size() const { return static_cast<int32_t>(bars_.size()); }
 
     // Brings the columns to the first `held` bars; `from` is the first bar that may have
