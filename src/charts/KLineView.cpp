@@ -26,7 +26,6 @@ namespace nuvela {
 
 namespace {
 
-constexpr qreal kPlotLeft = 60;
 constexpr int32_t kWheelStep = 120;  // angle-delta units of one wheel notch
 
 std::optional<KLineProduct> productOf(const ProductPtr& product) {

@@ -56,10 +56,6 @@ void KLinePaneWindow::setFirstIndex(int32_t delta) {
     first_ = std::clamp(first_ + delta, 0, std::max(0, dataNum() - 1));
 }
 
-int32_t KLinePaneWindow::slotLeft(int32_t index) const {
-    return barSlotLeft(cx_, perScreen_, visibleEnd(), index);
-}
-
 int32_t KLinePaneWindow::barAt(qreal x) const {
     if (cx_ <= 0.0f || visibleEnd() <= visibleBegin()) return -1;
     const int32_t end = visibleEnd();

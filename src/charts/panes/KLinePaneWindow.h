@@ -7,6 +7,7 @@
 #include "charts/kline/KLinePane.h"
 #include "charts/panes/PaneDrawing.h"
 #include "charts/panes/SharedBarColumns.h"
+#include "indicators/compute/PaneGeometry.h"
 #include "indicators/compute/IndicatorBar.h"
 
 #include <QSizeF>
@@ -46,7 +47,7 @@ public:
     // Pixels per bar for the view size of the last preparation.
     float cxPerLine() const { return cx_; }
     // Left edge of the slot of bar i in the current window.
-    int32_t slotLeft(int32_t index) const;
+    int32_t slotLeft(int32_t index) const { return barSlotLeft(cx_, perScreen_, visibleEnd(), index); }
     // The bar whose slot holds x, or -1 when x lies left of the oldest or right of the
     // newest bar of the window.
     int32_t barAt(qreal x) const;
