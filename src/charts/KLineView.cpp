@@ -116,6 +116,10 @@ void KLineView::onEvent(std::shared_ptr<Vesk3Event> event) {
     refreshChangedPanes();
 }
 
+bool KLineView::pushesPending() const { return refresh_->pending(); }
+
+int KLineView::pushRefreshes() const { return refresh_->runs(); }
+
 bool KLineView::panesChanged() const {
     const std::array<const KLinePaneWindow*, 3> panes{&price_, volume_.get(), indicator_.get()};
     for (std::size_t n = 0; n < panes.size(); ++n) {

@@ -89,6 +89,9 @@ public:
 
     // Prepares every pane for the current size (after a data, zoom or scroll step).
     void preparePanes();
+    // Pushes applied that are drawn once the frame is over, and how often pushes were drawn.
+    bool pushesPending() const;
+    int pushRefreshes() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
