@@ -34,5 +34,7 @@ for _ in $(seq 1 200); do
 done
 grep -q '^READY' "$SIM_LOG" || { echo "nuvela-sim is not ready" >&2; cat "$SIM_LOG" >&2; exit 1; }
 grep '^READY' "$SIM_LOG"
+# With every market closed (a night, a weekend) the simulator replays the latest session.
+grep '^nuvela-sim: market closed' "$SIM_LOG" || true
 
 "$BUILD/bin/nuvela"

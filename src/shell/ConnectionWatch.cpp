@@ -1,6 +1,10 @@
 #include "shell/ConnectionWatch.h"
 
+#include "quote/session/LastPushTime.h"
+
 namespace nuvela {
+
+ConnectionWatch::ConnectionWatch() : ConnectionWatch(&LastPushTime::exchangeNowWireSeconds) {}
 
 ConnectionWatch::ConnectionWatch(Clock clock) : mClock(std::move(clock)) {}
 
@@ -9,7 +13,7 @@ void ConnectionWatch::onConnectionState(const ConnectionStateEvent& event) {
     switch (event.state) {
         case ConnectionState::Reconnecting:
             // Failed logons that follow keep the moment the prices first froze.
-            changed = mDownSince.try_emplace(event.role, lostAt(event)).second;
+            changed = mDownSince.try_emplace(event.role, frozenAt(event)).second;
             break;
         case ConnectionState::Connected: changed = mDownSince.erase(event.role) > 0; break;
         case ConnectionState::Ended:
@@ -19,13 +23,11 @@ void ConnectionWatch::onConnectionState(const ConnectionStateEvent& event) {
     if (changed && mChanged) mChanged();
 }
 
-QDateTime ConnectionWatch::lostAt(const ConnectionStateEvent& event) const {
-    if (event.at == std::chrono::system_clock::time_point{}) return mClock();
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(event.at.time_since_epoch()).count();
-    return QDateTime::fromMSecsSinceEpoch(ms);
+int64_t ConnectionWatch::frozenAt(const ConnectionStateEvent& event) const {
+    return event.pricesFrozenAt > 0 ? event.pricesFrozenAt : mClock();
 }
 
-std::optional<QDateTime> ConnectionWatch::downSince(ConnectionRole role) const {
+std::optional<int64_t> ConnectionWatch::downSince(ConnectionRole role) const {
     const auto it = mDownSince.find(role);
     if (it == mDownSince.end()) return std::nullopt;
     return it->second;

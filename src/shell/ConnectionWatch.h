@@ -3,10 +3,13 @@
 // connection is down from its unplanned end until the next good logon. Fed with the
 // connection front's state events on the GUI thread; tells its owner of every change so
 // the warning on screen follows at once.
+//
+// "Since when" is exchange time (wire seconds): the time of the last push received on the
+// lost connection, as the event tells it; an event that tells none (made by hand) takes
+// the clock's (by default the exchange's time as best known: LastPushTime).
 #include "quote/session/ConnectionState.h"
 
-#include <QDateTime>
-
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -15,24 +18,24 @@ namespace nuvela {
 
 class ConnectionWatch : public ConnectionStateListener {
 public:
-    using Clock = std::function<QDateTime()>;  // for events that carry no time
+    using Clock = std::function<int64_t()>;  // wire seconds, for events that carry no time
 
-    explicit ConnectionWatch(Clock clock = &QDateTime::currentDateTime);
+    ConnectionWatch();
+    explicit ConnectionWatch(Clock clock);
 
     void setChangedHandler(std::function<void()> handler) { mChanged = std::move(handler); }
     void onConnectionState(const ConnectionStateEvent& event) override;
 
     bool anyDown() const { return !mDownSince.empty(); }
-    // When the connection was lost (its prices froze); none while it is up.
-    std::optional<QDateTime> downSince(ConnectionRole role) const;
+    // When the connection's prices froze (wire seconds); none while it is up.
+    std::optional<int64_t> downSince(ConnectionRole role) const;
 
 private:
-    // When the event says the connection was lost; the clock's now when it does not say.
-    QDateTime lostAt(const ConnectionStateEvent& event) const;
+    int64_t frozenAt(const ConnectionStateEvent& event) const;
 
     Clock mClock;
     std::function<void()> mChanged;
-    std::map<ConnectionRole, QDateTime> mDownSince;
+    std::map<ConnectionRole, int64_t> mDownSince;
 };
 
 }  // namespace nuvela

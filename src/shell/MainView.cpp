@@ -1,6 +1,7 @@
 #include "shell/MainView.h"
 
 #include "foundation/APKLineEx.h"
+#include "foundation/APUtils.h"
 #include "foundation/catalogue/APData.h"
 #include "platform/MainThread.h"
 #include "platform/StringsTable.h"
@@ -203,14 +204,18 @@ void MainView::setupConnectionWarning() {
     NetClient::getInstance().addListener(&mConnections);
 }
 
-// One notice per lost connection, futures first: what is down and when its prices froze.
+// One notice per lost connection, futures first: what is down and when its prices froze,
+// in exchange time whatever the machine's zone.
 void MainView::showConnectionState() {
     QStringList notices;
     const QString frozen = text("pricesFrozenAt");
     for (const auto& [role, key] : {std::pair{ConnectionRole::Futures, "futuresLinkDown"},
                                     std::pair{ConnectionRole::Stock, "stockLinkDown"}}) {
-        if (const auto since = mConnections.downSince(role))
-            notices << frozen.arg(text(key), since->toString(QStringLiteral("HH:mm:ss")));
+        if (const auto since = mConnections.downSince(role)) {
+            const QString time = QString::fromStdString(APUtils::timeIntervalSince1900ToDateTimeString(
+                1, static_cast<double>(*since), APUtils::kReferenceZoneHours, "HH:mm:ss"));
+            notices << frozen.arg(text(key), time);
+        }
     }
     mConnectionWarning->setText(notices.join(QStringLiteral("　")));
     mConnectionWarning->setToolTip(mConnectionWarning->text());

@@ -10,7 +10,9 @@
 // resumed with SIGCONT): the login window while logging in (<folder>/login-busy.png), and
 // the main window after its futures connection was cut, with the warning in the title bar
 // (<folder>/connection-lost.png); it then waits for the warning to go with the next
-// logon. With NUVELA_SHOTS_REFUSED=1 it only presses the login button of a bundle whose
+// logon. With NUVELA_SHOTS_KILL_SIM=1 as well, it ends the simulator instead and
+// photographs the warning for both connections (<folder>/connection-killed.png).
+// With NUVELA_SHOTS_REFUSED=1 it only presses the login button of a bundle whose
 // boot server refuses connections and photographs the failure (<folder>/login-refused.png).
 #include "ProbeSession.h"
 #include "platform/StringsTable.h"
@@ -101,6 +103,28 @@ void photographLostConnection(QWidget& main) {
     });
 }
 
+// Ends the simulator: both long connections are lost and no logon can follow. The title
+// bar names both, each with the exchange time its prices froze (connection-killed.png).
+void photographKilledSimulator(QWidget& main) {
+    auto* view = main.findChild<nuvela::MainView*>();
+    if (!view || ::kill(simulatorPid(), SIGTERM) != 0) {
+        std::printf("no simulator to end\n");
+        QCoreApplication::exit(1);
+        return;
+    }
+    nuvela::APLabel* warning = view->connectionWarning();
+    const QString stockDown = QString::fromStdString(nuvela::StringsTable::localized("stockLinkDown"));
+    whenReady("both connections' warnings", [warning, stockDown] { return warning->isVisible() && warning->text().contains(stockDown); },
+              [&main, warning] {
+                  QTimer::singleShot(500, [&main, warning] {
+                      main.repaint();
+                      saveWindow(main, "connection-killed.png");
+                      std::printf("warning: %s\n", qPrintable(warning->text()));
+                      QCoreApplication::exit(warning->text().isEmpty() ? 1 : 0);
+                  });
+              });
+}
+
 void photographRefusedLogin(nuvela::LoginView* login, QWidget& loginWindow) {
     const QString failed = QString::fromStdString(nuvela::StringsTable::localized("loginFailedTip"));
     whenReady("a usable login form", [login] { return login->loginButton()->isEnabled(); }, [=, &loginWindow] {
@@ -144,7 +168,9 @@ int main(int argc, char** argv) {
             whenVisible(QStringLiteral("MainWindow"), 1500, [](QWidget& main) {
                 saveWindow(main, "main.png");
                 whenPriceTableFlashes(main, [&main] {
-                    if (simulatorPid() > 0) {
+                    if (simulatorPid() > 0 && std::getenv("NUVELA_SHOTS_KILL_SIM") != nullptr) {
+                        photographKilledSimulator(main);
+                    } else if (simulatorPid() > 0) {
                         photographLostConnection(main);
                     } else {
                         QCoreApplication::exit(0);

@@ -40,6 +40,8 @@ std::string SimOptions::usage() {
            "Serves a moving sample market on 127.0.0.1 (a port of 0 is chosen by the kernel) and prints\n"
            "READY boot=<port> futures=<port> stock=<port> news=<port> http=<port> trade-return=<port>\n"
            "brokers=<type>/<protocol>:<port>,... once it listens.\n"
+           "Without --start the market starts at the wall clock; when every product is closed then, it\n"
+           "replays the latest session instead and says so on stderr.\n"
            "SIGINT or SIGTERM stops it.\n";
 }
 

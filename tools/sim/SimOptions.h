@@ -12,7 +12,9 @@
 //   --speed X       the market clock runs X times as fast as real time (0 stands still)
 //   --seed N        the seed of the whole market (same seed, same start: same market)
 //   --start TIME    the market time to start from, "yyyy-MM-dd HH:mm[:ss]" at the
-//                   exchange (UTC+8); default: now
+//                   exchange (UTC+8); default: now, or, when every product is closed
+//                   now, a few minutes into the latest stretch in which the most products
+//                   traded (said in one line on stderr)
 //   --ports-file P  also write the READY line to the file P (atomically)
 //   --resources DIR the bundle folder to read (default: the usual search)
 //   --announce-update DATE

@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "sim/BootService.h"
 #include "sim/BrokerService.h"
+#include "sim/ClosedMarketReplay.h"
 #include "sim/NewsDesk.h"
 #include "sim/NewsService.h"
 #include "sim/PortRelay.h"
@@ -22,6 +23,14 @@ constexpr int kStepsPerClockPush = 40;  // every ten seconds
 constexpr int kTradeReturnPort = 2002;
 constexpr int64_t kSecondsFrom1900To1970 = 2208988800LL;
 
+std::vector<const TradingSessions*> sessionsOf(const SimCatalogue& catalogue) {
+    std::vector<const TradingSessions*> sessions;
+    for (const auto* products : {&catalogue.futures(), &catalogue.stocks()}) {
+        for (const ProductDefinition& product : *products) sessions.push_back(&product.sessions);
+    }
+    return sessions;
+}
+
 }  // namespace
 
 Simulator::Simulator(SimOptions options) : options_(std::move(options)) {}
@@ -32,10 +41,16 @@ bool Simulator::start(std::string& error) {
     if (!options_.resources.empty()) Bundle::setResourceDirectory(options_.resources);
     const SeededHash hash(options_.seed);
     std::string reason;
-    const int64_t startMs = options_.startMs.value_or(MarketClock::wallNowMs());
+    int64_t startMs = options_.startMs.value_or(MarketClock::wallNowMs());
     // The contracts listed are those of the simulated month, not of the bundle's.
-    const auto catalogue =
-        SimCatalogue::loadBundle(ReferencePrices::embedded(), hash, reason, ContractMonths::ofWireMs(startMs));
+    auto catalogue = SimCatalogue::loadBundle(ReferencePrices::embedded(), hash, reason, ContractMonths::ofWireMs(startMs));
+    if (catalogue && !options_.startMs) {
+        if (const auto replay = ClosedMarketReplay::choose(sessionsOf(*catalogue), startMs)) {
+            startNote_ = ClosedMarketReplay::describe(*replay, startMs);
+            startMs = replay->startMs;
+            catalogue = SimCatalogue::loadBundle(ReferencePrices::embedded(), hash, reason, ContractMonths::ofWireMs(startMs));
+        }
+    }
     if (!catalogue) {
         error = reason;
         return false;

@@ -3,7 +3,8 @@
 // a futures and a stock quote server, the news server, the HTTP server, and the broker
 // gateways of every broker type with the trade-return push, all on 127.0.0.1, driven by
 // one feed thread that steps the market clock four times a second (and fills the brokers'
-// resting orders at the new prices).
+// resting orders at the new prices). Without an asked start the clock starts at the wall
+// clock, or, when every product is closed then, at a past session (ClosedMarketReplay).
 //
 // Servers that must listen on a fixed port listen on a kernel-chosen one behind a
 // PortRelay; with port 0 a server is reached directly. The boot server's list names the
@@ -42,6 +43,9 @@ public:
     // Stops the feed and every server, joining all their threads. Idempotent.
     void stop();
     SimPorts ports() const { return ports_; }
+    // What the console is told about the start: empty at the wall clock or the asked
+    // start, one line when the market was closed and a past session is played again.
+    const std::string& startNote() const { return startNote_; }
 
 private:
     bool startServers(const BundleSettings& settings, std::string& error);
@@ -66,6 +70,7 @@ private:
     std::unique_ptr<PeriodicTask> feed_;
     int steps_ = 0;
     SimPorts ports_;
+    std::string startNote_;
 };
 
 }  // namespace nuvela

@@ -46,6 +46,8 @@ int main(int argc, char** argv) {
         std::cerr << "nuvela-sim: " << error << "\n";
         return 1;
     }
+    // On stderr: the first line on stdout is the READY line that starters wait for.
+    if (!simulator.startNote().empty()) std::cerr << "nuvela-sim: " << simulator.startNote() << std::endl;
     const std::string ready = simulator.ports().readyLine();
     if (!options->portsFile.empty() && !writeFileAtomically(options->portsFile, ready + "\n")) {
         std::cerr << "nuvela-sim: cannot write " << options->portsFile << "\n";

@@ -84,6 +84,7 @@ void KLineData::forgetHistory() {
     composed_.clear();
     historyStarted_ = false;
     waitForUserMove_ = false;
+    userMoved_ = false;
     reqBegin_ = -1;
     reqEnd_ = kFirstPageBars;
 }
@@ -185,7 +186,7 @@ void KLineData::takePage(const Outstanding& asked, const TQuoteHisV3& reply) {
     } else {
         changed = store_.prepend(page) > 0;
         // The end of paging also shows the oldest bucket that was held back.
-        if (changed || (wasOpen && !pagingOpen_ && store_.firstShown(true) > 0)) rebuild(true);
+        if (changed || (wasOpen && !pagingOpen_ && store_.firstShown(true) > 0)) rebuild(userMoved_);
     }
     if (changed) maybeRequestOlder(Trigger::DataChange);
 }
@@ -273,6 +274,7 @@ void KLineData::rebuild(bool keepFirstVisible) {
 }
 
 void KLineData::zoom(int32_t step) {
+    userMoved_ = true;
     for (KLinePane* pane : {panes_.indicator, panes_.price, panes_.volume}) {
         if (pane) pane->changeLineNum(step);
     }
@@ -280,6 +282,7 @@ void KLineData::zoom(int32_t step) {
 }
 
 void KLineData::scroll(int32_t direction) {
+    userMoved_ = true;
     if (panes_.price) {
         const int32_t first = panes_.price->firstLineIndex();
         if (direction >= 1 && first < panes_.price->dataNum() - 4) scrollPanes(1);

@@ -10,8 +10,10 @@
 //  - Replies: only the answer to the one outstanding request, for the product, the kind and
 //    the history (epoch) it was asked for, is taken. A failed page is asked again on the
 //    next scroll or zoom, never in a loop.
-//  - The store keeps the base bars; the panes get them composed to the period. After an
-//    older page lands the panes are rebuilt and keep the same first visible bar (by time).
+//  - The store keeps the base bars; the panes get them composed to the period. Until the
+//    user scrolls or zooms, older pages follow the first one until the window is full (or
+//    history ends) and the panes show the newest bars filling the window; once the user
+//    moved the window, a page that lands keeps the same first visible bar (by time).
 //  - Pushes: the chart keeps its own quote (the last quote and the push's fields) from its
 //    first snapshot on, and moves the newest bar with each push (LiveBar).
 //  - Every data change, zoom step and scroll step goes to the three panes in one order:
@@ -153,6 +155,7 @@ private:
     bool historyStarted_ = false;   // the first page of this history has landed
     bool pagingOpen_ = false;
     bool waitForUserMove_ = false;  // a failed request is asked again on scroll or zoom only
+    bool userMoved_ = false;        // the user scrolled or zoomed since this history began
     int32_t reqBegin_ = -1;
     int32_t reqEnd_ = kFirstPageBars;
 

@@ -25,6 +25,7 @@ void ClientSlot::setClient(std::shared_ptr<Vesk3Client> client) {
         mPolicy.reset();
     }
     mBook.clear();
+    mLastPush.clear();
     mClient.store(client);
     // After the states the previous client's policy posted: the new client starts up.
     mDelivery->post([dispatcher = mDispatcher, role = mRole] { dispatcher->forgetState(role); });
@@ -45,7 +46,9 @@ bool ClientSlot::sendRequest(std::shared_ptr<Vesk3Request> request, ResendBook::
 }
 
 void ClientSlot::connectionStateChanged(const ConnectionStateEvent& event) {
-    mDelivery->post([dispatcher = mDispatcher, event] { dispatcher->deliverState(event); });
+    ConnectionStateEvent told = event;
+    told.pricesFrozenAt = mLastPush.pricesFrozenAt();
+    mDelivery->post([dispatcher = mDispatcher, told] { dispatcher->deliverState(told); });
 }
 
 void ClientSlot::connectionLost(const std::vector<int32_t>& subscribedCodes) { mBook.addSubscribed(subscribedCodes); }

@@ -8,6 +8,7 @@
 // is shut down.
 #include "quote/SharedRef.h"
 #include "quote/session/ConnectionState.h"
+#include "quote/session/LastPushTime.h"
 #include "quote/session/ReconnectionPolicy.h"
 #include "quote/session/ResendBook.h"
 
@@ -38,6 +39,9 @@ public:
     bool sendRequest(std::shared_ptr<Vesk3Request> request, ResendBook::PageKey page);
     void forgetPage(ResendBook::PageKey page) { mBook.forgetPage(page); }
     std::vector<int32_t> subscribedCodes() const { return mBook.subscribedCodes(); }
+    // Worker threads: a message received on the held client's connection (pushes give the
+    // time its prices froze if it is lost).
+    void noteReceived(const Vesk3Request& message) { mLastPush.note(message); }
 
 private:
     void connectionStateChanged(const ConnectionStateEvent& event) override;
@@ -51,6 +55,7 @@ private:
     SharedRef<Vesk3Client> mClient;
     std::shared_ptr<ReconnectionPolicy> mPolicy;  // under mSetMutex
     ResendBook mBook;
+    LastPushTime mLastPush;  // of the held client
 };
 
 }  // namespace nuvela

@@ -21,6 +21,9 @@ struct ConnectionStateEvent {
     int attempts = 0;
     // When the state was reached (the wall clock; unset in events made by hand).
     std::chrono::system_clock::time_point at{};
+    // When the connection's prices froze, as exchange time (wire seconds): the time of the
+    // last push received on it, or the server clock when none was; 0 in events made by hand.
+    int64_t pricesFrozenAt = 0;
 };
 
 // Receives connection-state events on the GUI thread.

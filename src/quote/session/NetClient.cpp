@@ -1,7 +1,6 @@
 #include "quote/session/NetClient.h"
 
 #include "foundation/catalogue/APData.h"
-#include "platform/MainThread.h"
 #include "quote/TQuoteSyncTime.h"
 #include "quote/Vesk3Client.h"
 #include "quote/Vesk3Context.h"
@@ -92,6 +91,12 @@ void NetClient::onEvent(std::shared_ptr<Vesk3Event> event) {
     const auto request = context ? context->getRequest() : nullptr;
     if (const auto* sync = dynamic_cast<const TQuoteSyncTime*>(request.get())) {
         if (const auto days = sync->_time()) APData::setNowDateTime(TDateTime(*days).getNSDate());
+    }
+    const auto client = context ? context->getClient() : nullptr;
+    if (request && client) {
+        for (ClientSlot* slot : {mFutures.get(), mStock.get()}) {
+            if (slot->client() == client) slot->noteReceived(*request);
+        }
     }
     mDelivery->post([dispatcher = mDispatcher, event = std::move(event)] { dispatcher->deliver(event); });
 }

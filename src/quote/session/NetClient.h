@@ -3,9 +3,11 @@
 // the screens.
 //
 // It is the listener that pages install on those clients. Its onEvent runs on the
-// engines' worker threads and does only two things there: it stores the server clock from
-// time-sync answers (opcode 120; pushed clocks, opcode 119, do not set it), and it posts
-// the event, held by shared_ptr, to the GUI thread through MainThread::post. On the GUI
+// engines' worker threads and does only this there: it stores the server clock from
+// time-sync answers (opcode 120; pushed clocks, opcode 119, do not set it), notes the
+// time of each push on the client it came from (when its prices froze, should it be
+// lost), and it posts the event, held by shared_ptr, to the GUI thread through
+// MainThread::post. On the GUI
 // thread the dispatcher hands it to the page on screen (ViewDispatchTarget) and to nobody
 // else. Events keep their order and are handled one at a time.
 //

@@ -184,5 +184,66 @@ TEST_F(KLinePagingServerTest, PrependedPagesLeaveEveryComposedBarShownUnchanged)
     EXPECT_EQ(panes.indicator.bars(), data.bars());
 }
 
+// A chart just opened on a composed period fills its window with the newest bars: older
+// pages follow the first one on their own until the window is full (with the bars kept
+// ahead of it) or history ends. The window keeps showing the newest bars until the user
+// moves it; after that, a page that lands keeps the first visible bar.
+TEST_F(KLinePagingServerTest, AComposedPeriodOpensWithTheWindowFullOfTheNewestBars) {
+    struct Case {
+        const char* name;
+        KLinePeriod period;
+        std::size_t baseBars;
+        int64_t step;  // seconds between base bars
+        bool fills;    // history holds more than a window
+    };
+    const Case cases[] = {
+        {"15 minutes", kFifteenMinutes, 1500, 300, true},
+        {"hours", {3, 12, 18}, 3000, 300, true},
+        {"weeks", {4, 5, 22}, 1200, 86400, true},
+        {"15 minutes, short history", kFifteenMinutes, 150, 300, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto all = series(c.baseBars, wire(2026, 1, 5, 9, 5), c.step);
+        market->setHistory(kCopper, c.period.hisKind, HistorySeries(all));
+        const std::size_t askedBefore = sender.asked.size();
+        data.periodChanged(c.period, product(kCopper));
+        ASSERT_TRUE(settle());  // the first page and every page that followed it
+        EXPECT_GT(sender.asked.size() - askedBefore, 1u) << "older pages without a scroll";
+
+        const BarComposer composer(BarBucketRule::forPeriod(c.period.periodType), BarComposer::BarTime::FirstMember);
+        const auto composed = composer.compose(all);
+        const auto& shown = data.bars();
+        ASSERT_FALSE(shown.empty());
+        ASSERT_LE(shown.size(), composed.size());
+        EXPECT_EQ(shown, std::vector<_tKLine>(composed.end() - static_cast<std::ptrdiff_t>(shown.size()), composed.end()));
+        const int32_t perScreen = panes.price.perScreen();
+        if (c.fills) {
+            EXPECT_GE(panes.price.firstLineIndex(), KLineData::kPageAheadBars) << "full, with bars to scroll to";
+            EXPECT_EQ(panes.price.visible().size(), static_cast<std::size_t>(perScreen));
+        } else {
+            EXPECT_FALSE(data.pagingOpen()) << "history ended";
+            EXPECT_EQ(shown, composed);
+            EXPECT_EQ(panes.price.firstLineIndex(), 0);
+        }
+        for (const auto* pane : {&panes.price, &panes.volume, &panes.indicator}) {
+            ASSERT_FALSE(pane->visible().empty());
+            EXPECT_EQ(pane->visible().back(), shown.back()) << "the newest bar is the last one shown";
+            EXPECT_EQ(pane->firstLineIndex(), panes.price.firstLineIndex());
+        }
+    }
+
+    // Moved by the user, the window stays on its bars while the next page lands.
+    const auto all = series(1500, wire(2026, 1, 5, 9, 5), 300);
+    market->setHistory(kCopper, 3, HistorySeries(all));
+    data.periodChanged(kFifteenMinutes, product(kCopper));
+    ASSERT_TRUE(settle());
+    for (int i = 0; i < 1000 && !data.busy(); ++i) data.scroll(-1);
+    ASSERT_TRUE(data.busy());
+    const int64_t firstShown = panes.price.visible().front().time;
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(panes.price.visible().front().time, firstShown);
+}
+
 }  // namespace
 }  // namespace nuvela

@@ -6,7 +6,9 @@
 #include "quote/Vesk3Client.h"
 #include "quote/messages/TQuoteReqPriceTable.h"
 #include "quote/messages/TQuoteSetCodeV3.h"
+#include "quote/messages/QuoteFieldId.h"
 #include "quote/messages/TQuoteUserLogoutV3.h"
+#include "quote/session/LastPushTime.h"
 #include "support/FrameBuilder.h"
 #include "support/FrameReader.h"
 
@@ -123,6 +125,44 @@ TEST_F(ReconnectionTest, ALostStockConnectionLogsOnDirectlyToItsOwnServer) {
     EXPECT_EQ(codeListsOn(stock, 209, secondConnection), (std::vector<std::vector<int32_t>>{{600}}));
     EXPECT_EQ(boot.connectionCount(), 0);
     ASSERT_TRUE(runUntil([&] { return states.has(ConnectionRole::Stock, ConnectionState::Connected); }));
+}
+
+// A lost connection tells when its prices froze in exchange time: the futures connection
+// the time of its last push, the stock connection, which took no push, the server clock's
+// last report (its time-sync answers).
+TEST_F(ReconnectionTest, ALostConnectionTellsTheExchangeTimeOfItsLastPush) {
+    const double serverDays = 46367.0 + 7.0 / 24.0;  // 2026-12-11 07:00 UTC: 15:00 at the exchange
+    futuresMarket->setClock(serverDays);
+    stockMarket->setClock(serverDays);
+    views.shown = &page;
+    const auto futuresClient = frontFutures();
+    const auto stockClient = frontStock();
+    ASSERT_TRUE(futuresClient && stockClient);
+    auto subscription = std::make_shared<TQuoteSetCodeV3>();
+    subscription->addCode(5);
+    ASSERT_TRUE(front->sendRequest(0, subscription, &page));
+    ASSERT_TRUE(futuresMarket->waitForSubscriptions({5}));
+    ASSERT_TRUE(runUntil([&] { return LastPushTime::serverClockWireSeconds() % 86400 == 15 * 3600; }));
+    const int64_t serverClock = LastPushTime::serverClockWireSeconds();
+    futuresMarket->pushChanges(14, 59, 58, {TSingleHQV3(5, QuoteFieldId::kLast, 12345)});
+    ASSERT_TRUE(runUntil([&] { return !page.seen("push").empty(); }));
+
+    futuresDesk->setReply(LogonReply::refuse(5));
+    stockDesk->setReply(LogonReply::refuse(5));
+    futures.closeConnection(lastLogonConnection(*futuresDesk));
+    stock.closeConnection(lastLogonConnection(*stockDesk));
+    ASSERT_TRUE(runUntil([&] {
+        return states.has(ConnectionRole::Futures, ConnectionState::Reconnecting) &&
+               states.has(ConnectionRole::Stock, ConnectionState::Reconnecting);
+    }));
+    for (const ConnectionStateEvent& event : states.events) {
+        if (event.state != ConnectionState::Reconnecting) continue;
+        if (event.role == ConnectionRole::Futures) {
+            EXPECT_EQ(event.pricesFrozenAt, serverClock - 2) << "the push's 14:59:58 on the server's day";
+        } else {
+            EXPECT_EQ(event.pricesFrozenAt, serverClock) << "no push: the server clock";
+        }
+    }
 }
 
 // A window opened while a connection is down learns of the loss, and when it happened, as
