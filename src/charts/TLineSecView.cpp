@@ -16,6 +16,7 @@
 #include "quote/session/NetClient.h"
 #include "shell/kit/APProgressIndicator.h"
 #include "shell/kit/CocoaColor.h"
+#include "shell/kit/FrameCoalescer.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -41,6 +42,7 @@ QString localized(const char* key) { return QString::fromStdString(StringsTable:
 }  // namespace
 
 TLineSecView::TLineSecView(QWidget* parent) : QWidget(parent) {
+    mRepaint = new FrameCoalescer([this] { update(); }, this);
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     mDetailBox = new LeftDetView(LeftDetView::defaultFrame(), this);
@@ -129,7 +131,8 @@ void TLineSecView::onSnapshots(const std::vector<TCurrentHQ>& records) {
 void TLineSecView::dataChanged() {
     mSceneDirty = true;
     feedDetailBox();
-    update();
+    // A flood of pushes repaints the chart once a frame.
+    mRepaint->request();
 }
 
 void TLineSecView::windowMoved(bool moved) {

@@ -33,6 +33,7 @@
 namespace nuvela {
 
 class APProgressIndicator;
+class FrameCoalescer;
 class LeftDetView;
 class TCurrentHQ;
 class TQuoteHisV3;
@@ -85,6 +86,7 @@ private:
     TickChartData mData;
     TickScene mScene;
     bool mSceneDirty = true;
+    FrameCoalescer* mRepaint = nullptr;  // a child: repaints once a frame
     ProductPtr mProduct;
     bool mAwaitingHistory = false;
     std::optional<QPointF> mPointer;     // over the chart

@@ -17,6 +17,7 @@
 #include "quote/session/NetClient.h"
 #include "shell/kit/APProgressIndicator.h"
 #include "shell/kit/CocoaColor.h"
+#include "shell/kit/FrameCoalescer.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -40,6 +41,7 @@ QString localized(const char* key) { return QString::fromStdString(StringsTable:
 }  // namespace
 
 TLineView::TLineView(QWidget* parent) : QWidget(parent) {
+    mRepaint = new FrameCoalescer([this] { update(); }, this);
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     mDetailBox = new LeftDetView(LeftDetView::defaultFrame(), this);
@@ -153,7 +155,8 @@ void TLineView::onPush(const TQuoteZipHQV3& push) {
 void TLineView::dataChanged() {
     mSceneDirty = true;
     feedDetailBox();
-    update();
+    // A flood of pushes repaints the chart once a frame.
+    mRepaint->request();
 }
 
 // ---- drawing ------------------------------------------------------------------------------

@@ -31,6 +31,7 @@
 namespace nuvela {
 
 class APProgressIndicator;
+class FrameCoalescer;
 class LeftDetView;
 class TQuoteHisV3;
 class TQuoteZipHQV3;
@@ -80,6 +81,7 @@ private:
     PushClock mPushClock;
     IntradayScene mScene;
     bool mSceneDirty = true;
+    FrameCoalescer* mRepaint = nullptr;  // a child: repaints once a frame
     ProductPtr mProduct;
     std::optional<_tCurrentHQ> mSnapshot;  // the product's last snapshot
     bool mAwaitingHistory = false;
