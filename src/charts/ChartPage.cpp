@@ -2,11 +2,14 @@
 
 #include "charts/ChartPageStandIns.h"
 #include "foundation/catalogue/APData.h"
+#include "foundation/catalogue/Period.h"
 #include "platform/MainThread.h"
 #include "quote/messages/TDateTime.h"
 #include "quote/messages/TQuoteHisV3.h"
 #include "quote/messages/TQuoteReqPriceTable.h"
 #include "quote/messages/TQuoteSetCodeV3.h"
+#include "quote/Vesk3Context.h"
+#include "quote/Vesk3Event.h"
 #include "quote/session/NetClient.h"
 
 #include <QHideEvent>
@@ -52,6 +55,8 @@ void ChartPage::install(Side side, ChartPagePart part) {
     }
     placeParts();
     part.widget()->show();
+    // Keys given to the page go to its chart.
+    if (side == Side::Chart) setFocusProxy(part.widget());
 }
 
 void ChartPage::placeParts() {
@@ -69,8 +74,43 @@ void ChartPage::resizeEvent(QResizeEvent* event) {
 
 void ChartPage::onEvent(std::shared_ptr<Vesk3Event> event) {
     assertGuiThread();
+    if (!event || isStaleHistory(*event)) return;
+    // A new trading day is started before the event that began it is seen, so that event
+    // already counts in the new day.
+    const bool newDay = mDay.beginsTradingDay(*event);
+    if (newDay) tellParts([](DaySync& part) { part.startTradingDay(); });
     if (mChart.widget) mChart.events->onEvent(event);
     if (mColumn.widget) mColumn.events->onEvent(std::move(event));
+    if (newDay) request();
+}
+
+bool ChartPage::isStaleHistory(const Vesk3Event& event) const {
+    const auto context = event.getContext();
+    const auto* history = context ? dynamic_cast<const TQuoteHisV3*>(context->getRequest().get()) : nullptr;
+    if (!history) return false;
+    if (std::find(mHistoryKinds.begin(), mHistoryKinds.end(), history->_hisKind()) == mHistoryKinds.end()) return false;
+    return std::none_of(mHistoryAsked.begin(), mHistoryAsked.end(),
+                        [history](const std::weak_ptr<const Vesk3Request>& asked) { return asked.lock().get() == history; });
+}
+
+void ChartPage::tellParts(const std::function<void(DaySync&)>& tell) {
+    for (const Slot* slot : {&mChart, &mColumn}) {
+        if (auto* part = dynamic_cast<DaySync*>(slot->widget.data())) tell(*part);
+    }
+}
+
+void ChartPage::startTradingDay() {
+    assertGuiThread();
+    tellParts([](DaySync& part) { part.startTradingDay(); });
+    request();
+}
+
+void ChartPage::resyncAfterReconnect(int32_t productType) {
+    assertGuiThread();
+    const ProductPtr product = APData::getInstance().currentSelectProductCode();
+    if (!product || product->productCodeType() != productType || mMissedData) return;
+    tellParts([productType](DaySync& part) { part.resyncAfterReconnect(productType); });
+    request();
 }
 
 void ChartPage::actionPerformed(int32_t action, const MainWindowActionObject& object1,
@@ -96,11 +136,13 @@ void ChartPage::request() {
     const int32_t type = product->productCodeType();
     const auto code = static_cast<int32_t>(product->CodeIndex());
 
+    mDay.follow(type, product->CodeIndex(), product->period() ? SessionLayout(*product->period()) : SessionLayout{});
+
     auto snapshot = std::make_shared<TQuoteReqPriceTable>();
     snapshot->addCode(code);
     if (!front.sendRequest(type, snapshot, this)) return;
-    TDateTime day;
-    day.setNSDate(APData::nowDateTime());  // the server's clock: today's trading day
+    const TDateTime day = mDay.asOf();  // today's trading day, even when the server's clock lags
+    mHistoryAsked.clear();
     for (const int32_t kind : mHistoryKinds) {
         auto history = std::make_shared<TQuoteHisV3>();
         history->set_codeIndex(code);
@@ -108,6 +150,7 @@ void ChartPage::request() {
         history->set_beginIndex(0);
         history->set_endIndex(0);
         history->set_reqDate(day);
+        mHistoryAsked.push_back(history);
         front.sendRequest(type, history, this);
     }
     auto subscription = std::make_shared<TQuoteSetCodeV3>();

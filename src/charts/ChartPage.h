@@ -8,6 +8,16 @@
 // subscription. The front sends the page's snapshot and subscription again after a
 // reconnect. Without a selected product nothing is sent.
 //
+// One trading day for the whole page: when a quote event of the product begins a later
+// trading day (TradingDayWatch), the page tells the chart and the column to start it
+// (DaySync) before they see that event, and asks for the new day's history and snapshot.
+// After the connection of the product's type came back, the page shown asks again for
+// what its chart and column hold from history (they keep showing it until the answers
+// come). History is asked for the later of the server's clock and the newest quote's time.
+// An answer of the page's history kinds reaches the chart and the column only when it
+// answers the page's newest request set: an older request's answer (the day before a new
+// one began, or a request lost with the connection) never stands for the day shown.
+//
 // Events reach a page only while it is shown. A page that was hidden after it asked (it
 // missed pushes, and a reconnect in the meantime did not reach it) asks afresh when it is
 // shown again, as a refresh, unless a page action comes first; while hidden its snapshot
@@ -18,17 +28,22 @@
 //
 // GUI thread only.
 #include "charts/ChartPagePart.h"
+#include "charts/record/TradingDayWatch.h"
+#include "shell/DaySync.h"
 #include "shell/kit/APView.h"
 
 #include <QPointer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace nuvela {
 
-class ChartPage : public APView, public Vesk3EventListener, public MainWindowActionDelegate {
+class Vesk3Request;
+
+class ChartPage : public APView, public Vesk3EventListener, public MainWindowActionDelegate, public DaySync {
 public:
     static constexpr int kColumnWidth = 316;
 
@@ -39,6 +54,11 @@ public:
     // To the chart, then to the column; then, for actions 1, 2 and 5, the request set.
     void actionPerformed(int32_t action, const MainWindowActionObject& object1,
                          const MainWindowActionObject& object2) override;
+
+    // To the chart and the column, then the day's history again.
+    void startTradingDay() override;
+    void resyncAfterReconnect(int32_t productType) override;
+    const TradingDayWatch& tradingDay() const { return mDay; }
 
     // Replaces the chart (or the column) with the part, which the page adopts as a child;
     // the part before is deleted. An empty part puts the stand-in back.
@@ -73,12 +93,16 @@ private:
     void placeParts();
     void request();
     void refreshIfStill();
+    void tellParts(const std::function<void(DaySync&)>& tell);
+    bool isStaleHistory(const Vesk3Event& event) const;
 
     Slot mChart;
     Slot mColumn;
     const std::vector<int32_t> mHistoryKinds;
     bool mMissedData = true;       // hidden (or never asked) since the last request set
     bool mRefreshPending = false;  // shown again: asks afresh unless an action comes first
+    TradingDayWatch mDay;          // of the product last asked for
+    std::vector<std::weak_ptr<const Vesk3Request>> mHistoryAsked;  // the newest request set's
 };
 
 }  // namespace nuvela

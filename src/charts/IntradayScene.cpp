@@ -148,6 +148,7 @@ void IntradayScene::prepareScales(const IntradayMinutes& minutes, uint32_t dot, 
     const qreal rowHeight = (priceBottom() - priceTop()) / gridRows_;
     const qreal middle = (priceTop() + priceBottom()) / 2;
     const qreal textY = middle - 8;  // text tops sit 8 px above the lines they label
+    const qreal titleBottom = title_.topLeft.y() + title_.size + 4;
     const int64_t base = minutes.basePrice();
     if (base != 0) {
         leftOf(kPriceColumn, textY, price(base, dot), white);
@@ -155,7 +156,8 @@ void IntradayScene::prepareScales(const IntradayMinutes& minutes, uint32_t dot, 
         for (int32_t k = 1; k <= gridRows_ / 2; ++k) {
             const int64_t offset = k * priceStep_;
             const QString percent = QString::asprintf("%0.2f%%", 100.0 * static_cast<double>(offset) / static_cast<double>(base));
-            const qreal up = textY - k * rowHeight;
+            // The top line's labels would stand under the title: they start below it.
+            const qreal up = std::max(textY - k * rowHeight, titleBottom);
             const qreal down = textY + k * rowHeight;
             leftOf(kPriceColumn, up, price(base + offset, dot), CocoaColor::redColor());
             scaleTexts_.push_back({QPointF(right() + 2, up), percent, CocoaColor::redColor(), kTextSize});

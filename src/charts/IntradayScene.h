@@ -77,6 +77,7 @@ public:
     const QVector<QLineF>& volumeBars() const { return volumeBars_; }
     const std::vector<SceneText>& axisTexts() const { return axisTexts_; }
     const std::vector<SceneText>& scaleTexts() const { return scaleTexts_; }
+    const SceneText& title() const { return title_; }
 
 private:
     void prepareFrame();

@@ -176,6 +176,14 @@ void KLineView::actionPerformed(int32_t action, const MainWindowActionObject& ob
     ProductPtr product;
     if (const auto* chosen = std::get_if<ProductPtr>(&object2)) product = *chosen;
     if ((action == kActionKLinePeriod || action == kActionProductSelected) && product) {
+        const std::optional<KLineProduct>& shown = data_->product();
+        const KLineProduct chosen = KLineProduct::of(*product);
+        if (!shown || shown->codeIndex != chosen.codeIndex || shown->productType != chosen.productType) {
+            // The bar box must not show the previous product's prices.
+            box_->forget();
+            crossBar_ = -1;
+            crossTime_.clear();
+        }
         productName_ = QString::fromStdString(product->Name());
         price_.setDecimals(product->Dot());
     }
@@ -198,6 +206,13 @@ void KLineView::actionPerformed(int32_t action, const MainWindowActionObject& ob
     case kActionRefresh: data_->refresh(); break;
     default: data_->otherAction(); break;
     }
+    afterStep();
+}
+
+void KLineView::resyncAfterReconnect(int32_t productType) {
+    const std::optional<KLineProduct>& product = data_->product();
+    if (!product || product->productType != productType) return;
+    data_->resync();
     afterStep();
 }
 

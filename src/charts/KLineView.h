@@ -13,6 +13,7 @@
 #include "charts/panes/PricePane.h"
 #include "charts/panes/SharedBarColumns.h"
 #include "quote/Vesk3EventListener.h"
+#include "shell/DaySync.h"
 #include "shell/MainWindowActionDelegate.h"
 
 #include <QMenu>
@@ -31,7 +32,7 @@ class ChartPainter;
 class FrameCoalescer;
 class LeftHQView;
 
-class KLineView : public QWidget, public Vesk3EventListener, public MainWindowActionDelegate {
+class KLineView : public QWidget, public Vesk3EventListener, public MainWindowActionDelegate, public DaySync {
     Q_OBJECT
 public:
     // The tag the chart starts with: not in the menu table, so KDJ.
@@ -43,6 +44,10 @@ public:
     ~KLineView() override;
 
     void onEvent(std::shared_ptr<Vesk3Event> event) override;
+    // The chart follows a new trading day from the pushes themselves (the new day's bar
+    // opens with its first push); after a reconnect it merges the newest page again.
+    void startTradingDay() override {}
+    void resyncAfterReconnect(int32_t productType) override;
     void actionPerformed(int32_t action, const MainWindowActionObject& object1,
                          const MainWindowActionObject& object2) override;
 

@@ -20,9 +20,9 @@ TradeSite& TradeSite::getInstance() {
     return *sites;
 }
 
-TradeSite::TradeSite(Text name, Text ip, Text port, Text type, Text protocol)
+TradeSite::TradeSite(Text name, Text ip, Text port, Text type, Text protocol, Text returnPort)
     : name_(std::move(name)), ip_(std::move(ip)), port_(std::move(port)), type_(std::move(type)),
-      protocol_(std::move(protocol)) {}
+      protocol_(std::move(protocol)), returnPort_(std::move(returnPort)) {}
 
 void TradeSite::save(const std::string& nuvelaDir) const {
     SiteListArchive<TradeSite>::write(nuvelaDir + kFile, kRootKey, array_);
@@ -45,6 +45,7 @@ nlohmann::json TradeSite::encode() const {
     ArchiveText::put(record, "kPortKey", port_);
     ArchiveText::put(record, "kTypeKey", type_);
     ArchiveText::put(record, "kProtocolKey", protocol_);
+    ArchiveText::put(record, "kReturnPortKey", returnPort_);
     return record;
 }
 
@@ -56,6 +57,8 @@ std::optional<TradeSite> TradeSite::decode(const nlohmann::json& record) {
                     ArchiveText::get(record, "kTypeKey", site.type_) &&
                     ArchiveText::get(record, "kProtocolKey", site.protocol_);
     if (!ok) return std::nullopt;
+    // A later addition: a list without it, or with something else under its key, still loads.
+    if (!ArchiveText::get(record, "kReturnPortKey", site.returnPort_)) site.returnPort_.reset();
     return site;
 }
 

@@ -1,6 +1,8 @@
 #include "panels/DayTickPage.h"
 
+#include "charts/record/TradingDayWatch.h"
 #include "foundation/catalogue/APData.h"
+#include "foundation/catalogue/Period.h"
 #include "panels/record/QuoteTick.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
@@ -49,14 +51,19 @@ void DayTickPage::actionPerformed(int32_t action, const MainWindowActionObject&,
 }
 
 void DayTickPage::reload() {
+    const ProductPtr selected = APData::getInstance().currentSelectProductCode();
+    if (!sameProduct(selected, mProduct)) {
+        mQuote.reset(selected && selected->period() ? SessionLayout(*selected->period()) : SessionLayout{});
+    }
+    mProduct = selected;
+    loadDay();
+}
+
+// The day of the product shown, from its first deal: the rows start over.
+void DayTickPage::loadDay() {
     ++mEpoch;
     mPending.reset();
     mLeftMidLoad = false;
-    const ProductPtr selected = APData::getInstance().currentSelectProductCode();
-    if (!sameProduct(selected, mProduct)) {
-        mQuote.reset();
-    }
-    mProduct = selected;
     clearRows();
     if (!mProduct) {
         mLoad.reset();
@@ -64,11 +71,22 @@ void DayTickPage::reload() {
         return;
     }
     mLoad.start();
-    mAsOf = TDateTime();
-    mAsOf.setNSDate(APData::nowDateTime());
+    mAsOf = TradingDayWatch::asOf(mQuote.newestTime());
     update();
     requestHisPrice();
     requestAutoPrice();
+}
+
+void DayTickPage::startTradingDay() {
+    assertGuiThread();
+    if (mProduct) loadDay();
+}
+
+void DayTickPage::resyncAfterReconnect(int32_t productType) {
+    assertGuiThread();
+    if (!mProduct || mProduct->productCodeType() != productType || mLeftMidLoad) return;
+    if (mLoad.state() == DayTickLoad::State::Idle) return;
+    loadDay();
 }
 
 // The next window of the day's deals, on the product's client.
@@ -127,7 +145,10 @@ void DayTickPage::onEvent(std::shared_ptr<Vesk3Event> event) {
 }
 
 void DayTickPage::takeSnapshot(const std::vector<TCurrentHQ>& records) {
-    if (mQuote.takeSnapshot(records, static_cast<int64_t>(mProduct->CodeIndex()))) update();
+    bool newDay = false;
+    if (!mQuote.takeSnapshot(records, static_cast<int64_t>(mProduct->CodeIndex()), &newDay)) return;
+    if (newDay) loadDay();
+    update();
 }
 
 // Every change of the message first; then, when it moved the volume, one deal made from
@@ -135,6 +156,8 @@ void DayTickPage::takeSnapshot(const std::vector<TCurrentHQ>& records) {
 void DayTickPage::applyPush(const TQuoteZipHQV3& push) {
     const PanelQuote::PushOutcome outcome = mQuote.applyPush(push);
     if (!outcome.applied) return;
+    // The push's deal then waits for the new day's deals.
+    if (outcome.newTradingDay) loadDay();
     if (outcome.volumeChanged && mLoad.addPushed(QuoteTick::of(mQuote.quote()._currentHQ()))) {
         catchUpRows(mLoad.day().ticks());
     }

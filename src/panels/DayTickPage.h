@@ -13,6 +13,13 @@
 // the request outstanding now for this load. A push changes nothing before the product's
 // snapshot has arrived; its deal is made once the whole push was applied.
 //
+// A snapshot, whole quote or push that begins a later trading day of the product (dated
+// by the product's windows, PanelQuote) starts the new day at once: the table empties and
+// the new day's deals are loaded, the deal of that push waiting for them; no deal is made
+// against the day before. After the connection of the product's type came back, the page
+// shown loads its day again (resyncAfterReconnect). The day is asked for the later of the
+// server's clock and the newest quote time, so a request sent as a day begins asks for it.
+//
 // GUI thread only.
 #include "foundation/catalogue/ProductCodeV3.h"
 #include "panels/record/DayTickLoad.h"
@@ -20,6 +27,7 @@
 #include "quote/Vesk3EventListener.h"
 #include "quote/messages/TCurrentHQ.h"
 #include "quote/messages/TDateTime.h"
+#include "shell/DaySync.h"
 #include "shell/MainWindowActionDelegate.h"
 #include "shell/kit/APView.h"
 
@@ -33,13 +41,15 @@ namespace nuvela {
 class TQuoteHisV3;
 class TQuoteZipHQV3;
 
-class DayTickPage : public APView, public Vesk3EventListener, public MainWindowActionDelegate {
+class DayTickPage : public APView, public Vesk3EventListener, public MainWindowActionDelegate, public DaySync {
 public:
     ~DayTickPage() override;
 
     void onEvent(std::shared_ptr<Vesk3Event> event) override;
     void actionPerformed(int32_t action, const MainWindowActionObject& object1,
                          const MainWindowActionObject& object2) override;
+    void startTradingDay() override;
+    void resyncAfterReconnect(int32_t productType) override;
 
     const ProductPtr& product() const { return mProduct; }
     const TCurrentHQ& currentQuote() const { return mQuote.quote(); }
@@ -66,6 +76,7 @@ private:
     };
 
     void reload();
+    void loadDay();
     void requestHisPrice();
     void requestAutoPrice();
     void takeSnapshot(const std::vector<TCurrentHQ>& records);

@@ -19,6 +19,10 @@ void DetailQuoteView::actionPerformed(int32_t action, const MainWindowActionObje
     mController->actionPerformed(action, object1, object2);
 }
 
+void DetailQuoteView::startTradingDay() { mController->startTradingDay(); }
+
+void DetailQuoteView::resyncAfterReconnect(int32_t productType) { mController->resyncAfterReconnect(productType); }
+
 void DetailQuoteView::resizeEvent(QResizeEvent* event) {
     APView::resizeEvent(event);
     if (mController) mController->layoutView();

@@ -10,6 +10,7 @@
 //                      DetailQuoteViewController::kPanelWidth, page->height());
 //   panel->controller().currentQuote();  // what the K-line chart reads
 #include "quote/Vesk3EventListener.h"
+#include "shell/DaySync.h"
 #include "shell/MainWindowActionDelegate.h"
 #include "shell/kit/APView.h"
 
@@ -19,7 +20,7 @@ namespace nuvela {
 
 class DetailQuoteViewController;
 
-class DetailQuoteView : public APView, public Vesk3EventListener, public MainWindowActionDelegate {
+class DetailQuoteView : public APView, public Vesk3EventListener, public MainWindowActionDelegate, public DaySync {
     Q_OBJECT
 public:
     explicit DetailQuoteView(QWidget* parent = nullptr);
@@ -31,6 +32,8 @@ public:
     void onEvent(std::shared_ptr<Vesk3Event> event) override;
     void actionPerformed(int32_t action, const MainWindowActionObject& object1,
                          const MainWindowActionObject& object2) override;
+    void startTradingDay() override;
+    void resyncAfterReconnect(int32_t productType) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,6 +1,7 @@
 #include "panels/DetailQuoteViewController.h"
 
 #include "foundation/catalogue/APData.h"
+#include "foundation/catalogue/Period.h"
 #include "panels/DetailQuoteView.h"
 #include "panels/FieldTableView.h"
 #include "panels/FieldView.h"
@@ -169,7 +170,24 @@ void DetailQuoteViewController::actionPerformed(int32_t action, const MainWindow
     mPushRefresh->flush();
     clearData();
     mProduct = APData::getInstance().currentSelectProductCode();
+    mQuote.reset(mProduct && mProduct->period() ? SessionLayout(*mProduct->period()) : SessionLayout{});
     initFieldTableViewData();
+}
+
+void DetailQuoteViewController::startTradingDay() {
+    assertGuiThread();
+    if (!mProduct) return;
+    mDayTicks.clear();
+    mAwaitingDay = true;
+    mHeldDeals.clear();
+    disposePulsateTableViewData();
+}
+
+void DetailQuoteViewController::resyncAfterReconnect(int32_t productType) {
+    assertGuiThread();
+    if (!mProduct || mProduct->productCodeType() != productType) return;
+    mAwaitingDay = true;
+    mHeldDeals.clear();
 }
 
 void DetailQuoteViewController::onEvent(const std::shared_ptr<Vesk3Event>& event) {
@@ -204,9 +222,14 @@ void DetailQuoteViewController::applyPush(const TQuoteZipHQV3& push) {
     const PanelQuote::PushOutcome outcome = mQuote.applyPush(push);
     if (!outcome.applied) return;
     mFieldsBehind = true;
-    if (outcome.volumeChanged && mDayTicks.loaded()) {
-        mDayTicks.append(QuoteTick::of(currentQuote()._currentHQ()));
-        mTicksBehind = true;
+    if (outcome.volumeChanged) {
+        if (mAwaitingDay) {
+            const _tAcceptDailyHQ deal = QuoteTick::of(currentQuote()._currentHQ());
+            if (mHeldDeals.empty() || deal.acceptVol > mHeldDeals.back().acceptVol) mHeldDeals.push_back(deal);
+        } else if (mDayTicks.loaded()) {
+            mDayTicks.append(QuoteTick::of(currentQuote()._currentHQ()));
+            mTicksBehind = true;
+        }
     }
     // The tables are filled once a frame, however many pushes came in it.
     mPushRefresh->request();
@@ -220,12 +243,24 @@ void DetailQuoteViewController::showPushes() {
 }
 
 void DetailQuoteViewController::takeDayTicks(const TQuoteHisV3& answer) {
-    if (answer._resp_hisKind() != TQuoteHisV3::kKindDeals || !answer.isSuccess()) return;
-    if (answer._resp_codeIndex() == static_cast<int32_t>(mProduct->CodeIndex() & 0xFFFF)) {
-        std::vector<_tAcceptDailyHQ> records;
-        records.reserve(answer._resp_deals().size());
-        for (const TAcceptDailyHQ& deal : answer._resp_deals()) records.push_back(deal._data());
-        mDayTicks.load(records, answer._resp_offset());
+    // A failed exchange carries no answer: what was asked names its kind and product.
+    const bool answered = answer.isSuccess();
+    if ((answered ? answer._resp_hisKind() : answer._hisKind()) != TQuoteHisV3::kKindDeals) return;
+    const int32_t code = answered ? answer._resp_codeIndex() : answer._codeIndex() & 0xFFFF;
+    if (code == static_cast<int32_t>(mProduct->CodeIndex() & 0xFFFF)) {
+        if (!answered || answer._resp_resCode() != 0) {
+            // A refused or failed answer loads no day: no push makes a deal until a good one.
+            mDayTicks.clear();
+        } else {
+            std::vector<_tAcceptDailyHQ> records;
+            records.reserve(answer._resp_deals().size());
+            for (const TAcceptDailyHQ& deal : answer._resp_deals()) records.push_back(deal._data());
+            mDayTicks.load(records, answer._resp_offset());
+            // Deals made while the answer was on its way follow it when they add volume.
+            for (const _tAcceptDailyHQ& deal : mHeldDeals) mDayTicks.append(deal);
+        }
+        mAwaitingDay = false;
+        mHeldDeals.clear();
     }
     disposePulsateTableViewData();
 }
@@ -243,6 +278,8 @@ void DetailQuoteViewController::clearData() {
     mTickRows.clear();
     mFieldsBehind = false;
     mTicksBehind = false;
+    mAwaitingDay = false;
+    mHeldDeals.clear();
     mFields = {};
     mFieldFileUnreadable = false;
     mName->clear();

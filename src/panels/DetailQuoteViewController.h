@@ -18,7 +18,14 @@
 // quote pushed at the start of a trading day); a push
 // changes the current quote only after a snapshot arrived, and, when it moved the volume
 // and the day's deals have arrived, adds one deal made after the whole push was applied;
-// an answer of the day's deals replaces the deal list.
+// an answer of the day's deals replaces the deal list (only a good one: a refused or failed
+// answer leaves no deal list, so no push makes a deal until a good answer came).
+//
+// A new trading day empties the deal list and awaits the new day's; after a reconnect the
+// list stays shown until the day's deals come again. While such an answer is awaited, the
+// deals that pushes make wait and join behind it when they add volume, so the volume that
+// traded while the panel did not see it never becomes one deal. Pushes are dated, and the
+// trading day followed, by the product's windows (PanelQuote).
 //
 // The current quote is one object for the panel's whole life (currentQuote()), so the
 // K-line chart beside it can read the quote that the panel keeps up to date.
@@ -72,6 +79,8 @@ public:
     // ---- what the page forwards ------------------------------------------------------
     void onEvent(const std::shared_ptr<Vesk3Event>& event);
     void actionPerformed(int32_t action, const MainWindowActionObject& object1, const MainWindowActionObject& object2);
+    void startTradingDay();
+    void resyncAfterReconnect(int32_t productType);
 
     // ---- state -----------------------------------------------------------------------
     // The product's current quote; all zero until its snapshot arrived.
@@ -79,6 +88,7 @@ public:
     bool hasQuote() const { return mQuote.hasQuote(); }
     const ProductPtr& product() const { return mProduct; }
     const DayTickList& dayTicks() const { return mDayTicks; }
+    bool awaitingDay() const { return mAwaitingDay; }
     const FieldLayout::Tables& fieldTables() const { return mFields; }
     const TableHeader::List& headersInMenu() const { return mHeadersInMenu; }
     int clickFieldCol() const { return mClickFieldCol; }
@@ -162,6 +172,8 @@ private:
     PanelQuote mQuote;
     DayTickList mDayTicks;
     TickRowCache mTickRows;  // the tick table's rows, kept from push to push
+    bool mAwaitingDay = false;
+    std::vector<_tAcceptDailyHQ> mHeldDeals;  // made while the day's deals are awaited
     FieldLayout::Tables mFields;
     TableHeader::List mHeadersInMenu;
     int mClickFieldCol = -1;

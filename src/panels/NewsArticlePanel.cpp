@@ -74,6 +74,12 @@ void NewsArticlePanel::showLoading(const QString& headline) {
     show();
 }
 
+void NewsArticlePanel::hideEvent(QHideEvent* event) {
+    // A closed panel turns nothing; the next article starts the spinner again.
+    mSpinner->actuallyStopAnimation();
+    QWidget::hideEvent(event);
+}
+
 void NewsArticlePanel::showText(const QString& text) {
     assertGuiThread();
     mSpinner->stopAnimation();

@@ -27,6 +27,9 @@ public:
     NewsProgressIndicator* spinner() const { return mSpinner; }
     QString text() const;
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     QPlainTextEdit* mText;             // child
     NewsProgressIndicator* mSpinner;   // child

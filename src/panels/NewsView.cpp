@@ -173,8 +173,10 @@ void NewsView::resizeEvent(QResizeEvent* event) {
 }
 
 void NewsView::hideEvent(QHideEvent* event) {
-    // Off screen nothing turns: the spinner ends for good, the list still fills.
+    // Off screen nothing turns: the spinners end for good (the article panel's too, though
+    // its window stays open), the list still fills.
     if (mSpinner) mSpinner->actuallyStopAnimation();
+    if (mPanel) mPanel->spinner()->actuallyStopAnimation();
     APView::hideEvent(event);
 }
 
@@ -260,6 +262,21 @@ void NewsView::pageNumberClickAction(int tag) {
     mTable->scrollToTop();
     mModel->reload();
     mPageLabel->setText(QString::fromStdString(mList.pageLabel()));
+}
+
+void NewsView::search(const QString& text) {
+    assertGuiThread();
+    if (text.isEmpty()) {
+        mList.showFirstPage();
+        mPageLabel->setText(QString::fromStdString(mList.pageLabel()));
+    } else {
+        mList.showMatches([&text](const std::string& title) {
+            return QString::fromStdString(title).contains(text, Qt::CaseInsensitive);
+        });
+    }
+    mTable->clearSelection();
+    mTable->scrollToTop();
+    mModel->reload();
 }
 
 void NewsView::doubleClick(int row) {

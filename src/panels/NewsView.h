@@ -68,6 +68,9 @@ public:
     void segment2Chosen(SegmentedControlView& sender);
     // The page buttons, by tag (first, previous, next, last).
     void pageNumberClickAction(int tag);
+    // Filters the headlines by `text`, ignoring case: every match on one unpaged list; an
+    // empty text shows the first page again. The screen places no field for it.
+    void search(const QString& text);
     // Opens the article of a row of the page on show; rows outside the page do nothing.
     void doubleClick(int row);
 

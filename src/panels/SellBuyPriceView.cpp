@@ -141,7 +141,7 @@ void SellBuyPriceView::drawTable(PanelDrawing& drawing, const QRectF& bounds, qr
                                   : row.newPrice < previousClose ? CocoaColor::greenColor()
                                                                  : CocoaColor::whiteColor();
         rightAligned(QString::fromStdString(APUtils::getDotString(row.newPrice, dot)), X + 2 * colW - 10, top, priceColor);
-        rightAligned(number(row.transactionNumber), X + 3 * colW - 10, top, CocoaColor::blueColor());
+        rightAligned(number(row.transactionNumber), X + 3 * colW - 10, top, CocoaColor::blueOnBlackColor());
         const qreal volumeStart = X + 3 * colW + 10;
         const qreal volumeBar = barLength(row.transactionNumber, totals.maxVol);
         if (volumeBar > 0) drawing.line(QPointF(volumeStart, barY), QPointF(volumeStart + volumeBar, barY), CocoaColor::yellowColor(), barWidth);

@@ -11,6 +11,9 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace nuvela {
 
 namespace {
@@ -84,9 +87,30 @@ PanelDrawing TransactionStatisticsView::drawing() const {
     const qreal Qw = metrics.horizontalAdvance(figures);
     textAt(M.x() + 3, top - Lh - 3, label, font, CocoaColor::whiteColor());
     textAt(M.x() + M.width() - Qw - 5, top - Lh - 3, figures, font, CocoaColor::whiteColor());
-    const qreal x0 = M.x() + Lw + 5;
-    const qreal barLen = std::max<qreal>(M.width() - Lw - Qw - 100, 0);
-    const QColor first = mIsKaiPing ? CocoaColor::blueColor() : CocoaColor::redColor();
+
+    // The ladder; a page too low for one row shows the header only.
+    const qreal avail = M.height() - 2 * Lh - 13;
+    const std::optional<PriceLadder> ladder = PriceLadder::make(totals.maxP, totals.minP, avail, Lh);
+    const int dot = product() ? static_cast<int>(product()->Dot()) : 0;
+    auto priceText = [dot](int64_t price) { return QString::fromStdString(APUtils::getDotString(price, dot)); };
+    const int64_t last = currentQuote()._currentHQ().Last_Price;
+    QFont marked = font;
+    marked.setUnderline(true);
+    const QString lastText = priceText(last);
+    const qreal Pw = QFontMetricsF(marked).horizontalAdvance(lastText);
+    const qreal Ph = QFontMetricsF(marked).height();
+
+    // The axis stands right of the header label and of the widest ladder price or last-price
+    // mark, so that no price loses a digit at the page's edge.
+    qreal labelRoom = Lw;
+    if (ladder) {
+        for (int64_t i = 0; i <= ladder->rows(); i += 2)
+            labelRoom = std::max(labelRoom, metrics.horizontalAdvance(priceText(ladder->priceOfRow(i))) + 3);
+        if (hasQuote()) labelRoom = std::max(labelRoom, Pw + 3);
+    }
+    const qreal x0 = M.x() + labelRoom + 5;
+    const qreal barLen = std::max<qreal>(M.width() - labelRoom - Qw - 100, 0);
+    const QColor first = mIsKaiPing ? CocoaColor::blueOnBlackColor() : CocoaColor::redColor();
     const QColor second = mIsKaiPing ? CocoaColor::yellowColor() : CocoaColor::greenColor();
     if (totals.vol > 0 && barLen > 0) {
         const double vol = static_cast<double>(totals.vol);
@@ -97,25 +121,14 @@ PanelDrawing TransactionStatisticsView::drawing() const {
         drawing.line(QPointF(x0, y), QPointF(x0 + s, y), first, 10);
         drawing.line(QPointF(x0 + s, y), QPointF(x0 + barLen, y), second, 10);
     }
-
-    // The ladder; a page too low for one row shows the header only.
-    const qreal avail = M.height() - 2 * Lh - 13;
-    const std::optional<PriceLadder> ladder = PriceLadder::make(totals.maxP, totals.minP, avail, Lh);
     if (!ladder) return drawing;
     const qreal yTop = M.y() + avail + 5;
-    const int dot = product() ? static_cast<int>(product()->Dot()) : 0;
     auto onScreen = [&](qreal y) { return y >= M.y() - Lh && y <= top + Lh; };
 
-    // The last price, marked over the ladder in underlined cyan; a ladder price it would
-    // half cover is left out.
-    const int64_t last = currentQuote()._currentHQ().Last_Price;
+    // The last price, marked in underlined cyan wherever it falls, also above or below the
+    // ladder; a ladder price it would half cover is left out.
     const qreal lastY = yTop - Lh * ladder->rowsBelowTop(last);
-    QFont marked = font;
-    marked.setUnderline(true);
-    const QString lastText = QString::fromStdString(APUtils::getDotString(last, dot));
-    const qreal Pw = QFontMetricsF(marked).horizontalAdvance(lastText);
-    const qreal Ph = QFontMetricsF(marked).height();
-    const bool markShown = hasQuote() && onScreen(lastY);
+    const bool markShown = hasQuote() && std::isfinite(lastY);
     const QRectF mark(x0 - 3 - Pw, up(lastY - Ph / 2) - Ph, Pw, Ph);
 
     drawing.line(QPointF(x0, up(yTop)), QPointF(x0, up(M.y() + 5)), CocoaColor::whiteColor(), 1.0);
@@ -123,7 +136,7 @@ PanelDrawing TransactionStatisticsView::drawing() const {
         const qreal yi = yTop - static_cast<qreal>(i) * Lh;
         drawing.line(QPointF(x0, up(yi)), QPointF(x0 - 3, up(yi)), CocoaColor::whiteColor(), 1.0);
         if (i % 2 != 0) continue;
-        const QString price = QString::fromStdString(APUtils::getDotString(ladder->priceOfRow(i), dot));
+        const QString price = priceText(ladder->priceOfRow(i));
         const qreal width = metrics.horizontalAdvance(price);
         if (markShown && mark.intersects(QRectF(x0 - 3 - width, up(yi - Lh / 2) - Lh, width, Lh))) continue;
         textAt(x0 - 3 - width, yi - Lh / 2, price, font, CocoaColor::whiteColor());

@@ -17,6 +17,8 @@ public:
     const std::string& getCompany() const { return mCompany; }
     const std::string& getType() const { return mClientType; }  // broker back-end type name
     const std::string& getProtocol() const { return mProtocol; }
+    // The port of the trade site's trade-return push; 0: the push's default.
+    int32_t getReturnPort() const { return mReturnPort; }
 
     // The field getters under their own names.
     const std::string& _user() const { return mUser; }
@@ -36,6 +38,7 @@ public:
     void set_company(std::string value) { mCompany = std::move(value); }
     void set_clientType(std::string value) { mClientType = std::move(value); }
     void set_protocol(std::string value) { mProtocol = std::move(value); }
+    void set_returnPort(int32_t value) { mReturnPort = value; }
 
 private:
     std::string mUser;
@@ -46,6 +49,7 @@ private:
     std::string mCompany;
     std::string mClientType;
     std::string mProtocol;
+    int32_t mReturnPort = 0;
 };
 
 }  // namespace nuvela

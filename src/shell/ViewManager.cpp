@@ -15,6 +15,7 @@
 #include "platform/MainThread.h"
 #include "quotelist/DetailView.h"
 #include "quotelist/PriceTableView.h"
+#include "shell/DaySync.h"
 #include "shell/kit/APSplitView.h"
 #include "shell/kit/APView.h"
 #include "shell/kit/APWindow.h"
@@ -118,6 +119,9 @@ void ViewManager::show(QWidget* page) {
     mCurrentView = page;
     page->setGeometry(mFrame);
     page->show();
+    // The page on screen takes the keys (a chart page hands them to its chart), so arrows
+    // act on what is shown rather than on a hidden table.
+    page->setFocus(Qt::OtherFocusReason);
 }
 
 void ViewManager::changeView(int32_t viewId) {
@@ -228,6 +232,11 @@ void ViewManager::hideTrade() {
     mFrame.setHeight(mFrame.height() + kTradeShare);
     mTrade->hide();
     framePages();
+}
+
+void ViewManager::quoteConnectionRestored(int32_t productType) {
+    assertGuiThread();
+    if (auto* page = dynamic_cast<DaySync*>(mCurrentView.data())) page->resyncAfterReconnect(productType);
 }
 
 Vesk3EventListener* ViewManager::currentViewListener() {

@@ -74,6 +74,9 @@ public:
     std::vector<QWidget*> history() const;
 
     Vesk3EventListener* currentViewListener() override;
+    // The page shown asks again for what it holds from history (DaySync); a hidden page
+    // asks afresh when it is next shown (it missed the pushes too).
+    void quoteConnectionRestored(int32_t productType) override;
 
 private:
     ViewManager() = default;

@@ -37,6 +37,7 @@ void ImplTradeClientBase::run(const std::shared_ptr<Vesk3Context>& context) {
     const TradeRequestText text = mCodec_->codeContext(*request);
     if (!text.isEncoded()) {
         nlog("trade request not sent: %s", whyNotEncoded(text));
+        request->setNotOffered(text.status() == TradeRequestText::Status::NoLayout);
         TradeEventDelivery::deliver(context, TradeExchangeOutcome::failure());
         return;
     }

@@ -80,7 +80,8 @@ void ImplTradeClientWithReturn::doWithContext(std::shared_ptr<Vesk3Context> cont
         std::lock_guard lock(mMutex);
         previous = endSubscriptionLocked();
         const std::string host = mHost.value_or(account ? account->getHost() : std::string());
-        const int32_t port = mHost ? mPort : kDefaultPort;
+        const int32_t named = account ? account->getReturnPort() : 0;
+        const int32_t port = mHost ? mPort : (named > 0 ? named : kDefaultPort);
         const uint64_t generation = mGeneration;
         mThread = std::thread([this, context, host, port, generation] { doConnection(context, host, port, generation); });
     }

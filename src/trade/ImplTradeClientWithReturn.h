@@ -39,7 +39,7 @@ public:
     ImplTradeClientWithReturn& operator=(const ImplTradeClientWithReturn&) = delete;
 
     // The push server. Without a host: the host of the sending client's account (the
-    // trade site) at port 2002.
+    // trade site) at the account's trade-return port, 2002 when it names none.
     void setServer(std::optional<std::string> host, int32_t port = kDefaultPort);
 
     // Ends the running subscription, then starts the context's on a new push thread.

@@ -50,9 +50,9 @@ std::vector<MarketPtr> RequestTrade::readCodeTable(const TradeReplyTable& table,
     std::string groupName;
     for (const TradeReplyRow& row : table) {
         if (row.size() <= kMarketNameCell) continue;
-        const ProductPtr product = lookup ? lookup(row[0]) : nullptr;
+        const ProductPtr product = lookup ? lookup(std::string(row[0])) : nullptr;
         if (!product) continue;
-        const std::string& marketName = row[kMarketNameCell];
+        const std::string marketName(row[kMarketNameCell]);
         if (marketName != groupName) {
             group = std::make_shared<MarketV3>();
             group->setMarketName(marketName);

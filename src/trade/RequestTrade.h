@@ -37,6 +37,11 @@ public:
 
     // The exchange failed: the transport flagged it, or handed its failure text.
     bool transportFailed(const std::optional<std::string>& reply) const;
+    // The broker's back end has no layout for this request: nothing was sent, and the
+    // answer is a failure that says the broker does not offer the operation. Set by the
+    // transport before the answer is delivered.
+    bool isNotOffered() const { return mNotOffered; }
+    void setNotOffered(bool value) { mNotOffered = value; }
 
     const TableFormater& tableFormater() const { return mTableFormater; }
 
@@ -55,6 +60,7 @@ public:
 
 private:
     TableFormater mTableFormater;
+    bool mNotOffered = false;
 };
 
 }  // namespace nuvela

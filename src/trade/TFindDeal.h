@@ -1,19 +1,10 @@
 #pragma once
-// Asks for the account's deals. No broker back end encodes it yet.
-#include "trade/TradeTableQuery.h"
+// Asks for the account's deals: today's trades, sent as each broker's today's-trades
+// operation (a broker without one does not offer the deals list).
+#include "trade/TFindToday.h"
 
 namespace nuvela {
 
-class TFindDeal : public TradeTableQuery {
-public:
-    const std::optional<std::string>& reqUser() const { return mReqUser; }
-    void setReqUser(std::optional<std::string> value) { mReqUser = std::move(value); }
-    const std::optional<std::string>& reqPassword() const { return mReqPassword; }
-    void setReqPassword(std::optional<std::string> value) { mReqPassword = std::move(value); }
-
-private:
-    std::optional<std::string> mReqUser;
-    std::optional<std::string> mReqPassword;
-};
+class TFindDeal : public TFindToday {};
 
 }  // namespace nuvela

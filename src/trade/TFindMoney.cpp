@@ -1,13 +1,19 @@
 #include "trade/TFindMoney.h"
 
+#include "trade/TradeReplyTableReader.h"
+
 namespace nuvela {
 
 void TFindMoney::receiveReply(const std::optional<std::string>& reply) {
-    TradeReplyTable table = readTableRaw(reply);
+    TradeReplyRead read = TradeReplyTableReader::readBounded(reply);
     setRespIsSuccess(false);
-    if (table.empty()) return;
+    if (read.table.empty()) {
+        setRespRefusal(reply);
+        return;
+    }
     setRespIsSuccess(true);
-    setRespData(std::move(table));
+    setRespLeftOut(read.leftOut);
+    setRespData(std::move(read.table));
 }
 
 }  // namespace nuvela

@@ -19,12 +19,12 @@ void TableFormater::formatTable(TradeReplyTable& table) const {
     if (table.empty()) return;
     const TradeReplyRow& titles = table.front();
     for (std::size_t column = 0; column < titles.size(); ++column) {
-        const auto formater = getCellFormaterByTitle(titles[column]);
+        const auto formater = getCellFormaterByTitle(std::string(titles[column]));
         if (!formater) continue;
         for (std::size_t row = 1; row < table.size(); ++row) {
             if (table[row].size() <= column) continue;
-            std::string& cell = table[row][column];
-            cell = formater->format(cell).value_or(cell);
+            const std::string cell(table[row][column]);
+            if (const auto worded = formater->format(cell); worded && *worded != cell) table[row].set(column, *worded);
         }
     }
 }

@@ -110,6 +110,8 @@ void TradeData::setLogin(std::shared_ptr<Vesk3Client> client, std::string client
     mClientType = std::move(clientType);
     mTradeUser = std::move(user);
     mTradePassword = std::move(password);
+    // The former login's tradable products are not this broker's.
+    mTradeCodeTable.clear();
 }
 
 TradeStateSnapshot TradeData::snapshot() const {

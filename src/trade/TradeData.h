@@ -56,7 +56,7 @@ public:
     void setIsTradePing(bool value);
 
     // A trade login in one step, so no reader sees the broker type of one login with the
-    // user of another.
+    // user of another. The tradable products of the login before are forgotten.
     void setLogin(std::shared_ptr<Vesk3Client> client, std::string clientType, std::string user,
                   std::string password);
     TradeStateSnapshot snapshot() const;

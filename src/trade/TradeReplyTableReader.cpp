@@ -16,38 +16,52 @@ std::size_t skipCharacters(std::string_view text, std::size_t start, int count) 
     return at;
 }
 
-bool isCellEnd(char c) { return c == ';' || c == '|' || c == '\0'; }
+bool isCellEnd(char c) { return c == ';' || c == '|'; }
 
 }  // namespace
 
-std::string TradeReplyTableReader::truncateAfterPoint(std::string_view cell) {
+std::string_view TradeReplyTableReader::truncateAfterPoint(std::string_view cell) {
     const std::size_t point = cell.find('.');
-    if (point == std::string_view::npos) return std::string(cell);
-    return std::string(cell.substr(0, skipCharacters(cell, point + 1, 2)));
+    if (point == std::string_view::npos) return cell;
+    return cell.substr(0, skipCharacters(cell, point + 1, 2));
 }
 
-TradeReplyTable TradeReplyTableReader::read(const std::optional<std::string>& text) {
-    TradeReplyTable table;
-    if (!text || text->empty()) return table;
-    // Every text ends with a row end, so its last row counts like the others.
-    const std::string whole = text->back() == '|' ? *text : *text + ";|";
-    const std::string_view all = std::string_view(whole).substr(0, whole.find('\0'));
+TradeReplyRead TradeReplyTableReader::readBounded(const std::optional<std::string>& text, std::size_t maxRows) {
+    TradeReplyRead result;
+    if (!text || text->empty()) return result;
+    const std::string_view all = std::string_view(*text).substr(0, text->find('\0'));
+    // Every text ends with a row end, so its last row counts like the others; a text cut
+    // by a NUL ends where it was cut.
+    const bool whole = all.size() == text->size();
+    const std::string_view tail = whole && text->back() != '|' ? std::string_view(";|") : std::string_view();
 
+    TradeReplyTable& table = result.table;
     TradeReplyRow leadRow;
     TradeReplyRow* current = &leadRow;  // the lead row is read like any other, then dropped
+    TradeReplyRow skipped;              // rows past the cap are read into this and let go
+    const auto next = [&](std::size_t at) { return at < all.size() ? all[at] : tail[at - all.size()]; };
+    const std::size_t length = all.size() + tail.size();
     std::size_t at = 0;
-    while (at < all.size()) {
+    std::string cell;
+    while (at < length) {
+        cell.clear();
         std::size_t end = at;
-        while (end < all.size() && !isCellEnd(all[end])) ++end;
-        current->push_back(truncateAfterPoint(all.substr(at, end - at)));
-        const bool rowEnds = end < all.size() && all[end] == '|';
+        for (; end < length && !isCellEnd(next(end)); ++end) cell.push_back(next(end));
+        current->push_back(truncateAfterPoint(cell));
+        const bool rowEnds = end < length && next(end) == '|';
         at = end + 1;
-        if (rowEnds && at < all.size()) {
+        if (!rowEnds || at >= length) continue;
+        if (current != &skipped) current->shrink_to_fit();
+        if (table.size() < maxRows + 1) {  // the title row and maxRows after it
             table.emplace_back();
             current = &table.back();
+        } else {
+            ++result.leftOut;
+            skipped = TradeReplyRow();
+            current = &skipped;
         }
     }
-    return table;
+    return result;
 }
 
 }  // namespace nuvela

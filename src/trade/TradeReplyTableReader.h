@@ -3,20 +3,33 @@
 // the row before the first "|" is a lead row that the gateways send ahead of the titles
 // and is dropped. A cell holding "." keeps at most two characters after its first ".".
 // A NUL character ends the text.
+//
+// A table keeps the title row and at most kMaxRows rows after it, the first ones of the
+// text; the rows past them are counted, not kept, so a reply of a million rows costs the
+// memory of kMaxRows.
 #include "trade/TradeReplyTable.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace nuvela {
 
+struct TradeReplyRead {
+    TradeReplyTable table;
+    std::size_t leftOut = 0;  // data rows of the text that the table does not hold
+};
+
 class TradeReplyTableReader {
 public:
+    static constexpr std::size_t kMaxRows = 20000;
+
     // Never fails: an absent, empty or single-row text gives an empty table.
-    static TradeReplyTable read(const std::optional<std::string>& text);
+    static TradeReplyRead readBounded(const std::optional<std::string>& text, std::size_t maxRows = kMaxRows);
+    static TradeReplyTable read(const std::optional<std::string>& text) { return readBounded(text).table; }
     // The cell cut two characters (not bytes) after its first ".".
-    static std::string truncateAfterPoint(std::string_view cell);
+    static std::string_view truncateAfterPoint(std::string_view cell);
 };
 
 }  // namespace nuvela

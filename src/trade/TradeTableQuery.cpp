@@ -1,15 +1,28 @@
 #include "trade/TradeTableQuery.h"
 
+#include "trade/TradeReplyTableReader.h"
+
+#include <algorithm>
+#include <iterator>
+
 namespace nuvela {
 
 void TradeTableQuery::receiveReply(const std::optional<std::string>& reply) {
-    TradeReplyTable table = readTableRaw(reply);
+    TradeReplyRead read = TradeReplyTableReader::readBounded(reply);
+    TradeReplyTable& table = read.table;
     prepareTable(table);
     mRespIsSuccess = false;
-    if (table.empty()) return;
+    if (table.empty()) {
+        mRespRefusal = reply;
+        return;
+    }
     mRespIsSuccess = true;
-    mRespTitle = _getHeadOfTable(table);
-    mRespData = _getBodyOfTable(table, true);
+    mRespLeftOut = read.leftOut;
+    // Moved, not copied: the rows of a large reply exist once.
+    mRespTitle = std::move(table.front());
+    TradeReplyTable body(std::make_move_iterator(table.begin() + 1), std::make_move_iterator(table.end()));
+    std::reverse(body.begin(), body.end());
+    mRespData = std::move(body);
 }
 
 }  // namespace nuvela

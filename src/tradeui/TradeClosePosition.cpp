@@ -2,6 +2,7 @@
 
 #include "platform/MainThread.h"
 #include "trade/TradeData.h"
+#include "tradeui/TradeAlert.h"
 #include "tradeui/TradeOrderWindowController.h"
 #include "tradeui/TradeText.h"
 
@@ -30,29 +31,34 @@ Cells cellsOf(const std::string& brokerType) {
 
 }  // namespace
 
-std::string TradeClosePosition::closingSide(const std::string& sideCell) {
-    if (sideCell == kBought || sideCell == "1") return kSold;
-    if (sideCell == kSold || sideCell == "2") return kBought;
-    return sideCell;
+std::optional<std::string> TradeClosePosition::closingSide(std::string_view sideCell) {
+    if (sideCell == kBought || sideCell == "1") return std::string(kSold);
+    if (sideCell == kSold || sideCell == "2") return std::string(kBought);
+    return std::nullopt;
 }
 
-std::optional<ClosePositionOrder> TradeClosePosition::orderOf(const std::vector<std::string>& row,
-                                                              const std::string& brokerType) {
+std::optional<ClosePositionOrder> TradeClosePosition::orderOf(const TradeReplyRow& row, const std::string& brokerType) {
     const Cells cells = cellsOf(brokerType);
     const std::size_t needed = std::max({cells.quantity, cells.code, cells.side}) + 1;
     if (row.size() < needed) return std::nullopt;
-    return ClosePositionOrder{row[cells.quantity], row[cells.code], closingSide(row[cells.side])};
+    return ClosePositionOrder{std::string(row[cells.quantity]), std::string(row[cells.code]),
+                              std::string(row[cells.side]), closingSide(row[cells.side])};
 }
 
-bool TradeClosePosition::run(QWidget* parent, const std::vector<std::string>& row) {
+bool TradeClosePosition::run(QWidget* parent, const TradeReplyRow& row) {
     assertGuiThread();
     TradeData& state = TradeData::getInstance();
     const auto order = orderOf(row, state.clientType());
     if (!order) return false;
+    if (!order->side) {
+        // A guessed side could open a second position instead of closing this one.
+        TradeAlert::inform(parent, TradeText::of("closeSideUnknown") + QString::fromStdString(order->heldSide));
+        return false;
+    }
     state.setIsTradePing(true);
     state.setObject(order->quantity, kQuantity);
     state.setObject(order->code, kCode);
-    state.setObject(order->side, kSide);
+    state.setObject(*order->side, kSide);
     state.setObject(TradeText::of("typeTitleOffset").toStdString(), kOpenClose);
     // The window may go with its parent while it runs: held by a guard, not the stack.
     QPointer<TradeOrderWindowController> window = new TradeOrderWindowController(parent);

@@ -23,7 +23,7 @@ bool cancelsByNumber(const std::string& type) {
 }
 
 // The leading decimal number of a cell (blanks skipped, optional sign); 0 when there is none.
-long long leadingNumber(const std::string& cell) { return std::strtoll(cell.c_str(), nullptr, 10); }
+long long leadingNumber(std::string_view cell) { return std::strtoll(std::string(cell).c_str(), nullptr, 10); }
 
 }  // namespace
 
@@ -65,12 +65,12 @@ std::shared_ptr<TCancelOrder> TradeConsignView::makeCancel(const std::string& br
     auto cancel = std::make_shared<TCancelOrder>();
     cancel->setReqUser(user);
     cancel->setReqPassword(password);
-    cancel->setReqEntrusetNo(row[1]);
+    cancel->setReqEntrusetNo(std::string(row[1]));
     if (!cancelsFullOrder(brokerType)) return cancel;
-    cancel->setReqFutureId(row[11]);
-    cancel->setReqCode(row[3]);
-    cancel->setReqAmount(row[7]);
-    cancel->setReqPrice(row[6]);
+    cancel->setReqFutureId(std::string(row[11]));
+    cancel->setReqCode(std::string(row[3]));
+    cancel->setReqAmount(std::string(row[7]));
+    cancel->setReqPrice(std::string(row[6]));
     cancel->setReqBS(row[5] == "买入" ? kTradeBuy : kTradeSell);
     if (row[4] == "开仓")
         cancel->setReqKP(kTradeOpen);
@@ -79,8 +79,8 @@ std::shared_ptr<TCancelOrder> TradeConsignView::makeCancel(const std::string& br
     else if (row[4] == "平今仓" || row[4] == "平今")
         cancel->setReqKP(kTradeCloseToday);
     cancel->setReqCancelAmount(std::to_string(leadingNumber(row[7]) - leadingNumber(row[8])));
-    cancel->setReqSysNo(row[14]);
-    cancel->setReqSeatNo(row[15]);
+    cancel->setReqSysNo(std::string(row[14]));
+    cancel->setReqSeatNo(std::string(row[15]));
     return cancel;
 }
 

@@ -16,6 +16,10 @@ QStringList TradeDealView::builtInTitles() const {
     return titles;
 }
 
+QStringList TradeDealView::titlesForAnswer() const { return titlesFromReply(); }
+
+QString TradeDealView::notOfferedText() const { return TradeText::of("dealsNotOffered"); }
+
 std::shared_ptr<TradeTableQuery> TradeDealView::makeQuery() {
     const TradeData& state = TradeData::getInstance();
     auto query = std::make_shared<TFindDeal>();

@@ -97,6 +97,7 @@ void TradeEditServerWindowController::fill() {
     show(mServerTextField, site.name());
     show(mIpTextField, site.ip());
     show(mPortTextField, site.port());
+    if (site.returnPort()) show(mHbPortTextField, site.returnPort());
     mOldPort = site.port();
     mOldProtocol = site.protocol();
     // A type none of the four entries offers is kept unless the user picks one.
@@ -122,11 +123,18 @@ void TradeEditServerWindowController::pressOk() {
         TradeAlert::inform(this, TradeText::of("tradePortInvalid"));
         return;
     }
+    const std::string returnPort = mHbPortTextField->text().trimmed().toStdString();
+    if (!returnPort.empty() && !TradeSiteCheck::port(returnPort)) {
+        TradeAlert::inform(this, TradeText::of("retPortInvalid"));
+        return;
+    }
     std::string protocol = port == kHttpPort ? "http" : "tcp";
     // An edited server keeps its protocol (a bundled HTTP gateway stays HTTP) unless its
     // port changed.
     if (!mIsAdd && mOldPort == port && mOldProtocol) protocol = *mOldProtocol;
-    auto site = std::make_shared<TradeSite>(textOf(mServerTextField), ip, port, mJkStr, protocol);
+    // Empty: the push's default port.
+    auto site = std::make_shared<TradeSite>(textOf(mServerTextField), ip, port, mJkStr, protocol,
+                                            returnPort.empty() ? TradeSite::Text() : TradeSite::Text(returnPort));
     auto& list = TradeServerStore::sites();
     if (mIsAdd)
         list.push_back(std::move(site));

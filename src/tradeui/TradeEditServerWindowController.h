@@ -1,9 +1,9 @@
 #pragma once
-// The trade server editor: display name, address, port, return port (shown, never stored)
-// and one of four broker back ends. Adding appends a server to the configured list;
-// editing replaces the server at its position. OK checks the address and the port first
-// and refuses, with an alert, what no connection could use; a server that passes is
-// stored under "user_server" with the list. Application-modal; Cancel and the close box
+// The trade server editor: display name, address, port, trade-return port and one of four
+// broker back ends. Adding appends a server to the configured list; editing replaces the
+// server at its position. OK checks the address and both ports first and refuses, with an
+// alert, what no connection could use (an empty return port stands for 2002); a server
+// that passes is stored under "user_server" with the list. Application-modal; Cancel and the close box
 // change nothing.
 #include <QDialog>
 

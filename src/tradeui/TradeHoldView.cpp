@@ -19,14 +19,7 @@ QStringList TradeHoldView::builtInTitles() const {
     return titles;
 }
 
-QStringList TradeHoldView::titlesForAnswer() const {
-    if (!headArray() || headArray()->empty()) return builtInTitles();
-    QStringList titles;
-    for (const std::string& title : *headArray()) titles << QString::fromStdString(title);
-    // A row written "a;b;|" ends in an empty cell: no column without a title at the end.
-    while (!titles.isEmpty() && titles.last().isEmpty()) titles.removeLast();
-    return titles.isEmpty() ? builtInTitles() : titles;
-}
+QStringList TradeHoldView::titlesForAnswer() const { return titlesFromReply(); }
 
 std::vector<TradeMenuItem> TradeHoldView::menuItems() const {
     return {TradeMenuItem{TradeText::of("typeTitleOffset"), kCloseTag}, TradeMenuItem{TradeText::of("reflush"), kRefreshTag}};

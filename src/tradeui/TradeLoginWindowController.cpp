@@ -75,6 +75,10 @@ TradeLoginWindowController::TradeLoginWindowController(QWidget* parent) : QDialo
     mTextField = new QLabel(this);
     mTextField->setGeometry(42, 162, 342, 24);
     mTextField->setTextFormat(Qt::PlainText);
+    mReasonField = new QLabel(this);
+    mReasonField->setGeometry(42, 184, 342, 18);
+    mReasonField->setTextFormat(Qt::PlainText);
+    mReasonField->setStyleSheet(QStringLiteral("color: #7a0000;"));
     mLoginBt = new QPushButton(this);
     mLoginBt->setGeometry(212, 204, 82, 30);
     mLoginBt->setDefault(true);
@@ -149,8 +153,17 @@ void TradeLoginWindowController::serverSelectionChanged(int selected) {
 void TradeLoginWindowController::saveToggled(bool checked) { mIsSave = !checked; }
 
 void TradeLoginWindowController::showStatus(const char* key) {
+    mReasonField->clear();
     mTextField->setText(TradeText::of(key));
     mTextField->setStyleSheet(mFailedOnce ? QStringLiteral("color: red;") : QString());
+}
+
+void TradeLoginWindowController::showReason(const QString& reply) {
+    // One line of plain text: the broker's line breaks become blanks, and what does not fit
+    // ends in an ellipsis (the whole text is the tooltip).
+    const QString line = reply.simplified();
+    mReasonField->setText(mReasonField->fontMetrics().elidedText(line, Qt::ElideRight, mReasonField->width()));
+    mReasonField->setToolTip(line);
 }
 
 void TradeLoginWindowController::stopSpinner() {
@@ -167,7 +180,10 @@ void TradeLoginWindowController::pressLogin() {
     }
     const std::shared_ptr<TradeSite> site = mCurrentSite;
     const std::optional<int> port = site ? TradeSiteCheck::port(site->port()) : std::nullopt;
-    if (!site || !TradeSiteCheck::isHost(site->ip()) || !port) {
+    // The trade-return push's port: none named (absent or empty) is the push's default.
+    const bool namesReturnPort = site && site->returnPort() && !site->returnPort()->empty();
+    const std::optional<int> returnPort = namesReturnPort ? TradeSiteCheck::port(site->returnPort()) : 0;
+    if (!site || !TradeSiteCheck::isHost(site->ip()) || !port || !returnPort) {
         TradeAlert::inform(this, TradeText::of("tradeSiteInvalid"));
         return;
     }
@@ -181,6 +197,7 @@ void TradeLoginWindowController::pressLogin() {
     account->set_port(*port);
     account->set_clientType(site->type().value_or(""));
     account->set_protocol(site->protocol().value_or(""));
+    account->set_returnPort(*returnPort);
     const std::string user = mNameField->text().toStdString();
     std::string password = mPassField->text().toStdString();
     mPassField->clear();
@@ -209,6 +226,7 @@ void TradeLoginWindowController::applyLoginAnswer(TUserTradeLogin& login) {
         state.setIsLogin(false);
         mFailedOnce = true;
         showStatus("loginFailedTip");
+        showReason(QString::fromStdString(login.respContext().value_or("")));
         state.setLogin(nullptr, "", "", "");
         mPhase = Phase::Idle;
         mLoginBt->setEnabled(true);

@@ -4,7 +4,8 @@
 // from the chosen server, takes the login into the trade state with a new client (not
 // yet logged in) and sends the login request; after a success, and only then, it asks for
 // the broker's tradable codes, stores them and closes. A refusal or a transport failure
-// clears the trade state and leaves the dialog open for another try.
+// clears the trade state and leaves the dialog open for another try; the broker's own
+// reason (or the transport's failure text) stands under the fixed failure text.
 //
 // While a login is in flight the login button is disabled; Cancel and the close box
 // forget the requests in flight (their answers are dropped) and end a login that had not
@@ -53,6 +54,8 @@ public:
     QLineEdit* nameField() const { return mNameField; }
     QLineEdit* passField() const { return mPassField; }
     QLabel* textField() const { return mTextField; }
+    // Under the status line after a refused login: the broker's own reason, as it came.
+    QLabel* reasonField() const { return mReasonField; }
     QCheckBox* saveButton() const { return mSaveBt; }
     QPushButton* loginButton() const { return mLoginBt; }
     QPushButton* cancelButton() const { return mCancelBt; }
@@ -78,6 +81,7 @@ private:
     void applyCodeTableAnswer(TFindCode& codes);
     void netRequest();
     void showStatus(const char* key);
+    void showReason(const QString& reply);
     void stopSpinner();
     // Ends the modal session (Cancel, the close box, a finished login): what is in flight
     // is dropped, a login not yet accepted ends, the password field is emptied.
@@ -93,6 +97,7 @@ private:
     QLineEdit* mNameField;
     QLineEdit* mPassField;
     QLabel* mTextField;
+    QLabel* mReasonField;
     QPushButton* mOptionBt;
     QPushButton* mLoginBt;
     QPushButton* mCancelBt;

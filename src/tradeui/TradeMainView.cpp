@@ -183,9 +183,13 @@ void TradeMainView::trade() {
         return;
     }
     // A new window for every opening; it may go with the panel while it runs.
+    QPointer<TradeMainView> self(this);
     QPointer<TradeOrderWindowController> window = new TradeOrderWindowController(this);
     window->exec();
     delete window.data();
+    if (!self) return;
+    // What the order changed shows at once: the query tab shown asks again, once.
+    if (TradeData::getInstance().isLogin() && mTabView->currentIndex() == 0) mFindView->netRequest();
 }
 
 void TradeMainView::loginOut() {

@@ -3,7 +3,9 @@
 // statement) over the page of the chosen tab, and two buttons at the bottom right, the
 // order button and the login button. The login button runs a new trade login dialog
 // application-modal; when it ends with a login in force and the first tab chosen, the
-// query container is shown and asked to query. The order button asks for a login first.
+// query container is shown and asked to query. The order button asks for a login first;
+// when its window closes with the login still in force and the first tab chosen, the query
+// tab shown asks once more.
 // The state of the login lives in TradeData, never here. White, top-left origin.
 // After each new broker login the panel subscribes to the trade-return push of that login;
 // each record refreshes the query tab shown (one query at a time). The logout and the next

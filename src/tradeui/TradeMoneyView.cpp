@@ -56,10 +56,11 @@ void TradeMoneyView::initLabel(const TradeReplyTable& table) {
     for (std::size_t i = 0; i < titles.size(); ++i) {
         // A row written "a;b;|" ends in an empty cell, which titles nothing.
         if (i + 1 == titles.size() && titles[i].empty()) break;
-        const std::string value = i < values.size() ? values[i] : std::string();
+        const std::string title(titles[i]);
+        const std::string value(i < values.size() ? values[i] : std::string_view());
         auto* label = new QLabel(mBox);
         label->setTextFormat(Qt::PlainText);
-        label->setText(QString::fromStdString(titles[i]) + QLatin1Char(':') + QString::fromStdString(value));
+        label->setText(QString::fromStdString(title) + QLatin1Char(':') + QString::fromStdString(value));
         label->setFont(font);
         label->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
         const int index = static_cast<int>(i);

@@ -1,6 +1,8 @@
 #include "tradeui/TradeOrderViewController.h"
 
 #include "foundation/APUtils.h"
+#include "foundation/catalogue/CodeTableV3.h"
+#include "foundation/catalogue/ProductCodeV3.h"
 #include "platform/MainThread.h"
 #include "quote/Vesk3Context.h"
 #include "quote/Vesk3Event.h"
@@ -62,6 +64,12 @@ bool isDecimal(const QString& value) {
     return decimal.match(value).hasMatch();
 }
 
+// A price an order can carry: a decimal above zero ("0", "0.00" are none).
+bool isPrice(const QString& value) {
+    static const QRegularExpression nonZeroDigit(QStringLiteral("[1-9]"));
+    return isDecimal(value) && value.contains(nonZeroDigit);
+}
+
 // The price text in units of the last implied decimal; none when it is not a decimal.
 std::optional<int64_t> scaledPrice(const QString& value, int dot) {
     if (!isDecimal(value)) return std::nullopt;
@@ -70,6 +78,21 @@ std::optional<int64_t> scaledPrice(const QString& value, int dot) {
     QString fraction = point < 0 ? QString() : value.mid(point + 1);
     fraction = fraction.left(dot).leftJustified(dot, u'0');
     return (whole + fraction).toLongLong();
+}
+
+// The futures markets of the application catalogue, each with its futures products.
+std::vector<MarketPtr> catalogueFutures() {
+    std::vector<MarketPtr> markets;
+    for (const MarketPtr& market : CodeTableV3::getInstance().codeTableArray()) {
+        if (!market) continue;
+        auto futures = std::make_shared<MarketV3>();
+        futures->setMarketName(market->MarketName());
+        for (const ProductPtr& product : market->productCodeArray())
+            if (product && product->productCodeType() == ProductCodeV3::kFutures)
+                futures->productCodeArray().push_back(product);
+        if (!futures->productCodeArray().empty()) markets.push_back(std::move(futures));
+    }
+    return markets;
 }
 
 }  // namespace
@@ -185,7 +208,7 @@ void TradeOrderViewController::buildControls() {
 void TradeOrderViewController::fillMarkets() {
     TradeData& state = TradeData::getInstance();
     mCheck = false;
-    mPriceField->setText(QStringLiteral("0"));
+    mPriceField->clear();  // no price until the trader gives one
     mUserBox->addItem(text(state.tradeUser()));
     mUserBox->setCurrentIndex(0);
     for (const char* key : {"typeTitleOpen", "typeTitleOffset", "typeTitleOffsetToday"}) mKpBox->addItem(TradeText::of(key));
@@ -195,6 +218,8 @@ void TradeOrderViewController::fillMarkets() {
     for (const char* lots : {"1", "2", "3", "5", "10", "20"}) mNumBox->addItem(QString::fromLatin1(lots));
     mNumBox->setCurrentIndex(0);
     mMaketInfoArray = state.tradeCodeTable();
+    // A broker that lists no tradable codes still takes orders: the catalogue's futures stand in.
+    if (mMaketInfoArray.empty()) mMaketInfoArray = catalogueFutures();
     for (const MarketPtr& market : mMaketInfoArray) mMarketBox->addItem(market ? text(market->MarketName()) : QString());
     mMarketBox->setCurrentIndex(-1);
 }
@@ -210,8 +235,7 @@ void TradeOrderViewController::initLayout() {
     mCusBox->setTitle(TradeText::of("timeOperate"));
     mBuyBt->setText(TradeText::of("btBuy"));
     mSellBt->setText(TradeText::of("btSell"));
-    mZdbuyField->setText(QStringLiteral("%1：%2").arg(TradeText::of("maxBuy"), QStringLiteral("0")));
-    mZdsellField->setText(QStringLiteral("%1：%2").arg(TradeText::of("maxSell"), QStringLiteral("0")));
+    showMaximum(QString(), QString());
 }
 
 // ---- product choice -----------------------------------------------------------------------
@@ -226,16 +250,40 @@ void TradeOrderViewController::marketChosen(int index) {
         mCodeBox->addItem(text(product->Alias()));
         mCodeArray.push_back(product);
     }
-    if (mCodeArray.empty()) return;
+    if (mCodeArray.empty()) {
+        productChanged(nullptr);
+        return;
+    }
     mCodeBox->setCurrentIndex(0);
-    mCurrentProduct = mCodeArray.front();
-    netRequest();
+    productChanged(mCodeArray.front());
 }
 
 void TradeOrderViewController::productChosen(int index) {
     if (index < 0 || index >= static_cast<int>(mCodeArray.size())) return;
-    mCurrentProduct = mCodeArray[index];
+    productChanged(mCodeArray[index]);
+}
+
+void TradeOrderViewController::productChanged(ProductPtr product) {
+    mCurrentProduct = std::move(product);
+    // Nothing of the former product stays: its quote, its price and its maximum sizes, and
+    // the answers still on their way for it.
+    mFront.forgetPage(this);
+    mRequests.forget(mMaxBuy);
+    mRequests.forget(mMaxSell);
+    mMaxBuy = nullptr;
+    mMaxSell = nullptr;
+    for (QString* value : {&mBuyPrice, &mBuyVol, &mSellPrice, &mSellVol, &mLastPrice, &mHighPrice, &mLowPrice})
+        value->clear();
+    flush();
+    mPriceField->clear();
+    if (!mCloseMode) showMaximum(QString(), QString());
     netRequest();
+    netRequestMax();
+}
+
+void TradeOrderViewController::showMaximum(const QString& buy, const QString& sell) {
+    mZdbuyField->setText(QStringLiteral("%1：%2").arg(TradeText::of("maxBuy"), buy));
+    mZdsellField->setText(QStringLiteral("%1：%2").arg(TradeText::of("maxSell"), sell));
 }
 
 void TradeOrderViewController::searchFromCodetable(const std::string& code) {
@@ -247,11 +295,12 @@ void TradeOrderViewController::searchFromCodetable(const std::string& code) {
             if (!products[p] || products[p]->Alias() != code) continue;
             mMarketBox->setCurrentIndex(static_cast<int>(m));
             marketChosen(static_cast<int>(m));
-            mCodeBox->setCurrentIndex(static_cast<int>(p));
+            // The box lists the market's products that are set; find the one by its code.
+            const int shown = mCodeBox->findText(text(code));
+            if (shown >= 0) mCodeBox->setCurrentIndex(shown);
             mMarketBox->setEnabled(false);
             mCodeBox->setEnabled(false);
-            mCurrentProduct = products[p];
-            netRequest();
+            if (products[p] != mCurrentProduct) productChanged(products[p]);
             return;
         }
     }
@@ -321,9 +370,13 @@ void TradeOrderViewController::applyPush(const Vesk3Event& event) {
 }
 
 void TradeOrderViewController::flush() {
-    mBuyJiaBt->setText(QStringLiteral("%1/%2").arg(mBuyPrice, mBuyVol));
+    // No quote yet (a new product): the buttons stand empty, and a press on one does nothing.
+    const auto withVolume = [](const QString& price, const QString& volume) {
+        return price.isEmpty() ? QString() : price + QLatin1Char('/') + (volume.isEmpty() ? QStringLiteral("0") : volume);
+    };
+    mBuyJiaBt->setText(withVolume(mBuyPrice, mBuyVol));
     mBuyJiaBt->cell().setTextColor(kBidColour);
-    mSellJiaBt->setText(QStringLiteral("%1/%2").arg(mSellPrice, mSellVol));
+    mSellJiaBt->setText(withVolume(mSellPrice, mSellVol));
     mSellJiaBt->cell().setTextColor(kAskColour);
     mZtBt->setText(mHighPrice);
     mZtBt->cell().setTextColor(kHighColour);
@@ -335,6 +388,7 @@ void TradeOrderViewController::flush() {
 
 void TradeOrderViewController::quoteButtonPressed(CustomButton* button) {
     const QString title = button->text();
+    if (title.isEmpty()) return;  // no quote of this product yet
     const bool withVolume = button == mBuyJiaBt || button == mSellJiaBt;
     mPriceField->setText(withVolume ? title.section(u'/', 0, 0) : title);
     netRequestMax();
@@ -373,20 +427,28 @@ void TradeOrderViewController::order(TradeBSFlag side) {
         return;
     }
     const QString price = mPriceField->text().trimmed();
-    if (!isDecimal(price)) {
+    if (!isPrice(price)) {
         TradeAlert::inform(this, TradeText::of("wrongOrderPrice"));
         return;
     }
-    const QString confirmation =
-        QStringLiteral("%1%2\n%3：%4\n%5：%6\n%7：%8\n%9：%10\n\n%11？")
-            .arg(TradeText::of("yourOrdersTip"), code, TradeText::of("buySellTip"),
-                 TradeText::of(side == kTradeBuy ? "btBuy" : "btSell"), TradeText::of("typeTitleOpenOffset"),
-                 mKpBox->currentText(), TradeText::of("price"), price, TradeText::of("vol"))
-            .arg(quantity, TradeText::of("ordersCheck"));
+    const QString confirmation = confirmationText(code, side, mKpBox->currentText(), price, quantity);
     QPointer<TradeOrderViewController> self(this);
     const bool yes = TradeAlert::ask(this, confirmation);
     if (!self || !yes || mOrderInFlight) return;
     sendOrder(side);
+}
+
+QString TradeOrderViewController::confirmationText(const QString& code, TradeBSFlag side, const QString& openClose,
+                                                   const QString& price, const QString& quantity) {
+    // Joined piece by piece: no part is read as a format, so a "%2" in a code stays a "%2".
+    const QString colon = QStringLiteral("：");
+    const QChar newline(u'\n');
+    return TradeText::of("yourOrdersTip") + code + newline +                                            //
+           TradeText::of("buySellTip") + colon + TradeText::of(side == kTradeBuy ? "btBuy" : "btSell") + newline +  //
+           TradeText::of("typeTitleOpenOffset") + colon + openClose + newline +                         //
+           TradeText::of("price") + colon + price + newline +                                          //
+           TradeText::of("vol") + colon + quantity + newline + newline +                               //
+           TradeText::of("ordersCheck") + QStringLiteral("？");
 }
 
 void TradeOrderViewController::sendOrder(TradeBSFlag side) {
@@ -441,6 +503,11 @@ void TradeOrderViewController::netRequestMax() {
     mRequests.forget(mMaxSell);
     mMaxBuy = nullptr;
     mMaxSell = nullptr;
+    // Without a price there is no maximum to ask: the fields stay empty until one is given.
+    if (!isPrice(mPriceField->text().trimmed())) {
+        showMaximum(QString(), QString());
+        return;
+    }
     for (const TradeBSFlag side : {kTradeBuy, kTradeSell}) {
         auto query = std::make_shared<TFindMaxConsign>();
         query->setReqCode(code.toStdString());
@@ -483,7 +550,13 @@ void TradeOrderViewController::closePrefill() {
     mNumBox->setEditText(text(quantity));
     mZdbuyField->setText(QStringLiteral("%1:%2").arg(TradeText::of("typeTitleAllHoldVol"), text(quantity)));
     mZdsellField->setText(QString());
-    mCloseSide = text(side) == TradeText::of("btBuy") ? kTradeBuy : kTradeSell;
+    // Only a side named outright closes; anything else leaves both buttons off.
+    if (text(side) == TradeText::of("btBuy"))
+        mCloseSide = kTradeBuy;
+    else if (text(side) == TradeText::of("btSell"))
+        mCloseSide = kTradeSell;
+    else
+        mCloseSide = 0;
     enableSides();
 }
 

@@ -4,7 +4,9 @@
 // their volumes and the day's high and low on four quote buttons (a press puts that price
 // into the price field), enters quantity, open/close and price, and sends a buy or a sell
 // after a confirmation; the broker's answer is shown as it came. The maximum order size is
-// asked for buy and sell apart whenever a price or a choice changes.
+// asked for buy and sell apart whenever a price or a choice changes. The price field starts
+// empty and takes only a decimal above zero. A broker without a tradable code list (its
+// code query is not offered) gets the catalogue's futures to choose from.
 //
 // Quotes: the snapshot and the push subscription go through the connection front under
 // the ticket's own key; the ticket takes quote events while it lives and keeps only those
@@ -61,8 +63,11 @@ public:
     // The buttons' actions.
     void quoteButtonPressed(CustomButton* button);
     void order(TradeBSFlag side);
-    // Asks the maximum buy and sell sizes (not in close mode).
+    // Asks the maximum buy and sell sizes (not in close mode; not without a price).
     void netRequestMax();
+    // The question before an order is sent, from its fixed parts and the order's texts.
+    static QString confirmationText(const QString& code, TradeBSFlag side, const QString& openClose,
+                                    const QString& price, const QString& quantity);
 
     ProductPtr currentProduct() const { return mCurrentProduct; }
     bool isCloseMode() const { return mCloseMode; }
@@ -92,6 +97,10 @@ private:
     void fillMarkets();
     void closePrefill();
     void netRequest();
+    // Another product (or none) is chosen: the former one's quote, price, maximum sizes and
+    // outstanding answers go, and the new one's are asked.
+    void productChanged(ProductPtr product);
+    void showMaximum(const QString& buy, const QString& sell);
     void flush();
     void applySnapshot(const Vesk3Event& event);
     void applyPush(const Vesk3Event& event);
@@ -136,13 +145,14 @@ private:
     bool mCheck = false;
     bool mCloseMode = false;
     TradeBSFlag mCloseSide = 0;
-    QString mBuyPrice = QStringLiteral("0.0");
-    QString mBuyVol = QStringLiteral("0");
-    QString mSellPrice = QStringLiteral("0.0");
-    QString mSellVol = QStringLiteral("0");
-    QString mLastPrice = QStringLiteral("0.0");
-    QString mHighPrice = QStringLiteral("0.0");
-    QString mLowPrice = QStringLiteral("0.0");
+    // The shown product's quote; empty until its first quote came.
+    QString mBuyPrice;
+    QString mBuyVol;
+    QString mSellPrice;
+    QString mSellVol;
+    QString mLastPrice;
+    QString mHighPrice;
+    QString mLowPrice;
 
     TradeRequestTracker mRequests;
     const TUserOrder* mOrderInFlight = nullptr;

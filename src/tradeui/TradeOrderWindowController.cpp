@@ -34,4 +34,9 @@ void TradeOrderWindowController::windowShouldClose() {
     if (isVisible()) reject();
 }
 
+void TradeOrderWindowController::reject() {
+    if (mTicket->isOrderInFlight()) return;  // its answer must be seen
+    QDialog::reject();
+}
+
 }  // namespace nuvela

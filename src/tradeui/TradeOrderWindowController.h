@@ -3,7 +3,9 @@
 // screen, titled with "btTrade", whose content is a new order ticket. It ends its modal
 // run itself, on its close box and when a trade window posts "Notification_WindowClose"
 // (the ticket does after an order's answer unless kept open). A new window and ticket are
-// made for every opening; the ticket's late answers die with it.
+// made for every opening; the ticket's late answers die with it. While an order of the
+// ticket is in flight the window stays: Esc and the close box do nothing until its answer
+// is shown, so the trader always learns whether the order was placed.
 #include <QDialog>
 
 namespace nuvela {
@@ -23,6 +25,8 @@ public:
     TradeOrderViewController* ticket() const { return mTicket; }
     // Ends the modal run and hides the window.
     void windowShouldClose();
+    // Esc, the close box and windowShouldClose end here; refused while an order is in flight.
+    void reject() override;
 
 private:
     TradeOrderViewController* mTicket;

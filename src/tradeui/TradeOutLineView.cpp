@@ -3,6 +3,9 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 
 namespace nuvela {
@@ -49,6 +52,52 @@ void TradeOutLineView::contextMenuEvent(QContextMenuEvent* event) {
     QPointer<QMenu> shown(menu.get());
     menu->exec(event->globalPos());
     if (!shown) menu.release();
+}
+
+void TradeOutLineView::mousePressEvent(QMouseEvent* event) {
+    if (!mAcceptUserDrawing) {
+        QTreeView::mousePressEvent(event);
+        return;
+    }
+    mStartPoint = event->position().toPoint();
+    mLinePointArray.clear();
+    event->ignore();  // on to the parent, not to the table
+}
+
+void TradeOutLineView::mouseMoveEvent(QMouseEvent* event) {
+    if (!mAcceptUserDrawing) {
+        QTreeView::mouseMoveEvent(event);
+        return;
+    }
+    if (event->buttons() & Qt::LeftButton) {
+        mLinePointArray.push_back(event->position().toPoint());
+        viewport()->repaint();  // the stroke follows the pointer at once
+    }
+    event->ignore();
+}
+
+void TradeOutLineView::mouseReleaseEvent(QMouseEvent* event) {
+    if (!mAcceptUserDrawing) {
+        QTreeView::mouseReleaseEvent(event);
+        return;
+    }
+    event->ignore();
+}
+
+void TradeOutLineView::paintEvent(QPaintEvent* event) {
+    QTreeView::paintEvent(event);
+    if (!mAcceptUserDrawing) {
+        mLinePointArray.clear();
+        return;
+    }
+    if (mLinePointArray.empty()) return;
+    QPainterPath stroke(mStartPoint);
+    for (const QPoint& point : mLinePointArray) stroke.lineTo(point);
+    QPainter painter(viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::red, kStrokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(stroke);
 }
 
 }  // namespace nuvela

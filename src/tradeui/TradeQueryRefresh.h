@@ -27,6 +27,8 @@ public:
     void cancel();
 
     bool isPending() const { return mPending; }
+    // A refresh was sent lately, or its query is still on its way: a record now waits.
+    bool isSettling() const { return mTimer.isActive(); }
     int refreshCount() const { return mRefreshCount; }
     void setSettleTime(std::chrono::milliseconds time) { mTimer.setInterval(time); }
 

@@ -5,7 +5,11 @@
 // epoch; a new login bumps it, drops what the tab showed and every answer still on its way.
 // The spinner stops with the last answer, whether the broker refused, the transport failed
 // or the exchange ran into its deadline (the transport then answers with a failure).
-// A refused or failed query leaves what the tab shows as it was; nothing is reported.
+//
+// A line at the tab's foot says what the rows do not: after a refused or failed query
+// (what the tab shows stays as it was) the failure and when the last good answer came;
+// after an answer of more rows than a table keeps, how many are shown and how many not;
+// for a query the broker does not offer, that it does not.
 #include "tradeui/TradeRequest.h"
 #include "tradeui/TradeRequestTracker.h"
 
@@ -14,6 +18,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+
+class QLabel;
 
 namespace nuvela {
 
@@ -26,6 +32,7 @@ class TradeQueryTab : public QWidget, public TradeRequest {
     Q_OBJECT
 public:
     static constexpr int kSpinnerSize = 27;
+    static constexpr int kStatusHeight = 20;
 
     void netRequest() override;
     void reLoadData() override;
@@ -34,6 +41,10 @@ public:
     virtual void clearForNewLogin();
 
     APSpinner* progress() const { return mProgress; }
+    // The line at the tab's foot; hidden while it has nothing to say.
+    QLabel* statusLine() const { return mStatusLine; }
+    // The last answer said the broker does not offer the query.
+    bool isNotOffered() const { return mNotOffered; }
     bool isReload() const { return mIsReload; }
     uint64_t epoch() const { return mEpoch; }
     // An exchange of this tab is on its way.
@@ -46,6 +57,11 @@ protected:
     virtual std::shared_ptr<TradeTableQuery> makeQuery() = 0;
     // A successful answer to the tab's query.
     virtual void takeAnswer(TradeTableQuery& answered) = 0;
+    // The broker does not offer the query: what the tab shows instead of rows.
+    virtual QString notOfferedText() const;
+    // The status line was shown or hidden, or the broker's offer changed: the tab lays
+    // itself out again.
+    virtual void statusChanged() {}
 
     // Sends a request of the tab on the session's client; the handler gets its answer on the
     // GUI thread unless a new login came first. False when there is no client.
@@ -57,13 +73,21 @@ protected:
 
     bool mIsReload = false;
 
+    // The height the tab's content may use above the status line.
+    int contentHeight() const;
+
 private:
     void startSpinner();
+    void queryAnswered(TradeTableQuery& answered, bool transportFailed);
+    void showStatus(const QString& text, bool failure);
 
     TradeRequestTracker mRequests;
     const RequestTrade* mQuery = nullptr;  // the query on its way, if any
     uint64_t mEpoch = 0;
     APSpinner* mProgress;
+    QLabel* mStatusLine;
+    QString mLastGoodAt;  // exchange wall-clock time of the last successful answer
+    bool mNotOffered = false;
 };
 
 }  // namespace nuvela

@@ -8,21 +8,21 @@ void TradeReplyModel::setTitles(const QStringList& titles) {
     endResetModel();
 }
 
-void TradeReplyModel::setRows(TradeReplyTable rows) {
+void TradeReplyModel::setRows(std::shared_ptr<const TradeReplyTable> rows) {
     beginResetModel();
-    mRows = std::move(rows);
+    mRows = rows ? std::move(rows) : std::make_shared<const TradeReplyTable>();
     endResetModel();
 }
 
 void TradeReplyModel::setReloaded(bool reloaded) {
     if (mReloaded == reloaded) return;
     mReloaded = reloaded;
-    if (!mRows.empty() && !mTitles.isEmpty())
+    if (!mRows->empty() && !mTitles.isEmpty())
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 int TradeReplyModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(mRows.size());
+    return parent.isValid() ? 0 : static_cast<int>(mRows->size());
 }
 
 int TradeReplyModel::columnCount(const QModelIndex& parent) const {
@@ -32,10 +32,11 @@ int TradeReplyModel::columnCount(const QModelIndex& parent) const {
 QVariant TradeReplyModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid()) return {};
     if (!mReloaded || index.row() >= rowCount()) return QString();
-    const TradeReplyRow& row = mRows[static_cast<std::size_t>(index.row())];
+    const TradeReplyRow& row = (*mRows)[static_cast<std::size_t>(index.row())];
     const auto column = static_cast<std::size_t>(index.column());
     if (column >= row.size()) return QString();
-    return QString::fromStdString(row[column]);
+    const std::string_view cell = row[column];
+    return QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
 }
 
 QVariant TradeReplyModel::headerData(int section, Qt::Orientation orientation, int role) const {

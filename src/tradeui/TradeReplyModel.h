@@ -8,6 +8,8 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <memory>
+
 namespace nuvela {
 
 class TradeReplyModel : public QAbstractTableModel {
@@ -17,8 +19,9 @@ public:
 
     void setTitles(const QStringList& titles);
     const QStringList& titles() const { return mTitles; }
-    void setRows(TradeReplyTable rows);
-    const TradeReplyTable& rows() const { return mRows; }
+    // The rows are shared with the tab that shows them, never copied.
+    void setRows(std::shared_ptr<const TradeReplyTable> rows);
+    const TradeReplyTable& rows() const { return *mRows; }
     void setReloaded(bool reloaded);
     bool isReloaded() const { return mReloaded; }
 
@@ -30,7 +33,7 @@ public:
 
 private:
     QStringList mTitles;
-    TradeReplyTable mRows;
+    std::shared_ptr<const TradeReplyTable> mRows = std::make_shared<const TradeReplyTable>();
     bool mReloaded = false;
 };
 

@@ -17,7 +17,7 @@ std::vector<TradeSite> copyOfSites() {
 
 bool sameSite(const TradeSite& a, const TradeSite& b) {
     return a.name() == b.name() && a.ip() == b.ip() && a.port() == b.port() && a.type() == b.type() &&
-           a.protocol() == b.protocol();
+           a.protocol() == b.protocol() && a.returnPort() == b.returnPort();
 }
 
 bool storeIfChanged(bool byUser) {

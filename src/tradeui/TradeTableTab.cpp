@@ -13,7 +13,7 @@ TradeTableTab::TradeTableTab(const QRect& frame, QWidget* parent) : TradeQueryTa
     mOutlineView = new TradeOutLineView(this);
     mModel = new TradeReplyModel(this);
     mOutlineView->setModel(mModel);
-    mOutlineView->setGeometry(kMargin, 0, std::max(0, width() - 2 * kMargin), height());
+    placeTable();
     mOutlineView->setMenuBuilder([this](QMenu& menu, int selectedRow) { buildMenu(menu, selectedRow); });
 }
 
@@ -24,13 +24,36 @@ void TradeTableTab::initLayout() {
 
 void TradeTableTab::resizeEvent(QResizeEvent* event) {
     TradeQueryTab::resizeEvent(event);
-    mOutlineView->setGeometry(kMargin, 0, std::max(0, width() - 2 * kMargin), height());
+    placeTable();
+}
+
+void TradeTableTab::placeTable() {
+    mOutlineView->setGeometry(kMargin, 0, std::max(0, width() - 2 * kMargin), contentHeight());
+    mOutlineView->setVisible(!isNotOffered());
+}
+
+void TradeTableTab::statusChanged() {
+    if (isNotOffered()) {
+        mDataArray = std::make_shared<const TradeReplyTable>();
+        mModel->setRows(mDataArray);
+    }
+    placeTable();
 }
 
 void TradeTableTab::initTable(const std::optional<QStringList>& titles) {
     mModel->setTitles(titles ? *titles : builtInTitles());
     for (int column = 0; column < mModel->columnCount(); ++column)
         mOutlineView->header()->resizeSection(column, columnWidth());
+}
+
+QStringList TradeTableTab::titlesFromReply() const {
+    if (!mHeadArray || mHeadArray->empty()) return builtInTitles();
+    QStringList titles;
+    for (std::string_view title : *mHeadArray)
+        titles << QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
+    // A row written "a;b;|" ends in an empty cell: no column without a title at the end.
+    while (!titles.isEmpty() && titles.last().isEmpty()) titles.removeLast();
+    return titles.isEmpty() ? builtInTitles() : titles;
 }
 
 std::vector<TradeMenuItem> TradeTableTab::menuItems() const {
@@ -51,8 +74,8 @@ void TradeTableTab::cdClick(int tag, const TradeReplyRow& row) {
 
 void TradeTableTab::buildMenu(QMenu& menu, int selectedRow) {
     // A copy: the rows may be replaced while the menu is open.
-    const bool shown = mIsReload && selectedRow >= 0 && static_cast<std::size_t>(selectedRow) < mDataArray.size();
-    const TradeReplyRow row = shown ? mDataArray[static_cast<std::size_t>(selectedRow)] : TradeReplyRow{};
+    const bool shown = mIsReload && selectedRow >= 0 && static_cast<std::size_t>(selectedRow) < mDataArray->size();
+    const TradeReplyRow row = shown ? (*mDataArray)[static_cast<std::size_t>(selectedRow)] : TradeReplyRow{};
     for (const TradeMenuItem& item : menuItems()) {
         QAction* action = menu.addAction(item.title);
         action->setEnabled(item.tag == kRefreshTag || (shown && canAct(item.tag, row)));
@@ -61,8 +84,8 @@ void TradeTableTab::buildMenu(QMenu& menu, int selectedRow) {
 }
 
 void TradeTableTab::takeAnswer(TradeTableQuery& answered) {
-    mDataArray = answered.respData().value_or(TradeReplyTable{});
     mHeadArray = answered.respTitle();
+    mDataArray = std::make_shared<const TradeReplyTable>(answered.takeRespData());
     const QStringList titles = titlesForAnswer();
     if (!mIsReload || titles != mModel->titles()) initTable(titles);
     mIsReload = true;
@@ -77,9 +100,9 @@ void TradeTableTab::reLoadData() {
 
 void TradeTableTab::clearForNewLogin() {
     TradeQueryTab::clearForNewLogin();
-    mDataArray.clear();
+    mDataArray = std::make_shared<const TradeReplyTable>();
     mHeadArray.reset();
-    mModel->setRows({});
+    mModel->setRows(mDataArray);
     mModel->setReloaded(false);
     initTable();
 }

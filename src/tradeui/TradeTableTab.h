@@ -5,6 +5,8 @@
 // creation, after reLoadData or after a new login builds the columns again; later answers
 // only replace the rows. Each menu acts on a copy of the row selected when it opened, so an
 // answer that replaces the rows meanwhile does not change what the item acts on.
+// While the broker does not offer the tab's query the table is hidden: the tab's line says
+// so, and no empty table can read as an empty answer.
 #include "trade/TradeReplyTable.h"
 #include "tradeui/TradeQueryTab.h"
 
@@ -36,7 +38,7 @@ public:
 
     TradeOutLineView* outlineView() const { return mOutlineView; }
     TradeReplyModel* model() const { return mModel; }
-    const TradeReplyTable& dataArray() const { return mDataArray; }
+    const TradeReplyTable& dataArray() const { return *mDataArray; }
     const std::optional<TradeReplyRow>& headArray() const { return mHeadArray; }
     // The menu item with this tag acts on the row (a copy of it).
     void cdClick(int tag, const TradeReplyRow& row);
@@ -51,6 +53,8 @@ protected:
     virtual int columnWidth() const { return 70; }
     // The titles of the columns after an answer: the built-in ones unless a tab says otherwise.
     virtual QStringList titlesForAnswer() const { return builtInTitles(); }
+    // The reply's own title row, or the built-in titles when it names none.
+    QStringList titlesFromReply() const;
     virtual std::vector<TradeMenuItem> menuItems() const;
     // Whether the item can act on the row; the refresh item always can.
     virtual bool canAct(int tag, const TradeReplyRow& row) const;
@@ -59,14 +63,16 @@ protected:
     // Rebuilds the columns: the titles given, or the built-in ones.
     void initTable(const std::optional<QStringList>& titles = std::nullopt);
     void takeAnswer(TradeTableQuery& answered) override;
+    void statusChanged() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildMenu(QMenu& menu, int selectedRow);
+    void placeTable();
 
     TradeOutLineView* mOutlineView;
     TradeReplyModel* mModel;
-    TradeReplyTable mDataArray;
+    std::shared_ptr<const TradeReplyTable> mDataArray = std::make_shared<const TradeReplyTable>();  // shared with the model
     std::optional<TradeReplyRow> mHeadArray;
 };
 

@@ -2,6 +2,8 @@
 // where the defaults need long histories), and the examples the indicators are known by.
 #include <functional>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -143,10 +145,11 @@ INSTANTIATE_TEST_SUITE_P(
         WorkedCase{"CDP", make<IndexCDPCompute>(), {bar(110, 90, 100), bar(120, 100, 105)},
                    {{120, 128}, {80, 88}, {110, 116}, {90, 96}}},
         WorkedCase{"BIAS_2_3_4", make<IndexBIASCompute>(kline_index_params{2, 3, 4, 0}),
-                   closes({100, 110, 95, 100}), {{0, 4, -6, 3}, {0, 0, -5, 0}, {0, 0, 0, 0}}},
+                   // Hundredths of a percent: 4.76 %, -6.86 %, ...; -0.99 % is not truncated to 0.
+                   closes({100, 110, 95, 100}), {{0, 476, -686, 309}, {0, 0, -594, -99}, {0, 0, 0, -99}}},
         WorkedCase{"BIAS_first_value_is_the_average",
                    make<IndexBIASCompute>(kline_index_params{1, 2, 2, 0}), closes({100, 120}),
-                   {{100, 0}, {0, 9}, {0, 9}}},
+                   {{100, 0}, {0, 909}, {0, 909}}},
         WorkedCase{"BIAS_flat_closes", make<IndexBIASCompute>(),
                    closes(std::vector<int64_t>(30, 100)), {Values(30, 0), Values(30, 0), Values(30, 0)}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -191,11 +194,14 @@ TEST(IndicatorRules, DirectionalIndicatorsTruncateAtEachStep)
     EXPECT_EQ(IndexDMICompute::directionalIndicator(3'000'000'000LL, 6'000'000'000LL), 50);
 }
 
-TEST(IndicatorRules, BiasInPercentTruncatedTowardZero)
+TEST(IndicatorRules, BiasInHundredthsOfAPercentTruncatedTowardZero)
 {
-    EXPECT_EQ(IndexBIASCompute::bias(110, 100), 10);
-    EXPECT_EQ(IndexBIASCompute::bias(95, 100), -5);
-    EXPECT_EQ(IndexBIASCompute::bias(100, 300), -66);
+    EXPECT_EQ(IndexBIASCompute::bias(110, 100), 1000);
+    EXPECT_EQ(IndexBIASCompute::bias(95, 100), -500);
+    EXPECT_EQ(IndexBIASCompute::bias(100, 300), -6666);
+    // A futures deviation of 0.37 %, which whole percents would read as 0.
+    EXPECT_EQ(IndexBIASCompute::bias(401480, 400000), 37);
+    EXPECT_EQ(IndexBIASCompute::bias(398520, 400000), -37);
     EXPECT_EQ(IndexBIASCompute::bias(100, 0), 0);
 }
 
@@ -215,7 +221,15 @@ TEST(IndicatorWarmUp, AVIsZeroUntilTenBars)
     av.calcuIndexValue(bars);
     for (int32_t k = 0; k < 3; ++k)
         EXPECT_EQ(av.series(k).getArray(), Values(9, 0));
-    EXPECT_EQ(av.valueRange(bars, 0, 9), (ValueRange{1, 0}));
+    // No value is defined yet, so there is nothing to scale.
+    EXPECT_EQ(av.valueRange(bars, 0, 9), kUnsetRange);
+    // With the tenth bar the range is that of its values alone, not of the zeros before.
+    const Bars ten = BarGenerator(7).futures(10, 0);
+    av.calcuIndexValue(ten);
+    const ValueRange range = av.valueRange(ten, 0, 10);
+    EXPECT_GT(range.minValue, 0);
+    EXPECT_EQ(range.minValue, std::min({av.series(0).getIntAtIndex(9), av.series(1).getIntAtIndex(9),
+                                        av.series(2).getIntAtIndex(9)}));
 }
 
 TEST(IndicatorWarmUp, BBIHasNoLongAverageBefore24Bars)

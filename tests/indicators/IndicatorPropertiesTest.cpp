@@ -317,9 +317,10 @@ TEST(WeeklyIndex, OscillatorsStayInTheirBands)
     const Lines macd = weeklyLines<IndexMACDCompute>();
     for (int32_t v : macd[IndexMACDCompute::kDIFF])
         ASSERT_LT(std::abs(v), 400'000'000) << v;
+    // BIAS in hundredths of a percent: within 100 %.
     for (const auto& line : weeklyLines<IndexBIASCompute>())
         for (int32_t v : line)
-            ASSERT_LT(std::abs(v), 100) << v;
+            ASSERT_LT(std::abs(v), 10000) << v;
 }
 
 }  // namespace

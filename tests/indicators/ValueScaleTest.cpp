@@ -71,6 +71,17 @@ TEST(LinesRange, CoversEveryLineOfTheWindowAndWidensWhenFlat)
     EXPECT_EQ(linesRange(lines, 2, 2), kUnsetRange);
 }
 
+TEST(LinesRange, CountsEachLineOnlyFromItsFirstDefinedBar)
+{
+    // Two averages still in their warm-up (0) before bars 2 and 3.
+    const std::vector<NSIntArray> lines{seriesOf({0, 0, 9000, 9100}), seriesOf({0, 0, 0, 8900})};
+    const std::vector<int32_t> defined{2, 3};
+    EXPECT_EQ(linesRange(lines, 0, 4, defined), (ValueRange{9100, 8900}));
+    EXPECT_EQ(linesRange(lines, 0, 3, defined), (ValueRange{9001, 9000}));  // one value, widened
+    EXPECT_EQ(linesRange(lines, 0, 2, defined), kUnsetRange) << "nothing defined in the window";
+    EXPECT_EQ(symmetricRange(std::vector<NSIntArray>{seriesOf({-700, 0, 35})}, 0, 3, defined), (ValueRange{35, -35}));
+}
+
 TEST(SymmetricRange, MirrorsTheLargerMagnitude)
 {
     const std::vector<NSIntArray> mostlyUp{seriesOf({500, 20}), seriesOf({-200, 0})};
@@ -98,15 +109,16 @@ TEST(IndicatorScales, MACDOfOneRecordIsUnitScaleWithZeroLabels)
 
 TEST(IndicatorScales, BIASUsesTheSymmetricScaleSoItsLabelsAreTrue)
 {
-    // With 2-bar averages the bias of bar 1 is (130 - 115) * 100 / 115 = 13, and nothing
-    // lies below zero; the scale still reaches -13 so that the zero line is in the middle.
+    // With 2-bar averages the bias of bar 1 is (130 - 115) * 10000 / 115 = 1304 hundredths of
+    // a percent, and nothing lies below zero; the scale still reaches -1304 so that the zero
+    // line is in the middle.
     std::vector<IndicatorBar> bars(2);
     bars[0].closePrice = 100;
     bars[1].closePrice = 130;
     IndexBIASCompute bias({2, 2, 2, 0});
     bias.calcuIndexValue(bars);
     const ValueRange range = bias.valueRange(bars, 0, 2);
-    EXPECT_EQ(range, (ValueRange{13, -13}));
+    EXPECT_EQ(range, (ValueRange{1304, -1304}));
     EXPECT_EQ(bias.labelValues({30, -30}, true), (Labels{10, 20}));
 }
 

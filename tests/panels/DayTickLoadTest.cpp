@@ -33,6 +33,26 @@ TEST(DayTickLoad, ADayOfThreeThousandDealsTakesThreePagesTheLastEmpty) {
     EXPECT_EQ(load.takePage(3001, {}), Next::Ignored) << "nothing is asked after the last page";
 }
 
+// Each record three times: the load moves by the windows asked (1-1500, 1501-3000, ...),
+// never by the records received, and every deal is kept once.
+TEST(DayTickLoad, RecordsSentTwiceOrThriceNeverSkipAWindow) {
+    const auto tripled = [](int first, int last) {
+        std::vector<_tAcceptDailyHQ> page;
+        for (const _tAcceptDailyHQ& deal : deals(first, last)) page.insert(page.end(), 3, deal);
+        return page;
+    };
+    DayTickLoad load;
+    load.start();
+    ASSERT_EQ(load.takePage(1, tripled(1, 1500)), Next::AskPage);
+    EXPECT_EQ(load.window(), (Window{1501, 3000}));
+    ASSERT_EQ(load.takePage(1501, tripled(1501, 3000)), Next::AskPage);
+    EXPECT_EQ(load.window(), (Window{3001, 4500}));
+    // The last page: 600 deals, 1800 records.
+    EXPECT_EQ(load.takePage(3001, tripled(3001, 3600)), Next::Completed);
+    ASSERT_EQ(load.day().size(), 3600u);
+    for (std::size_t i = 0; i < load.day().size(); ++i) EXPECT_EQ(load.day().ticks()[i].acceptVol, 2 * (int64_t(i) + 1));
+}
+
 TEST(DayTickLoad, AnEmptyDayCompletesWithNoDeal) {
     DayTickLoad load;
     load.start();

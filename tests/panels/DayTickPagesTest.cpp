@@ -10,10 +10,13 @@
 #include "quote/messages/QuoteFieldId.h"
 #include "quote/messages/TQuoteSetCodeV3.h"
 #include "quote/session/NetClient.h"
+#include "shell/kit/CocoaColor.h"
+#include "support/ContrastRatio.h"
 #include "support/FrameReader.h"
 #include "support/protocol/HistoryRange.h"
 
 #include <QContextMenuEvent>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -384,7 +387,7 @@ TEST_F(DayTickPagesTest, TheStatisticsSwitchModeOnTheContextMenuAndKeepItAcrossR
     const PanelDrawing openClose = statistics->drawing();
     EXPECT_TRUE(statistics->isKaiPing());
     EXPECT_NE(openClose.findText(QString::fromUtf8("开平比")), nullptr);
-    EXPECT_TRUE(colours(openClose).count(QColor(Qt::blue).rgb()));
+    EXPECT_TRUE(colours(openClose).count(CocoaColor::blueOnBlackColor().rgb())) << "a blue readable on black";
     EXPECT_FALSE(colours(openClose).count(QColor(Qt::red).rgb()));
     QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(50, 50), statistics->mapToGlobal(QPoint(50, 50)));
     QCoreApplication::sendEvent(statistics.get(), &menu);
@@ -392,7 +395,7 @@ TEST_F(DayTickPagesTest, TheStatisticsSwitchModeOnTheContextMenuAndKeepItAcrossR
     EXPECT_FALSE(statistics->isKaiPing());
     EXPECT_NE(longShort.findText(QString::fromUtf8("多空比")), nullptr);
     EXPECT_TRUE(colours(longShort).count(QColor(Qt::red).rgb()));
-    EXPECT_FALSE(colours(longShort).count(QColor(Qt::blue).rgb()));
+    EXPECT_FALSE(colours(longShort).count(CocoaColor::blueOnBlackColor().rgb()));
     showPage(*statistics, zinc);
     EXPECT_FALSE(statistics->isKaiPing()) << "the mode survives a product change";
 }
@@ -425,6 +428,56 @@ TEST_F(DayTickPagesTest, AStatisticsPageTooLowForOneLadderRowDrawsTitleAndHeader
             EXPECT_FALSE(box(text).intersects(box(*mark))) << text.text.toStdString();
         }
     }
+}
+
+// A stock priced in thousands with two decimals: the ladder's axis moves right of the
+// widest price so no price loses a digit, and the last price, above every deal of the day,
+// is still marked (above the ladder).
+TEST_F(DayTickPagesTest, WidePricesKeepEveryDigitAndTheLastPriceIsMarkedOffTheLadder) {
+    constexpr int64_t kClose = 619900;  // 6199.00
+    std::vector<_tAcceptDailyHQ> day{{dayStamp(8, 59, 0), 0, 5000, kClose, 0, 0, 0, 0, 0}};
+    for (int n = 1; n <= 40; ++n) day.push_back({dayStamp(9, 0, 0) + 3 * n, 10 * n, 5000 + n, kClose + 2 * n, 0, 1, 0, 2, 3});
+    _tCurrentHQ quote;
+    quote.CodeIndex = kBank;
+    quote.UpdateTime = dayStamp(10, 0, 0);
+    quote.Fore_Close_Price = kClose;
+    quote.Open_Price = kClose;
+    quote.Last_Price = 700000;  // 7000.00
+    quote.Accept_Vol = 400;
+    stockMarket->setQuote(quote);
+    stockMarket->setHistory(kBank, 0, day);
+    showPage(*statistics, bank);
+    ASSERT_TRUE(loaded(*statistics));
+    const PanelDrawing drawing = statistics->drawing();
+    qreal axis = -1;
+    for (const auto& line : drawing.lines()) {
+        if (line.width == 1.0 && line.line.x1() == line.line.x2() && line.line.length() > 50) axis = line.line.x1();
+    }
+    ASSERT_GT(axis, 0) << "the ladder's axis";
+    int prices = 0;
+    for (const auto& text : drawing.texts()) {
+        static const QRegularExpression kPrice(QStringLiteral("^\\d{4}\\.\\d\\d$"));
+        if (!kPrice.match(text.text).hasMatch() || text.font.underline()) continue;
+        ++prices;
+        EXPECT_GE(text.topLeft.x(), 0) << text.text.toStdString();
+        EXPECT_LE(text.topLeft.x() + QFontMetricsF(text.font).horizontalAdvance(text.text), axis)
+            << text.text.toStdString();
+    }
+    EXPECT_GT(prices, 3);
+    const auto texts = drawing.texts();
+    const auto mark = std::find_if(texts.begin(), texts.end(), [](const auto& t) { return t.font.underline(); });
+    ASSERT_NE(mark, texts.end()) << "the last price is marked";
+    EXPECT_EQ(mark->text, QStringLiteral("7000.00"));
+    EXPECT_GE(mark->topLeft.x(), 0);
+    // The blue of the open/close bars reads on black.
+    for (const auto& line : drawing.lines()) EXPECT_GE(test::contrastOnBlack(line.color), 4.5);
+
+    // So do the per-price page's volumes (and every other text of it).
+    showPage(*sellBuy, bank);
+    ASSERT_TRUE(loaded(*sellBuy));
+    const PanelDrawing table = sellBuy->drawing();
+    ASSERT_GT(table.texts().size(), 10u);
+    for (const auto& text : table.texts()) EXPECT_GE(test::contrastOnBlack(text.color), 4.5) << text.text.toStdString();
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // a field from the context menu, the layout files and the push clock.
 #include "panels/record/FieldLayout.h"
 #include "panels/record/FieldLayoutFile.h"
-#include "panels/record/PushStamp.h"
+#include "charts/record/PushStamp.h"
 #include "platform/Files.h"
 #include "platform/TempDir.h"
 
@@ -44,7 +44,8 @@ TEST(FieldLayout, DefaultListsOfEachProductType) {
     EXPECT_EQ(tables.left[5].netId(), 14);
     EXPECT_EQ(tables.left[9].netId(), 30);
     EXPECT_EQ(FieldLayout::rowCount(tables), 16);
-    EXPECT_TRUE(FieldLayout::defaultHeaders(7).empty());
+    // Any other product type shows the futures fields.
+    for (const int32_t type : {2, 7, -1}) EXPECT_EQ(idsOf(FieldLayout::defaultHeaders(type)), idsOf(futures)) << type;
     EXPECT_EQ(futures[5].title(), "昨收");  // a short title of the strings table
 }
 
@@ -100,6 +101,20 @@ TEST_F(FieldLayoutFileTest, AMissingFileGivesTheDefaultsWrittenOut) {
     EXPECT_NE(pathOf(0), pathOf(1));
     EXPECT_NE(contentOf(pathOf(0)).find("detailQuoteHeaderFileKey"), std::string::npos);
     EXPECT_NE(contentOf(pathOf(1)).find("detailQuoteHeaderStockFileKey"), std::string::npos);
+}
+
+TEST_F(FieldLayoutFileTest, AnotherProductTypeSharesTheFuturesFileAndNoEmptyListIsWritten) {
+    // A product of type 2 opened first writes the futures defaults into the futures file.
+    const auto loaded = FieldLayoutFile::load(dir.path(), 2);
+    EXPECT_EQ(loaded.source, FieldLayoutFile::Source::DefaultsWritten);
+    EXPECT_EQ(pathOf(2), pathOf(0));
+    const auto futures = FieldLayoutFile::load(dir.path(), 0);
+    EXPECT_EQ(futures.source, FieldLayoutFile::Source::Saved);
+    EXPECT_EQ(idsOf(futures.headers), idsOf(FieldLayout::futuresDefaultHeaders()));
+    // An empty list is refused and the saved one stays.
+    const std::string before = contentOf(pathOf(0));
+    EXPECT_FALSE(FieldLayoutFile::save(dir.path(), 2, {}));
+    EXPECT_EQ(contentOf(pathOf(0)), before);
 }
 
 TEST_F(FieldLayoutFileTest, ADamagedOrForeignFileGivesTheDefaultsAndIsLeftAsItIs) {

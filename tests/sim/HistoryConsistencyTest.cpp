@@ -184,5 +184,33 @@ TEST(HistorySeriesTest, EveryPastDayHasItsBarsInOrder) {
     EXPECT_TRUE(history.bars(kDayBars, now, days.size(), 5).empty());
 }
 
+// The five-minute series a chart pages through, from the oldest past day into the running
+// one: no bar without a price, and no step between one bar's close and the next bar's open
+// larger than the day-to-day moves the model makes (a step there would pull the moving
+// averages of the chart away from the candles).
+TEST(HistorySeriesTest, FiveMinuteBarsRunIntoTheRunningDayWithoutAJump) {
+    for (const char* alias : {"cu2503", "au2504", "IF2503"}) {
+        SCOPED_TRACE(alias);
+        const ProductModel model(product(0, alias), testHash());
+        const HistoryBuilder history(model);
+        for (const char* at : {"2026-12-07 10:00:00", "2026-12-07 09:00:00", "2026-12-04 21:00:00", "2026-12-07 13:31:00"}) {
+            SCOPED_TRACE(at);
+            const int64_t now = wireMs(at);
+            const std::size_t count = history.barCount(kFiveMinuteBars, now);
+            const auto bars = history.bars(kFiveMinuteBars, now, 0, count);
+            ASSERT_EQ(bars.size(), count);
+            const double limit = 6 * model.definition().dailyVolatility;
+            for (std::size_t i = 0; i < bars.size(); ++i) {
+                ASSERT_GT(bars[i].lowPrice, 0) << i;
+                ASSERT_GT(bars[i].closePrice, 0) << i;
+                if (i == 0) continue;
+                const double step = std::abs(static_cast<double>(bars[i].openPrice - bars[i - 1].closePrice)) /
+                                    static_cast<double>(bars[i - 1].closePrice);
+                ASSERT_LT(step, limit) << "bar " << i << " of " << count;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace nuvela

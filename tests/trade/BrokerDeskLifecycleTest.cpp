@@ -163,15 +163,15 @@ TEST_P(DeskLifecycle, RestingOrdersFillWhenThePriceReachesThemOrAreCancelled) {
 
     // Filled the way the open-orders tab fills it from the row.
     auto cancel = withAccount<TCancelOrder>();
-    cancel->setReqEntrusetNo(sell.at(1));
-    cancel->setReqCode(sell.at(3));
-    cancel->setReqPrice(sell.at(6));
-    cancel->setReqAmount(sell.at(7));
+    cancel->setReqEntrusetNo(std::string(sell.at(1)));
+    cancel->setReqCode(std::string(sell.at(3)));
+    cancel->setReqPrice(std::string(sell.at(6)));
+    cancel->setReqAmount(std::string(sell.at(7)));
     cancel->setReqBS(sell.at(5) == "买入" ? kTradeBuy : kTradeSell);
     cancel->setReqKP(kTradeOpen);
-    cancel->setReqFutureId(sell.at(11));
-    cancel->setReqSysNo(sell.at(14));
-    cancel->setReqSeatNo(sell.at(15));
+    cancel->setReqFutureId(std::string(sell.at(11)));
+    cancel->setReqSysNo(std::string(sell.at(14)));
+    cancel->setReqSeatNo(std::string(sell.at(15)));
     ASSERT_TRUE(session.send(*cancel));
     EXPECT_NE(cancel->respContext().value_or("").find("撤单成功"), std::string::npos);
     ASSERT_TRUE(session.send(*cancel));

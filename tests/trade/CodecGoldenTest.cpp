@@ -42,7 +42,8 @@ TEST_P(BrokerGoldenTexts, EveryOperationGivesItsLayoutOrNoText) {
     for (const test::TradeOperation& operation : test::allOperations()) {
         SCOPED_TRACE(type + " " + operation.name);
         const TradeRequestText text = codec->codeContext(*operation.make());
-        const auto expected = golden.find(operation.name);
+        // The deals list goes out as the broker's today's-trades operation, byte for byte.
+        const auto expected = golden.find(operation.name == "deal" ? std::string("today") : operation.name);
         if (expected == golden.end()) {
             EXPECT_EQ(text.status(), TradeRequestText::Status::NoLayout);
             EXPECT_EQ(text.param(), "");

@@ -169,6 +169,18 @@ TEST(TradeDataState, StartsLoggedOutAndEmpty) {
     EXPECT_EQ(state.tradePassword(), "pw");
 }
 
+TEST(TradeDataState, ANewLoginForgetsTheFormerBrokersTradableProducts) {
+    test::UserDefaultsSandbox sandbox;
+    TradeData state;
+    auto market = std::make_shared<MarketV3>();
+    market->setMarketName("上期所");
+    state.setLogin(nullptr, "hs", "8001", "pw");
+    state.setTradeCodeTable({market});
+    ASSERT_EQ(state.tradeCodeTable().size(), 1u);
+    state.setLogin(nullptr, "jw", "8002", "pw2");  // a broker that lists no codes
+    EXPECT_TRUE(state.tradeCodeTable().empty());
+}
+
 // The date sent to brokers is the calendar date in UTC+8, whatever the machine's zone.
 class BrokerDates : public ::testing::TestWithParam<const char*> {
 protected:

@@ -359,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UnsentCase{"type in capitals", "JSD", "http", [] { return test::makeOperation("login"); }},
         UnsentCase{"no type", "", "tcp", [] { return test::makeOperation("login"); }},
-        UnsentCase{"deal query has no layout", "hs", "http", [] { return test::makeOperation("deal"); }},
+        UnsentCase{"price query has no layout", "hs", "http", [] { return test::makeOperation("price"); }},
         UnsentCase{"no maximum on xh", "xh", "tcp", [] { return test::makeOperation("max"); }},
         UnsentCase{"a bar in a field", "dd", "http", [] { return loginAs("80|01"); }},
         UnsentCase{"a line feed in a field", "sq", "tcp", [] { return loginAs("80\n01"); }},

@@ -4,7 +4,9 @@
 // And the whole panel on the simulator: logged on to the quote service and, through the
 // panel's login dialog, to a broker; a buy at the ticket's live ask comes back on the
 // trade-return push, which alone refreshes the positions tab on screen; nothing secret
-// reaches standard error on the way.
+// reaches standard error on the way. And one dialect of every broker family, each through
+// the windows: log in, order, the fill on the push, today's deals listed, the close, and a
+// cancel.
 #include "TradeUiFixture.h"
 
 #include "../sim/EventWaiter.h"
@@ -21,6 +23,8 @@
 #include "quote/session/TQuoteUserLogonV3.h"
 #include "trade/ImplTradeClientWithReturn.h"
 #include "tradeui/TradeClosePosition.h"
+#include "tradeui/TradeConsignView.h"
+#include "tradeui/TradeDealView.h"
 #include "tradeui/TradeFindView.h"
 #include "tradeui/TradeHoldView.h"
 #include "tradeui/TradeLoginWindowController.h"
@@ -35,6 +39,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -131,7 +136,7 @@ TEST_F(TradeOrderSimTest, ABuyThroughTheTicketFillsAndTheCloseActionClosesIt) {
     const TradeReplyTable table = RequestTrade::readTableRaw(codes->respContext());
     ASSERT_GE(table.size(), 2u);
     ASSERT_FALSE(table[1].empty());
-    const std::string code = table[1].front();
+    const std::string code(table[1].front());
     auto product = std::make_shared<ProductCodeV3>();
     product->setAlias(code);
     product->setProductCodeType(ProductCodeV3::kFutures);
@@ -345,6 +350,149 @@ TEST_F(TradePanelSimTest, ABuyAtTheAskComesBackOnThePushAndTheShownPositionsTabL
     for (const std::string& secret : {std::string(kTraderPassword), std::string(kQuotePassword), std::string(kTrader),
                                       std::string("Param")})
         EXPECT_EQ(written.find(secret), std::string::npos) << secret << " in:\n" << written;
+}
+
+// One dialect of each broker family, over HTTP or TCP.
+struct FamilyCase {
+    const char* type;
+    const char* protocol;
+};
+
+// Runs the close action on the row with the modal ticket selling (or buying) at a price that
+// fills at once.
+bool closeThrough(const TradeReplyRow& row, std::vector<TradeAlertContent>& alerts) {
+    bool closing = false;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<TradeOrderWindowController*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        TradeOrderViewController& ticket = *window->ticket();
+        closing = ticket.isCloseMode() && ticket.numBox()->currentText() == "1";
+        const bool sells = ticket.sellBt()->isEnabled();
+        ticket.priceField()->setText(sells ? "1" : "999999");
+        ticket.order(sells ? kTradeSell : kTradeBuy);
+    });
+    const std::size_t before = alerts.size();
+    const bool ran = TradeClosePosition::run(nullptr, row);
+    return ran && closing && alerts.size() == before + 2 && alerts.back().informative.contains("委托成功");
+}
+
+TEST_F(TradePanelSimTest, EveryBrokerFamilyLogsInOrdersFillsListsTheDealClosesAndCancels) {
+    const FamilyCase families[] = {{"jsd", "http"}, {"hs", "tcp"}, {"sq", "http"}, {"dd", "tcp"},
+                                   {"xh", "http"},  {"jw", "tcp"}, {"zss", "tcp"}};
+    loadCatalogue();
+    ASSERT_NE(sim.ports().tradeReturn, 0);
+    ImplTradeClientWithReturn::newClient().setServer(std::nullopt);  // the site's own return port
+    // A code the simulator trades, as its brokers list it.
+    std::string code;
+    {
+        const int port = sim.ports().brokerPort("hs", "http");
+        // Every site of this test has one name: the dialog offers the remembered one by its name.
+        useSites({TradeSite(std::string("模拟"), std::string("127.0.0.1"), std::to_string(port), std::string("hs"),
+                            std::string("http"))});
+        TradeLoginWindowController dialog;
+        dialog.nameField()->setText("E2E-CODES");
+        dialog.passField()->setText(QString::fromLatin1(kSimPassword));
+        dialog.pressLogin();
+        ASSERT_TRUE(pumpUntil([&] { return dialog.phase() == TradeLoginWindowController::Phase::Idle; }));
+        const auto markets = TradeData::getInstance().tradeCodeTable();
+        ASSERT_FALSE(markets.empty());
+        ASSERT_FALSE(markets.front()->productCodeArray().empty());
+        code = markets.front()->productCodeArray().front()->Alias();
+    }
+
+    for (const FamilyCase& family : families) {
+        SCOPED_TRACE(std::string(family.type) + " over " + family.protocol);
+        const std::string user = std::string("E2E-") + family.type;
+        const int port = sim.ports().brokerPort(family.type, family.protocol);
+        ASSERT_NE(port, 0);
+        TradeSite site(std::string("模拟"), std::string("127.0.0.1"), std::to_string(port), std::string(family.type),
+                       std::string(family.protocol));
+        site.setReturnPort(std::to_string(sim.ports().tradeReturn));
+        useSites({site});
+        alerts.clear();
+
+        // Log in through the dialog: the code table, or none for the brokers without one.
+        TradeLoginWindowController dialog;
+        dialog.nameField()->setText(QString::fromStdString(user));
+        dialog.passField()->setText(QString::fromLatin1(kSimPassword));
+        dialog.pressLogin();
+        ASSERT_TRUE(pumpUntil([&] { return dialog.phase() == TradeLoginWindowController::Phase::Idle; }));
+        ASSERT_TRUE(TradeData::getInstance().isLogin()) << dialog.reasonField()->text().toStdString();
+        TradeReturnSubscription pushes;
+        QSignalSpy records(&pushes, &TradeReturnSubscription::recordArrived);
+        ASSERT_TRUE(pushes.start(TradeData::getInstance().client()));
+        pumpFor(std::chrono::milliseconds(500));  // the push connection is up before the order's records go out
+
+        // The order, through the ticket.
+        {
+            TradeOrderWindowController window;
+            window.show();
+            TradeOrderViewController& ticket = *window.ticket();
+            ticket.searchFromCodetable(code);
+            ASSERT_NE(ticket.currentProduct(), nullptr) << "the ticket offers no " << code;
+            ticket.numBox()->setEditText("1");
+            ticket.priceField()->setText("999999");  // above the market: fills at once
+            ticket.order(kTradeBuy);
+            ASSERT_TRUE(pumpUntil([&] { return alerts.size() == 2; }));
+            ASSERT_TRUE(alerts[1].informative.contains("委托成功")) << alerts[1].informative.toStdString();
+        }
+        // Its fill, on the push.
+        const auto filled = [&] {
+            for (const QList<QVariant>& record : records) {
+                const QStringList fields = record.first().toStringList();
+                if (fields.size() > 8 && fields[2] == QString::fromStdString(user) &&
+                    fields[3] == QString::fromStdString(code) && fields[8] == "1")
+                    return true;
+            }
+            return false;
+        };
+        ASSERT_TRUE(pumpUntil(filled, std::chrono::milliseconds(20000))) << records.count() << " records";
+
+        // Today's deals list it.
+        TradeFindView queries(QRect(0, 0, 1100, 400));
+        TradeDealView& deals = *queries.dealView();
+        deals.netRequest();
+        ASSERT_TRUE(pumpUntil([&] { return !deals.isBusy(); }));
+        EXPECT_FALSE(deals.isNotOffered());
+        ASSERT_EQ(deals.dataArray().size(), 1u);
+        const TradeReplyRow& deal = deals.dataArray().front();
+        EXPECT_NE(std::find(deal.begin(), deal.end(), code), deal.end()) << deal;
+
+        // The close, from the positions row.
+        TradeHoldView& hold = *queries.holdView();
+        hold.netRequest();
+        ASSERT_TRUE(pumpUntil([&] { return !hold.isBusy(); }));
+        ASSERT_EQ(hold.dataArray().size(), 1u);
+        ASSERT_TRUE(closeThrough(hold.dataArray().front(), alerts));
+        EXPECT_TRUE(pumpUntil([&] {
+            hold.netRequest();
+            return pumpUntil([&] { return !hold.isBusy(); }) && hold.dataArray().empty();
+        })) << "the position stays";
+
+        // A cancel of a resting order, from the open-orders row.
+        alerts.clear();
+        {
+            TradeOrderViewController ticket;
+            ticket.searchFromCodetable(code);
+            ticket.numBox()->setEditText("1");
+            ticket.priceField()->setText("1");  // far below the market: rests
+            ticket.order(kTradeBuy);
+            ASSERT_TRUE(pumpUntil([&] { return alerts.size() == 2; }));
+            ASSERT_TRUE(alerts[1].informative.contains("委托成功")) << alerts[1].informative.toStdString();
+        }
+        TradeConsignView& orders = *queries.consignView();
+        orders.netRequest();
+        ASSERT_TRUE(pumpUntil([&] { return !orders.isBusy(); }));
+        const auto resting = std::find_if(orders.dataArray().begin(), orders.dataArray().end(),
+                                          [](const TradeReplyRow& row) { return !row.empty() && row[0] == "已报入"; });
+        ASSERT_NE(resting, orders.dataArray().end());
+        orders.cdClick(TradeConsignView::kCancelTag, *resting);
+        ASSERT_TRUE(pumpUntil([&] { return alerts.size() == 3; }));
+        EXPECT_TRUE(alerts[2].informative.contains("撤单成功")) << alerts[2].informative.toStdString();
+
+        pushes.stop();
+        ASSERT_TRUE(settle());
+    }
 }
 
 }  // namespace

@@ -51,10 +51,7 @@ protected:
         timing.exchangeDeadline = 800ms;
         timing.connectTimeout = 800ms;
         Timing::set(timing);
-        auto exchange = std::make_shared<MarketV3>();
-        exchange->setMarketName("上期所");
-        exchange->productCodeArray() = {product(601, "cu2503", 0), product(602, "rb2505", 0)};
-        TradeData::getInstance().setTradeCodeTable({exchange});
+        giveCodeTable();
         // Questions are answered "YES".
         TradeAlert::setPresenter([this](const TradeAlertContent& content) {
             alerts.push_back(content);
@@ -67,7 +64,15 @@ protected:
         TradeUiFixture::TearDown();
     }
 
-    // The trade state logged in at the gateway (the desk knows the login).
+    // The broker's tradable products, as the login dialog stores them after a login.
+    static void giveCodeTable() {
+        auto exchange = std::make_shared<MarketV3>();
+        exchange->setMarketName("上期所");
+        exchange->productCodeArray() = {product(601, "cu2503", 0), product(602, "rb2505", 0)};
+        TradeData::getInstance().setTradeCodeTable({exchange});
+    }
+
+    // The trade state logged in at the gateway (the desk knows the login), with its code table.
     void logIn(BrokerGateway& gateway, int port = 0) {
         auto account = std::make_shared<Vesk3Account>();
         account->set_host("127.0.0.1");
@@ -80,6 +85,7 @@ protected:
         client->set_account(account);
         TradeData::getInstance().setLogin(client, "jsd", kUser, kPassword);
         TradeData::getInstance().setIsLogin(true);
+        giveCodeTable();
         if (port) return;  // a gateway that is not there
         TradeRequestTracker requests;
         auto login = std::make_shared<TUserTradeLogin>();
@@ -118,7 +124,10 @@ TEST_F(TradeOrderTicketTest, TheWindowIsCentredAndTitledAndHoldsTheTicket) {
     EXPECT_EQ(window.ticket()->marketBox()->count(), 1);
     EXPECT_EQ(window.ticket()->marketBox()->currentIndex(), -1);
     EXPECT_EQ(window.ticket()->codeBox()->count(), 0);
-    EXPECT_EQ(window.ticket()->zdbuyField()->text(), TradeText::of("maxBuy") + "：0");
+    // Nothing is known before a product and a price are given: no price, no maximum.
+    EXPECT_EQ(window.ticket()->priceField()->text(), "");
+    EXPECT_EQ(window.ticket()->zdbuyField()->text(), TradeText::of("maxBuy") + "：");
+    EXPECT_EQ(window.ticket()->zdsellField()->text(), TradeText::of("maxSell") + "：");
     EXPECT_TRUE(window.ticket()->buyBt()->isEnabled());
 }
 
@@ -138,6 +147,9 @@ TEST_F(TradeOrderTicketTest, BadEntriesSendNothingAndAskNothing) {
         {true, "1.5", "76520", "wrongProductNum"}, {true, "", "76520", "wrongProductNum"},
         {true, "1", "1.2.3", "wrongOrderPrice"}, {true, "1", "", "wrongOrderPrice"},
         {true, "1", "abc", "wrongOrderPrice"},
+        // A price of nothing is no price.
+        {true, "1", "0", "wrongOrderPrice"}, {true, "1", "0.00", "wrongOrderPrice"},
+        {true, "1", "000", "wrongOrderPrice"},
     };
     for (const Case& c : cases) {
         TradeOrderViewController ticket;
@@ -257,7 +269,7 @@ TEST_F(TradeOrderTicketTest, TheMaximumIsAskedPerSideAndEachAnswerFillsItsField)
     // An earlier question's late answers are dropped: the answers of the last one stand.
     gateway.setDelay(600ms);
     ticket.kpBox()->setCurrentIndex(0);
-    ticket.priceField()->setText("0");  // the desk refuses a maximum at price 0
+    ticket.priceField()->setText("1");  // open at 1: far more than the answers that stand
     ticket.netRequestMax();
     pumpFor(150ms);  // both questions are at the desk, held back
     gateway.setDelay(0ms);
@@ -273,18 +285,21 @@ TEST_F(TradeOrderTicketTest, TheMaximumIsAskedPerSideAndEachAnswerFillsItsField)
 TEST_F(TradeOrderTicketTest, ClosingRowsOfEachBrokerTypeNameTheProductQuantityAndClosingSide) {
     struct Case {
         const char* type;
-        std::vector<std::string> row;
+        TradeReplyRow row;
         std::optional<ClosePositionOrder> expected;
     };
     const Case cases[] = {
-        {"hs", {"cu2503", "买入", "3"}, ClosePositionOrder{"3", "cu2503", "卖出"}},
+        {"hs", {"cu2503", "买入", "3"}, ClosePositionOrder{"3", "cu2503", "买入", "卖出"}},
         {"hs", {"cu2503", "买入"}, std::nullopt},
-        {"zss", {"rb2505", "卖出", "x", "y", "5"}, ClosePositionOrder{"5", "rb2505", "买入"}},
+        {"zss", {"rb2505", "卖出", "x", "y", "5"}, ClosePositionOrder{"5", "rb2505", "卖出", "买入"}},
         {"zss", {"rb2505", "2", "x", "y"}, std::nullopt},
-        {"jsd", {"acc", "上期所", "cu2503", "1", "4"}, ClosePositionOrder{"4", "cu2503", "卖出"}},
-        {"jsd", {"acc", "上期所", "cu2503", "2", "6"}, ClosePositionOrder{"6", "cu2503", "买入"}},
-        {"zss4", {"acc", "上期所", "cu2503", "卖出", "2"}, ClosePositionOrder{"2", "cu2503", "买入"}},
-        {"sq", {"acc", "上期所", "cu2503", "投机", "2"}, ClosePositionOrder{"2", "cu2503", "投机"}},
+        {"jsd", {"acc", "上期所", "cu2503", "1", "4"}, ClosePositionOrder{"4", "cu2503", "1", "卖出"}},
+        {"jsd", {"acc", "上期所", "cu2503", "2", "6"}, ClosePositionOrder{"6", "cu2503", "2", "买入"}},
+        {"zss4", {"acc", "上期所", "cu2503", "卖出", "2"}, ClosePositionOrder{"2", "cu2503", "卖出", "买入"}},
+        // A side that is neither bought nor sold closes nothing: no side is guessed.
+        {"sq", {"acc", "上期所", "cu2503", "投机", "2"}, ClosePositionOrder{"2", "cu2503", "投机", std::nullopt}},
+        {"hs", {"cu2503", "", "3"}, ClosePositionOrder{"3", "cu2503", "", std::nullopt}},
+        {"hs", {"cu2503", "买", "3"}, ClosePositionOrder{"3", "cu2503", "买", std::nullopt}},
     };
     for (const Case& c : cases) {
         const auto order = TradeClosePosition::orderOf(c.row, c.type);
@@ -292,6 +307,7 @@ TEST_F(TradeOrderTicketTest, ClosingRowsOfEachBrokerTypeNameTheProductQuantityAn
         if (!order) continue;
         EXPECT_EQ(order->quantity, c.expected->quantity) << c.type;
         EXPECT_EQ(order->code, c.expected->code) << c.type;
+        EXPECT_EQ(order->heldSide, c.expected->heldSide) << c.type;
         EXPECT_EQ(order->side, c.expected->side) << c.type;
     }
 }

@@ -307,9 +307,9 @@ TEST_F(TradeQueryTabsTest, TheCancelCellsOfAnOrderRow) {
     EXPECT_EQ(jsd->reqFutureId(), "上期所");
     EXPECT_EQ(jsd->reqSysNo(), "S88");
     EXPECT_EQ(jsd->reqSeatNo(), "0002");
-    row[8] = "";
-    row[4] = "自动";
-    row[5] = "1";
+    row.set(8, "");
+    row.set(4, "自动");
+    row.set(5, "1");
     auto odd = TradeConsignView::makeCancel("sq", row, "U1", "P1");
     ASSERT_NE(odd, nullptr);
     EXPECT_EQ(odd->reqCancelAmount(), "10") << "an empty traded cell counts as none";

@@ -121,7 +121,8 @@ TEST_F(TradeReturnPushTest, AFillPushedByTheDeskRefreshesTheShownTabWithoutAClic
 
         // A burst while that query settles costs one more refresh, not one per record.
         panel.queryRefresh()->setSettleTime(300ms);
-        pumpFor(700ms);  // the fill's refresh has settled
+        // The fill's refresh has settled (its query may take long on a loaded machine).
+        ASSERT_TRUE(pumpUntil([&] { return !panel.queryRefresh()->isSettling(); }, 5000ms));
         const int burstStart = panel.queryRefresh()->refreshCount();
         const std::string record = std::string("c|1|") + kUser + "|cu2503|1|1|1|76520";
         for (int i = 0; i < 5; ++i) returns.pushRecord(record + "\r\n");

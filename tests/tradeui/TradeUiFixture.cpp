@@ -2,10 +2,14 @@
 
 #include "foundation/catalogue/CodeTableV3.h"
 #include "platform/UserDefaults.h"
+#include "quote/Vesk3Account.h"
+#include "quote/Vesk3Client.h"
 #include "quote/TradeRequestRouter.h"
 #include "trade/TradeClientRouter.h"
+#include "trade/TUserTradeLogin.h"
 #include "trade/TradeData.h"
 #include "trade/TradeExchangeWorkers.h"
+#include "tradeui/TradeRequestTracker.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -76,6 +80,11 @@ std::vector<std::string> BrokerGateway::params() const {
     return texts;
 }
 
+void BrokerGateway::kill() {
+    if (mHttp) mHttp->stop();
+    if (mLine) mLine->stop();
+}
+
 void BrokerGateway::stall() {
     if (mHttp) mHttp->stall();
     if (mLine) mLine->stall();
@@ -137,6 +146,29 @@ void TradeUiFixture::useSites(const std::vector<TradeSite>& sites) {
     auto& list = TradeSite::getInstance().array();
     list.clear();
     for (const TradeSite& site : sites) list.push_back(std::make_shared<TradeSite>(site));
+}
+
+bool TradeUiFixture::logInAt(BrokerGateway& gateway) {
+    auto account = std::make_shared<Vesk3Account>();
+    account->set_host("127.0.0.1");
+    account->set_port(gateway.port());
+    account->set_clientType(gateway.type());
+    account->set_protocol(gateway.transport() == BrokerTransport::Http ? "http" : "tcp");
+    account->set_user(kUser);
+    account->set_password(kPassword);
+    auto client = Vesk3Client::newClient();
+    client->set_account(account);
+    TradeData::getInstance().setLogin(client, gateway.type(), kUser, kPassword);
+    auto login = std::make_shared<TUserTradeLogin>();
+    login->setReqUser(std::string(kUser));
+    login->setReqPassWord(std::string(kPassword));
+    std::optional<bool> accepted;
+    TradeRequestTracker tracker;
+    tracker.send<TUserTradeLogin>(client, login,
+                                  [&](TUserTradeLogin& answered, Vesk3Context&) { accepted = answered.respIsSuccess(); });
+    if (!pumpUntil([&] { return accepted.has_value(); }) || !*accepted) return false;
+    TradeData::getInstance().setIsLogin(true);
+    return true;
 }
 
 bool TradeUiFixture::pumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout) {

@@ -37,6 +37,11 @@ public:
     std::vector<std::string> params() const;  // the Param texts received, in order
     void setDelay(std::chrono::milliseconds delay) { mDelay = delay; }
     void stall();  // no answer until the client gives up
+    // The gateway goes away mid-session: its server stops, and every later exchange finds
+    // nobody at its port.
+    void kill();
+    const std::string& type() const { return mType; }
+    BrokerTransport transport() const { return mTransport; }
     // Every answer is this text instead of the desk's.
     void answerWith(std::string text);
     TradeSite site(const std::string& name) const;
@@ -62,6 +67,10 @@ protected:
 
     // The configured trade servers.
     void useSites(const std::vector<TradeSite>& sites);
+    // A session at the gateway's desk in the trade state, with kUser / kPassword over the
+    // gateway's transport, logged in at the desk (false when the desk refused) and flagged
+    // logged in.
+    bool logInAt(BrokerGateway& gateway);
     // Turns Qt's loop until pred holds; false when the time ran out.
     static bool pumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
     // Turns Qt's loop for a while (lets late answers arrive).

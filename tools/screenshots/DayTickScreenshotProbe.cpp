@@ -4,8 +4,11 @@
 // command, photographed once the day is loaded and the pushes ran a few seconds
 // (<folder>/sellbuy-page1.png), then after a click on the next-page button
 // (sellbuy-page2.png); then the statistics page in open/close mode (statistics-openclose.png)
-// and, after a secondary click, in long/short mode (statistics-longshort.png). Run by
-// screenshots.sh under a virtual X server.
+// and, after a secondary click, in long/short mode (statistics-longshort.png); then both
+// pages again for the first futures product quoted with two decimals (gold, priced over
+// 600.00: sellbuy-dot2.png, statistics-dot2.png in the mode last chosen and
+// statistics-dot2-other-mode.png), whose prices are wider than the
+// statistics ladder's label. Run by screenshots.sh under a virtual X server.
 #include "ProbeSession.h"
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/CodeTableV3.h"
@@ -41,6 +44,58 @@ Page* pageOnScreen(int32_t viewId) {
 
 void later(int ms, std::function<void()> step) { QTimer::singleShot(ms, std::move(step)); }
 
+// The first futures product quoted with two decimals, on both pages.
+void photographTwoDecimals(QWidget* main) {
+    auto* view = main->findChild<MainView*>();
+    ProductPtr product;
+    for (const ProductPtr& candidate : CodeTableV3::getInstance().productCodeFutureArray()) {
+        if (candidate && candidate->Dot() == 2) {
+            product = candidate;
+            break;
+        }
+    }
+    if (!product) {
+        std::printf("no futures product with two decimals\n");
+        QCoreApplication::exit(1);
+        return;
+    }
+    APData::getInstance().setCurrentSelectProductCode(product);
+    view->onTagAction(kTagSellBuy);
+    whenReady(
+        "the per-price table of the two-decimal product",
+        [] {
+            auto* page = pageOnScreen<SellBuyPriceView>(kViewSellBuy);
+            return page && page->dayTicks().state() == DayTickLoad::State::Complete && !page->rows().empty();
+        },
+        [main, view] {
+            later(kLiveMs, [main, view] {
+                saveWindow(*main, "sellbuy-dot2.png");
+                view->onTagAction(kTagStatistics);
+                whenReady(
+                    "the statistics of the two-decimal product",
+                    [] {
+                        auto* page = pageOnScreen<TransactionStatisticsView>(kViewStatistics);
+                        return page && page->dayTicks().state() == DayTickLoad::State::Complete &&
+                               !page->rows().empty();
+                    },
+                    [main] {
+                        later(kLiveMs, [main] {
+                            saveWindow(*main, "statistics-dot2.png");
+                            // The other mode too (the mode chosen earlier is kept).
+                            auto* page = pageOnScreen<TransactionStatisticsView>(kViewStatistics);
+                            QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(100, 100),
+                                                   page->mapToGlobal(QPoint(100, 100)));
+                            QCoreApplication::sendEvent(page, &menu);
+                            later(1500, [main] {
+                                saveWindow(*main, "statistics-dot2-other-mode.png");
+                                QCoreApplication::exit(0);
+                            });
+                        });
+                    });
+            });
+        });
+}
+
 void photographStatistics(QWidget* main, MainView* view) {
     view->onTagAction(kTagStatistics);
     whenReady(
@@ -57,7 +112,7 @@ void photographStatistics(QWidget* main, MainView* view) {
                 QCoreApplication::sendEvent(page, &menu);
                 later(1500, [main] {
                     saveWindow(*main, "statistics-longshort.png");
-                    QCoreApplication::exit(0);
+                    photographTwoDecimals(main);
                 });
             });
         });

@@ -2,21 +2,29 @@
 // its login button pressed once the form is usable, then the first futures product of the
 // catalogue on the K-line page in three settings: day candlesticks with KDJ, fifteen-minute
 // candlesticks with MACD and the bar box under the cross-hair, and day OHLC bars with BOLL.
-// Writes <folder>/kline-day-kdj.png, kline-15min-macd-box.png and kline-ohlc-boll.png.
+// Then, on thirty-minute and on day bars paged back to the oldest bar, every pane of the
+// indicator menu with the bar box showing a bar near the oldest; and last the bar box
+// before and after the choice of another product.
+// Writes <folder>/kline-day-kdj.png, kline-15min-macd-box.png, kline-ohlc-boll.png,
+// kline-30min-oldest-<pane>.png and kline-day-oldest-<pane>.png (one per pane),
+// kline-box-before-product-change.png and kline-box-after-product-change.png.
 // Run by screenshots.sh under a virtual X server.
 #include "ProbeSession.h"
 #include "charts/KLineView.h"
 #include "charts/kit/LeftHQView.h"
 #include "foundation/APKLineEx.h"
 #include "foundation/catalogue/APData.h"
+#include "foundation/catalogue/CodeTableV3.h"
 #include "shell/ViewManager.h"
 #include "shell/kit/APWindow.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -46,6 +54,8 @@ nuvela::KLineView* chart() {
     return page ? page->findChild<nuvela::KLineView*>() : nullptr;
 }
 
+void photographPanes(std::size_t period, std::size_t pane);
+
 void photograph(std::size_t index) {
     using namespace nuvela;
     QWidget* main = visibleTopLevel(QStringLiteral("MainWindow"));
@@ -55,7 +65,7 @@ void photograph(std::size_t index) {
         return;
     }
     if (index == kShots.size()) {
-        QCoreApplication::exit(gAllDrawn ? 0 : 1);
+        photographPanes(0, 0);
         return;
     }
     const Shot shot = kShots[index];
@@ -91,6 +101,115 @@ void photograph(std::size_t index) {
                                   view->indicatorPane().name());
                       gAllDrawn = drawn && saveWindow(*main, shot.file) && gAllDrawn;
                       photograph(index + 1);
+                  });
+              });
+}
+
+// ---- every indicator pane at the oldest bars ---------------------------------------------
+
+struct Pane {
+    int32_t tag;
+    const char* name;
+};
+// The panes of the indicator menu (KDJ under the tag the menu gives it).
+const std::vector<Pane> kPanes{{1, "BOLL"},  {2, "CDP"},   {3, "ENV"},  {4, "MIKE"},  {5, "BBIBOLL"}, {6, "Close"},
+                               {7, "Open"},  {8, "AV"},    {9, "PBX"},  {10, "MKL"},  {12, "KLNA"},   {13, "KDJ"},
+                               {14, "BBI"},  {15, "DMA"},  {16, "DMI"}, {20, "MACD"}, {26, "BIAS"},   {47, "VOL"}};
+struct Period {
+    int32_t type;
+    const char* file;
+};
+const std::vector<Period> kPeriods{{17, "30min"}, {21, "day"}};
+
+void sendPointer(nuvela::KLineView* view, QEvent::Type type, QPointF at) {
+    QMouseEvent event(type, at, view->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &event);
+}
+
+// Scrolls back, a page at a time, until the oldest bar of the history is the first one shown.
+void pageToTheOldest(nuvela::KLineView* view, std::function<void()> then) {
+    if (!view->data().busy()) {
+        if (view->pricePane().firstLineIndex() == 0 && !view->data().pagingOpen()) {
+            then();
+            return;
+        }
+        for (int i = 0; i < 400 && !view->data().busy(); ++i) {
+            if (view->pricePane().firstLineIndex() == 0 && !view->data().pagingOpen()) break;
+            view->scroll(-1);
+        }
+    }
+    QTimer::singleShot(50, [view, then] { pageToTheOldest(view, then); });
+}
+
+void photographProductChange();
+
+void photographPanes(std::size_t period, std::size_t pane) {
+    using namespace nuvela;
+    if (period == kPeriods.size()) {
+        photographProductChange();
+        return;
+    }
+    if (pane == kPanes.size()) {
+        photographPanes(period + 1, 0);
+        return;
+    }
+    QWidget* main = visibleTopLevel(QStringLiteral("MainWindow"));
+    KLineView* view = chart();
+    const auto shoot = [main, view, period, pane] {
+        view->chooseIndicator(kPanes[pane].tag, QString::fromUtf8(kPanes[pane].name));
+        QTimer::singleShot(300, [main, view, period, pane] {
+            const QString file = QStringLiteral("kline-%1-oldest-%2.png").arg(kPeriods[period].file, kPanes[pane].name);
+            std::printf("%s: %d bars from bar %d, indicator %s\n", qPrintable(file), view->pricePane().dataNum(),
+                        view->pricePane().firstLineIndex(), view->indicatorPane().name());
+            gAllDrawn = view->pricePane().firstLineIndex() == 0 && saveWindow(*main, file) && gAllDrawn;
+            photographPanes(period, pane + 1);
+        });
+    };
+    if (pane > 0) {
+        shoot();
+        return;
+    }
+    APKLineEx& catalogue = APKLineEx::getInstance();
+    catalogue.setCurrentSelectKLineType(1);
+    catalogue.setCurrentSelectPeriod(catalogue.findAPKLineByKLinePeriodType(kPeriods[period].type));
+    ViewManager::getInstance().notifyAction(kActionKLinePeriod, &catalogue,
+                                            APData::getInstance().currentSelectProductCode());
+    whenReady("the first page of bars", [view] { return !view->data().busy() && view->pricePane().dataNum() > 0; },
+              [view, shoot] {
+                  pageToTheOldest(view, [view, shoot] {
+                      // The box and the read-out show a bar near the oldest one.
+                      const int32_t bar = std::min(view->pricePane().visibleEnd() - 1, 40);
+                      const QPointF at(view->pricePane().slotLeft(bar) + 3, 200);
+                      sendPointer(view, QEvent::MouseMove, at);
+                      if (!view->barBox()->isVisible()) sendPointer(view, QEvent::MouseButtonRelease, at);
+                      shoot();
+                  });
+              });
+}
+
+// The bar box shown on one product, then another product chosen: the box goes.
+void photographProductChange() {
+    using namespace nuvela;
+    QWidget* main = visibleTopLevel(QStringLiteral("MainWindow"));
+    KLineView* view = chart();
+    const auto& products = CodeTableV3::getInstance().productCodeFutureArray();
+    if (products.size() < 2) {
+        std::printf("the catalogue holds one futures product only\n");
+        QCoreApplication::exit(1);
+        return;
+    }
+    gAllDrawn = view->barBox()->isVisible() && saveWindow(*main, "kline-box-before-product-change.png") && gAllDrawn;
+    APData::getInstance().setCurrentSelectProductCode(products[1]);
+    ViewManager::getInstance().notifyAction(kActionProductSelected, {}, products[1]);
+    whenReady("the other product's bars", [view] { return !view->data().busy() && view->pricePane().dataNum() > 0; },
+              [main, view] {
+                  QTimer::singleShot(kSettleMs, [main, view] {
+                      std::printf("after the product change the bar box is %s\n",
+                                  view->barBox()->isVisible() ? "shown" : "hidden");
+                      gAllDrawn = !view->barBox()->isVisible() &&
+                                  saveWindow(*main, "kline-box-after-product-change.png") && gAllDrawn;
+                      QCoreApplication::exit(gAllDrawn ? 0 : 1);
                   });
               });
 }

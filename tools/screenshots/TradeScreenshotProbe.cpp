@@ -13,7 +13,14 @@
 // the first tradable product's live prices (trade-order.png), the ask put into the price
 // field (trade-order-price.png), the confirmation of a one-lot buy
 // (trade-order-confirm.png) and the broker's answer over the window
-// (trade-order-answer.png). Ends the program. Run by screenshots.sh under a virtual X server.
+// (trade-order-answer.png); on the way, the ticket right after a change of product
+// (trade-order-product-change.png) and once the new product's quote came
+// (trade-order-product-quote.png). The query tabs also show today's deals (trade-deals.png)
+// and a refresh that failed under the rows it left (trade-refresh-failed.png: the session's
+// gateway made unreachable for one query). Last, a login to the jw broker, which lists no
+// tradable codes, and its order window offering the catalogue's futures (trade-order-jw.png,
+// with the product list unfolded in trade-order-jw-products.png). Ends the program. Run by
+// screenshots.sh under a virtual X server.
 #include "ProbeSession.h"
 #include "shell/LoginView.h"
 #include "shell/Terminal.h"
@@ -25,6 +32,8 @@
 #include "trade/TUserOrder.h"
 #include "trade/TradeData.h"
 #include "trade/TradeFlags.h"
+#include "quote/Vesk3Account.h"
+#include "quote/Vesk3Client.h"
 #include "tradeui/TradeConsignView.h"
 #include "tradeui/TradeFindView.h"
 #include "tradeui/TradeRequestTracker.h"
@@ -76,6 +85,8 @@ bool saveWindow(QWidget& window, const QString& name) { return saveRegion(window
 
 // The statement page once its answer is shown (or the spinner gave up).
 void photographOrder();
+void photographJwLogin(QWidget& main);
+void photographJwTicket();
 
 void photographStatement(QWidget& main, nuvela::TradeBillViewController& bill, int triesLeft = 100) {
     if (!bill.statement() && triesLeft > 0) {
@@ -87,7 +98,12 @@ void photographStatement(QWidget& main, nuvela::TradeBillViewController& bill, i
         saveWindow(main, "trade-statement.png");
         QTimer::singleShot(300, [] { photographOrder(); });
         // The order window runs modally: photographed from inside its run.
-        nuvela::ViewManager::getInstance().tradeView()->tradeMainView()->trade();
+        nuvela::TradeMainView* panel = nuvela::ViewManager::getInstance().tradeView()->tradeMainView();
+        panel->trade();
+        QTimer::singleShot(300, [&main] { photographJwLogin(main); });
+        panel->tradeLogin();  // modal: the jw login runs inside it
+        QTimer::singleShot(300, [] { photographJwTicket(); });
+        panel->trade();
         QCoreApplication::exit(0);
     });
 }
@@ -152,6 +168,8 @@ void answerBox(QWidget& window, const QString& shot, const QString& button, int 
     });
 }
 
+void photographPrice(QWidget& window, nuvela::TradeOrderViewController& ticket);
+
 void photographOrder() {
     auto* window = qobject_cast<nuvela::TradeOrderWindowController*>(
         visibleTopLevel(QStringLiteral("TradeOrderWindowController")));
@@ -167,12 +185,105 @@ void photographOrder() {
     }
     QTimer::singleShot(3000, [window, &ticket] {
         saveWindow(*window, "trade-order.png");
+        if (ticket.codeBox()->count() < 2) {
+            photographPrice(*window, ticket);
+            return;
+        }
+        // Another product: nothing of the first stays, until the new one's quote comes.
+        ticket.codeBox()->setCurrentIndex(1);
+        ticket.productChosen(1);
+        window->repaint();  // on screen before the new product's quote can come
+        saveWindow(*window, "trade-order-product-change.png");
+        QTimer::singleShot(2500, [window, &ticket] {
+            saveWindow(*window, "trade-order-product-quote.png");
+            ticket.codeBox()->setCurrentIndex(0);
+            ticket.productChosen(0);
+            QTimer::singleShot(2500, [window, &ticket] { photographPrice(*window, ticket); });
+        });
+    });
+}
+
+void photographPrice(QWidget& window, nuvela::TradeOrderViewController& ticket) {
+    {
         ticket.sellJiaBt()->click();
-        QTimer::singleShot(1500, [window, &ticket] {
-            saveWindow(*window, "trade-order-price.png");
-            answerBox(*window, "trade-order-confirm.png", "YES");
+        QTimer::singleShot(1500, [&window, &ticket] {
+            saveWindow(window, "trade-order-price.png");
+            answerBox(window, "trade-order-confirm.png", "YES");
             ticket.order(nuvela::kTradeBuy);  // the confirmation runs modally
-            answerBox(*window, "trade-order-answer.png", "OK");
+            answerBox(window, "trade-order-answer.png", "OK");
+        });
+    }
+}
+
+// Inside the login dialog's second run: the jw broker, which lists no tradable codes.
+void photographJwLogin(QWidget& main) {
+    auto* dialog = qobject_cast<nuvela::TradeLoginWindowController*>(
+        visibleTopLevel(QStringLiteral("TradeLoginWindowController")));
+    if (!dialog) {
+        std::printf("the second trade login dialog never appeared\n");
+        return;
+    }
+    const int jw = dialog->serverBox()->findText(QStringLiteral("jw"), Qt::MatchContains);
+    if (jw < 0) {
+        std::printf("no jw broker in the server list\n");
+        dialog->pressCancel();
+        return;
+    }
+    dialog->serverBox()->setCurrentIndex(jw);
+    dialog->nameField()->setText(QStringLiteral("8002"));
+    dialog->passField()->setText(QStringLiteral("demo-password"));
+    dialog->pressLogin();
+    (void)main;
+}
+
+// Inside the order window's run after the jw login.
+void photographJwTicket() {
+    auto* window = qobject_cast<nuvela::TradeOrderWindowController*>(
+        visibleTopLevel(QStringLiteral("TradeOrderWindowController")));
+    if (!window) {
+        std::printf("the jw order window never appeared\n");
+        return;
+    }
+    nuvela::TradeOrderViewController& ticket = *window->ticket();
+    std::printf("jw order window: %d markets, login %s\n", ticket.marketBox()->count(),
+                nuvela::TradeData::getInstance().isLogin() ? "in force" : "not in force");
+    if (ticket.marketBox()->count() > 0) {
+        ticket.marketBox()->setCurrentIndex(0);
+        ticket.marketChosen(0);
+    }
+    QTimer::singleShot(2500, [window, &ticket] {
+        saveWindow(*window, "trade-order-jw.png");
+        ticket.codeBox()->showPopup();
+        QTimer::singleShot(500, [window, &ticket] {
+            QRect region = window->frameGeometry();
+            if (QWidget* popup = ticket.codeBox()->view()->window()) region = region.united(popup->frameGeometry());
+            saveRegion(region, "trade-order-jw-products.png");
+            ticket.codeBox()->hidePopup();
+            window->reject();
+        });
+    });
+}
+
+// The open-orders tab refreshed while the session's gateway cannot be reached (its
+// account pointed at a port nobody serves for one query): the rows stay, and the line
+// under them says what failed and when the last good answer came.
+void photographFailedRefresh(QWidget& main, nuvela::TradeFindView& tabs) {
+    const auto client = nuvela::TradeData::getInstance().client();
+    const auto account = client ? client->getAccount() : nullptr;
+    if (!account) {
+        photographPages(main);
+        return;
+    }
+    tabs.tabView()->setCurrentIndex(0);
+    QTimer::singleShot(1500, [&main, &tabs, client, account] {
+        auto unreachable = std::make_shared<nuvela::Vesk3Account>(*account);
+        unreachable->set_port(1);
+        client->set_account(unreachable);
+        tabs.netRequest();
+        QTimer::singleShot(1500, [&main, client, account] {
+            saveWindow(main, "trade-refresh-failed.png");
+            client->set_account(account);
+            photographPages(main);
         });
     });
 }
@@ -184,13 +295,17 @@ void photographTabs(QWidget& main) {
     tabs->netRequest();
     QTimer::singleShot(1200, [&main, tabs] {
         saveWindow(main, "trade-orders.png");
-        tabs->tabView()->setCurrentIndex(2);
+        tabs->tabView()->setCurrentIndex(1);
         QTimer::singleShot(1200, [&main, tabs] {
-            saveWindow(main, "trade-positions.png");
-            tabs->tabView()->setCurrentIndex(4);
-            QTimer::singleShot(1200, [&main] {
-                saveWindow(main, "trade-funds.png");
-                photographPages(main);
+            saveWindow(main, "trade-deals.png");
+            tabs->tabView()->setCurrentIndex(2);
+            QTimer::singleShot(1200, [&main, tabs] {
+                saveWindow(main, "trade-positions.png");
+                tabs->tabView()->setCurrentIndex(4);
+                QTimer::singleShot(1200, [&main, tabs] {
+                    saveWindow(main, "trade-funds.png");
+                    photographFailedRefresh(main, *tabs);
+                });
             });
         });
     });
@@ -220,7 +335,7 @@ void placeOrders(QWidget& main) {
                 // The average price: cell 8 of the jsd positions row.
                 double average = 0;
                 if (positions.respData() && !positions.respData()->empty() && positions.respData()->front().size() > 8)
-                    average = std::atof(positions.respData()->front()[8].c_str());
+                    average = std::atof(std::string(positions.respData()->front()[8]).c_str());
                 const std::string price = std::to_string(static_cast<long long>(average * 0.98));
                 tracker().send<nuvela::TUserOrder>(
                     nuvela::TradeData::getInstance().client(), order(code, "2", price, nuvela::kTradeBuy),

@@ -30,6 +30,12 @@ LeftDetView::LeftDetView(QWidget* parent) : QWidget(parent) {
 
 LeftDetView::LeftDetView(const QRect& frame, QWidget* parent) : LeftDetView(parent) { setGeometry(frame); }
 
+void LeftDetView::forget() {
+    hide();
+    m_acptHq = _tAcceptDailyHQ{};
+    m_baseP = 0;
+}
+
 void LeftDetView::setKlineData(const _tAcceptMinHQ& minute, int64_t price) {
     m_acptHq.time = minute.time;
     m_acptHq.acceptVol = minute.acceptVol;

@@ -30,6 +30,10 @@ public:
     // A whole tick record (tick chart).
     void setKlineDataDaily(const _tAcceptDailyHQ& tick, int64_t price);
 
+    // Hides the box and drops the record it showed (another product's prices must not
+    // reappear with the next show).
+    void forget();
+
     const _tAcceptDailyHQ& shownRecord() const { return m_acptHq; }
     int64_t referencePrice() const { return m_baseP; }
 

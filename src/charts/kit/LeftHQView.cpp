@@ -36,6 +36,12 @@ LeftHQView::LeftHQView(QWidget* parent) : QWidget(parent) {
 
 LeftHQView::LeftHQView(const QRect& frame, QWidget* parent) : LeftHQView(parent) { setGeometry(frame); }
 
+void LeftHQView::forget() {
+    hide();
+    m_kLine = _tKLine{};
+    foreClosePrice = 0;
+}
+
 void LeftHQView::setKlineData(const _tKLine& bar, int64_t closePrice, int32_t type) {
     m_kLine = bar;
     foreClosePrice = closePrice;

@@ -32,6 +32,10 @@ public:
     // K-line period. Does not repaint: call update().
     void setKlineData(const _tKLine& bar, int64_t closePrice, int32_t type);
 
+    // Hides the box and drops the bar it showed (another product's prices must not
+    // reappear with the next show).
+    void forget();
+
     const _tKLine& shownBar() const { return m_kLine; }
     int64_t referenceClose() const { return foreClosePrice; }
     int32_t periodType() const { return m_kLineType; }

@@ -1,5 +1,7 @@
 #include "charts/kline/KLineBarStore.h"
 
+#include <algorithm>
+
 namespace nuvela {
 
 void KLineBarStore::replace(std::span<const _tKLine> page) { bars_.assign(page.begin(), page.end()); }
@@ -19,6 +21,23 @@ std::size_t KLineBarStore::prepend(std::span<const _tKLine> page) {
     // allocating a new store for every page.
     bars_.insert(bars_.begin(), older.begin(), older.end());
     return older.size();
+}
+
+std::size_t KLineBarStore::mergeNewest(std::span<const _tKLine> page) {
+    if (page.empty()) return 0;
+    const int64_t from = page.front().time;
+    auto kept = bars_.begin();
+    while (kept != bars_.end() && kept->time < from) ++kept;
+    std::size_t changed = 0;
+    auto held = kept;
+    for (const _tKLine& bar : page) {
+        if (held == bars_.end() || !(*held == bar)) ++changed;
+        if (held != bars_.end()) ++held;
+    }
+    if (changed == 0 && held == bars_.end()) return 0;
+    bars_.erase(kept, bars_.end());
+    bars_.insert(bars_.end(), page.begin(), page.end());
+    return std::max<std::size_t>(changed, 1);
 }
 
 void KLineBarStore::replaceNewest(const _tKLine& bar) {

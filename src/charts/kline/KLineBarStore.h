@@ -34,6 +34,10 @@ public:
     // bars were added.
     std::size_t prepend(std::span<const _tKLine> page);
 
+    // The newest page asked again: its bars replace those held from its first bar's time
+    // on, and older bars stay. Returns how many bars were added or changed.
+    std::size_t mergeNewest(std::span<const _tKLine> page);
+
     // A push changed the newest bar, or opened a new one after it. Without bars, nothing.
     void replaceNewest(const _tKLine& bar);
     void appendNewest(const _tKLine& bar);

@@ -71,8 +71,9 @@ void KLineData::setProduct(std::optional<KLineProduct> product) {
     const bool same = product && product_ && product->codeIndex == product_->codeIndex &&
                       product->productType == product_->productType;
     if (!same) {
-        clock_.reset();
+        clock_.setSessions(product ? product->sessions : SessionLayout{});
         lastHq_ = {};
+        dayTotalsRestart_ = false;
     }
     product_ = std::move(product);
 }
@@ -93,6 +94,30 @@ void KLineData::startHistory() {
     forgetHistory();
     pagingOpen_ = product_.has_value();
     requestPage();
+}
+
+void KLineData::resync() {
+    if (!product_) return;
+    if (!historyStarted_) {
+        // The first page never came (it failed, or is lost with the connection): start over.
+        clearPanes();
+        startHistory();
+        return;
+    }
+    // A page asked before is of the old connection: its answer, if any, is not waited for.
+    outstanding_.reset();
+    waitForUserMove_ = false;
+    auto request = std::make_shared<TQuoteHisV3>();
+    request->set_codeIndex(product_->codeIndex);
+    request->set_hisKind(period_.hisKind);
+    request->set_beginIndex(-1);
+    request->set_endIndex(kFirstPageBars);
+    outstanding_ = Outstanding{request, epoch_, wireCode(product_->codeIndex), period_.hisKind, kFirstPageBars,
+                               false, true};
+    if (!sender_.sendHistory(product_->productType, std::move(request))) {
+        outstanding_.reset();
+        waitForUserMove_ = true;
+    }
 }
 
 // ---- requests -----------------------------------------------------------------------------
@@ -168,6 +193,10 @@ void KLineData::takePage(const Outstanding& asked, const TQuoteHisV3& reply) {
     std::vector<_tKLine> page;
     page.reserve(reply._resp_klines().size());
     for (const TKLine& record : reply._resp_klines()) page.push_back(record._data());
+    if (asked.newestAgain) {
+        mergeNewest(page);
+        return;
+    }
 
     const int64_t end = int64_t{reply._resp_offset()} - 1;
     const bool wasOpen = pagingOpen_;
@@ -191,6 +220,18 @@ void KLineData::takePage(const Outstanding& asked, const TQuoteHisV3& reply) {
     if (changed) maybeRequestOlder(Trigger::DataChange);
 }
 
+// The newest page asked again after a reconnect: it replaces the bars it covers (pushes
+// may have left them short) and adds those the outage left out; older bars stay, and
+// paging goes on from where it was.
+void KLineData::mergeNewest(const std::vector<_tKLine>& page) {
+    if (store_.mergeNewest(page) == 0) {
+        maybeRequestOlder(Trigger::DataChange);
+        return;
+    }
+    rebuild(userMoved_);
+    maybeRequestOlder(Trigger::DataChange);
+}
+
 void KLineData::onSnapshot(const std::vector<TCurrentHQ>& records) {
     if (!product_) return;
     const _tCurrentHQ* found = nullptr;
@@ -199,14 +240,16 @@ void KLineData::onSnapshot(const std::vector<TCurrentHQ>& records) {
     }
     if (!found) return;
     lastHq_ = *found;
-    clock_.noteSnapshot(found->UpdateTime);
+    if (clock_.noteSnapshot(found->UpdateTime)) dayTotalsRestart_ = true;
 }
 
 void KLineData::onPush(const TQuoteZipHQV3& push) {
     if (!product_ || !clock_.hasSnapshot()) return;  // nothing to add the fields to yet
-    const std::optional<int64_t> time = clock_.stamp(push._hour(), push._minute(), push._second());
+    const std::optional<PushClock::Stamp> stamp = clock_.stampPush(push._hour(), push._minute(), push._second());
+    if (stamp && stamp->newTradingDay) dayTotalsRestart_ = true;
+    const std::optional<int64_t> time = stamp ? std::optional<int64_t>(stamp->time) : std::nullopt;
     if (!time || *time < lastHq_.UpdateTime) return;
-    const _tCurrentHQ previous = lastHq_;
+    _tCurrentHQ previous = lastHq_;
     _tCurrentHQ current = previous;
     _tCurrentHQ pushed;
     current.UpdateTime = pushed.UpdateTime = *time;
@@ -219,6 +262,12 @@ void KLineData::onPush(const TQuoteZipHQV3& push) {
     }
     lastHq_ = current;
     if (store_.empty()) return;
+    // The first push of a new trading day: none of its day's totals is in a bar yet.
+    if (dayTotalsRestart_) {
+        previous.Accept_Vol = 0;
+        previous.Accept_Money = 0;
+        dayTotalsRestart_ = false;
+    }
 
     const LiveBarChange change =
         LiveBar::apply(period_.hisKind, product_->sessions, store_.newest(), *time, previous, current, pushed);

@@ -15,7 +15,13 @@
 //    history ends) and the panes show the newest bars filling the window; once the user
 //    moved the window, a page that lands keeps the same first visible bar (by time).
 //  - Pushes: the chart keeps its own quote (the last quote and the push's fields) from its
-//    first snapshot on, and moves the newest bar with each push (LiveBar).
+//    first snapshot on, and moves the newest bar with each push (LiveBar). Pushes are dated
+//    and the trading day followed by the product's windows (PushClock); when a snapshot or
+//    a push begins a later trading day, the day's totals start from nothing, so the first
+//    bar of the new day takes all of the new day's volume and none of the old day's.
+//  - After the connection came back, resync() asks the newest page again and merges it
+//    over the bars held (those the outage left out appear); a history whose first page
+//    never came is started afresh.
 //  - Every data change, zoom step and scroll step goes to the three panes in one order:
 //      history page     clearData K, V, I; addData K, I, V (all bars)
 //      page action      clearData K, V, I
@@ -92,6 +98,8 @@ public:
     void productSelected(std::optional<KLineProduct> product);                           // action 2
     void refresh();                                                                      // action 5
     void otherAction();
+    // The connection came back: the newest page again, merged (see above).
+    void resync();
 
     // ---- quote events ----------------------------------------------------------------
     // Snapshot replies, whole-quote pushes, field pushes and history replies; others are ignored.
@@ -124,6 +132,7 @@ private:
         int32_t kind = 0;
         int32_t end = 0;
         bool firstPage = false;
+        bool newestAgain = false;  // asked by resync(): merged over the bars held
     };
     enum class Trigger { DataChange, UserMove };
 
@@ -134,6 +143,7 @@ private:
     void maybeRequestOlder(Trigger trigger);
     bool isAnswerToOutstanding(const TQuoteHisV3& reply) const;
     void takePage(const Outstanding& asked, const TQuoteHisV3& reply);
+    void mergeNewest(const std::vector<_tKLine>& page);
     void rebuild(bool keepFirstVisible);
     void showNewestChange();
     int32_t priceFirstIndex() const;
@@ -161,6 +171,7 @@ private:
 
     PushClock clock_;
     _tCurrentHQ lastHq_;
+    bool dayTotalsRestart_ = false;  // a later trading day began: its totals count from 0
 };
 
 }  // namespace nuvela

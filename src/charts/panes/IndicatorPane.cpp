@@ -32,10 +32,12 @@ namespace {
 const QColor kWhite(255, 255, 255);
 const QColor kYellow(255, 255, 0);
 const QColor kOrange(255, 128, 0);
-const QColor kPurple(128, 0, 128);
+// Purple and blue lifted (lighter, same hue as the named ones) so that thin lines and
+// read-outs stay readable on black.
+const QColor kPurple(200, 100, 200);
 const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 255, 0);
-const QColor kBlue(0, 0, 255);
+const QColor kBlue(80, 160, 255);
 const QColor kCyan(0, 255, 255);
 const QColor kBlack(0, 0, 0);
 
@@ -214,7 +216,8 @@ const std::vector<MenuRow>& menuRows() {
         {16, PaneKind::Lines, make<IndexDMICompute>, {"DMI", {kWhite, kYellow, kPurple, kRed}, {}, Title::BelowPane, 80}},
         {20, PaneKind::Macd, make<IndexMACDCompute>, {"MACD", {kWhite, kYellow}, {kWhite, kYellow, kRed}, Title::LeftAboveBottom, 80}},
         {26, PaneKind::Lines, make<IndexBIASCompute>,
-         {"BIAS", {kWhite, kYellow, kPurple}, {kWhite, kYellow, kOrange}, Title::LeftAboveBottom, 80, 8, false, true}},
+         {"BIAS", {kWhite, kYellow, kPurple}, {kWhite, kYellow, kOrange}, Title::LeftAboveBottom, 80, 8, false, true,
+          Source::Lines, 2}},
         {47, PaneKind::Volume, make<IndexVolCompute>, kVolStyle},
     };
     return rows;
@@ -232,7 +235,11 @@ std::unique_ptr<IndicatorPane> makePane(PaneKind kind, SharedBarColumns& columns
     return std::make_unique<IndicatorPane>(columns, std::move(compute), style, above, height);
 }
 
-QString labelText(int64_t value) { return QString::number(value); }
+// A value with its implied decimals: 37 with 2 reads "0.37".
+QString valueText(int64_t value, int32_t decimals) {
+    if (decimals <= 0) return QString::number(value);
+    return QString::fromStdString(ToDot(value, static_cast<uint32_t>(decimals)));
+}
 
 // Digits as the labels count them: a negative value counts as one digit.
 int32_t digitsOf(int64_t value) {
@@ -332,8 +339,9 @@ void IndicatorPane::prepareSeries(PaneDrawing& drawing) const {
     const int32_t periods[] = {params.param0, params.param1, params.param2, params.param3};
     for (int32_t line = 0; line < lineCount(); ++line) {
         const NSIntArray& series = sourceSeries(line);
-        int32_t first = visibleBegin();
-        // Lines drawn from their period on skip the bars whose average is not yet defined.
+        // Values not yet defined (an average before its window is full) are not drawn.
+        const int32_t defined = style_.source == Source::Lines ? compute_->firstDefinedBar(line) : 0;
+        int32_t first = std::max(visibleBegin(), defined);
         if (style_.pointsAtSlotLeft && line < 4) first = std::min(std::max(first, periods[line]), visibleEnd() - 1);
         QPointF previous;
         for (int32_t i = first; i < visibleEnd(); ++i) {
@@ -361,9 +369,13 @@ void IndicatorPane::prepareTitle(PaneDrawing& drawing) const {
 void IndicatorPane::prepareLabels(PaneDrawing& drawing) const {
     prepareTitle(drawing);
     const LabelGrid& grid = compute_->labelGrid();
-    const std::vector<int64_t> values = compute_->labelValues(range_, dataNum() > 0);
+    // A window without a defined value has no scale: its labels read 0, as without bars.
+    const std::vector<int64_t> values = compute_->labelValues(range_, dataNum() > 0 && range_ != kUnsetRange);
     const qreal d = plotHeight_ / grid.divisions;
+    const int32_t decimals = style_.decimals;
+    // Whole values are measured by their digits; values with decimals by their characters.
     const auto width = [&](int64_t v) {
+        if (decimals > 0) return style_.pixelsPerDigit * static_cast<int32_t>(valueText(v, decimals).size());
         return style_.pixelsPerDigit * digitsOf(style_.digitsOfMagnitude ? std::llabs(v) : v);
     };
     if (grid.kind == LabelGrid::Kind::AroundZero) {
@@ -371,17 +383,18 @@ void IndicatorPane::prepareLabels(PaneDrawing& drawing) const {
         drawing.text({52, mid - 10}, QStringLiteral("0"), kRed, 10);
         for (size_t j = 0; j < values.size(); ++j) {
             const int32_t k = grid.firstLabel + static_cast<int32_t>(j);
-            const int64_t v = values[j];
-            const qreal w = style_.pixelsPerDigit * digitsOf(std::llabs(v));
-            drawing.text({52 - w, mid - 10 + k * d}, QStringLiteral("-%1").arg(v), kWhite, 10);
-            drawing.text({60 - w, mid - 10 - k * d}, labelText(v), kWhite, 10);
+            const int64_t v = std::llabs(values[j]);
+            const qreal w = width(v);
+            drawing.text({std::max<qreal>(0, 52 - w), mid - 10 + k * d}, QStringLiteral("-") + valueText(v, decimals),
+                         kWhite, 10);
+            drawing.text({std::max<qreal>(0, 60 - w), mid - 10 - k * d}, valueText(v, decimals), kWhite, 10);
         }
         return;
     }
     for (size_t j = 0; j < values.size(); ++j) {
         const int32_t k = grid.firstLabel + static_cast<int32_t>(j);
         const int64_t v = values[j];
-        drawing.text({std::max<qreal>(0, 60 - width(v)), bottom() - 10 - k * d}, labelText(v), kWhite, 10);
+        drawing.text({std::max<qreal>(0, 60 - width(v)), bottom() - 10 - k * d}, valueText(v, decimals), kWhite, 10);
     }
 }
 
@@ -401,7 +414,9 @@ std::vector<ReadOutItem> IndicatorPane::readOut(int32_t bar) const {
     const int32_t count = std::min<int32_t>(compute_->seriesCount(), static_cast<int32_t>(colors.size()));
     for (int32_t line = 0; line < count; ++line) {
         QString text = QString::fromStdString(compute_->seriesLabel(line));
-        if (inside) text += QString::number(compute_->series(line).getIntAtIndex(bar));
+        // A value not yet defined reads as the bare label, as outside the bars.
+        if (inside && bar >= compute_->firstDefinedBar(line))
+            text += valueText(compute_->series(line).getIntAtIndex(bar), style_.decimals);
         items.push_back({text, colors[static_cast<size_t>(line)]});
     }
     return items;

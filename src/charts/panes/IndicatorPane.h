@@ -30,6 +30,7 @@ struct IndicatorStyle {
     bool digitsOfMagnitude = false;  // labels measured by the digits of |v|
     bool pointsAtSlotLeft = false;   // points at the slot's left edge, lines from their period on
     Source source = Source::Lines;
+    int32_t decimals = 0;            // implied decimals of the values (labels and read-out)
 };
 
 // One read-out item: a text in its colour.

@@ -47,6 +47,8 @@ void IntradayMinutes::clear() {
     count_ = 0;
     historyLoaded_ = false;
     sessionStart_.reset();
+    tradingDay_.reset();
+    shifts_.clear();
     extremes_ = {};
 }
 
@@ -83,8 +85,11 @@ std::optional<int32_t> IntradayMinutes::slotAfterTradedMinutes(int32_t minutes) 
     return slotCount() - 1;
 }
 
-// The slot of a wire time. The first time placed on an empty day fixes the day: the
-// session that holds it starts at its minute less its offset from the first window's start.
+// The slot of a wire time. The first time placed on an empty day fixes the day: its trading
+// day, and the start of the session that holds it (its minute less its offset from the
+// first window's start). A later time counts only when it belongs to the same trading day;
+// a gap of days inside it (Friday night, then Monday morning) is measured on the windows'
+// clock, not by the days in between.
 std::optional<int32_t> IntradayMinutes::slotOfTime(int64_t time) {
     const int64_t minute = minuteFloor(time);
     if (!sessionStart_) {
@@ -92,20 +97,49 @@ std::optional<int32_t> IntradayMinutes::slotOfTime(int64_t time) {
         const std::optional<int32_t> slot = slotOfOffset(offset);
         if (!slot) return std::nullopt;
         sessionStart_ = minute - int64_t{offset} * 60;
+        tradingDay_ = layout_.tradingDay(time);
+        shifts_.clear();
         return slot;
     }
-    const int64_t offset = floorDiv(minute - *sessionStart_, 60);
-    if (offset < 0 || offset >= kOffsetSpan) return std::nullopt;
-    return slotOfOffset(static_cast<int32_t>(offset));
+    if (layout_.tradingDay(time) != tradingDay_) return std::nullopt;
+    const int64_t offset = floorDiv(minute - *sessionStart_ - shiftAt(count_ - 1), 60);
+    if (offset >= 0 && offset < kOffsetSpan) {
+        if (const std::optional<int32_t> slot = slotOfOffset(static_cast<int32_t>(offset))) return slot;
+    }
+    return slotOfOffset(layout_.offsetOf(time));
+}
+
+// Seconds by which the slots from `slot` on lie later than the session's clock says: the
+// days a trading day skips between its windows (a weekend between Friday night and Monday).
+int64_t IntradayMinutes::shiftAt(int32_t slot) const {
+    int64_t shift = 0;
+    for (const auto& [from, seconds] : shifts_) {
+        if (slot >= from) shift = seconds;
+    }
+    return shift;
+}
+
+// A record whose time lies days after its slot's time on the session's clock: the slots of
+// its window (or from it, within the newest record's window) on are that much later.
+void IntradayMinutes::noteShift(int32_t slot, int64_t time) {
+    const int64_t gap = minuteFloor(time) - timeOfSlot(slot);
+    if (gap == 0) return;
+    int32_t from = slot;
+    for (const SessionWindow& window : layout_.windows()) {
+        const std::optional<int32_t> first = slotOfOffset(window.startOffset);
+        if (first && *first <= slot && offsetOfSlot(slot) <= window.stopOffset && *first > count_ - 1) from = *first;
+    }
+    shifts_.emplace_back(from, shiftAt(slot) + gap);
 }
 
 int64_t IntradayMinutes::timeOfSlot(int32_t slot) const {
-    return sessionStart_.value_or(0) + int64_t{offsetOfSlot(slot)} * 60;
+    return sessionStart_.value_or(0) + int64_t{offsetOfSlot(slot)} * 60 + shiftAt(slot);
 }
 
 IntradayMinutes::Placement IntradayMinutes::place(int32_t slot, _tAcceptMinHQ record) {
     const int32_t newest = count_ - 1;
     if (slot < newest) return Placement::Ignored;
+    if (slot > newest) noteShift(slot, record.time);
     record.time = timeOfSlot(slot);
     // The day's volume never falls: a lower figure is raised to the minute before.
     const int32_t before = slot == newest ? newest - 1 : newest;
@@ -188,9 +222,9 @@ bool IntradayMinutes::loadHistory(std::span<const _tAcceptMinHQ> records) {
     return true;
 }
 
-// A push in a window of a session that opened a day or more after the shown one.
+// A push in a window of a later trading day than the shown one.
 bool IntradayMinutes::startsNextDay(int64_t time) const {
-    return sessionStart_ && time >= *sessionStart_ + int64_t{kDay} * 60 && slotOfOffset(layout_.offsetOf(time));
+    return tradingDay_ && layout_.tradingDay(time) > *tradingDay_ && slotOfOffset(layout_.offsetOf(time));
 }
 
 IntradayMinutes::Placement IntradayMinutes::applyPush(int64_t time, const _tCurrentHQ& pushed) {
@@ -215,6 +249,7 @@ IntradayMinutes::Placement IntradayMinutes::applyPush(int64_t time, const _tCurr
     const int64_t bid = either(pushed.bspv[1].buyPrice, hasLast ? last.newPrice - last.buyPriceDif : price);
     const int64_t ask = either(pushed.bspv[1].sellPrice, hasLast ? last.newPrice + last.sellPriceDif : price);
     _tAcceptMinHQ record;
+    record.time = time;
     record.acceptVol = either(pushed.Accept_Vol, last.acceptVol);
     record.holdVol = either(pushed.Hold_Vol, last.holdVol);
     record.newPrice = price;

@@ -26,6 +26,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nuvela {
@@ -83,10 +84,10 @@ public:
     // A push stamped at `time` whose pushed fields are set in `pushed` (fields not pushed
     // are 0). Fields not pushed take the newest record's values. A push in the newest
     // minute updates it; a push in a later in-session minute appends it (after repeating
-    // the newest for the minutes in between). An in-session push a day or more after the
-    // shown session opened starts the next trading day with it, the last price of the day
-    // before as the base price. Ignored before any history answer, outside every window,
-    // and before the newest minute.
+    // the newest for the minutes in between). An in-session push of a later trading day
+    // (SessionLayout::tradingDay: Friday night and Monday morning are one day) starts that
+    // day with it, the last price of the day before as the base price. Ignored before any
+    // history answer, outside every window, and before the newest minute.
     Placement applyPush(int64_t time, const _tCurrentHQ& pushed);
 
     // ---- reading -----------------------------------------------------------------------
@@ -105,6 +106,8 @@ private:
     std::optional<int32_t> slotOfTime(int64_t time);
     bool startsNextDay(int64_t time) const;
     int64_t timeOfSlot(int32_t slot) const;
+    int64_t shiftAt(int32_t slot) const;
+    void noteShift(int32_t slot, int64_t time);
     Placement place(int32_t slot, _tAcceptMinHQ record);
     void widen(int32_t index);
     void recomputeExtremes();
@@ -117,6 +120,8 @@ private:
     int64_t basePrice_ = 0;
     bool historyLoaded_ = false;
     std::optional<int64_t> sessionStart_;
+    std::optional<int64_t> tradingDay_;  // of the first record placed
+    std::vector<std::pair<int32_t, int64_t>> shifts_;  // (first slot, seconds) of each gap of days
     IntradayExtremes extremes_;
 };
 

@@ -105,4 +105,17 @@ int64_t SessionLayout::tradingDay(int64_t wireTime) const {
     return day;
 }
 
+bool SessionLayout::datesHold(int64_t wireTime) const {
+    if (weekendTrade_ || windows_.empty()) return true;
+    const int32_t minute = WireClock::minuteOfDay(wireTime);
+    bool smallHours = false;
+    for (const SessionWindow& window : windows_) {
+        const bool crossesMidnight = window.stopMinute <= window.startMinute;
+        if (crossesMidnight && minute <= window.stopMinute) smallHours = true;
+    }
+    const int32_t weekday = WireClock::weekdayOf(wireTime);
+    // The small hours continue the evening before: Friday night runs into Saturday.
+    return smallHours ? weekday >= 1 && weekday <= 5 : weekday <= 4;
+}
+
 }  // namespace nuvela

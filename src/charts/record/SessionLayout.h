@@ -69,6 +69,12 @@ public:
     // weekend: Friday night and the small hours of Saturday belong to Monday (unless the
     // market trades on weekends). Exchange holidays are not known here.
     int64_t tradingDay(int64_t wireTime) const;
+    // Whether the product trades on the wire time's date at its time of day as far as the
+    // calendar goes: a time in the small hours of a window that crosses midnight is held on
+    // the morning after a weekday (Tuesday to Saturday), any other time on a weekday. Every
+    // date holds every time for a product that trades on weekends or has no windows.
+    bool datesHold(int64_t wireTime) const;
+    bool weekendTrade() const { return weekendTrade_; }
 
 private:
     void addWindow(std::string_view start, std::string_view stop);

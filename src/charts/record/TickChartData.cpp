@@ -15,7 +15,7 @@ constexpr std::size_t kRoomForPushes = 4096;
 
 }  // namespace
 
-void TickChartData::clear() {
+void TickChartData::clear(SessionLayout sessions) {
     mTicks.clear();
     mFirst = 0;
     mEnd = 0;
@@ -23,29 +23,64 @@ void TickChartData::clear() {
     mScale = {};
     mQuote = TCurrentHQ{};
     mHasQuote = false;
-    mClock.reset();
+    mClock.setSessions(std::move(sessions));
+    mDayLoaded = false;
+    mAwaiting = false;
+    mBeganDay = false;
+    mHeld.clear();
+}
+
+void TickChartData::startTradingDay() {
+    mTicks.clear();
+    mFirst = 0;
+    mEnd = 0;
+    mWidth = kShowCount;
+    mScale = {};
+    mDayLoaded = false;
+    mAwaiting = true;
+    mHeld.clear();
+}
+
+void TickChartData::awaitReload() {
+    mAwaiting = true;
+    mHeld.clear();
 }
 
 bool TickChartData::loadHistory(const std::vector<_tAcceptDailyHQ>& records, int32_t offset) {
     // Item 0 of the day is the reference record; an answer starting later holds deals only.
     const std::size_t skip = offset == 0 ? 1 : 0;
-    if (records.size() <= skip || records.size() < 2) return false;
+    if (records.empty()) return false;
     mTicks.clear();
     mTicks.reserve(records.size() - skip + kRoomForPushes);
     mTicks.assign(records.begin() + static_cast<std::ptrdiff_t>(skip), records.end());
+    mDayLoaded = true;
+    // Deals made while the answer was on its way follow it when they add volume.
+    if (mAwaiting) {
+        for (const _tAcceptDailyHQ& held : mHeld) {
+            if (mTicks.empty() || (held.time >= mTicks.back().time && held.acceptVol > mTicks.back().acceptVol))
+                mTicks.push_back(held);
+        }
+        mAwaiting = false;
+        mHeld.clear();
+    }
     mWidth = kShowCount;
+    showNewest();
+    // Without a snapshot yet, pushes are dated against the newest deal.
+    if (!mClock.hasSnapshot() && !mTicks.empty()) mClock.noteSnapshot(mTicks.back().time);
+    return true;
+}
+
+void TickChartData::showNewest() {
     mEnd = count();
     mFirst = std::max(0, mEnd - mWidth);
-    // Without a snapshot yet, pushes are dated against the newest deal.
-    if (!mClock.hasSnapshot()) mClock.noteSnapshot(mTicks.back().time);
     rescale();
-    return true;
 }
 
 void TickChartData::noteSnapshot(const _tCurrentHQ& quote) {
     mQuote.set_currentHQ(quote);
     mHasQuote = true;
-    if (quote.UpdateTime > 0) mClock.noteSnapshot(quote.UpdateTime);  // a quote without a time dates nothing
+    // A quote without a time dates nothing.
+    mBeganDay = quote.UpdateTime > 0 && mClock.noteSnapshot(quote.UpdateTime);
 }
 
 bool TickChartData::applyPush(const TQuoteZipHQV3& push, int64_t codeIndex) {
@@ -53,29 +88,41 @@ bool TickChartData::applyPush(const TQuoteZipHQV3& push, int64_t codeIndex) {
     const bool ours = std::any_of(push._hqs().begin(), push._hqs().end(),
                                   [code](const TSingleHQV3& item) { return wireCode(item._codeIndex()) == code; });
     if (!ours) return false;
-    const std::optional<int64_t> time = mClock.stamp(push._hour(), push._minute(), push._second());
-    if (!time) return false;  // a damaged time of day
+    const std::optional<PushClock::Stamp> stamp = mClock.stampPush(push._hour(), push._minute(), push._second());
+    mBeganDay = stamp && stamp->newTradingDay;
+    if (!stamp) return false;  // a damaged time of day
+    const int64_t time = stamp->time;
     for (const TSingleHQV3& item : push._hqs()) {
         if (wireCode(item._codeIndex()) != code) continue;
         mQuote.resetTCurrentHQByHQType(item._hqType(), item.widenedValue(), push._hour(), push._minute(),
                                        push._second());
     }
     _tCurrentHQ stamped = mQuote._currentHQ();
-    stamped.UpdateTime = *time;  // the clock's date, past midnight too
+    stamped.UpdateTime = time;  // the clock's date, past midnight too
     mQuote.set_currentHQ(stamped);
 
+    // While the day's answer is awaited, the deal waits for it (and never counts against
+    // the totals of a day that is over).
+    if (mAwaiting) {
+        const _tAcceptDailyHQ* newest = !mHeld.empty() ? &mHeld.back() : nullptr;
+        if (stamped.Accept_Vol > 0 && (!newest || (time >= newest->time && stamped.Accept_Vol > newest->acceptVol)))
+            mHeld.push_back(tickFromQuote(time));
+        return false;
+    }
     // Pushes extend a day's deals only after the day has arrived.
-    if (mTicks.empty()) return false;
-    const _tAcceptDailyHQ& newest = mTicks.back();
-    if (*time < newest.time || stamped.Accept_Vol <= newest.acceptVol) return false;
-    appendTick(tickFromQuote(*time));
+    if (!mDayLoaded) return false;
+    const int64_t newestTime = mTicks.empty() ? 0 : mTicks.back().time;
+    const int64_t newestVolume = mTicks.empty() ? 0 : mTicks.back().acceptVol;
+    if (time < newestTime || stamped.Accept_Vol <= newestVolume) return false;
+    appendTick(tickFromQuote(time));
     return true;
 }
 
 // The deal a push makes: the quote's figures, the newest tick's where the quote has none.
 _tAcceptDailyHQ TickChartData::tickFromQuote(int64_t time) const {
     const _tCurrentHQ& q = quote();
-    const _tAcceptDailyHQ& last = mTicks.back();
+    // A day's first deal has no deal before it: the quote alone.
+    const _tAcceptDailyHQ last = !mTicks.empty() ? mTicks.back() : !mHeld.empty() ? mHeld.back() : _tAcceptDailyHQ{};
     const _tCurrentHqBSPV& book = q.bspv[1];
     _tAcceptDailyHQ tick;
     tick.time = time;
@@ -94,9 +141,7 @@ void TickChartData::appendTick(const _tAcceptDailyHQ& tick) {
     const bool following = followsNewest();
     mTicks.push_back(tick);
     if (!following) return;  // a view into the past stays where the user put it
-    mEnd = count();
-    mFirst = std::max(0, mEnd - mWidth);
-    rescale();
+    showNewest();
 }
 
 bool TickChartData::zoom(int32_t direction) {

@@ -3,7 +3,9 @@
 // product's current quote kept from its snapshot and pushes, the visible window of ticks
 // and the price and volume scale over that window.
 //
-//  - The day's deals replace the buffer; the window then shows the newest 190 ticks.
+//  - The day's deals replace the buffer; the window then shows the newest 190 ticks. An
+//    answer holding only the day's reference record is a day without deals yet: pushes
+//    then add its deals from the first.
 //  - A push is applied to the kept quote (values widened as the quote record takes them)
 //    and dated by the push clock; when it lands at or after the newest tick's time and
 //    the day's volume now exceeds the newest tick's, it is a deal: one tick is appended,
@@ -11,6 +13,11 @@
 //  - The window follows new ticks only while it ends at the newest tick: a view the user
 //    zoomed keeps its width, a view panned into the past stays where it is.
 //  - The scale is recomputed after every change of the window or of the ticks in it.
+//  - A new trading day empties the buffer and waits for that day's deals; a reload (the
+//    connection came back) keeps the buffer shown until its answer. While such an answer
+//    is awaited the deals that pushes make wait too, and join behind it when it comes
+//    (those that add no volume over it are dropped), so volume traded while the chart did
+//    not see it never becomes one deal, and no deal is made against another day's totals.
 //
 // No Qt; GUI thread only in the program, tested on its own.
 #include "charts/record/PushClock.h"
@@ -40,8 +47,16 @@ public:
         bool operator==(const Scale&) const = default;
     };
 
-    // Forgets the ticks, the window, the scale, the quote and the push clock (a product change).
-    void clear();
+    // Forgets the ticks, the window, the scale, the quote and the push clock (a product
+    // change) and takes the product's windows.
+    void clear(SessionLayout sessions = {});
+    // A later trading day began: no deal is kept, and the day's answer is awaited.
+    void startTradingDay();
+    // The day's deals were asked again: the buffer stays until they come.
+    void awaitReload();
+    bool awaitingDay() const { return mAwaiting; }
+    // The day's answer (or the history of the day) has arrived since the last clear.
+    bool dayLoaded() const { return mDayLoaded; }
 
     // The day's deals as the history answer holds them, `offset` being the index of its
     // first record. Item 0 of the day is the reference record, not a deal, and is left
@@ -54,6 +69,8 @@ public:
     // The items of the push for `codeIndex` (the low 16 bits are compared, as the wire
     // carries them). Returns true when a tick was appended.
     bool applyPush(const TQuoteZipHQV3& push, int64_t codeIndex);
+    // Whether the last snapshot or push began a later trading day than the one before.
+    bool lastBeganTradingDay() const { return mBeganDay; }
 
     // Zoom: a positive direction narrows the window by a step at its left (not below
     // kMinZoomWidth), a negative one widens it; the end stays. Pan: one tick to the right
@@ -82,6 +99,7 @@ public:
 private:
     void appendTick(const _tAcceptDailyHQ& tick);
     _tAcceptDailyHQ tickFromQuote(int64_t time) const;
+    void showNewest();
     void rescale();
 
     std::vector<_tAcceptDailyHQ> mTicks;
@@ -92,6 +110,10 @@ private:
     TCurrentHQ mQuote;  // the last snapshot with the pushes since applied
     bool mHasQuote = false;
     PushClock mClock;
+    bool mDayLoaded = false;
+    bool mAwaiting = false;
+    bool mBeganDay = false;
+    std::vector<_tAcceptDailyHQ> mHeld;  // deals made while the day's answer is awaited
 };
 
 }  // namespace nuvela

@@ -18,4 +18,10 @@ void IndexAVCompute::recompute(const BarColumns& bars, int32_t from)
     extendMA(bars.low(), n, period, line(kMAL), from);
 }
 
+int32_t IndexAVCompute::firstDefinedBar(int32_t) const
+{
+    // Every line is an average of param0 bars.
+    return averageDefinedFrom(0, getIndexParams().param0);
+}
+
 }  // namespace nuvela

@@ -11,6 +11,8 @@ public:
 
     explicit IndexAVCompute(kline_index_params params = kDefaultParams);
 
+    int32_t firstDefinedBar(int32_t line) const override;
+
 private:
     void recompute(const BarColumns& bars, int32_t from) override;
 

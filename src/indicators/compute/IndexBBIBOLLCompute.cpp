@@ -1,5 +1,8 @@
 #include "indicators/compute/IndexBBIBOLLCompute.h"
 
+#include <algorithm>
+#include <array>
+
 #include "indicators/compute/SeriesFormulas.h"
 
 namespace nuvela {
@@ -23,6 +26,13 @@ void IndexBBIBOLLCompute::recompute(const BarColumns& bars, int32_t from)
     extendEach(line(kDWN), n, from, [&](int32_t i) {
         return bbi.getIntAtIndex(i) - width * deviation.getIntAtIndex(i);
     });
+}
+
+int32_t IndexBBIBOLLCompute::firstDefinedBar(int32_t line) const
+{
+    // BBI once its longest average has a value; the bands once param0 BBI values exist.
+    const int32_t bbi = averageDefinedFrom(0, *std::max_element(kBBIPeriods.begin(), kBBIPeriods.end()));
+    return line == kBBI ? bbi : averageDefinedFrom(bbi, getIndexParams().param0);
 }
 
 }  // namespace nuvela

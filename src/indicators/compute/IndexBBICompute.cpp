@@ -1,5 +1,8 @@
 #include "indicators/compute/IndexBBICompute.h"
 
+#include <algorithm>
+#include <array>
+
 #include "indicators/compute/SeriesFormulas.h"
 
 namespace nuvela {
@@ -28,6 +31,13 @@ void IndexBBICompute::recompute(const BarColumns& bars, int32_t from)
     const kline_index_params& p = getIndexParams();
     extendBBI(bars.close(), bars.count(), {p.param0, p.param1, p.param2, p.param3}, averages,
               line(kBBI), from);
+}
+
+int32_t IndexBBICompute::firstDefinedBar(int32_t) const
+{
+    // The mean of four averages has a value once the longest of them has.
+    const kline_index_params& p = getIndexParams();
+    return averageDefinedFrom(0, std::max({p.param0, p.param1, p.param2, p.param3}));
 }
 
 }  // namespace nuvela

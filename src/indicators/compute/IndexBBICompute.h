@@ -23,6 +23,8 @@ public:
     static void extendBBI(const NSIntArray& closes, int32_t n, const std::array<int32_t, 4>& periods,
                           Averages& averages, NSIntArray& bbi, int32_t from);
 
+    int32_t firstDefinedBar(int32_t line) const override;
+
 private:
     void recompute(const BarColumns& bars, int32_t from) override;
 

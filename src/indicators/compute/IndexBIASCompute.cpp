@@ -15,7 +15,7 @@ IndexBIASCompute::IndexBIASCompute(kline_index_params params)
 ValueRange IndexBIASCompute::valueRange(std::span<const IndicatorBar>, int32_t first,
                                         int32_t last) const
 {
-    return symmetricRange(allSeries(), first, last);
+    return symmetricRange(allSeries(), first, last, firstDefinedBars());
 }
 
 int32_t IndexBIASCompute::bias(int32_t close, int32_t mean)
@@ -23,7 +23,7 @@ int32_t IndexBIASCompute::bias(int32_t close, int32_t mean)
     if (mean == 0)
         return 0;
     const int64_t difference = int64_t{close} - mean;
-    return truncToInt32(static_cast<double>(difference) * 100.0 / mean);
+    return truncToInt32(static_cast<double>(difference) * 10000.0 / mean);
 }
 
 int32_t IndexBIASCompute::lineStart(int32_t period, int32_t start, int32_t end)
@@ -49,6 +49,12 @@ void IndexBIASCompute::recompute(const BarColumns& bars, int32_t from)
             return i == 0 ? mean.getIntAtIndex(0) : bias(bars.close().getIntAtIndex(i), mean.getIntAtIndex(i));
         });
     }
+}
+
+int32_t IndexBIASCompute::firstDefinedBar(int32_t line) const
+{
+    // Each line compares the close with its average.
+    return averageDefinedFrom(0, period(line));
 }
 
 }  // namespace nuvela

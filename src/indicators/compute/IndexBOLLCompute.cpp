@@ -16,4 +16,10 @@ void IndexBOLLCompute::recompute(const BarColumns& bars, int32_t from)
                 line(kBUTTON), from);
 }
 
+int32_t IndexBOLLCompute::firstDefinedBar(int32_t) const
+{
+    // The middle line and the deviation both take param0 closes.
+    return averageDefinedFrom(0, getIndexParams().param0);
+}
+
 }  // namespace nuvela

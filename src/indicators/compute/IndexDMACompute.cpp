@@ -1,5 +1,8 @@
 #include "indicators/compute/IndexDMACompute.h"
 
+#include <algorithm>
+#include <array>
+
 #include "indicators/compute/SeriesFormulas.h"
 
 namespace nuvela {
@@ -20,6 +23,14 @@ void IndexDMACompute::recompute(const BarColumns& bars, int32_t from)
         return int64_t{shortAverage.getIntAtIndex(i)} - longAverage.getIntAtIndex(i);
     });
     extendMA(ddd, n, p.param2, line(kAMA), from);
+}
+
+int32_t IndexDMACompute::firstDefinedBar(int32_t line) const
+{
+    // DDD needs both averages; AMA averages param2 values of DDD.
+    const kline_index_params& p = getIndexParams();
+    const int32_t ddd = averageDefinedFrom(0, std::max(p.param0, p.param1));
+    return line == kDDD ? ddd : averageDefinedFrom(ddd, p.param2);
 }
 
 }  // namespace nuvela

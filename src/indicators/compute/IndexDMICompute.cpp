@@ -1,5 +1,7 @@
 #include "indicators/compute/IndexDMICompute.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "indicators/compute/SeriesFormulas.h"
@@ -78,6 +80,20 @@ void IndexDMICompute::recompute(const BarColumns& bars, int32_t from)
     extendEach(line(kADXR), n, from, [&](int32_t i) {
         return (int64_t{adx.getIntAtIndex(i)} + laggedAdx.getIntAtIndex(i)) / 2;
     });
+}
+
+int32_t IndexDMICompute::firstDefinedBar(int32_t line) const
+{
+    // PDI and MDI are defined from the first bar (their sums start as running totals).
+    // ADX averages param1 DX values; ADXR also takes ADX param1 bars back, which has a
+    // value only param1 bars after ADX has.
+    const int32_t smoothing = getIndexParams().param1;
+    const int32_t adx = averageDefinedFrom(0, smoothing);
+    if (line == kADX)
+        return adx;
+    if (line == kADXR)
+        return adx + std::max(smoothing, 0);
+    return 0;
 }
 
 }  // namespace nuvela

@@ -22,6 +22,8 @@ public:
     // DX = trunc(|pdi - mdi| * 100.0 / (pdi + mdi)), 0 when pdi + mdi is 0.
     static int32_t directionalIndex(int32_t pdi, int32_t mdi);
 
+    int32_t firstDefinedBar(int32_t line) const override;
+
 private:
     void recompute(const BarColumns& bars, int32_t from) override;
     void extendMoves(const BarColumns& bars, int32_t n, int32_t from);

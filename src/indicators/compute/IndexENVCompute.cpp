@@ -27,4 +27,10 @@ void IndexENVCompute::recompute(const BarColumns& bars, int32_t from)
     extendEach(line(kLOWER), n, from, [&](int32_t i) { return lower(average.getIntAtIndex(i)); });
 }
 
+int32_t IndexENVCompute::firstDefinedBar(int32_t) const
+{
+    // Both lines scale the average of param0 closes.
+    return averageDefinedFrom(0, getIndexParams().param0);
+}
+
 }  // namespace nuvela

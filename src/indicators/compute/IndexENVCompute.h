@@ -16,6 +16,8 @@ public:
     static int32_t upper(int32_t mean);
     static int32_t lower(int32_t mean);
 
+    int32_t firstDefinedBar(int32_t line) const override;
+
 private:
     void recompute(const BarColumns& bars, int32_t from) override;
 

@@ -27,4 +27,10 @@ void IndexPBXCompute::recompute(const BarColumns& bars, int32_t from)
     }
 }
 
+int32_t IndexPBXCompute::firstDefinedBar(int32_t line) const
+{
+    // Each line blends averages of up to four times its period.
+    return averageDefinedFrom(0, 4 * kPeriods.at(static_cast<size_t>(line)));
+}
+
 }  // namespace nuvela

@@ -15,6 +15,8 @@ public:
 
     IndexPBXCompute();
 
+    int32_t firstDefinedBar(int32_t line) const override;
+
 private:
     struct Blend {
         NSIntArray exponential;

@@ -51,10 +51,23 @@ void IndicatorCompute::recomputeFrom(const BarColumns& bars, int32_t from)
     computedCount = bars.count();
 }
 
+int32_t IndicatorCompute::firstDefinedBar(int32_t) const
+{
+    return 0;
+}
+
+std::vector<int32_t> IndicatorCompute::firstDefinedBars() const
+{
+    std::vector<int32_t> bars;
+    for (int32_t k = 0; k < seriesCount(); ++k)
+        bars.push_back(firstDefinedBar(k));
+    return bars;
+}
+
 ValueRange IndicatorCompute::valueRange(std::span<const IndicatorBar>, int32_t first,
                                         int32_t last) const
 {
-    return linesRange(lines, first, last);
+    return linesRange(lines, first, last, firstDefinedBars());
 }
 
 std::vector<int64_t> IndicatorCompute::labelValues(const ValueRange& range, bool hasRecords) const

@@ -61,8 +61,20 @@ public:
         return labels.at(static_cast<size_t>(line));
     }
 
+    // The first bar at which a line has a value. A moving average has none until its window
+    // is full (the arithmetic keeps 0 there), and neither has a line made from one until
+    // the average has; such bars are neither drawn nor counted in the scale. 0 for lines
+    // defined from the first bar (seeded averages, windows shortened at the start).
+    virtual int32_t firstDefinedBar(int32_t line) const;
+    std::vector<int32_t> firstDefinedBars() const;
+    // The first defined bar of an N-bar moving average over a series defined from `input`.
+    static constexpr int32_t averageDefinedFrom(int32_t input, int32_t period)
+    {
+        return input + std::max(period, 1) - 1;
+    }
+
     // Range of the values shown for the bars [first, last) (the visible window); by default
-    // over every line, widened by 1 when flat.
+    // over every line's defined values, widened by 1 when flat.
     virtual ValueRange valueRange(std::span<const IndicatorBar> bars, int32_t first,
                                   int32_t last) const;
     // Values of the labels beside the grid lines, lowest first.

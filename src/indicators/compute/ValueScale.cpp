@@ -14,15 +14,22 @@ ValueRange widenedWhenFlat(ValueRange range)
     return range;
 }
 
+// The first bar of [first, last) at which line k has a value.
+int32_t lineBegin(std::span<const int32_t> firstDefined, size_t k, int32_t first)
+{
+    return k < firstDefined.size() ? std::max(first, firstDefined[k]) : first;
+}
+
 }  // namespace
 
-ValueRange linesRange(std::span<const NSIntArray> lines, int32_t first, int32_t last)
+ValueRange linesRange(std::span<const NSIntArray> lines, int32_t first, int32_t last,
+                      std::span<const int32_t> firstDefined)
 {
     int32_t maxValue = static_cast<int32_t>(kUnsetRange.maxValue);
     int32_t minValue = static_cast<int32_t>(kUnsetRange.minValue);
-    for (int32_t i = first; i < last; ++i) {
-        for (const NSIntArray& line : lines) {
-            const int32_t v = line.getIntAtIndex(i);
+    for (size_t k = 0; k < lines.size(); ++k) {
+        for (int32_t i = lineBegin(firstDefined, k, first); i < last; ++i) {
+            const int32_t v = lines[k].getIntAtIndex(i);
             minValue = std::min(minValue, v);
             maxValue = std::max(maxValue, v);
         }
@@ -55,13 +62,14 @@ ValueRange fieldsRange(std::span<const IndicatorBar> bars, int32_t first, int32_
     return widenedWhenFlat(fieldsExtremes(bars, first, last, fields));
 }
 
-ValueRange symmetricRange(std::span<const NSIntArray> lines, int32_t first, int32_t last)
+ValueRange symmetricRange(std::span<const NSIntArray> lines, int32_t first, int32_t last,
+                          std::span<const int32_t> firstDefined)
 {
     int64_t maxValue = 0;
     int64_t minValue = 0;
-    for (int32_t i = first; i < last; ++i) {
-        for (const NSIntArray& line : lines) {
-            const int64_t v = line.getIntAtIndex(i);
+    for (size_t k = 0; k < lines.size(); ++k) {
+        for (int32_t i = lineBegin(firstDefined, k, first); i < last; ++i) {
+            const int64_t v = lines[k].getIntAtIndex(i);
             maxValue = std::max(maxValue, v);
             minValue = std::min(minValue, v);
         }

@@ -23,8 +23,11 @@ struct ValueRange {
 inline constexpr ValueRange kUnsetRange{-2147483647, 2147483647};
 
 // Range of the lines over the bars [first, last), widened to max = min + 1 when every value
-// is equal, so that the scale never divides by zero.
-ValueRange linesRange(std::span<const NSIntArray> lines, int32_t first, int32_t last);
+// is equal, so that the scale never divides by zero. Line k counts only from bar
+// firstDefined[k] on (all bars when firstDefined is shorter): earlier values are not yet
+// defined. kUnsetRange when no value counts.
+ValueRange linesRange(std::span<const NSIntArray> lines, int32_t first, int32_t last,
+                      std::span<const int32_t> firstDefined = {});
 
 // The extremes of record fields over the bars [first, last): each field compared in 64 bits,
 // an extreme kept as its low 32 bits (the pane's range is 32-bit). Not widened.
@@ -35,8 +38,10 @@ ValueRange fieldsRange(std::span<const IndicatorBar> bars, int32_t first, int32_
                        std::initializer_list<int64_t IndicatorBar::*> fields);
 
 // A range symmetric about zero that holds 0 and every value of the lines over the bars
-// [first, last): from minus to plus the larger magnitude, and [-1, 1] when all are 0.
-ValueRange symmetricRange(std::span<const NSIntArray> lines, int32_t first, int32_t last);
+// [first, last): from minus to plus the larger magnitude, and [-1, 1] when all are 0. Line k
+// counts from bar firstDefined[k] on, as for linesRange.
+ValueRange symmetricRange(std::span<const NSIntArray> lines, int32_t first, int32_t last,
+                          std::span<const int32_t> firstDefined = {});
 
 // Where the value labels of a pane stand: the pane is cut into `divisions` steps of
 // (max - min) / divisions (truncated); labels k = firstLabel .. lastLabel.

@@ -55,6 +55,21 @@ void NewsHeadlineList::pageAction(int tag) {
     showPage(page);
 }
 
+void NewsHeadlineList::showMatches(const std::function<bool(const std::string& title)>& matches) {
+    mShown.clear();
+    for (const NewsHeadline& headline : mAll) {
+        if (matches(headline.title)) mShown.push_back(headline);
+    }
+}
+
+void NewsHeadlineList::showFirstPage() {
+    if (mAll.empty()) {
+        mShown.clear();
+        return;
+    }
+    showPage(1);
+}
+
 void NewsHeadlineList::showPage(int page) {
     const auto total = static_cast<int>(mAll.size());
     mPageNumber = (total + kRowsPerPage - 1) / kRowsPerPage;

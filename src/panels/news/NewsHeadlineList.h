@@ -37,6 +37,11 @@ public:
     void replace(std::vector<NewsHeadline> headlines);
     // The page buttons: they keep the page within 1 .. page count.
     void pageAction(int tag);
+    // A search: every headline whose title `matches` accepts, in list order, on one unpaged
+    // list; the page fields and the label stay as they were.
+    void showMatches(const std::function<bool(const std::string& title)>& matches);
+    // An empty search: the first page again.
+    void showFirstPage();
 
     const std::vector<NewsHeadline>& all() const { return mAll; }
     const std::vector<NewsHeadline>& shown() const { return mShown; }

@@ -1,5 +1,8 @@
 #include "panels/record/DayTickLoad.h"
 
+#include <algorithm>
+#include <tuple>
+
 namespace nuvela {
 
 DayTickLoad::Window DayTickLoad::start() {
@@ -39,13 +42,31 @@ DayTickLoad::Next DayTickLoad::takeStrayPage() {
     return Next::AskPage;
 }
 
+// Records a server sent more than once count once: a page is full when it holds as many
+// different records as the window asked.
+std::size_t DayTickLoad::distinctRecords(const std::vector<_tAcceptDailyHQ>& deals) {
+    std::vector<_tAcceptDailyHQ> sorted(deals);
+    const auto order = [](const _tAcceptDailyHQ& a, const _tAcceptDailyHQ& b) {
+        return std::tie(a.time, a.acceptVol, a.HoldVol, a.newPrice, a.avPriceDif, a.buyPriceDif, a.sellPriceDif,
+                        a.buyVol, a.sellVol) < std::tie(b.time, b.acceptVol, b.HoldVol, b.newPrice, b.avPriceDif,
+                                                        b.buyPriceDif, b.sellPriceDif, b.buyVol, b.sellVol);
+    };
+    std::sort(sorted.begin(), sorted.end(), order);
+    return static_cast<std::size_t>(std::unique(sorted.begin(), sorted.end()) - sorted.begin());
+}
+
 DayTickLoad::Next DayTickLoad::takePage(int32_t offset, const std::vector<_tAcceptDailyHQ>& deals) {
     if (mState != State::Loading) return Next::Ignored;
     if (static_cast<int64_t>(offset) != mBeginIndex + 1) return takeStrayPage();
     mRepeats = 0;
     for (const _tAcceptDailyHQ& deal : deals) mDay.append(deal);
+    // The cursor moves by the window asked, never by the records received: a page that
+    // holds some records twice must not skip the items after it.
+    if (distinctRecords(deals) >= static_cast<std::size_t>(kPageSize)) {
+        mBeginIndex = window().end;
+        return Next::AskPage;
+    }
     mBeginIndex += static_cast<int64_t>(deals.size());
-    if (deals.size() >= static_cast<std::size_t>(kPageSize)) return Next::AskPage;
     mState = State::Complete;
     for (const _tAcceptDailyHQ& deal : mWaiting) mDay.append(deal);
     mWaiting.clear();

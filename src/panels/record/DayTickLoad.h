@@ -4,8 +4,10 @@
 //
 // Items of the day's series are numbered from 0 (item 0 is the reference record, not a
 // deal), so the first page asks items 1 to 1500. A page is taken only when it starts
-// where it was asked (its offset equals the requested begin); the cursor then moves to
-// its last item and the next page is asked. A page with fewer than 1500 deals is the
+// where it was asked (its offset equals the requested begin); a page that filled its
+// window (1500 different records; a record sent twice counts once) moves the cursor to
+// the window's end and the next window is asked, so the load moves by the windows asked,
+// never by the count of records received. A page with fewer than 1500 deals is the
 // last. A page that starts elsewhere is asked again, at most twice; a failed exchange, a
 // refusal or a third such page ends the load as failed with no deal kept.
 //
@@ -61,6 +63,7 @@ public:
 
 private:
     Next fail();
+    static std::size_t distinctRecords(const std::vector<_tAcceptDailyHQ>& deals);
 
     State mState = State::Idle;
     int64_t mBeginIndex = 0;  // the last item received; 0 = none yet

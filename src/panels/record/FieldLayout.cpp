@@ -64,11 +64,8 @@ FieldLayout::List FieldLayout::stockDefaultHeaders() {
 }
 
 FieldLayout::List FieldLayout::defaultHeaders(int32_t productType) {
-    switch (productType) {
-        case 0: return futuresDefaultHeaders();
-        case 1: return stockDefaultHeaders();
-        default: return {};
-    }
+    // Every type but stocks shares the futures list, as it shares the futures file.
+    return productType == 1 ? stockDefaultHeaders() : futuresDefaultHeaders();
 }
 
 FieldLayout::Tables FieldLayout::split(const List& headers) {

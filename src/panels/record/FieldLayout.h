@@ -19,7 +19,8 @@ public:
         List right;  // positions 1, 3, 5, ...
     };
 
-    // A new default list of the product type (futures 0, stocks 1); empty for other types.
+    // A new default list of the product type: the stock list for stocks (1), the futures
+    // list for futures (0) and every other type.
     static List defaultHeaders(int32_t productType);
     static List futuresDefaultHeaders();
     static List stockDefaultHeaders();

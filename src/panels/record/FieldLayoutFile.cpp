@@ -84,6 +84,11 @@ bool FieldLayoutFile::save(const std::string& directory, int32_t productType, co
         nlog("field list not saved: no data directory");
         return false;
     }
+    if (headers.empty()) {
+        // An empty list would leave every later panel of the type without fields.
+        nlog("field list not saved: no fields");
+        return false;
+    }
     nlohmann::json records = nlohmann::json::array();
     for (const TableHeader& header : headers) records.push_back(header.encode());
     return KeyedArchive::write(path(directory, productType), archiveKey(productType), records);

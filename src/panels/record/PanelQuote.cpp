@@ -1,6 +1,5 @@
 #include "panels/record/PanelQuote.h"
 
-#include "panels/record/PushStamp.h"
 #include "quote/messages/QuoteFieldId.h"
 #include "quote/messages/TQuoteZipHQV3.h"
 
@@ -8,20 +7,25 @@
 
 namespace nuvela {
 
-void PanelQuote::reset() {
+void PanelQuote::reset(SessionLayout sessions) {
     mQuote = TCurrentHQ();
     mHasQuote = false;
-    mLastPushStamp = 0;
+    mClock.setSessions(std::move(sessions));
 }
 
-bool PanelQuote::takeSnapshot(const std::vector<TCurrentHQ>& records, int64_t codeIndex) {
+bool PanelQuote::takeSnapshot(const std::vector<TCurrentHQ>& records, int64_t codeIndex, bool* newTradingDay) {
     bool matched = false;
     for (const TCurrentHQ& record : records) {
         if (record._currentHQ().CodeIndex != codeIndex) continue;
         mQuote = record;
         matched = true;
     }
-    if (matched) mHasQuote = true;
+    bool later = false;
+    if (matched) {
+        mHasQuote = true;
+        later = mClock.noteSnapshot(mQuote._currentHQ().UpdateTime);
+    }
+    if (newTradingDay) *newTradingDay = later;
     return matched;
 }
 
@@ -29,8 +33,6 @@ PanelQuote::PushOutcome PanelQuote::applyPush(const TQuoteZipHQV3& push) {
     PushOutcome outcome;
     if (!mHasQuote) return outcome;
     _tCurrentHQ quote = mQuote._currentHQ();
-    const int64_t reference = std::max(quote.UpdateTime, mLastPushStamp);
-    const int64_t stamp = PushStamp::stamp(reference, push._hour(), push._minute(), push._second()).value_or(reference);
     TCurrentHQ changed(quote);
     for (const TSingleHQV3& item : push._hqs()) {
         if (static_cast<int64_t>(item._codeIndex()) != quote.CodeIndex) continue;
@@ -40,10 +42,12 @@ PanelQuote::PushOutcome PanelQuote::applyPush(const TQuoteZipHQV3& push) {
                                         push._second());
     }
     if (!outcome.applied) return outcome;
+    // A damaged time of day still brings its values; the quote keeps its time then.
+    const std::optional<PushClock::Stamp> stamp = mClock.stampPush(push._hour(), push._minute(), push._second());
     quote = changed._currentHQ();
-    quote.UpdateTime = stamp;
+    quote.UpdateTime = stamp ? stamp->time : mClock.reference();
+    outcome.newTradingDay = stamp && stamp->newTradingDay;
     mQuote.set_currentHQ(quote);
-    mLastPushStamp = std::max(mLastPushStamp, stamp);
     return outcome;
 }
 

@@ -47,6 +47,9 @@ void GuiEventDispatcher::deliverState(const ConnectionStateEvent& event) {
         if (std::find(mListeners.begin(), mListeners.end(), listener) != mListeners.end())
             listener->onConnectionState(event);
     }
+    // The pages ask again for what the outage may have kept from them.
+    if (event.state == ConnectionState::Connected && mTarget != nullptr)
+        mTarget->quoteConnectionRestored(static_cast<int32_t>(event.role));
 }
 
 void GuiEventDispatcher::addListener(ConnectionStateListener* listener) {

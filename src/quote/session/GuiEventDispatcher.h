@@ -4,7 +4,9 @@
 // pages that asked for quote events (a modal order ticket), and to nobody else; each
 // connection-state event goes to every registered listener. A listener registered while a
 // connection is down is told so at once (the event of its loss), so that a window opened
-// late never takes frozen prices for live ones. Everything here runs on the GUI thread
+// late never takes frozen prices for live ones. A connection that is up again after an
+// outage is told to the view dispatch target too, so the page shown asks again for its
+// history. Everything here runs on the GUI thread
 // only, so pages need no locks of their own.
 #include "quote/session/ConnectionState.h"
 

@@ -21,6 +21,9 @@ public:
     static QColor darkGrayColor() { return QColor(0x55, 0x55, 0x55); }
     static QColor lightGrayColor() { return QColor(0xAA, 0xAA, 0xAA); }
     static QColor clearColor() { return QColor(0, 0, 0, 0); }
+    // Blue lifted for text and thin marks on black, where the named blue is too dark to
+    // read (a contrast of 2.4:1 against 7.8:1).
+    static QColor blueOnBlackColor() { return QColor(80, 160, 255); }
     // A device RGB colour given as fractions 0..1, rounded to the nearest 8-bit step.
     static QColor deviceRGB(double red, double green, double blue, double alpha = 1.0);
 };

@@ -177,6 +177,11 @@ TEST(IntradayScene, PriceScaleIsSymmetricAboutThePreviousClose) {
     // The highest price reaches the top line, the close sits on the middle one.
     EXPECT_DOUBLE_EQ(scene.pricePoints()[0].y(), 20);
     EXPECT_EQ(texts(scene.scaleTexts())[0], "100.0");
+    // The top line's labels stand below the title (a 12 px line from its top), not under it.
+    const qreal titleBottom = scene.title().topLeft.y() + scene.title().size;
+    for (const SceneText& t : scene.scaleTexts()) EXPECT_GE(t.topLeft.y(), titleBottom) << t.text.toStdString();
+    EXPECT_TRUE(std::any_of(scene.scaleTexts().begin(), scene.scaleTexts().end(),
+                            [](const SceneText& t) { return t.text == "103.0"; }));
 }
 
 TEST(IntradayScene, TheTimeAxisReadsTheWindowsOwnTimes) {
@@ -386,6 +391,26 @@ TEST_F(IntradayChart, AClickShowsTheCrossHairAndTheBoxShowsThatMinute) {
     EXPECT_EQ(chart.detailBox()->shownRecord().time, at(9, 59));
     QTest::keyClick(&chart, Qt::Key_Escape);
     EXPECT_TRUE(chart.detailBox()->isHidden());
+    EXPECT_FALSE(chart.crossSlot());
+}
+
+TEST_F(IntradayChart, AnotherProductHidesTheDetailBoxAndDropsItsMinute) {
+    select(product(kLunchBreak));
+    chart.onEvent(snapshot(at(10, 0, 30), 39950));
+    chart.onEvent(history(day(at(9, 0), at(10, 0))));
+    RecordingChartPainter painter;
+    chart.paintChart(painter);
+    const QPoint point(static_cast<int>(chart.scene().xOf(20)), 100);
+    QTest::mouseMove(&chart, point);
+    QTest::mouseClick(&chart, Qt::LeftButton, {}, point);
+    ASSERT_FALSE(chart.detailBox()->isHidden());
+    ASSERT_NE(chart.detailBox()->shownRecord().newPrice, 0);
+    auto other = product(kLunchBreak);
+    other->setCodeIndex(kCode + 1);
+    select(other);
+    EXPECT_TRUE(chart.detailBox()->isHidden());
+    EXPECT_EQ(chart.detailBox()->shownRecord(), _tAcceptDailyHQ{});
+    EXPECT_EQ(chart.detailBox()->referencePrice(), 0);
     EXPECT_FALSE(chart.crossSlot());
 }
 

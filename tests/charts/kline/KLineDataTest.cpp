@@ -339,6 +339,43 @@ TEST_F(KLineDataTest, APrependedPageLeavesEveryComposedBarShownUnchanged) {
 
 // ---- the live last bar ---------------------------------------------------------------------
 
+TEST_F(KLineDataTest, AfterAReconnectTheNewestPageIsMergedOverTheBarsHeld) {
+    const auto all = series(5000, wire(2026, 3, 2, 9, 0), 60);
+    const std::vector<_tKLine> beforeOutage(all.begin(), all.end() - 30);
+    data.periodChanged(kOneMinute, product(kCopper));
+    answer(beforeOutage);
+    ASSERT_TRUE(scrollBackUntilAsked());
+    answer(beforeOutage);  // an older page: 321 bars held, the view where the user put it
+    ASSERT_EQ(data.baseBars().size(), 321u);
+    const int64_t firstShown = panes.price.visible().front().time;
+    const int32_t reqEnd = data.reqEnd();
+    panes.takeLog();
+
+    // Thirty minutes traded while the connection was down; the newest bar held was short.
+    data.resync();
+    ASSERT_TRUE(data.busy());
+    EXPECT_EQ(lastRequest()._beginIndex(), -1);
+    EXPECT_EQ(lastRequest()._endIndex(), 120);
+    answer(all);
+    EXPECT_EQ(data.baseBars(), std::vector<_tKLine>(all.end() - 351, all.end()));
+    EXPECT_EQ(data.bars(), data.baseBars());
+    EXPECT_EQ(panes.price.bars(), data.bars());
+    EXPECT_EQ(panes.price.visible().front().time, firstShown) << "the view stays where the user put it";
+    EXPECT_EQ(data.reqEnd(), reqEnd) << "older paging goes on from where it was";
+
+    // A history whose first page never came is started afresh.
+    data.productSelected(product(kZinc));
+    sender.refuse = true;
+    data.productSelected(product(kZinc));
+    sender.refuse = false;
+    ASSERT_FALSE(data.busy());
+    data.resync();
+    ASSERT_TRUE(data.busy());
+    EXPECT_EQ(lastRequest()._codeIndex(), kZinc);
+    answer(all);
+    EXPECT_EQ(data.baseBars(), std::vector<_tKLine>(all.end() - 120, all.end()));
+}
+
 class LiveBarTest : public KLineDataTest {
 protected:
     // One-minute bars up to `newest`, a snapshot a little later.
@@ -488,6 +525,25 @@ TEST_F(LiveBarTest, ANightPushOpensTheNextTradingDaysBar) {
     data.onPush(*push(21, 5, 0, {TSingleHQV3(kZinc, QuoteFieldId::kLast, 3510)}));
     EXPECT_EQ(data.bars().size(), 50u);
     EXPECT_EQ(data.bars().back().closePrice, 3510);
+}
+
+// The whole quote of the new day comes before its first field push: the night's first
+// minute bar takes the new day's whole volume, none of the day before.
+TEST_F(LiveBarTest, TheFirstBarOfANewTradingDayTakesItsWholeVolume) {
+    const int64_t close = wire(2026, 3, 2, 15, 0);
+    startMinuteChart(close, quote(kCopper, close + 20, 3500, 90000, 4000000, 700));
+    const std::size_t bars = data.bars().size();
+    snapshot(quote(kCopper, wire(2026, 3, 2, 21, 0, 0), 3510, 30, 1500, 710));  // opened with 30 lots
+    data.onPush(*push(21, 0, 30, {TSingleHQV3(kCopper, QuoteFieldId::kLast, 3512),
+                                  TSingleHQV3(kCopper, QuoteFieldId::kVolume, 36),
+                                  TSingleHQV3(kCopper, QuoteFieldId::kTurnover, 1800)}));
+    ASSERT_EQ(data.bars().size(), bars + 1);
+    EXPECT_EQ(data.bars().back().time, wire(2026, 3, 2, 21, 0));
+    EXPECT_EQ(data.bars().back().acceptVol, 36);
+    EXPECT_EQ(data.bars().back().acceptMoney, 1800);
+    // Later pushes of the night add their own volume only.
+    data.onPush(*push(21, 0, 50, {TSingleHQV3(kCopper, QuoteFieldId::kVolume, 40)}));
+    EXPECT_EQ(data.bars().back().acceptVol, 40);
 }
 
 TEST_F(LiveBarTest, LiveBarsSurviveAnOlderPage) {

@@ -4,7 +4,9 @@
 #include "charts/kit/ChartPainter.h"
 #include "charts/panes/IndicatorPane.h"
 #include "charts/panes/PricePane.h"
+#include "charts/record/IPhConst.h"
 #include "charts/support/RecordingChartPainter.h"
+#include "support/ContrastRatio.h"
 #include "indicators/compute/IndexMACDCompute.h"
 
 #include <QImage>
@@ -385,7 +387,7 @@ TEST(IndicatorPaneTest, MacdHistogramRisesRedAndFallsGreenFromTheMiddleLine) {
     EXPECT_GT(red, 0);
     EXPECT_GT(green, 0);
     EXPECT_EQ(pane->readOut(-1).at(2).text, "macd=");
-    EXPECT_EQ(pane->readOut(-1).at(2).color, QColor(0, 0, 255));
+    EXPECT_EQ(pane->readOut(-1).at(2).color, QColor(80, 160, 255)) << "a blue readable on black";
 }
 
 TEST(IndicatorPaneTest, ReadOutsCarryValuesInsideTheBarsAndBareLabelsOutside) {
@@ -397,6 +399,21 @@ TEST(IndicatorPaneTest, ReadOutsCarryValuesInsideTheBarsAndBareLabelsOutside) {
     EXPECT_EQ(kdj->readOut(1).at(0).text, "K=");
     auto close = IndicatorPane::forMenuTag(6, panes.columns, panes.price);
     EXPECT_EQ(close->readOut(0).at(0).text, "Close = 105");
+}
+
+TEST(IndicatorPaneTest, AReadOutShowsNoValueBeforeTheLineHasOne) {
+    Panes panes;
+    panes.add(wavy(60));
+    auto dma = IndicatorPane::forMenuTag(15, panes.columns, panes.price);  // DDD from bar 49, AMA from 58
+    const auto texts = [&](int32_t bar) {
+        std::vector<QString> out;
+        for (const ReadOutItem& item : dma->readOut(bar)) out.push_back(item.text);
+        return out;
+    };
+    EXPECT_EQ(texts(48), (std::vector<QString>{"DDD=", "AMA="}));
+    EXPECT_EQ(texts(57).at(1), "AMA=");
+    EXPECT_EQ(texts(57).at(0), QString("DDD=%1").arg(dma->compute().series(0).getIntAtIndex(57)));
+    EXPECT_EQ(texts(58).at(1), QString("AMA=%1").arg(dma->compute().series(1).getIntAtIndex(58)));
 }
 
 TEST(IndicatorPaneTest, MdiDrawsLabelsOfZeroAndNoLine) {
@@ -420,8 +437,72 @@ TEST(IndicatorPaneTest, BiasLabelsReadTheSymmetricScaleAroundZero) {
     const int64_t step = (bias->range().maxValue - bias->range().minValue) / 6;
     std::set<QString> texts;
     for (const auto& text : painter.texts) texts.insert(text.text);
-    for (const QString& expected : {QString("0"), QString::number(step), QString("-%1").arg(step), QString::number(2 * step)})
+    // Values in hundredths of a percent, written with two decimals.
+    const auto hundredths = [](int64_t v) { return QString::fromStdString(ToDot(v, 2)); };
+    for (const QString& expected : {QString("0"), hundredths(step), "-" + hundredths(step), hundredths(2 * step)})
         EXPECT_TRUE(texts.count(expected)) << expected.toStdString();
+}
+
+// A close 0.45 % above its level: BIAS reads in hundredths of a percent with two decimals,
+// and the labels around the zero line follow the same scale.
+TEST(IndicatorPaneTest, BiasReadsHundredthsOfAPercentWithTwoDecimals) {
+    std::vector<_tKLine> bars;
+    for (int32_t i = 0; i < 30; ++i) bars.push_back(bar(i, 100000, 100010, 99990, 100000));
+    bars.push_back(bar(30, 100000, 100460, 99990, 100450));
+    Panes panes;
+    panes.add(bars);
+    auto bias = IndicatorPane::forMenuTag(26, panes.columns, panes.price);
+    // Averages 100075 (6 bars), 100037 (12) and 100018 (24): 0.37 %, 0.41 % and 0.43 %.
+    EXPECT_EQ(bias->compute().series(0).getIntAtIndex(30), 37);
+    EXPECT_EQ(bias->readOut(30), (std::vector<ReadOutItem>{{"BIAS1=0.37", Qt::white},
+                                                           {"BIAS2=0.41", QColor(255, 255, 0)},
+                                                           {"BIAS3=0.43", QColor(255, 128, 0)}}));
+    EXPECT_EQ(bias->readOut(29).at(0).text, "BIAS1=0.00");
+    bias->prepare(kView);
+    EXPECT_EQ(bias->range(), (ValueRange{43, -43}));
+    std::set<QString> labels;
+    for (const auto& text : paintOf(*bias).texts) labels.insert(text.text);
+    for (const char* expected : {"0", "0.14", "0.28", "-0.14", "-0.28"})
+        EXPECT_TRUE(labels.count(expected)) << expected;
+    // The highest line reaches the top of the pane at its value.
+    const qreal top = kView.height() - 125;
+    bool reachesTop = false;
+    for (const auto& line : paintOf(*bias).lines) reachesTop = reachesTop || std::abs(line.to.y() - top) < 0.01;
+    EXPECT_TRUE(reachesTop);
+}
+
+// Every line, label, read-out and title of every pane stands out on black (4.5:1; columns
+// and bodies, 3:1).
+TEST(IndicatorPaneTest, EveryMarkAndTextIsReadableOnBlack) {
+    Panes panes;
+    panes.price.setBarStyle(KLineBarStyle::Candles);
+    panes.add(wavy(300));
+    const int32_t tags[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 20, 26, 47};
+    auto check = [](const KLinePaneWindow& pane, const std::string& name) {
+        const RecordingChartPainter painter = paintOf(pane);
+        for (const auto& line : painter.lines)
+            EXPECT_GE(test::contrastOnBlack(line.color), 4.5) << name << " line " << line.color.name().toStdString();
+        for (const auto& text : painter.texts)
+            EXPECT_GE(test::contrastOnBlack(text.color), 4.5) << name << " " << text.text.toStdString();
+        for (const auto* rects : {&painter.fills, &painter.outlines}) {
+            for (const auto& rect : *rects) {
+                if (rect.color == kBlack) continue;  // the inside of a hollow column
+                EXPECT_GE(test::contrastOnBlack(rect.color), 3.0) << name << " " << rect.color.name().toStdString();
+            }
+        }
+    };
+    panes.price.prepare(kView);
+    check(panes.price, "price");
+    for (const int32_t tag : tags) {
+        auto pane = IndicatorPane::forMenuTag(tag, panes.columns, panes.price);
+        pane->setTitle(pane->name());
+        pane->prepare(kView);
+        check(*pane, pane->name());
+        for (const int32_t bar : {-1, 150, 299}) {
+            for (const ReadOutItem& item : pane->readOut(bar))
+                EXPECT_GE(test::contrastOnBlack(item.color), 4.5) << pane->name() << " " << item.text.toStdString();
+        }
+    }
 }
 
 // ---- the columns shared by the panes -----------------------------------------------------

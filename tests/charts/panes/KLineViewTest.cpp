@@ -30,6 +30,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <map>
+#include <vector>
+
 namespace nuvela {
 namespace {
 
@@ -63,6 +68,28 @@ std::vector<_tKLine> dayBars(std::size_t count) {
     return bars;
 }
 
+// Day bars that wander around 10000, so that every indicator has a range of its own.
+std::vector<_tKLine> wanderingBars(std::size_t count) {
+    auto bars = kline_test::series(count, kline_test::wire(2010, 1, 4), 86400);
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const auto n = static_cast<int64_t>(i);
+        const int64_t close = 10000 + (n * 37) % 400 - (n * 11) % 150;
+        const int64_t open = 10000 + (n * 29) % 400 - (n * 13) % 150;
+        bars[i].openPrice = open;
+        bars[i].closePrice = close;
+        bars[i].highPrice = std::max(open, close) + 20 + n % 9;
+        bars[i].lowPrice = std::min(open, close) - 20 - n % 7;
+    }
+    return bars;
+}
+
+ProductPtr zinc() {
+    auto product = copper();
+    product->setCodeIndex(9);
+    product->setName("Zinc");
+    return product;
+}
+
 class KLineViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -90,6 +117,14 @@ protected:
             auto context = std::make_shared<Vesk3Context>();
             context->set_request(request);
             view->onEvent(std::make_shared<Vesk3Event>(context));
+        }
+    }
+    // Scrolls back, answering every page, until the oldest bar is the first one shown.
+    void pageToTheOldest(const std::vector<_tKLine>& all) {
+        answerAll(all);
+        for (int i = 0; i < 5000 && (view->pricePane().firstLineIndex() > 0 || view->data().busy()); ++i) {
+            view->scroll(-1);
+            answerAll(all);
         }
     }
     void moveTo(QPointF at) {
@@ -324,7 +359,6 @@ TEST_F(KLineViewTest, OhlcBarsAreDrawnWithoutBodies) {
     APKLineEx::getInstance().setCurrentSelectKLineType(1);
 }
 
-
 // A flood of pushes is applied as it comes and drawn once the frame is over, as a fresh
 // preparation would draw it; a push that changes no bar asks for no drawing at all.
 TEST_F(KLineViewTest, AFloodOfPushesIsDrawnOnceAFrameAndAPushThatChangesNoBarDrawsNothing) {
@@ -374,6 +408,149 @@ TEST_F(KLineViewTest, AFloodOfPushesIsDrawnOnceAFrameAndAPushThatChangesNoBarDra
     deliver(std::make_shared<TQuoteZipHQV3>(),
             QuoteReplyFrames::fieldPush(10, 4, 1, {TSingleHQV3(7, QuoteFieldId::levelId(1, QuoteFieldId::kBuyPrice), 99)}));
     EXPECT_FALSE(view->pushesPending());
+}
+
+// ---- values not yet defined, the averages after older pages, the boxes ------------------
+
+// For every indicator of the menu, paged back to the oldest bar: each line starts at the
+// first bar whose value is defined (an average's window is full), and the scale is that of
+// the defined values only, so no line is squeezed flat by the zeros before its first value.
+TEST_F(KLineViewTest, PagedToTheOldestBarNoIndicatorDrawsOrScalesAValueNotYetDefined) {
+    choosePeriod();
+    const auto all = wanderingBars(700);
+    pageToTheOldest(all);
+    ASSERT_EQ(view->pricePane().dataNum(), 700);
+    ASSERT_EQ(view->pricePane().firstLineIndex(), 0);
+    struct Case {
+        int32_t tag;
+        const char* title;
+        std::vector<int32_t> countedFrom;  // per result series: the first defined bar
+        std::vector<int32_t> drawnFrom;    // per drawn line
+        bool symmetric;
+    };
+    const Case cases[] = {
+        {1, "BOLL", {25, 25, 25}, {25, 25, 25}, false},
+        {2, "CDP", {0, 0, 0, 0}, {0, 0, 0, 0}, false},
+        {3, "ENV", {13, 13}, {13, 13}, false},
+        {4, "MIKE", {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, false},
+        {5, "BBIBOLL", {23, 32, 32}, {23, 32, 32}, false},
+        {8, "AV", {9, 9, 9}, {9, 9, 9}, false},
+        {9, "PBX", {15, 23, 35, 51, 71, 95}, {15, 23, 35, 51, 71, 95}, false},
+        {10, "MKL", {4, 9, 19, 29}, {4, 9, 19, 29}, false},
+        {13, "KDJ", {0, 0, 0}, {0, 0, 0}, false},
+        {14, "BBI", {23}, {23}, false},
+        {15, "DMA", {49, 58}, {49, 58}, false},
+        {16, "DMI", {0, 0, 5, 11}, {0, 0, 5, 11}, false},
+        {20, "MACD", {0, 0, 0}, {0, 0}, true},
+        // BIAS lines start one bar after their average, at the bar of their period.
+        {26, "BIAS", {5, 11, 23}, {6, 12, 24}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        view->chooseIndicator(c.tag, c.title);
+        view->preparePanes();
+        const IndicatorPane& pane = view->indicatorPane();
+        ASSERT_STREQ(pane.name(), c.title);
+        ASSERT_EQ(pane.compute().seriesCount(), static_cast<int32_t>(c.countedFrom.size()));
+        const int32_t begin = pane.visibleBegin();
+        const int32_t end = pane.visibleEnd();
+        ASSERT_EQ(begin, 0);
+
+        int64_t low = INT64_MAX, high = INT64_MIN, magnitude = 0;
+        for (int32_t k = 0; k < pane.compute().seriesCount(); ++k) {
+            for (int32_t i = std::max(begin, c.countedFrom[static_cast<size_t>(k)]); i < end; ++i) {
+                const int64_t v = pane.compute().series(k).getIntAtIndex(i);
+                low = std::min(low, v);
+                high = std::max(high, v);
+                magnitude = std::max<int64_t>(magnitude, std::llabs(v));
+            }
+        }
+        const ValueRange expected = c.symmetric ? ValueRange{std::max<int64_t>(magnitude, 1), -std::max<int64_t>(magnitude, 1)}
+                                                : ValueRange{high == low ? low + 1 : high, low};
+        EXPECT_EQ(pane.range(), expected);
+
+        // Each line in its own colour: its segments and where its first one starts.
+        std::map<QRgb, std::pair<int32_t, qreal>> drawn;  // colour -> segments, leftmost x
+        RecordingChartPainter painter;
+        pane.drawing().paint(painter);
+        for (const auto& line : painter.lines) {
+            if (!line.dash.isEmpty() || line.from.x() == line.to.x()) continue;  // grid, histogram
+            auto [at, fresh] = drawn.try_emplace(line.color.rgb(), 0, line.from.x());
+            ++at->second.first;
+            at->second.second = std::min(at->second.second, line.from.x());
+        }
+        const qreal offset = c.tag == 26 ? 0.0 : pane.cxPerLine() / 2.0;
+        std::vector<std::pair<int32_t, qreal>> wanted;
+        for (const int32_t from : c.drawnFrom) {
+            const int32_t start = std::max(begin, from);
+            if (end - start - 1 > 0) wanted.emplace_back(end - start - 1, pane.slotLeft(start) + offset);
+        }
+        std::vector<std::pair<int32_t, qreal>> got;
+        for (const auto& [colour, line] : drawn) got.push_back(line);
+        std::sort(wanted.begin(), wanted.end());
+        std::sort(got.begin(), got.end());
+        ASSERT_EQ(got.size(), wanted.size());
+        for (size_t k = 0; k < got.size(); ++k) {
+            EXPECT_EQ(got[k].first, wanted[k].first) << k;
+            EXPECT_NEAR(got[k].second, wanted[k].second, 0.01) << k;
+        }
+    }
+}
+
+// The price pane's averages over bars that came in pages, newest first: for the first N-1
+// bars the bar's own close, then the truncated mean of the last N closes, so the lines
+// start on the candles of the oldest page.
+TEST_F(KLineViewTest, PriceAveragesAfterOlderPagesAreThoseOfTheWholeSeries) {
+    choosePeriod();
+    const auto all = wanderingBars(700);
+    answerAll(all);
+    ASSERT_LT(view->pricePane().dataNum(), 700) << "the first answer is one page";
+    pageToTheOldest(all);
+    ASSERT_EQ(view->pricePane().dataNum(), 700);
+    const DrawKlineCompute& averages = view->pricePane().averages();
+    for (int32_t k = 0; k < averages.avCount(); ++k) {
+        const int32_t period = averages.getValueAtIndex(k);
+        const NSIntArray& series = averages.averageSeries(k);
+        ASSERT_EQ(series.dataCount(), 700);
+        for (int32_t i = 0; i < 700; ++i) {
+            int64_t expected = all[static_cast<size_t>(i)].closePrice;
+            if (i >= period - 1) {
+                int64_t sum = 0;
+                for (int32_t j = i - period + 1; j <= i; ++j) sum += all[static_cast<size_t>(j)].closePrice;
+                expected = sum / period;
+            }
+            ASSERT_EQ(series.getIntAtIndex(i), expected) << "period " << period << " bar " << i;
+        }
+    }
+    // Shown from the oldest bar, the scale is no wider than the candles and averages need.
+    view->preparePanes();
+    int64_t low = INT64_MAX, high = INT64_MIN;
+    for (int32_t i = 0; i < view->pricePane().visibleEnd(); ++i) {
+        low = std::min(low, all[static_cast<size_t>(i)].lowPrice);
+        high = std::max(high, all[static_cast<size_t>(i)].highPrice);
+    }
+    EXPECT_EQ(view->pricePane().range(), (ValueRange{high, low}));
+}
+
+TEST_F(KLineViewTest, AnotherProductHidesTheBarBoxAndDropsItsBar) {
+    choosePeriod();
+    answerAll(dayBars(60));
+    const PricePane& price = view->pricePane();
+    moveTo(QPointF(price.slotLeft(30) + 2, 300));
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(price.slotLeft(30) + 2, 300));
+    ASSERT_TRUE(view->barBox()->isVisible());
+    ASSERT_NE(view->barBox()->shownBar().closePrice, 0);
+    // The same product again (a refresh of the period) keeps the box.
+    view->actionPerformed(kActionProductSelected, {}, copper());
+    EXPECT_TRUE(view->barBox()->isVisible());
+    view->actionPerformed(kActionProductSelected, {}, zinc());
+    EXPECT_FALSE(view->barBox()->isVisible());
+    EXPECT_EQ(view->barBox()->shownBar(), _tKLine{});
+    EXPECT_EQ(view->barBox()->referenceClose(), 0);
+    EXPECT_EQ(view->crossHairBar(), -1);
+    RecordingChartPainter painter;
+    view->paintChart(painter);
+    for (const auto& text : painter.texts) EXPECT_FALSE(text.text.startsWith("K=")) << "no read-out without the box";
 }
 
 }  // namespace

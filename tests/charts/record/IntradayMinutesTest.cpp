@@ -307,6 +307,27 @@ TEST(IntradayMinutesLive, AnInSessionPushOfTheNextTradingDayStartsIt) {
     EXPECT_EQ(m.minuteVolume(2), 2);
 }
 
+TEST(IntradayMinutesLive, AWeekendInsideOneTradingDayIsNoBreakOfTheDay) {
+    // Friday night (2026-12-11) to 02:30 belongs to Monday: Monday's first push goes on
+    // after the night's minutes, and the minutes of the morning break stay absent.
+    IntradayMinutes m = loaded(kNight, {minute(at(21, 0, 0, 11), 2000, 10), minute(at(2, 30, 0, 12), 2010, 900)});
+    ASSERT_EQ(m.count(), 331);
+    EXPECT_EQ(m.applyPush(at(9, 0, 5, 14), pushed(2020, 950)), IntradayMinutes::Placement::Appended);
+    ASSERT_EQ(m.count(), 332);
+    EXPECT_EQ(text(m.minutes().back().time), "2026-12-14 09:00:00");
+    EXPECT_EQ(m.minutes()[330].newPrice, 2010);
+    EXPECT_EQ(m.basePrice(), 1000);
+    EXPECT_EQ(m.minuteVolume(331), 50);
+    EXPECT_EQ(m.applyPush(at(9, 2, 0, 14), pushed(2021, 960)), IntradayMinutes::Placement::Appended);
+    EXPECT_EQ(times(m).back(), "09:02");
+    // Monday's night opens Tuesday's trading day, the day's close as its base price.
+    m.applyPush(at(15, 0, 0, 14), pushed(2030, 2000));
+    EXPECT_EQ(m.applyPush(at(21, 0, 3, 14), pushed(2040, 5)), IntradayMinutes::Placement::StartedDay);
+    ASSERT_EQ(m.count(), 1);
+    EXPECT_EQ(m.basePrice(), 2030);
+    EXPECT_EQ(m.minutes()[0].acceptVol, 5);
+}
+
 TEST(IntradayMinutesLive, AFullDayNeverPassesItsSlots) {
     const Windows allDay{{"00:00", "23:59"}};
     IntradayMinutes m = loaded(allDay, {minute(at(0, 0), 10, 1)});

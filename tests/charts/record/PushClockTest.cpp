@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace nuvela {
@@ -109,6 +111,88 @@ TEST(PushClock, ResetForgetsSnapshotAndPushes) {
     EXPECT_EQ(clock.reference(), 0);
     // Without any reference a push lands on the first wire day.
     EXPECT_EQ(text(*clock.stamp(9, 15, 0)), "1900-01-01 09:15:00");
+}
+
+// 2026-12-11 is a Friday, 12-12 a Saturday, 12-14 a Monday.
+const std::vector<std::pair<std::string, std::string>> kNightToHalfPastTwo{
+    {"21:00", "02:30"}, {"09:00", "10:15"}, {"10:30", "11:30"}, {"13:30", "15:00"}};
+const std::vector<std::pair<std::string, std::string>> kNightToEleven{
+    {"21:00", "23:00"}, {"09:00", "10:15"}, {"10:30", "11:30"}, {"13:30", "15:00"}};
+const std::vector<std::pair<std::string, std::string>> kDayOnly{{"09:30", "11:30"}, {"13:00", "15:00"}};
+
+TEST(PushClock, APushLandsOnTheNextDateThatTradesAtItsTime) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> windows;
+        bool weekendTrade;
+        int64_t reference;
+        Hms push;
+        const char* stamped;
+    };
+    const Case cases[] = {
+        {"the small hours after a Friday night are Saturday's", kNightToHalfPastTwo, false,
+         wire(2026, 12, 11, 23, 0, 0), {0, 30, 0}, "2026-12-12 00:30:00"},
+        {"the morning after a Friday night is Monday's", kNightToHalfPastTwo, false, wire(2026, 12, 11, 23, 0, 0),
+         {9, 0, 0}, "2026-12-14 09:00:00"},
+        {"the morning after the night's last push on Saturday is Monday's", kNightToHalfPastTwo, false,
+         wire(2026, 12, 12, 2, 29, 59), {9, 0, 5}, "2026-12-14 09:00:05"},
+        {"a night that ends before midnight: Monday's morning", kNightToEleven, false, wire(2026, 12, 11, 23, 0, 0),
+         {9, 0, 0}, "2026-12-14 09:00:00"},
+        {"a day product after Friday's close opens on Monday", kDayOnly, false, wire(2026, 12, 11, 15, 0, 0),
+         {9, 30, 0}, "2026-12-14 09:30:00"},
+        {"a day product on a weekday opens the next day", kDayOnly, false, wire(2026, 12, 10, 15, 0, 0),
+         {9, 30, 0}, "2026-12-11 09:30:00"},
+        {"Friday's night opens on Friday", kNightToHalfPastTwo, false, wire(2026, 12, 11, 15, 0, 0), {21, 0, 1},
+         "2026-12-11 21:00:01"},
+        {"a market that trades on weekends keeps Saturday", kDayOnly, true, wire(2026, 12, 11, 15, 0, 0),
+         {9, 30, 0}, "2026-12-12 09:30:00"},
+    };
+    for (const Case& c : cases) {
+        PushClock clock{SessionLayout(c.windows, c.weekendTrade)};
+        clock.noteSnapshot(c.reference);
+        const std::optional<int64_t> t = clock.stamp(c.push.h, c.push.m, c.push.s);
+        ASSERT_TRUE(t.has_value()) << c.name;
+        EXPECT_EQ(text(*t), c.stamped) << c.name;
+    }
+}
+
+TEST(PushClock, FollowsTheTradingDayAndTellsOnceWhenALaterOneBegins) {
+    PushClock clock{SessionLayout(kNightToHalfPastTwo)};
+    EXPECT_EQ(clock.tradingDay(), std::nullopt);
+    EXPECT_FALSE(clock.noteSnapshot(wire(2026, 12, 10, 14, 50, 0)));  // the first fixes the day
+    const int64_t thursday = WireClock::dayOf(wire(2026, 12, 10));
+    EXPECT_EQ(clock.tradingDay(), thursday);
+    struct Step {
+        Hms push;
+        bool newDay;
+        int64_t day;
+    };
+    const Step steps[] = {
+        {{15, 0, 0}, false, thursday},          // the day session's close
+        {{20, 59, 59}, false, thursday},        // before the night opens
+        {{21, 0, 1}, true, thursday + 1},       // the night opens Friday's trading day
+        {{21, 0, 2}, false, thursday + 1},
+        {{2, 30, 0}, false, thursday + 1},      // past midnight, still Friday's
+        {{9, 0, 0}, false, thursday + 1},       // Friday morning
+        {{21, 0, 0}, true, thursday + 4},       // Friday night opens Monday's
+        {{1, 0, 0}, false, thursday + 4},       // Saturday's small hours
+        {{9, 0, 0}, false, thursday + 4},       // Monday morning: the same day
+        {{21, 0, 0}, true, thursday + 5},       // Monday night: Tuesday's
+    };
+    for (const Step& step : steps) {
+        const std::optional<PushClock::Stamp> stamp = clock.stampPush(step.push.h, step.push.m, step.push.s);
+        ASSERT_TRUE(stamp.has_value());
+        EXPECT_EQ(stamp->newTradingDay, step.newDay) << text(stamp->time);
+        EXPECT_EQ(clock.tradingDay(), step.day) << text(stamp->time);
+    }
+    // A snapshot of a later day tells so too; one of an earlier day changes nothing.
+    EXPECT_TRUE(clock.noteSnapshot(wire(2026, 12, 15, 21, 0, 0)));
+    EXPECT_FALSE(clock.noteSnapshot(wire(2026, 12, 14, 10, 0, 0)));
+    EXPECT_EQ(clock.tradingDay(), thursday + 6);
+    // Another product starts afresh.
+    clock.setSessions(SessionLayout(kDayOnly));
+    EXPECT_EQ(clock.tradingDay(), std::nullopt);
+    EXPECT_FALSE(clock.hasSnapshot());
 }
 
 TEST(WireClock, DaysAndWeekdaysOnTheWireClock) {

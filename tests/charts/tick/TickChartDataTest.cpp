@@ -91,7 +91,7 @@ TEST(TickChartData, TheDaysAnswerFillsTheBufferAndShowsTheNewest190) {
         {501, 0, true, 500, 310, 500},
         {100, 0, true, 99, 0, 99},
         {191, 0, true, 190, 0, 190},
-        {1, 0, false, 0, 0, 0},
+        {1, 0, true, 0, 0, 0},  // the reference record alone: a day without deals yet
         {0, 0, false, 0, 0, 0},
         {40, 7, true, 40, 0, 40},  // an answer from item 7 on holds deals only
     };
@@ -112,10 +112,10 @@ TEST(TickChartData, TheDaysAnswerFillsTheBufferAndShowsTheNewest190) {
     }
 }
 
-TEST(TickChartData, AShortAnswerLeavesTheDayAsItWasAndClearEmptiesIt) {
+TEST(TickChartData, AnEmptyAnswerLeavesTheDayAsItWasAndClearEmptiesIt) {
     TickChartData data = loaded(300);
     const std::vector<_tAcceptDailyHQ> before = data.ticks();
-    EXPECT_FALSE(data.loadHistory({dayAnswer(0)}, 0));
+    EXPECT_FALSE(data.loadHistory({}, 0));
     EXPECT_EQ(data.ticks(), before);
     EXPECT_EQ(data.end(), 300);
 
@@ -128,6 +128,80 @@ TEST(TickChartData, AShortAnswerLeavesTheDayAsItWasAndClearEmptiesIt) {
     // Nothing of the old product's day is extended.
     EXPECT_FALSE(data.applyPush(*deal(at(9, 30, 0), 99999, 70100), kCode));
     EXPECT_TRUE(data.empty());
+}
+
+TEST(TickChartData, ADayWithoutDealsYetTakesItsFirstDealFromAPush) {
+    TickChartData data;
+    ASSERT_TRUE(data.loadHistory(dayAnswer(0, at(21, 0, 0)), 0));
+    EXPECT_TRUE(data.dayLoaded());
+    EXPECT_TRUE(data.empty());
+    _tCurrentHQ quote;
+    quote.CodeIndex = kCode;
+    quote.UpdateTime = at(21, 0, 0);
+    data.noteSnapshot(quote);
+    ASSERT_TRUE(data.applyPush(*deal(at(21, 0, 2), 6, 70010), kCode));
+    ASSERT_EQ(data.count(), 1);
+    EXPECT_EQ(data.ticks()[0].acceptVol, 6);
+    EXPECT_EQ(data.ticks()[0].newPrice, 70010);
+    EXPECT_EQ(data.end(), 1);
+}
+
+// ---- a new trading day and a reload -----------------------------------------------------------
+
+// 2026-12-10 is a Thursday; its night session opens Friday's trading day.
+const std::vector<std::pair<std::string, std::string>> kNight{{"21:00", "23:00"}, {"09:00", "10:15"},
+                                                              {"10:30", "11:30"}, {"13:30", "15:00"}};
+
+TEST(TickChartData, ANewTradingDayMakesNoDealAgainstTheDayBeforeAndTakesItsOwn) {
+    TickChartData data;
+    data.clear(SessionLayout(kNight));
+    _tCurrentHQ quote;
+    quote.CodeIndex = kCode;
+    quote.UpdateTime = at(15, 0, 0);
+    data.noteSnapshot(quote);
+    ASSERT_TRUE(data.loadHistory(dayAnswer(300, at(13, 30, 0)), 0));
+    const int64_t dayTotal = data.ticks().back().acceptVol;
+    ASSERT_GT(dayTotal, 100);
+
+    // 21:00: the night opens Friday's trading day with smaller totals than Thursday's.
+    ASSERT_FALSE(data.applyPush(*deal(at(20, 59, 59), dayTotal, 70000), kCode));
+    EXPECT_FALSE(data.lastBeganTradingDay());
+    data.startTradingDay();
+    EXPECT_TRUE(data.empty());
+    EXPECT_FALSE(data.applyPush(*deal(at(21, 0, 1), 40, 70100), kCode));
+    EXPECT_TRUE(data.lastBeganTradingDay());
+    EXPECT_FALSE(data.applyPush(*deal(at(21, 0, 3), 45, 70110), kCode));
+    EXPECT_FALSE(data.applyPush(*deal(at(21, 0, 4), 45, 70120), kCode));  // no volume, no deal
+    EXPECT_TRUE(data.empty()) << "deals wait for the new day's answer";
+
+    // The answer holds the opening deal of 21:00:00 (30 lots); the waiting deals follow it.
+    std::vector<_tAcceptDailyHQ> night = dayAnswer(0, at(21, 0, 0));
+    night.push_back({at(21, 0, 0), 30, 6000, 70090, 0, 1, 1, 3, 4});
+    ASSERT_TRUE(data.loadHistory(night, 0));
+    ASSERT_EQ(data.count(), 3);
+    EXPECT_EQ(data.ticks()[1].acceptVol, 40);
+    EXPECT_EQ(data.ticks()[2].acceptVol, 45);
+    EXPECT_EQ(data.tickVolume(1), 10);
+    EXPECT_FALSE(data.awaitingDay());
+    // From now on pushes add to the new day directly.
+    ASSERT_TRUE(data.applyPush(*deal(at(21, 0, 9), 52, 70130), kCode));
+    EXPECT_EQ(data.tickVolume(3), 7);
+}
+
+TEST(TickChartData, AReloadKeepsTheDayShownAndTurnsNoOutageIntoOneDeal) {
+    TickChartData data = loaded(100);
+    const std::vector<_tAcceptDailyHQ> before = data.ticks();
+    const int64_t volume = before.back().acceptVol;
+    data.awaitReload();
+    // The first push after the outage carries all the volume traded meanwhile.
+    EXPECT_FALSE(data.applyPush(*deal(at(9, 10, 0), volume + 500, 70300), kCode));
+    EXPECT_EQ(data.ticks(), before);
+    // The day asked again holds the outage's deals, the push's state among them.
+    std::vector<_tAcceptDailyHQ> again = dayAnswer(100);
+    for (int i = 1; i <= 50; ++i) again.push_back({at(9, 5, 0) + i * 5, volume + 10 * i, 5100, 70200 + i, 0, 1, 1, 2, 3});
+    ASSERT_TRUE(data.loadHistory(again, 0));
+    EXPECT_EQ(data.count(), 150) << "the held deal adds no volume over the answer";
+    for (int32_t i = 1; i < data.count(); ++i) EXPECT_LE(data.tickVolume(i), 10) << i;
 }
 
 // ---- deals made from pushes -----------------------------------------------------------------

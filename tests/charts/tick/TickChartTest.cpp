@@ -348,12 +348,18 @@ TEST_F(TickChart, TakesTheFirstAnswerOfTheDayAfterAnActionOnly) {
     chart.onEvent(history(dayAnswer(20)));  // an older request's answer
     EXPECT_EQ(chart.data().count(), 500);
 
-    // A refresh keeps the day until its answer; one record is no day and leaves it.
+    // A refresh keeps the day until its answer; an answer without any record leaves it.
     chart.actionPerformed(kActionRefresh, {}, {});
     EXPECT_EQ(chart.data().count(), 500);
-    chart.onEvent(history({dayAnswer(0)}));
+    chart.onEvent(history({}));
     EXPECT_FALSE(chart.awaitingHistory());
     EXPECT_EQ(chart.data().count(), 500);
+    // The reference record alone is a day without deals yet: a fresh day, as a page opened
+    // then shows it, whose pushes make its deals.
+    chart.actionPerformed(kActionRefresh, {}, {});
+    chart.onEvent(history({dayAnswer(0)}));
+    EXPECT_EQ(chart.data().count(), 0);
+    EXPECT_TRUE(chart.data().dayLoaded());
 }
 
 TEST_F(TickChart, AnotherProductEmptiesTheChartAndIgnoresTheOldOnesEvents) {
@@ -368,6 +374,21 @@ TEST_F(TickChart, AnotherProductEmptiesTheChartAndIgnoresTheOldOnesEvents) {
     EXPECT_TRUE(chart.data().empty());
     EXPECT_FALSE(chart.data().hasQuote());
     EXPECT_TRUE(chart.awaitingHistory());
+}
+
+TEST_F(TickChart, AnotherProductHidesTheDetailBoxAndDropsItsDeal) {
+    loadDay(100);
+    const QPoint overTenth(static_cast<int>(chart.scene().xOfTick(10)), 200);
+    QTest::mouseMove(&chart, overTenth);
+    QTest::mouseClick(&chart, Qt::LeftButton, Qt::NoModifier, overTenth);
+    ASSERT_FALSE(chart.detailBox()->isHidden());
+    ASSERT_NE(chart.detailBox()->shownRecord().newPrice, 0);
+    showProduct(copper);  // the same product again keeps it
+    EXPECT_FALSE(chart.detailBox()->isHidden());
+    showProduct(product(kCode + 5, "ZN2612"));
+    EXPECT_TRUE(chart.detailBox()->isHidden());
+    EXPECT_EQ(chart.detailBox()->shownRecord(), _tAcceptDailyHQ{});
+    EXPECT_EQ(chart.detailBox()->referencePrice(), 0);
 }
 
 // The front holds no futures client here: a client it does not hold (a stock client, one

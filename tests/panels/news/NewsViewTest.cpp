@@ -247,6 +247,37 @@ TEST_F(NewsViewTest, ThePageAsksAllNewsAtOnceAndShowsItNewestFirstThirtyAPage) {
     EXPECT_EQ(view().pageLabel()->text(), QStringLiteral("1/2"));
 }
 
+// The search has no field on the screen: it is called as the field's action would be.
+TEST_F(NewsViewTest, SearchShowsEveryMatchIgnoringCaseOnOneUnpagedList) {
+    script(-1, [](Responder& responder) {
+        auto news = newsOf(99, 70);
+        for (int i = 0; i < 70; ++i) {
+            // Every third headline names copper, in either case.
+            if (i % 3 == 0) news[static_cast<std::size_t>(i)].set_title((i % 2 ? "COPPER " : "Copper ") + std::to_string(i));
+        }
+        responder.send(replyOf(news));
+    });
+    host_ = std::make_unique<APNewsView>(QRect(0, 0, 1200, 800));
+    ASSERT_TRUE(listSettled());
+    view().pageButton(2)->click();
+    ASSERT_EQ(view().pageLabel()->text(), QStringLiteral("2/3"));
+
+    view().search(QStringLiteral("copper"));
+    ASSERT_EQ(rows(), 24) << "all 24 matches, more than a page of 30 would hold after paging";
+    EXPECT_EQ(cell(0, 0), QStringLiteral("COPPER 69"));  // newest first, as the list
+    EXPECT_EQ(cell(23, 0), QStringLiteral("Copper 0"));
+    EXPECT_EQ(view().pageLabel()->text(), QStringLiteral("2/3")) << "the page fields stay";
+    view().search(QString::fromUtf8("第4"));
+    EXPECT_EQ(rows(), 8);  // 4 and 40-49, less the copper ones (42, 45, 48)
+    view().search(QStringLiteral("nickel"));
+    EXPECT_EQ(rows(), 0);
+
+    view().search(QString());
+    ASSERT_EQ(rows(), 30);
+    EXPECT_EQ(cell(0, 0), QStringLiteral("COPPER 69"));
+    EXPECT_EQ(view().pageLabel()->text(), QStringLiteral("1/3")) << "an empty search is the first page again";
+}
+
 TEST_F(NewsViewTest, TimesReadTheSameInEveryMachineZone) {
     const char* saved = std::getenv("TZ");
     const std::string restore = saved ? saved : "";
@@ -438,6 +469,26 @@ TEST_F(NewsArticleTest, TheArticleOpensInThePanelWithItsHeadlineAsTitle) {
     ASSERT_TRUE(articleSettled());
     EXPECT_EQ(panel().text(), QString::fromUtf8("【正文】铜价震荡。\n\n第二段。"));
     EXPECT_TRUE(stopped(*panel().spinner()));
+}
+
+TEST_F(NewsArticleTest, LeavingThePageStopsTheArticleSpinnerAndTheTextStillArrives) {
+    articles_.setArticle("c99-1", {200, "正文到了", 300ms, false});
+    view().doubleClick(1);
+    ASSERT_TRUE(panel().spinner()->isAnimating());
+    view().hide();  // another page is shown; the panel's window stays open
+    EXPECT_FALSE(panel().spinner()->isAnimating());
+    EXPECT_FALSE(panel().spinner()->timerRunning());
+    ASSERT_TRUE(articleSettled());
+    ASSERT_TRUE(waitUntil([this] { return panel().text() == QString::fromUtf8("正文到了"); }));
+    EXPECT_FALSE(panel().spinner()->timerRunning());
+    // Closing the panel while an article loads stops its spinner too.
+    view().show();
+    articles_.setArticle("c99-2", {200, "第二篇", 300ms, false});
+    view().doubleClick(0);
+    ASSERT_TRUE(panel().spinner()->isAnimating());
+    panel().hide();
+    EXPECT_FALSE(panel().spinner()->timerRunning());
+    ASSERT_TRUE(articleSettled());
 }
 
 TEST_F(NewsArticleTest, AFailedFetchShowsTheFailureText) {

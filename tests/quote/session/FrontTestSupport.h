@@ -42,8 +42,10 @@ public:
         askedOn.push_back(std::this_thread::get_id());
         return shown;
     }
+    void quoteConnectionRestored(int32_t productType) override { restored.push_back(productType); }
     Vesk3EventListener* shown = nullptr;
     std::vector<std::thread::id> askedOn;
+    std::vector<int32_t> restored;  // the product types whose connection came back, in order
 };
 
 class StateLog : public ConnectionStateListener {

@@ -103,6 +103,8 @@ TEST_F(ReconnectionTest, ALostFuturesConnectionLogsOnAgainWithBackoffAndRestores
     EXPECT_EQ(states.events.front().state, ConnectionState::Reconnecting);
     EXPECT_EQ(states.events.front().attempts, 0);
     EXPECT_GE(states.events.back().attempts, kRefusedLogons);
+    // Neither the loss nor the failed logons tell the pages to ask again; the good logon does, once.
+    EXPECT_EQ(views.restored, (std::vector<int32_t>{0}));
 }
 
 TEST_F(ReconnectionTest, ALostStockConnectionLogsOnDirectlyToItsOwnServer) {
@@ -125,6 +127,8 @@ TEST_F(ReconnectionTest, ALostStockConnectionLogsOnDirectlyToItsOwnServer) {
     EXPECT_EQ(codeListsOn(stock, 209, secondConnection), (std::vector<std::vector<int32_t>>{{600}}));
     EXPECT_EQ(boot.connectionCount(), 0);
     ASSERT_TRUE(runUntil([&] { return states.has(ConnectionRole::Stock, ConnectionState::Connected); }));
+    // The page shown hears that the stock connection is back (and only that), to ask again.
+    EXPECT_EQ(views.restored, (std::vector<int32_t>{1}));
 }
 
 // A lost connection tells when its prices froze in exchange time: the futures connection

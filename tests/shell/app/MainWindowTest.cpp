@@ -4,6 +4,7 @@
 
 #include "charts/APTradeView.h"
 #include "charts/ChartPage.h"
+#include "charts/KLineView.h"
 #include "charts/TLineView.h"
 #include "foundation/APKLineEx.h"
 #include "foundation/catalogue/APData.h"
@@ -141,8 +142,13 @@ TEST_P(MainWindowKeyTest, KeyAndToolbarButtonReachTheirPageWithTheProduct) {
         EXPECT_EQ(page(c.viewId)->lastAction(), c.action);
     }
     EXPECT_EQ(productGiven(c.viewId), APData::getInstance().currentSelectProductCode());
+    // The page shown takes the keys; a chart page hands them to its chart.
+    const auto chart = chartRecorders.find(c.viewId);
+    EXPECT_EQ(window()->focusWidget(),
+              chart != chartRecorders.end() ? static_cast<QWidget*>(chart->second) : manager().pageOfView(c.viewId));
 
     manager().changeView(kViewPriceTable);
+    EXPECT_EQ(window()->focusWidget(), manager().priceTable());
     QTest::mouseClick(view().buttonWithTag(c.toolbarTag), Qt::LeftButton);
     EXPECT_EQ(manager().currentView(), manager().pageOfView(c.viewId));
     EXPECT_EQ(actionsActedOn(c.viewId), 2);
@@ -177,6 +183,22 @@ TEST_F(MainWindowTest, PagesWithoutProductAndTheSellBuyButton) {
     EXPECT_EQ(actionsActedOn(kViewSellBuy), 2);
 }
 
+// The connection of the page's product type came back: the page on screen loads its day
+// again; another type's connection, or a page not on screen, asks nothing.
+TEST_F(MainWindowTest, ARestoredConnectionReachesThePageOnScreenOnly) {
+    selectProduct();
+    QTest::mouseClick(view().buttonWithTag(kTagSellBuy), Qt::LeftButton);
+    QTest::mouseClick(view().buttonWithTag(kTagStatistics), Qt::LeftButton);
+    ASSERT_EQ(manager().currentView(), manager().pageOfView(kViewStatistics));
+    const int statistics = actionsActedOn(kViewStatistics);
+    const int sellBuy = actionsActedOn(kViewSellBuy);
+    manager().quoteConnectionRestored(ProductCodeV3::kStocks);
+    EXPECT_EQ(actionsActedOn(kViewStatistics), statistics) << "a future's page keeps its day on a stock reconnect";
+    manager().quoteConnectionRestored(ProductCodeV3::kFutures);
+    EXPECT_EQ(actionsActedOn(kViewStatistics), statistics + 1);
+    EXPECT_EQ(actionsActedOn(kViewSellBuy), sellBuy) << "hidden: it loads again when shown";
+}
+
 TEST_F(MainWindowTest, PeriodButtonsChooseThePeriodAndShowTheKLine) {
     selectProduct();
     for (int32_t tag = kTagFirstPeriod; tag <= kTagLastPeriod; ++tag) {
@@ -209,6 +231,46 @@ TEST_F(MainWindowTest, ArrowsAndRowButtonsMoveThePriceTableFromAnyPage) {
     EXPECT_EQ(table->selectedRow(), 0);
     EXPECT_EQ(APData::getInstance().currentSelectProductCode(), table->currentProducts()[0]);
     EXPECT_EQ(manager().currentView(), manager().pageOfView(kViewNews));
+}
+
+// Every page switch gives the keys to the page now on screen (a chart page's to its chart),
+// in any order, also back to a page shown before.
+TEST_F(MainWindowTest, EveryPageSwitchGivesTheKeysToThePageShown) {
+    selectProduct();
+    const int32_t order[] = {kViewNews,       kViewTimeSharing, kViewSellBuy,    kViewKLine, kViewDataDetail,
+                             kViewStatistics, kViewTick,        kViewPriceTable, kViewNews,  kViewKLine};
+    for (const int32_t id : order) {
+        manager().changeView(id);
+        const auto chart = chartRecorders.find(id);
+        QWidget* expected = chart != chartRecorders.end() ? chart->second : manager().pageOfView(id);
+        EXPECT_EQ(window()->focusWidget(), expected) << id;
+        EXPECT_TRUE(expected->isVisible()) << id;
+    }
+    // The trade panel beside the page takes nothing away from it.
+    manager().changeView(kViewTradeToggle);
+    EXPECT_EQ(window()->focusWidget(), chartRecorders[kViewKLine]);
+}
+
+// Arrows go to the chart on screen, not to the hidden price table, without a click.
+TEST_F(MainWindowTest, ArrowsActOnTheChartShownWithoutAClick) {
+    auto* klinePage = dynamic_cast<ChartPage*>(manager().pageOfView(kViewKLine));
+    ASSERT_NE(klinePage, nullptr);
+    auto* chart = new KLineView(klinePage);
+    klinePage->installChart(chart);
+    selectProduct();
+    PriceTableView* table = manager().priceTable();
+    const auto row = table->selectedRow();
+    press(Qt::Key_F5);
+    ASSERT_EQ(manager().currentView(), klinePage);
+    ASSERT_EQ(window()->focusWidget(), chart);
+    QTest::keyClick(window()->focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(chart->pricePane().barsPerScreen(), 92) << "the chart zoomed in";
+    EXPECT_EQ(table->selectedRow(), row) << "the hidden table did not move";
+    // Back on the price table, the arrows move its selection again.
+    press(Qt::Key_F6);
+    ASSERT_EQ(window()->focusWidget(), table);
+    QTest::keyClick(window()->focusWidget(), Qt::Key_Down);
+    EXPECT_NE(table->selectedRow(), row);
 }
 
 TEST_F(MainWindowTest, ReturnCyclesTimeSharingAndKLineAndReannouncesElsewhere) {

@@ -1,4 +1,4 @@
-#include "panels/record/PushStamp.h"
+#include "charts/record/PushStamp.h"
 
 #include "foundation/APUtils.h"
 

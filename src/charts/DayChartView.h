@@ -1,0 +1,125 @@
+#pragma once
+// What the intraday chart and the tick chart share: both show one product's trading day
+// from a history answer and the live pushes, with a busy indicator while the day is
+// awaited and a cross-hair with the floating detail box.
+//
+//  - Events: only those that may concern the product's type (the client that delivered
+//    them) reach the chart; pushes, history answers, snapshots and whole-quote pushes go to
+//    the chart's own handlers, snapshots filtered to the product's code index.
+//  - The day's history: the chart awaits one answer (after an action, a new trading day or
+//    a reconnect); only the first answer of its kind for the product is taken, and the busy
+//    indicator turns until it (or its failure) arrives.
+//  - A change of product hides the detail box and drops what it showed.
+//  - The pointer: its place over the chart, forgotten when it leaves; a click shows or
+//    hides the cross-hair, whose time is written on the axis over the labels there.
+//
+// GUI thread only.
+#include "foundation/catalogue/ProductCodeV3.h"
+#include "quote/Vesk3EventListener.h"
+#include "quote/messages/TCurrentHQ.h"
+#include "shell/DaySync.h"
+#include "shell/MainWindowActionDelegate.h"
+
+#include <QPointF>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace nuvela {
+
+class APProgressIndicator;
+class ChartPainter;
+class FrameCoalescer;
+class LeftDetView;
+class TQuoteHisV3;
+class TQuoteZipHQV3;
+
+class DayChartView : public QWidget, public Vesk3EventListener, public MainWindowActionDelegate, public DaySync {
+    Q_OBJECT
+public:
+    ~DayChartView() override;
+
+    void onEvent(std::shared_ptr<Vesk3Event> event) override;
+    void resyncAfterReconnect(int32_t productType) override;
+
+    // The whole drawing pass, cross-hair included, into any painter.
+    virtual void paintChart(ChartPainter& painter) = 0;
+
+    const ProductPtr& product() const { return mProduct; }
+    LeftDetView* detailBox() const { return mDetailBox; }
+    APProgressIndicator* busyIndicator() const { return mBusy; }
+    bool awaitingHistory() const { return mAwaitingHistory; }
+
+protected:
+    explicit DayChartView(QWidget* parent);
+
+    // Replies and pushes carry the low 16 bits of a product's code index.
+    static int64_t wireCode(int64_t codeIndex) { return codeIndex & 0xFFFF; }
+    static QString localized(const char* key);
+    bool isProductCode(int64_t codeIndex) const;
+
+    // Takes the product; another product than the one shown hides the detail box and drops
+    // its record. Returns whether it is another product.
+    bool takeProduct(const ProductPtr& product);
+    // The product a page action names, else the one selected now.
+    static ProductPtr productOfAction(const MainWindowActionObject& object2);
+
+    // Waits for the day's history answer of the product (none without a product), with
+    // the busy indicator turning when `showBusy`, stopped otherwise.
+    void awaitHistory(bool showBusy);
+    // Whether the answer is the awaited one of `kind` for the product; it then ends the
+    // wait and stops the busy indicator.
+    bool takeAwaitedAnswer(const TQuoteHisV3& history, int32_t kind);
+    // Whether a taken answer carries the day: a good reply of that kind and product.
+    bool answerHoldsTheDay(const TQuoteHisV3& history, int32_t kind) const;
+
+    // The quote list's previous close when its row is this product's; 0 otherwise.
+    int64_t quoteListReference() const;
+
+    // The data changed: the scene is laid out again, the box follows, the chart repaints.
+    void dataChanged();
+    bool sceneDirty() const { return mSceneDirty; }
+    void sceneLaidOut() { mSceneDirty = false; }
+
+    // The cross-hair's time written on the axis at x, over the labels there.
+    void drawAxisTime(ChartPainter& painter, qreal x, qreal axisY, qreal gap, const QString& time,
+                      int pixelSize) const;
+    // Shows or hides the cross-hair after a click at `at`.
+    void toggleCrossHair(QPointF at);
+
+    const std::optional<QPointF>& pointer() const { return mPointer; }
+    // Notes the pointer at `point`; outside the chart when left of the plot's margin
+    // (`side`) or beyond the widget.
+    void notePointer(QPointF point, qreal side);
+
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+    // The chart's own part of an event.
+    virtual void onPush(const TQuoteZipHQV3& push) = 0;
+    virtual void onHistory(const TQuoteHisV3& history) = 0;
+    virtual void noteSnapshot(const _tCurrentHQ& snapshot) = 0;
+    // After a reconnect of the product's connection: the day is awaited again and what is
+    // shown stays until the answer.
+    virtual void awaitReload() = 0;
+    // Feeds the detail box with the record under the cross-hair (nothing when none).
+    virtual void feedDetailBox() = 0;
+
+private:
+    void onSnapshots(const std::vector<TCurrentHQ>& records);
+
+    ProductPtr mProduct;
+    bool mAwaitingHistory = false;
+    bool mSceneDirty = true;
+    FrameCoalescer* mRepaint = nullptr;  // a child: repaints once a frame
+    std::optional<QPointF> mPointer;       // over the chart
+    LeftDetView* mDetailBox = nullptr;     // child
+    APProgressIndicator* mBusy = nullptr;  // child
+};
+
+}  // namespace nuvela

@@ -1,0 +1,369 @@
+// A terminal kept open against the real simulator from a Friday evening to Monday morning:
+// the time-sharing page, the tick page and a 15-minute K-line page (each with its detail
+// panel), the per-price volume and the statistics of one night-session future, open
+// through the 21:00 open of Monday's trading day, past midnight into Saturday, over the
+// weekend and into Monday's 09:00 session. The simulator runs fast and is stopped and
+// started again on the same ports in between (a lost connection each time): from 20:40
+// to 21:02, from 23:58 past midnight, from Monday 08:59 to 09:05, and at last standing
+// still at 09:06. Then pages opened afresh must show what the pages kept open show:
+// the same deals, minutes, bars and floating boxes.
+#include "AppTestSupport.h"
+#include "EventWaiter.h"
+#include "SimProcess.h"
+#include "SimTestSupport.h"
+
+#include "charts/APACMView.h"
+#include "charts/APKLineView.h"
+#include "charts/APLightningView.h"
+#include "charts/KLineView.h"
+#include "charts/TLineSecView.h"
+#include "charts/TLineView.h"
+#include "charts/kit/LeftDetView.h"
+#include "charts/kit/LeftHQView.h"
+#include "charts/record/WireClock.h"
+#include "foundation/APKLineEx.h"
+#include "foundation/catalogue/APData.h"
+#include "foundation/catalogue/Period.h"
+#include "panels/DetailQuoteView.h"
+#include "panels/DetailQuoteViewController.h"
+#include "panels/SellBuyPriceView.h"
+#include "panels/TransactionStatisticsView.h"
+#include "platform/Timing.h"
+#include "quote/Vesk3Account.h"
+#include "quote/Vesk3Client.h"
+#include "quote/messages/QuoteMessagePrototypes.h"
+#include "quote/session/NetClient.h"
+#include "quote/session/RequestLogin_boot.h"
+#include "quote/session/TQuoteUserLogonV3.h"
+#include "quote/session/TStockUserLogonV3.h"
+#include "quote/session/ViewDispatchTarget.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nuvela::simtest {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int32_t kFifteenMinutes = 16;
+constexpr int kWait = 30000;  // ms: generous for a loaded machine; the run is over far sooner
+
+int64_t wire(int day, int hour, int minute, int second = 0) {
+    return WireClock::startOfDay(WireClock::dayOfDate(2026, 12, day)) + hour * 3600 + minute * 60 + second;
+}
+const int64_t kMonday = WireClock::dayOfDate(2026, 12, 14);  // the trading day of Friday's night
+
+std::string hhmm(int minuteOfDay) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", minuteOfDay / 60 % 24, minuteOfDay % 60);
+    return text;
+}
+
+// The quietest future whose night session runs past midnight (fewest deals to page in).
+const ProductDefinition& nightFuture() {
+    const ProductDefinition* best = nullptr;
+    for (const ProductDefinition& definition : bundleCatalogue().futures()) {
+        const auto& windows = definition.sessions.windows();
+        if (windows.empty() || !windows.front().night) continue;
+        if (windows.front().startMinuteOfDay + windows.front().lengthMinutes <= 1440) continue;
+        if (!best || definition.dealsPerMinute < best->dealsPerMinute) best = &definition;
+    }
+    EXPECT_NE(best, nullptr) << "the sample market has a night session past midnight";
+    return *best;
+}
+
+ProductPtr productOf(const ProductDefinition& definition) {
+    auto container = std::make_shared<Period>();
+    for (const TradingSessions::Window& w : definition.sessions.windows()) {
+        auto window = std::make_shared<Period>();
+        window->setStart(hhmm(w.startMinuteOfDay));
+        window->setStop(hhmm(w.startMinuteOfDay + w.lengthMinutes));
+        container->array().push_back(window);
+    }
+    auto product = std::make_shared<ProductCodeV3>();
+    product->setCodeIndex(static_cast<uint32_t>(definition.codeIndex));
+    product->setName(definition.name);
+    product->setAlias(definition.alias);
+    product->setDot(static_cast<uint32_t>(definition.dot));
+    product->setValid(true);
+    product->setProductCodeType(definition.productType);
+    product->setPeriod(container);
+    return product;
+}
+
+std::shared_ptr<Vesk3Client> newClient(int port) {
+    auto account = std::make_shared<Vesk3Account>();
+    account->set_host("127.0.0.1");
+    account->set_port(port);
+    account->set_user("trader01");
+    account->set_password("nuvela");
+    account->set_company("NV");
+    auto client = Vesk3Client::newClient();
+    client->set_account(std::move(account));
+    return client;
+}
+
+int32_t logOn(const std::shared_ptr<Vesk3Client>& client, const std::shared_ptr<Vesk3Request>& logon) {
+    auto waiter = std::make_shared<EventWaiter>();
+    client->setListener(waiter);
+    client->sendRequest(logon);
+    if (!waiter->waitFor(logon)) return -100;
+    return logon->getErrorCode();
+}
+
+// The five pages of one product, as the view manager builds them.
+struct PageSet {
+    explicit PageSet(const ProductPtr& product) : product(product) {
+        const QRect frame(0, 0, 1200, 760);
+        const auto withPanel = [](ChartPagePartFactory chart) {
+            return ChartPageParts{std::move(chart), [](QWidget* p) -> ChartPagePart { return new DetailQuoteView(p); }};
+        };
+        acm = std::make_unique<APACMView>(frame, nullptr, withPanel([](QWidget* p) -> ChartPagePart { return new TLineView(p); }));
+        tick = std::make_unique<APLightningView>(frame, nullptr,
+                                                 withPanel([](QWidget* p) -> ChartPagePart { return new TLineSecView(p); }));
+        kline = std::make_unique<APKLineView>(frame, nullptr, withPanel([](QWidget* p) -> ChartPagePart { return new KLineView(p); }));
+        sellBuy = std::make_unique<SellBuyPriceView>(frame);
+        statistics = std::make_unique<TransactionStatisticsView>(frame);
+    }
+    std::vector<QWidget*> pages() const { return {acm.get(), tick.get(), kline.get(), sellBuy.get(), statistics.get()}; }
+
+    void open() {
+        APData::getInstance().setCurrentSelectProductCode(product);
+        for (QWidget* page : pages()) page->show();
+        for (QWidget* page : {static_cast<QWidget*>(acm.get()), static_cast<QWidget*>(tick.get()),
+                              static_cast<QWidget*>(sellBuy.get()), static_cast<QWidget*>(statistics.get())}) {
+            dynamic_cast<MainWindowActionDelegate*>(page)->actionPerformed(kActionProductSelected, std::monostate{}, product);
+        }
+        APKLineEx& catalogue = APKLineEx::getInstance();
+        catalogue.setCurrentSelectPeriod(catalogue.findAPKLineByKLinePeriodType(kFifteenMinutes));
+        catalogue.setCurrentSelectKLineType(2);
+        kline->actionPerformed(kActionKLinePeriod, &catalogue, product);
+    }
+
+    DetailQuoteViewController& panel(const ChartPage& page) const {
+        return static_cast<DetailQuoteView*>(page.column())->controller();
+    }
+    TLineView& intraday() const { return *static_cast<TLineView*>(acm->chart()); }
+    TLineSecView& tickChart() const { return *static_cast<TLineSecView*>(tick->chart()); }
+    KLineView& bars() const { return *static_cast<KLineView*>(kline->chart()); }
+
+    // Every page has its answers and awaits none.
+    bool settled() const {
+        const auto complete = [](const DayTickPage& page) {
+            return page.dayTicks().state() == DayTickLoad::State::Complete && page.hasQuote();
+        };
+        return !intraday().awaitingHistory() && !intraday().minutes().empty() && !tickChart().awaitingHistory() &&
+               tickChart().data().dayLoaded() && !tickChart().data().awaitingDay() && !bars().data().busy() &&
+               !bars().data().bars().empty() && complete(*sellBuy) && complete(*statistics) &&
+               panel(*acm).dayTicks().loaded() && !panel(*acm).awaitingDay() && panel(*tick).dayTicks().loaded() &&
+               !panel(*tick).awaitingDay() && panel(*kline).dayTicks().loaded() && !panel(*kline).awaitingDay();
+    }
+    // The newest quote time the time-sharing page's panel knows.
+    int64_t marketTime() const { return panel(*acm).currentQuote()._currentHQ().UpdateTime; }
+
+    // Every deal list of the pages begins at or after `from` (none from an earlier day).
+    bool dealsFrom(int64_t from) const {
+        const auto after = [from](const std::vector<_tAcceptDailyHQ>& deals) {
+            return !deals.empty() && deals.front().time >= from;
+        };
+        return after(panel(*acm).dayTicks().ticks()) && after(panel(*tick).dayTicks().ticks()) &&
+               after(tickChart().data().ticks()) && after(sellBuy->dayTicks().day().ticks()) &&
+               after(statistics->dayTicks().day().ticks());
+    }
+
+    ProductPtr product;
+    std::unique_ptr<APACMView> acm;
+    std::unique_ptr<APLightningView> tick;
+    std::unique_ptr<APKLineView> kline;
+    std::unique_ptr<SellBuyPriceView> sellBuy;
+    std::unique_ptr<TransactionStatisticsView> statistics;
+};
+
+// Every page of every set is on screen: the front hands each event to all of them.
+class Screen : public ViewDispatchTarget, public Vesk3EventListener, public ConnectionStateListener {
+public:
+    Vesk3EventListener* currentViewListener() override { return this; }
+    void onEvent(std::shared_ptr<Vesk3Event> event) override {
+        for (PageSet* set : sets) {
+            for (QWidget* page : set->pages()) dynamic_cast<Vesk3EventListener*>(page)->onEvent(event);
+        }
+    }
+    void quoteConnectionRestored(int32_t productType) override {
+        for (PageSet* set : sets) {
+            for (QWidget* page : set->pages()) dynamic_cast<DaySync*>(page)->resyncAfterReconnect(productType);
+        }
+    }
+    void onConnectionState(const ConnectionStateEvent& event) override {
+        if (event.role == ConnectionRole::Futures && event.state == ConnectionState::Connected) ++restored;
+    }
+    std::vector<PageSet*> sets;
+    int restored = 0;
+};
+
+class SimTradingDaysTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerQuoteMessagePrototypes();
+        Timing timing;
+        timing.backoffInitial = 50ms;
+        timing.backoffMax = 300ms;
+        timing.keepAliveInterval = 1000ms;
+        Timing::set(timing);
+        home = std::make_unique<test::TemporaryHome>();
+        APData::getInstance().prepareDataDirectory();
+    }
+    void TearDown() override {
+        NetClient& front = NetClient::getInstance();
+        front.setViewDispatchTarget(nullptr);
+        front.reset();
+        QCoreApplication::processEvents();
+        live.reset();
+        fresh.reset();
+        APData::getInstance().setCurrentSelectProductCode(nullptr);
+        if (sim) sim->stop();
+        Timing::reset();
+    }
+
+    // The simulator on the ports of the first run, from `start` at `speed`.
+    void runSim(const std::string& start, const std::string& speed) {
+        if (sim) {
+            ASSERT_EQ(sim->stop(), 0) << sim->errorOutput();
+        }
+        sim = std::make_unique<SimProcess>();
+        std::vector<std::string> arguments{"--start", start, "--speed", speed, "--seed", std::to_string(kSeed)};
+        if (ports) {
+            for (const auto& [flag, port] : std::vector<std::pair<std::string, int>>{
+                     {"--boot-port", ports->boot}, {"--futures-port", ports->futures}, {"--stock-port", ports->stock}}) {
+                arguments.push_back(flag);
+                arguments.push_back(std::to_string(port));
+            }
+        }
+        ASSERT_TRUE(sim->start(arguments)) << sim->errorOutput();
+        if (!ports) ports = sim->ports();
+    }
+    void logIn() {
+        NetClient& front = NetClient::getInstance();
+        auto futures = newClient(ports->boot);  // boot mode: the boot list names the quote server
+        ASSERT_EQ(logOn(futures, std::make_shared<TQuoteUserLogonV3>()), 0);
+        auto stock = newClient(ports->stock);
+        stock->setHost("127.0.0.1", ports->stock);
+        auto stockLogon = std::make_shared<TStockUserLogonV3>();
+        stockLogon->setPropertyValue("YES", RequestLogin_boot::fieldNotBoot());
+        ASSERT_EQ(logOn(stock, stockLogon), 0);
+        futures->setListener(front.listener());
+        stock->setListener(front.listener());
+        front.setNetClient(futures);
+        front.setNetStockClient(stock);
+        front.setViewDispatchTarget(&screen);
+        front.addListener(&screen);
+    }
+    // Stops the simulator and starts it again from `start`: the pages live through a lost
+    // connection and ask again once it is back.
+    void reconnectAt(const std::string& start, const std::string& speed) {
+        const int before = screen.restored;
+        runSim(start, speed);
+        ASSERT_TRUE(test::waitUntil([&] { return screen.restored > before; }, kWait)) << "no logon after the restart";
+        ASSERT_TRUE(test::waitUntil([&] { return live->settled(); }, kWait));
+    }
+
+    std::unique_ptr<test::TemporaryHome> home;
+    std::unique_ptr<SimProcess> sim;
+    std::optional<SimPorts> ports;
+    Screen screen;
+    std::unique_ptr<PageSet> live;
+    std::unique_ptr<PageSet> fresh;
+};
+
+TEST_F(SimTradingDaysTest, PagesKeptOpenFromFridayEveningToMondayShowWhatFreshPagesShow) {
+    const ProductDefinition& definition = nightFuture();
+    const ProductPtr product = productOf(definition);
+
+    // Friday 20:40, two market minutes a second: the pages open on Friday's day session.
+    ASSERT_NO_FATAL_FAILURE(runSim("2026-12-11 20:40:00", "120"));
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    live = std::make_unique<PageSet>(product);
+    screen.sets = {live.get()};
+    live->open();
+    ASSERT_TRUE(test::waitUntil([&] { return live->settled(); }, kWait));
+    ASSERT_LT(live->marketTime(), wire(11, 21, 0)) << "the pages were not open before the night session";
+    ASSERT_NE(live->acm->tradingDay().tradingDay(), kMonday);
+
+    // 21:00 opens Monday's trading day: every page starts it, without Friday's deals.
+    ASSERT_TRUE(test::waitUntil([&] { return live->marketTime() >= wire(11, 21, 2) && live->settled(); }, kWait));
+    EXPECT_EQ(live->acm->tradingDay().tradingDay(), kMonday);
+    EXPECT_TRUE(live->dealsFrom(wire(11, 21, 0)));
+    EXPECT_EQ(live->intraday().minutes().minutes().front().time, wire(11, 21, 0));
+    EXPECT_EQ(live->intraday().minutes().basePrice(), live->panel(*live->acm).currentQuote()._currentHQ().Fore_Close_Price)
+        << "the new day's previous close";
+    EXPECT_GE(live->bars().data().bars().back().time, wire(11, 21, 0)) << "the K-line opened the night's bar";
+
+    // Lost at 21:02; back at 23:58, and on past midnight into Saturday's small hours.
+    ASSERT_NO_FATAL_FAILURE(reconnectAt("2026-12-11 23:58:00", "600"));
+    ASSERT_TRUE(test::waitUntil([&] { return live->marketTime() >= wire(12, 0, 10) && live->settled(); }, kWait));
+    EXPECT_EQ(live->acm->tradingDay().tradingDay(), kMonday);
+    EXPECT_TRUE(live->dealsFrom(wire(11, 21, 0)));
+    EXPECT_GE(live->tickChart().data().ticks().back().time, wire(12, 0, 0)) << "dated Saturday";
+
+    // Lost over the weekend; back on Monday before 09:00, on into the day session.
+    ASSERT_NO_FATAL_FAILURE(reconnectAt("2026-12-14 08:59:00", "60"));
+    ASSERT_TRUE(test::waitUntil([&] { return live->marketTime() >= wire(14, 9, 5) && live->settled(); }, kWait));
+    EXPECT_EQ(live->acm->tradingDay().tradingDay(), kMonday) << "Friday night and Monday are one trading day";
+    EXPECT_TRUE(live->dealsFrom(wire(11, 21, 0)));
+    EXPECT_GE(live->panel(*live->acm).dayTicks().ticks().back().time, wire(14, 9, 0)) << "dated Monday";
+    EXPECT_GE(live->intraday().minutes().minutes().back().time, wire(14, 9, 0));
+
+    // The market stands still at 09:06 (one more lost connection); pages opened now must
+    // show what the pages kept open show.
+    ASSERT_NO_FATAL_FAILURE(reconnectAt("2026-12-14 09:06:00", "0"));
+    fresh = std::make_unique<PageSet>(product);
+    screen.sets = {live.get(), fresh.get()};
+    fresh->open();
+    ASSERT_TRUE(test::waitUntil([&] { return fresh->settled() && live->settled(); }, kWait));
+
+    EXPECT_EQ(live->panel(*live->acm).dayTicks().ticks(), fresh->panel(*fresh->acm).dayTicks().ticks());
+    EXPECT_EQ(live->panel(*live->tick).dayTicks().ticks(), fresh->panel(*fresh->tick).dayTicks().ticks());
+    EXPECT_EQ(live->panel(*live->kline).dayTicks().ticks(), fresh->panel(*fresh->kline).dayTicks().ticks());
+    EXPECT_EQ(live->tickChart().data().ticks(), fresh->tickChart().data().ticks());
+    EXPECT_EQ(live->sellBuy->dayTicks().day().ticks(), fresh->sellBuy->dayTicks().day().ticks());
+    EXPECT_EQ(live->sellBuy->rows(), fresh->sellBuy->rows());
+    EXPECT_EQ(live->statistics->rows(), fresh->statistics->rows());
+    const auto minutes = [](const PageSet& set) {
+        const auto span = set.intraday().minutes().minutes();
+        return std::vector<_tAcceptMinHQ>(span.begin(), span.end());
+    };
+    EXPECT_EQ(minutes(*live), minutes(*fresh));
+    EXPECT_EQ(live->intraday().minutes().basePrice(), fresh->intraday().minutes().basePrice());
+    // The K-line kept open holds older bars too; the fresh one's are its newest.
+    const std::vector<_tKLine>& kept = live->bars().data().bars();
+    const std::vector<_tKLine>& opened = fresh->bars().data().bars();
+    ASSERT_FALSE(opened.empty());
+    ASSERT_GE(kept.size(), opened.size());
+    EXPECT_EQ(std::vector<_tKLine>(kept.end() - static_cast<std::ptrdiff_t>(opened.size()), kept.end()), opened);
+
+    // The floating boxes show the same minute, deal and bar.
+    for (PageSet* set : {live.get(), fresh.get()}) {
+        QTest::keyClick(&set->intraday(), Qt::Key_Right);  // the newest minute
+        QTest::mouseClick(&set->tickChart(), Qt::LeftButton, {}, QPoint(set->tickChart().width() - 80, 200));
+        const QPointF over(set->bars().width() - 60, 200);
+        QMouseEvent move(QEvent::MouseMove, over, set->bars().mapToGlobal(over), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&set->bars(), &move);
+    }
+    EXPECT_EQ(live->intraday().detailBox()->shownRecord(), fresh->intraday().detailBox()->shownRecord());
+    EXPECT_EQ(live->intraday().detailBox()->referencePrice(), fresh->intraday().detailBox()->referencePrice());
+    EXPECT_EQ(live->tickChart().detailBox()->shownRecord(), fresh->tickChart().detailBox()->shownRecord());
+    ASSERT_GE(live->bars().crossHairBar(), 0);
+    EXPECT_EQ(live->bars().barBox()->shownBar(), fresh->bars().barBox()->shownBar());
+}
+
+}  // namespace
+}  // namespace nuvela::simtest
