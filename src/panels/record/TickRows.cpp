@@ -47,7 +47,7 @@ namespace {
 // What the first shown row of a window starting at `first` is measured from.
 std::pair<int64_t, int64_t> windowBase(const DayTickList& day, std::size_t first, const TickRowContext& context) {
     if (first == 0) return {0, dayStartHold(day, context)};
-    const _tAcceptDailyHQ& before = day.ticks()[first - 1];
+    const _tAcceptDailyHQ before = day.ticks()[first - 1];
     return {before.acceptVol, before.HoldVol};
 }
 
@@ -76,14 +76,15 @@ TickRow TickRows::row(const _tAcceptDailyHQ& tick, int64_t baseVolume, int64_t b
 std::vector<TickRow> TickRows::build(const DayTickList& day, int rowCount, const TickRowContext& context) {
     std::vector<TickRow> rows;
     if (rowCount <= 0) return rows;
-    const std::vector<_tAcceptDailyHQ>& ticks = day.ticks();
+    const CompactDeals& ticks = day.ticks();
     const std::size_t first = firstShown(day, rowCount);
     auto [baseVolume, baseHold] = windowBase(day, first, context);
     rows.reserve(ticks.size() - first);
     for (std::size_t n = first; n < ticks.size(); ++n) {
-        rows.push_back(row(ticks[n], baseVolume, baseHold, context));
-        baseVolume = ticks[n].acceptVol;
-        baseHold = ticks[n].HoldVol;
+        const _tAcceptDailyHQ tick = ticks[n];
+        rows.push_back(row(tick, baseVolume, baseHold, context));
+        baseVolume = tick.acceptVol;
+        baseHold = tick.HoldVol;
     }
     return rows;
 }
@@ -94,7 +95,7 @@ const std::vector<TickRow>& TickRowCache::build(const DayTickList& day, int rowC
         clear();
         context_ = context;
     }
-    const std::vector<_tAcceptDailyHQ>& ticks = day.ticks();
+    const CompactDeals& ticks = day.ticks();
     const std::size_t first = rowCount > 0 ? firstShown(day, rowCount) : ticks.size();
     // Filled afresh each time; the vectors of the time before are reused, not reallocated.
     std::vector<Source>& sources = nextSources_;
@@ -103,7 +104,7 @@ const std::vector<TickRow>& TickRowCache::build(const DayTickList& day, int rowC
     rows.clear();
     auto [baseVolume, baseHold] = windowBase(day, first, context);
     for (std::size_t n = first; n < ticks.size(); ++n) {
-        Source source{ticks[n], baseVolume, baseHold};
+        const Source source{ticks[n], baseVolume, baseHold};
         // The row kept for the same place in the day, if it was made from the same deal.
         const std::size_t kept = n - first_;
         if (n >= first_ && kept < sources_.size() && sources_[kept] == source) {
@@ -113,8 +114,8 @@ const std::vector<TickRow>& TickRowCache::build(const DayTickList& day, int rowC
             ++made_;
         }
         sources.push_back(source);
-        baseVolume = ticks[n].acceptVol;
-        baseHold = ticks[n].HoldVol;
+        baseVolume = source.tick.acceptVol;
+        baseHold = source.tick.HoldVol;
     }
     first_ = first;
     sources_.swap(sources);
