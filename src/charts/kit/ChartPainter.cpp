@@ -3,7 +3,9 @@
 
 #include "shell/kit/APFont.h"
 
+#include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLineF>
 #include <QLinearGradient>
 #include <QPainter>
@@ -174,8 +176,31 @@ void QtChartPainter::drawText(QPointF topLeft, const QString& text, const QColor
     painter_.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
 }
 
+namespace {
+
+// Widths of the texts measured in one font: the charts lay out the same labels (prices,
+// times, percentages) on every preparation, and measuring shapes the text each time.
+struct MeasuredTexts {
+    static constexpr qsizetype kMostTexts = 4096;  // then measured afresh, so a long day cannot grow it
+    QFont font;
+    QHash<QString, qreal> widths;
+};
+
+}  // namespace
+
 qreal QtChartPainter::textWidth(const QString& text, int pixelSize) const {
-    return QFontMetricsF(APFont::defaultFont(static_cast<float>(pixelSize))).horizontalAdvance(text);
+    static QHash<int, MeasuredTexts> measured;  // by pixel size; the GUI thread only
+    const QFont font = APFont::defaultFont(static_cast<float>(pixelSize));
+    MeasuredTexts& texts = measured[pixelSize];
+    if (!(texts.font == font) || texts.widths.size() >= MeasuredTexts::kMostTexts) {
+        texts.font = font;
+        texts.widths.clear();
+    }
+    const auto found = texts.widths.constFind(text);
+    if (found != texts.widths.constEnd()) return *found;
+    const qreal width = QFontMetricsF(font).horizontalAdvance(text);
+    texts.widths.insert(text, width);
+    return width;
 }
 
 void QtChartPainter::fillGradient(const QRectF& clip, QPointF start, QPointF end, const QColor& startColor,

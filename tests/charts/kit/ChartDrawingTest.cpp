@@ -4,8 +4,11 @@
 
 #include "BoxPixels.h"
 #include "charts/support/RecordingChartPainter.h"
+#include "shell/kit/APFont.h"
 #include "shell/kit/CocoaColor.h"
 
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
@@ -257,6 +260,25 @@ TEST(QtChartPainter, ABatchPaintsWhatItsShapesPaintOneByOne) {
             if (batched.pixel(x, y) != single.pixel(x, y)) ADD_FAILURE() << x << "," << y;
     EXPECT_FALSE(allBlack(batched, QRect(10, 2, 1, 28)));
     EXPECT_TRUE(allBlack(batched, QRect(10, 30, 1, 10)));  // the flat cap ends the wick at its end
+}
+
+
+// Widths are those of the font the charts draw in, measured again when that font changes.
+TEST(QtChartPainter, TextWidthsFollowTheChartFont) {
+    QImage image(10, 10, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QtChartPainter chart(painter);
+    const QFont before = QGuiApplication::font();
+    for (const QString text : {QStringLiteral("73925"), QStringLiteral("-1.23%"), QStringLiteral("09:30:05")}) {
+        EXPECT_DOUBLE_EQ(chart.textWidth(text, 12), QFontMetricsF(APFont::defaultFont(12)).horizontalAdvance(text));
+        EXPECT_DOUBLE_EQ(chart.textWidth(text, 12), QFontMetricsF(APFont::defaultFont(12)).horizontalAdvance(text));
+    }
+    QFont wider = before;
+    wider.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+    QGuiApplication::setFont(wider);
+    const qreal widened = chart.textWidth(QStringLiteral("73925"), 12);
+    QGuiApplication::setFont(before);
+    EXPECT_DOUBLE_EQ(widened, QFontMetricsF(APFont::defaultFont(12)).horizontalAdvance(QStringLiteral("73925")) + 5 * 3);
 }
 
 }  // namespace
