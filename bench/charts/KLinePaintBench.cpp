@@ -1,7 +1,9 @@
 // The K-line chart's drawing: a full paint of the visible bars (the price pane with
 // candlesticks and three averages, the volume pane and the MACD pane) into a 1400 x 800
 // image, and a push that changes the newest bar: the panes recompute, the chart is
-// prepared again and the area the change touched is repainted, as the widget does. Run on one core: taskset -c 0 bench_kline_paint.
+// prepared again and the area the change touched is repainted, as the widget does; and a
+// push that opens a new bar on a chart holding 1,000 or 500,000 bars (BM_KLineAppendBar).
+// Run on one core: taskset -c 0 bench_kline_paint.
 #include "charts/KLineView.h"
 #include "charts/kit/ChartPainter.h"
 
@@ -12,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace nuvela {
@@ -46,20 +49,22 @@ std::vector<_tKLine> bars(int32_t count) {
     return result;
 }
 
-// A chart of 1400 x 800 showing `visible` bars of twice as many, with the MACD pane.
-std::unique_ptr<KLineView> chartWith(int32_t visible) {
+// A chart of 1400 x 800 holding `held` bars and showing the newest `visible`, with the MACD pane.
+std::unique_ptr<KLineView> chartWith(int32_t visible, int32_t held) {
     ensureApplication();
     auto view = std::make_unique<KLineView>(nullptr, std::make_unique<NoSender>());
     view->resize(1400, 800);
     view->pricePane().setBarStyle(KLineBarStyle::Candles);
     view->chooseIndicator(20, "MACD");
-    const auto all = bars(2 * visible);
+    const auto all = bars(held);
     const KLinePanes panes = view->data().panes();
     for (KLinePane* pane : {panes.price, panes.indicator, panes.volume}) pane->addData(all);
     while (view->pricePane().barsPerScreen() < visible) view->zoom(-1);
     view->preparePanes();
     return view;
 }
+
+std::unique_ptr<KLineView> chartWith(int32_t visible) { return chartWith(visible, 2 * visible); }
 
 void paint(const KLineView& view, QImage& image) {
     QPainter painter(&image);
@@ -108,6 +113,25 @@ void BM_KLineLiveUpdate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_KLineLiveUpdate)->Unit(benchmark::kMillisecond);
+
+// A push that opens a new bar on a chart holding many: the three panes take the bar (the
+// chart's order) and are prepared again, as the widget does after the push.
+void BM_KLineAppendBar(benchmark::State& state) {
+    const auto held = static_cast<int32_t>(state.range(0));
+    const auto view = chartWith(500, held);
+    const KLinePanes panes = view->data().panes();
+    _tKLine next = bars(1).front();
+    next.time = 3974400000 + held * 60LL;
+    for (auto _ : state) {
+        next.time += 60;
+        next.closePrice = next.openPrice + next.time % 7 - 3;
+        for (KLinePane* pane : {panes.price, panes.indicator, panes.volume}) pane->addData(std::span(&next, 1));
+        view->preparePanes();
+        benchmark::DoNotOptimize(view->pricePane().drawing().empty());
+    }
+    state.counters["bars"] = static_cast<double>(view->pricePane().dataNum());
+}
+BENCHMARK(BM_KLineAppendBar)->Arg(1000)->Arg(500000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace nuvela

@@ -1,6 +1,7 @@
 // The tick table under a busy day: 50,000 deals already in the day's list, then 1,000
 // pushes that each move the volume; every push is applied to the current quote, makes its
-// deal and rebuilds the rows a panel of ordinary height shows. Reports the median and the
+// deal and brings the rows a panel of ordinary height shows up to date (as the panel does,
+// through its row cache). Reports the median and the
 // 99th percentile of the time per push (counters median_us and p99_us).
 #include "panels/record/DayTickList.h"
 #include "panels/record/QuoteTick.h"
@@ -40,6 +41,7 @@ void BM_TickTablePush(benchmark::State& state) {
         state.PauseTiming();
         DayTickList day;
         day.load(records, 0);
+        TickRowCache table;
         TCurrentHQ quote;
         _tCurrentHQ start;
         start.CodeIndex = 7;
@@ -59,7 +61,7 @@ void BM_TickTablePush(benchmark::State& state) {
             quote.resetTCurrentHQByHQType(QuoteFieldId::kOpenInterest, 90000 + push % 5, second / 3600,
                                           second / 60 % 60, second % 60);
             day.append(QuoteTick::of(quote._currentHQ()));
-            std::vector<TickRow> rows = TickRows::build(day, kShownRows, context);
+            const std::vector<TickRow>& rows = table.build(day, kShownRows, context);
             benchmark::DoNotOptimize(rows.data());
             const auto end = std::chrono::steady_clock::now();
             samples.push_back(std::chrono::duration<double, std::micro>(end - begin).count());

@@ -17,6 +17,7 @@
 #include "quote/session/NetClient.h"
 #include "shell/kit/APProgressIndicator.h"
 #include "shell/kit/CocoaColor.h"
+#include "shell/kit/FrameCoalescer.h"
 
 #include <QPainter>
 
@@ -32,6 +33,7 @@ constexpr int kBusyHeight = 30;
 }  // namespace
 
 DayChartView::DayChartView(QWidget* parent) : QWidget(parent) {
+    mRepaint = new FrameCoalescer([this] { update(); }, this);
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     mDetailBox = new LeftDetView(LeftDetView::defaultFrame(), this);
@@ -127,7 +129,8 @@ void DayChartView::onSnapshots(const std::vector<TCurrentHQ>& records) {
 void DayChartView::dataChanged() {
     mSceneDirty = true;
     feedDetailBox();
-    update();
+    // A flood of pushes repaints the chart once a frame.
+    mRepaint->request();
 }
 
 // ---- pointer, cross-hair and geometry ------------------------------------------------------

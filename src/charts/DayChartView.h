@@ -33,6 +33,7 @@ namespace nuvela {
 
 class APProgressIndicator;
 class ChartPainter;
+class FrameCoalescer;
 class LeftDetView;
 class TQuoteHisV3;
 class TQuoteZipHQV3;
@@ -115,6 +116,7 @@ private:
     ProductPtr mProduct;
     bool mAwaitingHistory = false;
     bool mSceneDirty = true;
+    FrameCoalescer* mRepaint = nullptr;  // a child: repaints once a frame
     std::optional<QPointF> mPointer;       // over the chart
     LeftDetView* mDetailBox = nullptr;     // child
     APProgressIndicator* mBusy = nullptr;  // child

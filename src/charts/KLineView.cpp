@@ -7,8 +7,11 @@
 #include "foundation/APIndicator.h"
 #include "foundation/APKLineEx.h"
 #include "platform/StringsTable.h"
+#include "quote/Vesk3Context.h"
 #include "quote/Vesk3Event.h"
+#include "quote/messages/TQuoteZipHQV3.h"
 #include "shell/kit/APProgressIndicator.h"
+#include "shell/kit/FrameCoalescer.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -16,13 +19,13 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <array>
 #include <optional>
 
 namespace nuvela {
 
 namespace {
 
-constexpr qreal kPlotLeft = 60;
 constexpr int32_t kWheelStep = 120;  // angle-delta units of one wheel notch
 
 std::optional<KLineProduct> productOf(const ProductPtr& product) {
@@ -51,6 +54,7 @@ KLineView::KLineView(QWidget* page, std::unique_ptr<KLineHistorySender> sender)
     indicator_ = IndicatorPane::forMenuTag(kStartIndicatorTag, columns_, price_);
     indicator_->setTitle(QString::fromStdString(indicator_->compute().getIndexName()));
     data_->setPanes({&price_, volume_.get(), indicator_.get()});
+    refresh_ = new FrameCoalescer([this] { refreshChangedPanes(); }, this);
 
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -96,12 +100,48 @@ void KLineView::buildMenu() {
 
 void KLineView::onEvent(std::shared_ptr<Vesk3Event> event) {
     if (!event) return;
-    const Layout before = layout();
+    const auto context = event->getContext();
+    const bool push = context && dynamic_cast<const TQuoteZipHQV3*>(context->getRequest().get());
+    // Anything but a push is shown at once, after the pushes before it.
+    if (!push) refresh_->flush();
+    if (!refresh_->pending()) shownLayout_ = layout();
+    const bool wasBusy = data_->busy();
     data_->onEvent(*event);
-    preparePanes();
+    if (data_->busy() != wasBusy) showBusy();
+    // A flood of pushes is drawn once a frame.
+    if (push) {
+        if (panesChanged()) refresh_->request();
+        return;
+    }
+    refreshChangedPanes();
+}
+
+bool KLineView::pushesPending() const { return refresh_->pending(); }
+
+int KLineView::pushRefreshes() const { return refresh_->runs(); }
+
+bool KLineView::panesChanged() const {
+    const std::array<const KLinePaneWindow*, 3> panes{&price_, volume_.get(), indicator_.get()};
+    for (std::size_t n = 0; n < panes.size(); ++n) {
+        if (panes[n]->changes() != prepared_[n]) return true;
+    }
+    return false;
+}
+
+// Most events (another product's push, a field the bars do not show) change no pane: only
+// the panes that changed are prepared again, and only what they touched is repainted.
+void KLineView::refreshChangedPanes() {
+    const std::array<KLinePaneWindow*, 3> panes{&price_, volume_.get(), indicator_.get()};
+    bool changed = false;
+    for (std::size_t n = 0; n < panes.size(); ++n) {
+        if (panes[n]->changes() == prepared_[n]) continue;
+        panes[n]->prepare(size());
+        prepared_[n] = panes[n]->changes();
+        changed = true;
+    }
+    if (!changed) return;
     followPointer();
-    showBusy();
-    const QRegion area = changedArea(before);
+    const QRegion area = changedArea(shownLayout_);
     if (area.boundingRect() == rect()) update();
     else update(area);
 }
@@ -195,6 +235,7 @@ void KLineView::chooseIndicator(int32_t tag, const QString& title) {
     data_->setIndicatorPane(pane.get());
     indicator_ = std::move(pane);
     indicator_->prepare(size());
+    prepared_[2] = indicator_->changes();
     // Only the indicator pane and its read-out row change.
     update(QRect(0, static_cast<int>(indicator_->top()) - 22, width(), height()));
 }
@@ -211,6 +252,7 @@ void KLineView::preparePanes() {
     price_.prepare(viewSize);
     volume_->prepare(viewSize);
     indicator_->prepare(viewSize);
+    prepared_ = {price_.changes(), volume_->changes(), indicator_->changes()};
 }
 
 void KLineView::showBusy() {

@@ -22,12 +22,14 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
 namespace nuvela {
 
 class APProgressIndicator;
 class ChartPainter;
+class FrameCoalescer;
 class LeftHQView;
 
 class KLineView : public QWidget, public Vesk3EventListener, public MainWindowActionDelegate, public DaySync {
@@ -92,6 +94,9 @@ public:
 
     // Prepares every pane for the current size (after a data, zoom or scroll step).
     void preparePanes();
+    // Pushes applied that are drawn once the frame is over, and how often pushes were drawn.
+    bool pushesPending() const;
+    int pushRefreshes() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -104,6 +109,8 @@ protected:
 
 private:
     void buildMenu();
+    bool panesChanged() const;
+    void refreshChangedPanes();
     void afterStep();
     void followPointer();
     void showBusy();
@@ -114,6 +121,12 @@ private:
     std::unique_ptr<IndicatorPane> indicator_;
     std::unique_ptr<KLineHistorySender> sender_;
     std::unique_ptr<KLineData> data_;
+
+    // Pushes are drawn at most once a frame: the layout shown before them, and each pane's
+    // change count at its last preparation.
+    FrameCoalescer* refresh_ = nullptr;
+    Layout shownLayout_;
+    std::array<uint64_t, 3> prepared_{};
 
     LeftHQView* box_ = nullptr;
     APProgressIndicator* busy_ = nullptr;

@@ -62,7 +62,7 @@ protected:
 
     // The page's table starts over (a new load) or takes the deals added to the day.
     virtual void clearRows() = 0;
-    virtual void catchUpRows(const std::vector<_tAcceptDailyHQ>& day) = 0;
+    virtual void catchUpRows(const CompactDeals& day) = 0;
 
     // The title while the page has no rows: loading, failed, or a day without deals.
     QString waitingTitle(const QString& loadingText) const;

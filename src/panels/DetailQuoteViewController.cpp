@@ -20,6 +20,7 @@
 #include "quote/session/NetClient.h"
 #include "shell/kit/APFont.h"
 #include "shell/kit/CocoaColor.h"
+#include "shell/kit/FrameCoalescer.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -69,6 +70,7 @@ QLabel* headerLabel(QWidget* parent, const QColor& color, Qt::Alignment alignmen
 
 DetailQuoteViewController::DetailQuoteViewController(DetailQuoteView& view)
     : mView(view), mFont(APFont::defaultFont(kFontSize)) {
+    mPushRefresh = new FrameCoalescer([this] { showPushes(); }, &mView);
     buildViews();
     setPulsateTableViewColNumber(kFirstColumnSet);
     layoutView();
@@ -165,6 +167,7 @@ void DetailQuoteViewController::actionPerformed(int32_t action, const MainWindow
                                                 const MainWindowActionObject&) {
     assertGuiThread();
     if (action != kActionProductSelected && action != kActionProductSelectedAlso && action != kActionRefresh) return;
+    mPushRefresh->flush();
     clearData();
     mProduct = APData::getInstance().currentSelectProductCode();
     mQuote.reset(mProduct && mProduct->period() ? SessionLayout(*mProduct->period()) : SessionLayout{});
@@ -194,6 +197,8 @@ void DetailQuoteViewController::onEvent(const std::shared_ptr<Vesk3Event>& event
     const auto request = context ? context->getRequest() : nullptr;
     if (!request) return;
     if (!NetClient::getInstance().mayConcernProductType(*event, mProduct->productCodeType())) return;
+    // Anything but a push is shown at once, after the pushes before it.
+    if (!dynamic_cast<const TQuoteZipHQV3*>(request.get())) mPushRefresh->flush();
     if (const auto* snapshot = dynamic_cast<const TQuoteReqPriceTable*>(request.get())) {
         takeSnapshot(snapshot->currentHQArray());
     } else if (const auto* quotes = dynamic_cast<const TQuotePriceTableRes*>(request.get())) {
@@ -216,14 +221,25 @@ void DetailQuoteViewController::takeSnapshot(const std::vector<TCurrentHQ>& reco
 void DetailQuoteViewController::applyPush(const TQuoteZipHQV3& push) {
     const PanelQuote::PushOutcome outcome = mQuote.applyPush(push);
     if (!outcome.applied) return;
-    disposeFieldTableViewData();
-    if (!outcome.volumeChanged) return;
-    if (mAwaitingDay) {
-        const _tAcceptDailyHQ deal = QuoteTick::of(currentQuote()._currentHQ());
-        if (mHeldDeals.empty() || deal.acceptVol > mHeldDeals.back().acceptVol) mHeldDeals.push_back(deal);
-    } else if (mDayTicks.loaded()) {
-        addTAcceptDailyHQ();
+    mFieldsBehind = true;
+    if (outcome.volumeChanged) {
+        if (mAwaitingDay) {
+            const _tAcceptDailyHQ deal = QuoteTick::of(currentQuote()._currentHQ());
+            if (mHeldDeals.empty() || deal.acceptVol > mHeldDeals.back().acceptVol) mHeldDeals.push_back(deal);
+        } else if (mDayTicks.loaded()) {
+            mDayTicks.append(QuoteTick::of(currentQuote()._currentHQ()));
+            mTicksBehind = true;
+        }
     }
+    // The tables are filled once a frame, however many pushes came in it.
+    mPushRefresh->request();
+}
+
+bool DetailQuoteViewController::pushesPending() const { return mPushRefresh->pending(); }
+
+void DetailQuoteViewController::showPushes() {
+    if (mFieldsBehind) disposeFieldTableViewData();
+    if (mTicksBehind) disposePulsateTableViewData();
 }
 
 void DetailQuoteViewController::takeDayTicks(const TQuoteHisV3& answer) {
@@ -259,6 +275,9 @@ void DetailQuoteViewController::clearData() {
     mProduct.reset();
     mQuote.reset();
     mDayTicks.clear();
+    mTickRows.clear();
+    mFieldsBehind = false;
+    mTicksBehind = false;
     mAwaitingDay = false;
     mHeldDeals.clear();
     mFields = {};
@@ -290,6 +309,7 @@ void DetailQuoteViewController::setFieldList(const FieldLayout::List& headers) {
 }
 
 void DetailQuoteViewController::disposeFieldTableViewData() {
+    mFieldsBehind = false;
     const ProductCodeV3* product = mProduct.get();
     auto rowsOf = [&](const FieldLayout::List& headers) {
         std::vector<FieldTableRow> rows;
@@ -320,12 +340,13 @@ int64_t DetailQuoteViewController::tickReferencePrice() const {
 
 void DetailQuoteViewController::disposePulsateTableViewData() {
     if (!mPulsateScrollView) return;  // still being built
+    mTicksBehind = false;
     TickRowContext context;
     context.dot = mProduct ? static_cast<int>(mProduct->Dot()) : 0;
     context.referencePrice = tickReferencePrice();
     context.lastCloseHold = mQuote.hasQuote() ? currentQuote()._currentHQ().LastCloseHold : 0;
     const int rows = TickRows::rowsFitting(mPulsateScrollView->height(), textHeight());
-    mPulsateTableView->setRows(TickRows::build(mDayTicks, rows, context));
+    mPulsateTableView->setRows(mTickRows.build(mDayTicks, rows, context));
 }
 
 void DetailQuoteViewController::addTAcceptDailyHQ() {

@@ -35,6 +35,7 @@
 #include "panels/record/DayTickList.h"
 #include "panels/record/FieldLayout.h"
 #include "panels/record/PanelQuote.h"
+#include "panels/record/TickRows.h"
 #include "quote/messages/TCurrentHQ.h"
 #include "shell/MainWindowActionDelegate.h"
 
@@ -53,6 +54,7 @@ namespace nuvela {
 
 class DetailQuoteView;
 class FieldTableView;
+class FrameCoalescer;
 class FieldView;
 class PulsateTableView;
 class TQuoteHisV3;
@@ -95,6 +97,8 @@ public:
     bool fieldFileUnreadable() const { return mFieldFileUnreadable; }
 
     // ---- operations ------------------------------------------------------------------
+    // Pushes were applied that the tables show once the frame is over.
+    bool pushesPending() const;
     // Forgets product, quote, deals and fields (the column set stays).
     void clearData();
     // Shows the selected product's name and code and loads its type's field list.
@@ -140,6 +144,8 @@ private:
     void fillChangeFieldMenu(QMenu* subMenu);
     void takeSnapshot(const std::vector<TCurrentHQ>& records);
     void applyPush(const TQuoteZipHQV3& push);
+    // Fills the tables the pushes of this frame changed.
+    void showPushes();
     void takeDayTicks(const TQuoteHisV3& answer);
     void setFieldList(const FieldLayout::List& headers);
     void layoutFieldArea();
@@ -165,6 +171,7 @@ private:
     ProductPtr mProduct;
     PanelQuote mQuote;
     DayTickList mDayTicks;
+    TickRowCache mTickRows;  // the tick table's rows, kept from push to push
     bool mAwaitingDay = false;
     std::vector<_tAcceptDailyHQ> mHeldDeals;  // made while the day's deals are awaited
     FieldLayout::Tables mFields;
@@ -172,6 +179,10 @@ private:
     int mClickFieldCol = -1;
     int mClickFieldRow = -1;
     bool mFieldFileUnreadable = false;
+    // Pushes are shown once a frame: whether the field values or the tick rows lag behind.
+    FrameCoalescer* mPushRefresh = nullptr;  // owned by the view
+    bool mFieldsBehind = false;
+    bool mTicksBehind = false;
 };
 
 }  // namespace nuvela

@@ -39,7 +39,7 @@ void SellBuyPriceView::clearRows() {
     mStartIndex = 0;
 }
 
-void SellBuyPriceView::catchUpRows(const std::vector<_tAcceptDailyHQ>& day) { mTable.catchUp(day); }
+void SellBuyPriceView::catchUpRows(const CompactDeals& day) { mTable.catchUp(day); }
 
 // ---- drawing --------------------------------------------------------------------------------
 

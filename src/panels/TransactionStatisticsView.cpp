@@ -30,7 +30,7 @@ TransactionStatisticsView::TransactionStatisticsView(const QRect& frame, QWidget
 
 void TransactionStatisticsView::clearRows() { mTable.clear(); }
 
-void TransactionStatisticsView::catchUpRows(const std::vector<_tAcceptDailyHQ>& day) { mTable.catchUp(day); }
+void TransactionStatisticsView::catchUpRows(const CompactDeals& day) { mTable.catchUp(day); }
 
 void TransactionStatisticsView::contextMenuEvent(QContextMenuEvent* event) {
     assertGuiThread();

@@ -29,7 +29,7 @@ public:
 
 protected:
     void clearRows() override;
-    void catchUpRows(const std::vector<_tAcceptDailyHQ>& day) override;
+    void catchUpRows(const CompactDeals& day) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 

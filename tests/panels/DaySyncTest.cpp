@@ -188,14 +188,15 @@ protected:
     TLineSecView& tickChart() const { return *static_cast<TLineSecView*>(tick->chart()); }
 
     // The cumulative volumes of each page's deals, as the page holds them.
-    static std::vector<int64_t> volumesOf(const std::vector<_tAcceptDailyHQ>& deals) {
+    template <class Deals>
+    static std::vector<int64_t> volumesOf(const Deals& deals) {
         std::vector<int64_t> volumes;
         for (const _tAcceptDailyHQ& deal : deals) volumes.push_back(deal.acceptVol);
         return volumes;
     }
     // Waits until every page holds exactly the day's deals plus `pushed` (cumulative volumes).
     bool allPagesHold(const ServedDay& day, const std::vector<int64_t>& pushed = {}) {
-        std::vector<int64_t> expected = volumesOf({day.deals.begin() + 1, day.deals.end()});
+        std::vector<int64_t> expected = volumesOf(std::vector<_tAcceptDailyHQ>(day.deals.begin() + 1, day.deals.end()));
         expected.insert(expected.end(), pushed.begin(), pushed.end());
         return test::waitUntil(
             [&] {
@@ -209,7 +210,7 @@ protected:
     }
     std::string describe() {
         std::string out;
-        const auto list = [&](const char* name, const std::vector<_tAcceptDailyHQ>& deals) {
+        const auto list = [&](const char* name, const auto& deals) {
             out += std::string(name) + ":";
             for (int64_t v : volumesOf(deals)) out += " " + std::to_string(v);
             out += "\n";
@@ -470,7 +471,7 @@ TEST_F(DaySyncTest, ARefusedDayAnswerLoadsNoDayAndAPushMakesNoDealUntilAGoodAnsw
     ASSERT_TRUE(test::waitUntil([&] { return futures.framesWithOpcode(110).size() >= asked + 2 && !intraday().awaitingHistory(); }, 8000));
     QTest::qWait(200);
     EXPECT_TRUE(intraday().minutes().empty());
-    EXPECT_EQ(volumesOf(acmPanel().dayTicks().ticks()), volumesOf({day.deals.begin() + 1, day.deals.end()}));
+    EXPECT_EQ(volumesOf(acmPanel().dayTicks().ticks()), volumesOf(std::vector<_tAcceptDailyHQ>(day.deals.begin() + 1, day.deals.end())));
 }
 
 // ---- a server that sends every record of a page three times ---------------------------------------
@@ -503,7 +504,7 @@ TEST_F(DaySyncTest, PagesOfTheDayMoveByTheWindowAskedWhenRecordsComeThreeTimes) 
         windows.emplace_back(begin, static_cast<int32_t>(reader.readDWord()));
     }
     EXPECT_EQ(windows, (std::vector<std::pair<int32_t, int32_t>>{{1, 1500}, {1501, 3000}, {3001, 4500}}));
-    EXPECT_EQ(volumesOf(statistics->dayTicks().day().ticks()), volumesOf({day.deals.begin() + 1, day.deals.end()}));
+    EXPECT_EQ(volumesOf(statistics->dayTicks().day().ticks()), volumesOf(std::vector<_tAcceptDailyHQ>(day.deals.begin() + 1, day.deals.end())));
 }
 
 }  // namespace

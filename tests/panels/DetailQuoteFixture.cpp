@@ -136,7 +136,8 @@ void DetailQuoteFixture::show(const ProductPtr& product) {
 }
 
 bool DetailQuoteFixture::pushesReached(int count) {
-    return test::waitUntil([&] { return page->pushes() >= count; }, 5000);
+    // The panel shows the pushes of a frame once the frame is over.
+    return test::waitUntil([&] { return page->pushes() >= count && !page->panel().pushesPending(); }, 5000);
 }
 
 QString DetailQuoteFixture::valueOf(int32_t netId) {

@@ -1,5 +1,6 @@
 // The tick table's rows from the day's deals: the volume filter, the window of newest
 // deals, the first row's baseline, signed changes, deal nature, colours and time text.
+#include "panels/record/CompactDeals.h"
 #include "panels/record/DayTickList.h"
 #include "panels/record/QuoteTick.h"
 #include "panels/record/TickRows.h"
@@ -7,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
+#include <functional>
+#include <limits>
 
 namespace nuvela {
 namespace {
@@ -222,6 +226,107 @@ TEST(TickRows, TimesAreTheExchangeClockWhateverTheMachineZone) {
 TEST(TickRows, RowsThatFitTheHeight) {
     EXPECT_EQ(TickRows::rowsFitting(10 + 21 * 11, 18), 10);
     EXPECT_EQ(TickRows::rowsFitting(30, 18), -1);  // too low for a row: the title row alone
+}
+
+}  // namespace
+}  // namespace nuvela
+
+namespace nuvela {
+namespace {
+
+void expectSameRows(const std::vector<TickRow>& cached, const std::vector<TickRow>& built) {
+    ASSERT_EQ(cached.size(), built.size());
+    for (std::size_t n = 0; n < built.size(); ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(cached[n].time, built[n].time);
+        EXPECT_EQ(cached[n].timeText, built[n].timeText);
+        EXPECT_EQ(cached[n].priceText, built[n].priceText);
+        EXPECT_EQ(cached[n].priceTone, built[n].priceTone);
+        EXPECT_EQ(cached[n].volume, built[n].volume);
+        EXPECT_EQ(cached[n].opened, built[n].opened);
+        EXPECT_EQ(cached[n].closed, built[n].closed);
+        EXPECT_EQ(cached[n].natureText, built[n].natureText);
+    }
+}
+
+// The cache gives the rows a fresh build gives, whatever happened to the day, and makes
+// only the rows it did not have: one per pushed deal.
+TEST(TickRowCache, APushMakesOneRowAndEveryChangeOfTheDayGivesTheRowsOfAFreshBuild) {
+    DayTickList day;
+    std::vector<_tAcceptDailyHQ> records{referenceRecord(5000, 900)};
+    for (int n = 1; n <= 12; ++n) records.push_back(deal(n, 10 * n, 900 + n % 4, 5000 + n % 5));
+    day.load(records, 0);
+    TickRowCache cache;
+    TickRowContext context{2, 5000, 0};
+    expectSameRows(cache.build(day, 5, context), TickRows::build(day, 5, context));
+    EXPECT_EQ(cache.rowsMade(), 5u);
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::size_t rowsMade;  // rows the cache has to make for the step
+    };
+    int rows = 5;
+    const Step steps[] = {
+        {"a pushed deal", [&] { day.append(deal(20, 200, 905, 5003)); }, 1},
+        {"a push without volume", [&] { day.append(deal(21, 200, 906, 5004)); }, 0},
+        {"another pushed deal", [&] { day.append(deal(22, 230, 902, 4990)); }, 1},
+        {"a taller table", [&] { rows = 8; }, 3},
+        {"a shorter table", [&] { rows = 3; }, 0},
+        {"the whole day fits", [&] { rows = 40; }, 11},
+        {"a new previous close", [&] { context.referencePrice = 5002; }, 14},
+        {"the day loaded again", [&] { day.load(records, 0); }, 0},
+        {"a deal of the day changed", [&] { records[5].newPrice = 4000; day.load(records, 0); }, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const std::size_t before = cache.rowsMade();
+        expectSameRows(cache.build(day, rows, context), TickRows::build(day, rows, context));
+        EXPECT_EQ(cache.rowsMade() - before, step.rowsMade);
+    }
+}
+
+}  // namespace
+}  // namespace nuvela
+
+namespace nuvela {
+namespace {
+
+// The day's deals read back exactly as they were given, across block boundaries, whether
+// a deal packs into 32-bit fields or carries a field beyond them (hostile or broken
+// records), in order by index and by iteration.
+TEST(CompactDeals, EveryDealReadsBackAsGivenWhateverItsFields) {
+    std::vector<_tAcceptDailyHQ> given;
+    for (int n = 0; n < 3 * static_cast<int>(CompactDeals::kBlock) + 17; ++n) {
+        _tAcceptDailyHQ deal = {kNineThirty + n / 3, 10LL * n + (1LL << 40), 900 + n % 7, 5000 + n % 11, n % 5 - 2,
+                                n % 3, (n + 1) % 3, n % 4, n % 6};
+        switch (n % 500) {
+            case 7: deal.newPrice = int64_t{1} << 33; break;                  // a price beyond 32 bits
+            case 8: deal.time = kNineThirty - (int64_t{1} << 31) - 5; break;  // long before the first deal
+            case 9: deal.time = std::numeric_limits<int64_t>::min(); break;
+            case 10: deal.HoldVol = -(int64_t{1} << 35); break;
+            case 11: deal.sellVol = std::numeric_limits<int64_t>::max(); break;
+            case 12: deal.time = kNineThirty + (int64_t{1} << 31); break;     // the offset that marks a wide deal, and beyond
+            case 13: deal.time = kNineThirty + std::numeric_limits<int32_t>::min(); break;
+        }
+        given.push_back(deal);
+    }
+    CompactDeals deals;
+    for (const _tAcceptDailyHQ& deal : given) deals.push_back(deal);
+    ASSERT_EQ(deals.size(), given.size());
+    for (std::size_t n = 0; n < given.size(); ++n) ASSERT_EQ(deals[n], given[n]) << n;
+    EXPECT_EQ(deals.front(), given.front());
+    EXPECT_EQ(deals.back(), given.back());
+    EXPECT_TRUE(std::equal(deals.begin(), deals.end(), given.begin(), given.end()));
+    EXPECT_EQ(deals.end() - deals.begin(), static_cast<std::ptrdiff_t>(given.size()));
+
+    deals.clear();
+    EXPECT_TRUE(deals.empty());
+    deals.push_back(given[9]);  // a first deal far from any day sets the base itself
+    deals.push_back(given[0]);
+    EXPECT_EQ(deals[0], given[9]);
+    EXPECT_EQ(deals[1], given[0]);
 }
 
 }  // namespace

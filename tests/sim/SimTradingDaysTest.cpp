@@ -172,7 +172,7 @@ struct PageSet {
 
     // Every deal list of the pages begins at or after `from` (none from an earlier day).
     bool dealsFrom(int64_t from) const {
-        const auto after = [from](const std::vector<_tAcceptDailyHQ>& deals) {
+        const auto after = [from](const auto& deals) {
             return !deals.empty() && deals.front().time >= from;
         };
         return after(panel(*acm).dayTicks().ticks()) && after(panel(*tick).dayTicks().ticks()) &&

@@ -3,7 +3,9 @@
 
 #include "shell/kit/APFont.h"
 
+#include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLineF>
 #include <QLinearGradient>
 #include <QPainter>
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace nuvela {
 
@@ -64,33 +67,65 @@ void QtChartPainter::strokePolyline(const QVector<QPointF>& points, const QColor
     painter_.drawPolyline(points.constData(), static_cast<int>(points.size()));
 }
 
+namespace {
+
+// The pixels a solid 1 px flat-capped line along an axis covers: its length from the smaller
+// end, one pixel across. Null for a line along neither axis.
+std::optional<QRect> axisLinePixels(const QLineF& line) {
+    if (line.x1() == line.x2()) {
+        return QRect(static_cast<int>(std::floor(line.x1())), static_cast<int>(std::floor(std::min(line.y1(), line.y2()))),
+                     1, static_cast<int>(std::round(std::abs(line.y2() - line.y1()))));
+    }
+    if (line.y1() == line.y2()) {
+        return QRect(static_cast<int>(std::floor(std::min(line.x1(), line.x2()))), static_cast<int>(std::floor(line.y1())),
+                     static_cast<int>(std::round(std::abs(line.x2() - line.x1()))), 1);
+    }
+    return std::nullopt;
+}
+
+bool isWholePixels(const QRectF& rect) {
+    return rect.x() == std::floor(rect.x()) && rect.y() == std::floor(rect.y()) &&
+           rect.width() == std::floor(rect.width()) && rect.height() == std::floor(rect.height());
+}
+
+}  // namespace
+
+// Rectangles of whole pixels, filled in one call: the raster engine fills them far faster
+// than it strokes, and one call spares the per-shape state changes.
+void QtChartPainter::fillPixels(const QVector<QRect>& pixels, const QColor& color) {
+    if (pixels.isEmpty()) return;
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(color);
+    painter_.drawRects(pixels.constData(), static_cast<int>(pixels.size()));
+    painter_.setBrush(Qt::NoBrush);
+}
+
 void QtChartPainter::strokeLines(const QVector<QLineF>& lines, const QColor& color, qreal width) {
     if (lines.isEmpty()) return;
-    // Solid 1 px lines along an axis (wicks, columns, ticks) are filled as one-pixel-wide
-    // rectangles over the pixels the flat-capped line covers (its length, from the smaller
-    // end): the raster engine fills far faster than it strokes. Other lines are stroked
-    // in one batch.
+    // Solid 1 px lines along an axis (wicks, columns, ticks) are filled as the pixels the
+    // flat-capped line covers; other lines are stroked in one batch.
     const bool solidPixel = width == 1.0 && !painter_.testRenderHint(QPainter::Antialiasing);
+    QVector<QRect> pixels;
     QVector<QLineF> stroked;
     for (const QLineF& line : lines) {
-        if (solidPixel && line.x1() == line.x2()) {
-            painter_.fillRect(QRectF(std::floor(line.x1()), std::floor(std::min(line.y1(), line.y2())), 1,
-                                     std::round(std::abs(line.y2() - line.y1()))),
-                              color);
-        } else if (solidPixel && line.y1() == line.y2()) {
-            painter_.fillRect(QRectF(std::floor(std::min(line.x1(), line.x2())), std::floor(line.y1()),
-                                     std::round(std::abs(line.x2() - line.x1())), 1),
-                              color);
-        } else {
-            stroked.append(line);
-        }
+        const std::optional<QRect> covered = solidPixel ? axisLinePixels(line) : std::nullopt;
+        if (!covered) stroked.append(line);
+        else if (!covered->isEmpty()) pixels.append(*covered);
     }
+    fillPixels(pixels, color);
     if (stroked.isEmpty()) return;
     painter_.setPen(chartPen(color, width, {}));
     painter_.drawLines(stroked);
 }
 
 void QtChartPainter::strokeRect(const QRectF& rect, const QColor& color) {
+    // A rectangle at most two pixels wide or high is all outline (see strokeRects); a
+    // stroke along it would miss its first row or column.
+    const QRect pixels = rect.toRect();
+    if (!pixels.isEmpty() && (pixels.width() <= 2 || pixels.height() <= 2)) {
+        fillPixels({pixels}, color);
+        return;
+    }
     painter_.setPen(QPen(color, 1));
     painter_.setBrush(Qt::NoBrush);
     // The outline lies on the rectangle's own last row and column, inside its bounds.
@@ -99,18 +134,37 @@ void QtChartPainter::strokeRect(const QRectF& rect, const QColor& color) {
 
 void QtChartPainter::strokeRects(const QVector<QRectF>& rects, const QColor& color) {
     if (rects.isEmpty()) return;
-    // Each outline as its four edges, filled: the same pixels as strokeRect, far faster.
+    // The outline lies on the rectangle's own first and last rows and columns. A rectangle
+    // at most two pixels wide or high is all outline, so it is filled whole; the others are
+    // their four edges.
+    QVector<QRect> pixels;
+    pixels.reserve(rects.size());
     for (const QRectF& r : rects) {
         const QRect p = r.toRect();
-        if (p.width() < 3 || p.height() < 3) {
-            strokeRect(r, color);
+        if (p.isEmpty()) continue;
+        if (p.width() <= 2 || p.height() <= 2) {
+            pixels.append(p);
             continue;
         }
-        painter_.fillRect(QRect(p.left(), p.top(), p.width(), 1), color);
-        painter_.fillRect(QRect(p.left(), p.bottom(), p.width(), 1), color);
-        painter_.fillRect(QRect(p.left(), p.top() + 1, 1, p.height() - 2), color);
-        painter_.fillRect(QRect(p.right(), p.top() + 1, 1, p.height() - 2), color);
+        pixels.append(QRect(p.left(), p.top(), p.width(), 1));
+        pixels.append(QRect(p.left(), p.bottom(), p.width(), 1));
+        pixels.append(QRect(p.left(), p.top() + 1, 1, p.height() - 2));
+        pixels.append(QRect(p.right(), p.top() + 1, 1, p.height() - 2));
     }
+    fillPixels(pixels, color);
+}
+
+void QtChartPainter::fillRects(const QVector<QRectF>& rects, const QColor& color) {
+    QVector<QRect> pixels;
+    pixels.reserve(rects.size());
+    for (const QRectF& rect : rects) {
+        if (isWholePixels(rect)) {
+            if (!rect.isEmpty()) pixels.append(rect.toRect());
+        } else {
+            painter_.fillRect(rect, color);
+        }
+    }
+    fillPixels(pixels, color);
 }
 
 void QtChartPainter::fillRect(const QRectF& rect, const QColor& color) { painter_.fillRect(rect, color); }
@@ -122,8 +176,31 @@ void QtChartPainter::drawText(QPointF topLeft, const QString& text, const QColor
     painter_.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
 }
 
+namespace {
+
+// Widths of the texts measured in one font: the charts lay out the same labels (prices,
+// times, percentages) on every preparation, and measuring shapes the text each time.
+struct MeasuredTexts {
+    static constexpr qsizetype kMostTexts = 4096;  // then measured afresh, so a long day cannot grow it
+    QFont font;
+    QHash<QString, qreal> widths;
+};
+
+}  // namespace
+
 qreal QtChartPainter::textWidth(const QString& text, int pixelSize) const {
-    return QFontMetricsF(APFont::defaultFont(static_cast<float>(pixelSize))).horizontalAdvance(text);
+    static QHash<int, MeasuredTexts> measured;  // by pixel size; the GUI thread only
+    const QFont font = APFont::defaultFont(static_cast<float>(pixelSize));
+    MeasuredTexts& texts = measured[pixelSize];
+    if (!(texts.font == font) || texts.widths.size() >= MeasuredTexts::kMostTexts) {
+        texts.font = font;
+        texts.widths.clear();
+    }
+    const auto found = texts.widths.constFind(text);
+    if (found != texts.widths.constEnd()) return *found;
+    const qreal width = QFontMetricsF(font).horizontalAdvance(text);
+    texts.widths.insert(text, width);
+    return width;
 }
 
 void QtChartPainter::fillGradient(const QRectF& clip, QPointF start, QPointF end, const QColor& startColor,

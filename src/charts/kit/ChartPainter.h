@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QLineF>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QString>
 #include <QVector>
@@ -55,12 +56,15 @@ public:
     void strokeRect(const QRectF& rect, const QColor& color) override;
     void strokeRects(const QVector<QRectF>& rects, const QColor& color) override;
     void fillRect(const QRectF& rect, const QColor& color) override;
+    void fillRects(const QVector<QRectF>& rects, const QColor& color) override;
     void drawText(QPointF topLeft, const QString& text, const QColor& color, int pixelSize) override;
     qreal textWidth(const QString& text, int pixelSize) const override;
     void fillGradient(const QRectF& clip, QPointF start, QPointF end, const QColor& startColor, const QColor& endColor,
                       bool extendBefore, bool extendAfter) override;
 
 private:
+    void fillPixels(const QVector<QRect>& pixels, const QColor& color);
+
     QPainter& painter_;
 };
 

@@ -273,7 +273,10 @@ void KLineData::onPush(const TQuoteZipHQV3& push) {
         LiveBar::apply(period_.hisKind, product_->sessions, store_.newest(), *time, previous, current, pushed);
     switch (change.kind) {
         case LiveBarChange::Kind::None: return;
-        case LiveBarChange::Kind::Changed: store_.replaceNewest(change.bar); break;
+        case LiveBarChange::Kind::Changed:
+            if (change.bar == store_.newest()) return;  // a field the bars do not show
+            store_.replaceNewest(change.bar);
+            break;
         case LiveBarChange::Kind::Opened: store_.appendNewest(change.bar); break;
     }
     showNewestChange();

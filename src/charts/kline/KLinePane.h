@@ -1,6 +1,6 @@
 #pragma once
 // What the K-line chart asks of each of its three panes (price, volume, indicator). Each
-// pane keeps its own copy of the chart's bars, oldest first, and its own visible window;
+// pane sees the chart's bars, oldest first, and keeps its own visible window;
 // the chart sends every data change, zoom step and scroll step to all three in a fixed
 // order (KLineData), so the windows stay equal. A pane never talks to another pane.
 //

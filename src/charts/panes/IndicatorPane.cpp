@@ -82,7 +82,10 @@ protected:
             const QRectF column(slotLeft(i) + inset, bottom() - h, std::max<qreal>(1, std::trunc(width)), h);
             (bar.closePrice >= bar.openPrice ? hollow : filled).push_back(column);
         }
-        for (const QRectF& column : hollow) drawing.fill(column, kBlack);
+        // A column at most two pixels wide is all outline: nothing of its black inside shows.
+        for (const QRectF& column : hollow) {
+            if (column.width() > 2 && column.height() > 2) drawing.fill(column, kBlack);
+        }
         for (const QRectF& column : hollow) drawing.outline(column, kRed);
         for (const QRectF& column : filled) drawing.fill(column, kCyan);
     }

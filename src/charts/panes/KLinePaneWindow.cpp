@@ -7,13 +7,8 @@
 
 namespace nuvela {
 
-IndicatorBar toIndicatorBar(const _tKLine& bar) {
-    return {bar.time,    bar.openPrice, bar.highPrice,   bar.lowPrice, bar.closePrice,
-            bar.holdVol, bar.acceptVol, bar.acceptMoney, bar.avPrice};
-}
-
 void KLinePaneWindow::takeOver(const KLinePaneWindow& other) {
-    records_ = other.records_;
+    held_ = other.held_;
     first_ = other.first_;
     perScreen_ = other.perScreen_;
     cx_ = other.cx_;
@@ -22,52 +17,43 @@ void KLinePaneWindow::takeOver(const KLinePaneWindow& other) {
 }
 
 void KLinePaneWindow::clearData() {
-    records_.clear();
+    held_ = 0;
     first_ = 0;
     columns_.reset();
     changed(0);
 }
 
 bool KLinePaneWindow::showsNewest() const {
-    return records_.empty() || first_ + perScreen_ >= dataNum();
+    return dataNum() == 0 || first_ + perScreen_ >= dataNum();
 }
 
 void KLinePaneWindow::addData(std::span<const _tKLine> bars) {
     if (bars.empty()) return;
     const bool followsNewest = showsNewest();
     const int32_t oldCount = dataNum();
-    records_.reserve(records_.size() + bars.size());
-    for (const _tKLine& bar : bars) records_.push_back(toIndicatorBar(bar));
+    held_ = columns_.append(oldCount, bars);
     if (followsNewest) first_ = std::max(0, dataNum() - perScreen_);
     changed(oldCount);
 }
 
 void KLinePaneWindow::updateLastData(const _tKLine& bar) {
-    if (records_.empty()) return;
-    records_.back() = toIndicatorBar(bar);
+    if (dataNum() == 0) return;
+    columns_.replaceLast(dataNum(), bar);
     changed(dataNum() - 1);
 }
 
 void KLinePaneWindow::changeLineNum(int32_t step) {
     const bool followsNewest = showsNewest();
     const int32_t last = first_ + perScreen_;
+    ++changes_;
     if (step > 0 && perScreen_ > kFewestBarsPerScreen) perScreen_ -= kZoomStep;
     if (step < 0 && perScreen_ < std::max(dataNum(), kDefaultBarsPerScreen)) perScreen_ += kZoomStep;
     first_ = std::max(0, (followsNewest ? dataNum() : last) - perScreen_);
 }
 
 void KLinePaneWindow::setFirstIndex(int32_t delta) {
+    ++changes_;
     first_ = std::clamp(first_ + delta, 0, std::max(0, dataNum() - 1));
-}
-
-int32_t KLinePaneWindow::visibleBegin() const { return std::clamp(first_, 0, dataNum()); }
-
-int32_t KLinePaneWindow::visibleEnd() const {
-    return std::min(dataNum(), visibleBegin() + perScreen_);
-}
-
-int32_t KLinePaneWindow::slotLeft(int32_t index) const {
-    return barSlotLeft(cx_, perScreen_, visibleEnd(), index);
 }
 
 int32_t KLinePaneWindow::barAt(qreal x) const {
@@ -91,7 +77,8 @@ void KLinePaneWindow::prepare(QSizeF viewSize) {
 }
 
 void KLinePaneWindow::changed(int32_t from) {
-    dataChanged(columns_.follow(records_, from), from);
+    ++changes_;
+    dataChanged(columns_.follow(held_, from), from);
 }
 
 }  // namespace nuvela

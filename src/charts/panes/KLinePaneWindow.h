@@ -1,22 +1,23 @@
 #pragma once
-// The part every K-line pane shares: its own copy of the chart's bars, the visible window
-// (first bar, bars per screen) and the slot of each bar on the screen. A pane prepares its
+// The part every K-line pane shares: its view of the chart's bars (held once for all panes in
+// SharedBarColumns), the visible window (first bar, bars per screen) and the slot of each
+// bar on the screen. A pane prepares its
 // drawing after each data, zoom or scroll step and after a resize; painting only walks what
 // was prepared. GUI thread only.
 #include "charts/kline/KLinePane.h"
 #include "charts/panes/PaneDrawing.h"
 #include "charts/panes/SharedBarColumns.h"
+#include "indicators/compute/PaneGeometry.h"
 #include "indicators/compute/IndicatorBar.h"
 
 #include <QSizeF>
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 namespace nuvela {
-
-IndicatorBar toIndicatorBar(const _tKLine& bar);
 
 class KLinePaneWindow : public KLinePane {
 public:
@@ -35,21 +36,25 @@ public:
     void changeLineNum(int32_t step) override;
     void setFirstIndex(int32_t delta) override;
     int32_t firstLineIndex() const override { return first_; }
-    int32_t dataNum() const override { return static_cast<int32_t>(records_.size()); }
+    int32_t dataNum() const override { return std::min(held_, columns_.size()); }
 
     int32_t barsPerScreen() const { return perScreen_; }
     // The visible bars are [visibleBegin, visibleEnd).
-    int32_t visibleBegin() const;
-    int32_t visibleEnd() const;
-    std::span<const IndicatorBar> records() const { return records_; }
+    int32_t visibleBegin() const { return std::clamp(first_, 0, dataNum()); }
+    int32_t visibleEnd() const { return std::min(dataNum(), visibleBegin() + perScreen_); }
+    std::span<const IndicatorBar> records() const { return columns_.bars(held_); }
 
     // Pixels per bar for the view size of the last preparation.
     float cxPerLine() const { return cx_; }
     // Left edge of the slot of bar i in the current window.
-    int32_t slotLeft(int32_t index) const;
+    int32_t slotLeft(int32_t index) const { return barSlotLeft(cx_, perScreen_, visibleEnd(), index); }
     // The bar whose slot holds x, or -1 when x lies left of the oldest or right of the
     // newest bar of the window.
     int32_t barAt(qreal x) const;
+
+    // Counts the steps that changed the pane's bars or window (data, zoom, scroll), so a
+    // caller can tell whether an event left the pane as it was.
+    uint64_t changes() const { return changes_; }
 
     // Lays the pane out for a view of this size and prepares its drawing.
     void prepare(QSizeF viewSize);
@@ -69,7 +74,8 @@ private:
     void changed(int32_t from);
 
     SharedBarColumns& columns_;
-    std::vector<IndicatorBar> records_;
+    int32_t held_ = 0;  // the first held_ shared bars are this pane's
+    uint64_t changes_ = 0;
     int32_t first_ = 0;
     int32_t perScreen_ = kDefaultBarsPerScreen;
     float cx_ = 0.0f;

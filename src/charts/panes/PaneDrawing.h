@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QLineF>
 #include <QRectF>
+#include <QRgba64>
 #include <QString>
 #include <QVector>
 
@@ -17,8 +18,9 @@ namespace nuvela {
 
 class PaneDrawing {
 public:
-    void clear() { ops_.clear(); }
-    bool empty() const { return ops_.empty(); }
+    // Forgets what was drawn; the storage stays for the next preparation.
+    void clear() { used_ = 0; }
+    bool empty() const { return used_ == 0; }
 
     void line(QPointF from, QPointF to, const QColor& color) { lineWith(from, to, color, 1.0, {}); }
     // The white dashed grid line of the charts.
@@ -34,7 +36,12 @@ public:
 
 private:
     enum class Kind { Lines, Fill, Outline, Text };
+    struct Op;
     void rectOp(Kind kind, const QRectF& rect, const QColor& color);
+    // The op last added, when it is of this kind and colour.
+    Op* lastOf(Kind kind, const QColor& color);
+    // A new op at the end, reusing the storage of an op of an earlier preparation.
+    Op& addOp(Kind kind, const QColor& color);
     struct Op {
         Kind kind = Kind::Lines;
         QColor color;
@@ -45,8 +52,10 @@ private:
         QPointF at;
         QString text;
         int pixelSize = 0;
+        QRgba64 rgba;  // the colour, compared cheaply
     };
-    std::vector<Op> ops_;
+    std::vector<Op> ops_;  // the first used_ are this preparation's
+    std::size_t used_ = 0;
 };
 
 }  // namespace nuvela

@@ -15,6 +15,10 @@ float pixelsPerBar(float viewWidth, int32_t barsPerScreen);
 // Left edge of the slot of bar `index` in a window that ends (exclusively) at bar `end`:
 // trunc(60 + cx * (barsPerScreen - end + index)). Every pane and the cross-hair compute
 // each bar from this formula, so they agree on every pixel whatever the window.
-int32_t barSlotLeft(float cxPerLine, int32_t barsPerScreen, int32_t end, int32_t index);
+// Inline: the panes place every visible bar with it on each preparation.
+inline int32_t barSlotLeft(float cxPerLine, int32_t barsPerScreen, int32_t end, int32_t index) {
+    const int64_t slot = int64_t{barsPerScreen} - end + index;
+    return static_cast<int32_t>(kPlotLeft + cxPerLine * static_cast<float>(slot));
+}
 
 }  // namespace nuvela

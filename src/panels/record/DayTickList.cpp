@@ -9,10 +9,8 @@ void DayTickList::load(const std::vector<_tAcceptDailyHQ>& records, int32_t offs
     if (offset == 0 && first != records.end()) mReference = *first++;
     auto end = records.end();
     if (first != end && (end - 1)->newPrice == 0) --end;
-    // Room for the rest of the day's deals, so that the first push after a long history
-    // does not copy the whole list at once.
-    const auto count = static_cast<std::size_t>(end - first);
-    mTicks.reserve(count + count / 2 + kPushRoom);
+    // Room for the pushes that follow, allocated now rather than on the first of them.
+    mTicks.reserve(static_cast<std::size_t>(end - first) + kPushRoom);
     for (auto it = first; it != end; ++it) append(*it);
 }
 

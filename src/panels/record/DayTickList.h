@@ -6,7 +6,8 @@
 //
 // A history answer replaces the list; a deal made from a push is appended and checked
 // against the newest kept deal only, so a push costs the same at the end of a long day as
-// at its start.
+// at its start. The deals are held compactly (CompactDeals).
+#include "panels/record/CompactDeals.h"
 #include "quote/messages/TAcceptDailyHQ.h"
 
 #include <cstddef>
@@ -29,7 +30,7 @@ public:
 
     // The day's series has arrived (even when it held no deal yet).
     bool loaded() const { return mLoaded; }
-    const std::vector<_tAcceptDailyHQ>& ticks() const { return mTicks; }
+    const CompactDeals& ticks() const { return mTicks; }
     std::size_t size() const { return mTicks.size(); }
     const std::optional<_tAcceptDailyHQ>& referenceRecord() const { return mReference; }
 
@@ -38,7 +39,7 @@ private:
 
     bool mLoaded = false;
     std::optional<_tAcceptDailyHQ> mReference;
-    std::vector<_tAcceptDailyHQ> mTicks;
+    CompactDeals mTicks;
 };
 
 }  // namespace nuvela

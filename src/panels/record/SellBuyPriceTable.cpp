@@ -19,11 +19,16 @@ void SellBuyPriceTable::clear() {
     mPrevious = 0;
 }
 
-void SellBuyPriceTable::catchUp(const std::vector<_tAcceptDailyHQ>& day) {
+template <class Deals>
+void SellBuyPriceTable::catchUpWith(const Deals& day) {
     if (day.size() < mTaken) clear();
     for (std::size_t n = mTaken; n < day.size(); ++n) add(day[n]);
     mTaken = day.size();
 }
+
+void SellBuyPriceTable::catchUp(const std::vector<_tAcceptDailyHQ>& day) { catchUpWith(day); }
+
+void SellBuyPriceTable::catchUp(const CompactDeals& day) { catchUpWith(day); }
 
 void SellBuyPriceTable::add(const _tAcceptDailyHQ& deal) {
     const int64_t previous = mPrevious;

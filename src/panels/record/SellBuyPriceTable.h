@@ -7,6 +7,7 @@
 //
 // The table follows a day's deal list that only grows: each catch-up takes the deals
 // added since the last one, finds its row by binary search, and never walks the day again.
+#include "panels/record/CompactDeals.h"
 #include "quote/messages/TAcceptDailyHQ.h"
 
 #include <cstddef>
@@ -37,11 +38,14 @@ public:
     // Takes the deals of `day` after those already taken. A list shorter than what was
     // taken is a new day: the table starts over.
     void catchUp(const std::vector<_tAcceptDailyHQ>& day);
+    void catchUp(const CompactDeals& day);
 
     const std::vector<SellBuyPriceStruct>& rows() const { return mRows; }
     Totals totals() const;
 
 private:
+    template <class Deals>
+    void catchUpWith(const Deals& day);
     void add(const _tAcceptDailyHQ& deal);
 
     std::vector<SellBuyPriceStruct> mRows;  // price descending

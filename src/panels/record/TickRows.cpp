@@ -3,6 +3,7 @@
 #include "foundation/APUtils.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace nuvela {
 
@@ -41,41 +42,91 @@ const char* TickRow::arrowText(TickArrow arrow) {
     return "→";
 }
 
+namespace {
+
+// What the first shown row of a window starting at `first` is measured from.
+std::pair<int64_t, int64_t> windowBase(const DayTickList& day, std::size_t first, const TickRowContext& context) {
+    if (first == 0) return {0, dayStartHold(day, context)};
+    const _tAcceptDailyHQ before = day.ticks()[first - 1];
+    return {before.acceptVol, before.HoldVol};
+}
+
+std::size_t firstShown(const DayTickList& day, int rowCount) {
+    return day.ticks().size() - std::min(day.ticks().size(), static_cast<std::size_t>(rowCount));
+}
+
+}  // namespace
+
+TickRow TickRows::row(const _tAcceptDailyHQ& tick, int64_t baseVolume, int64_t baseHold, const TickRowContext& context) {
+    TickRow row;
+    row.time = tick.time;
+    row.volume = tick.acceptVol - baseVolume;
+    const int64_t holdChange = tick.HoldVol - baseHold;
+    row.timeText = APUtils::timeIntervalSince1900ToDateTimeString(2, static_cast<double>(tick.time), 8, kTimePattern);
+    row.priceText = APUtils::getDotString(tick.newPrice, context.dot);
+    row.priceTone = toneOf(tick.newPrice, context.referencePrice);
+    row.arrow = arrowOf(tick);
+    row.opened = (row.volume + holdChange) / 2;
+    row.closed = (row.volume - holdChange) / 2;
+    row.nature = TickNature::of(tick, row.volume, holdChange);
+    row.natureText = row.nature.text();
+    return row;
+}
+
 std::vector<TickRow> TickRows::build(const DayTickList& day, int rowCount, const TickRowContext& context) {
     std::vector<TickRow> rows;
     if (rowCount <= 0) return rows;
-    const std::vector<_tAcceptDailyHQ>& ticks = day.ticks();
-    const std::size_t count = ticks.size();
-    const std::size_t shown = std::min(count, static_cast<std::size_t>(rowCount));
-    const std::size_t first = count - shown;
-    int64_t baseVolume = 0;
-    int64_t baseHold = 0;
-    if (first == 0) {
-        baseHold = dayStartHold(day, context);
-    } else {
-        baseVolume = ticks[first - 1].acceptVol;
-        baseHold = ticks[first - 1].HoldVol;
-    }
-    rows.reserve(shown);
-    for (std::size_t n = first; n < count; ++n) {
-        const _tAcceptDailyHQ& tick = ticks[n];
-        TickRow row;
-        row.time = tick.time;
-        row.volume = tick.acceptVol - baseVolume;
-        const int64_t holdChange = tick.HoldVol - baseHold;
-        row.timeText = APUtils::timeIntervalSince1900ToDateTimeString(2, static_cast<double>(tick.time), 8, kTimePattern);
-        row.priceText = APUtils::getDotString(tick.newPrice, context.dot);
-        row.priceTone = toneOf(tick.newPrice, context.referencePrice);
-        row.arrow = arrowOf(tick);
-        row.opened = (row.volume + holdChange) / 2;
-        row.closed = (row.volume - holdChange) / 2;
-        row.nature = TickNature::of(tick, row.volume, holdChange);
-        row.natureText = row.nature.text();
-        rows.push_back(std::move(row));
+    const CompactDeals& ticks = day.ticks();
+    const std::size_t first = firstShown(day, rowCount);
+    auto [baseVolume, baseHold] = windowBase(day, first, context);
+    rows.reserve(ticks.size() - first);
+    for (std::size_t n = first; n < ticks.size(); ++n) {
+        const _tAcceptDailyHQ tick = ticks[n];
+        rows.push_back(row(tick, baseVolume, baseHold, context));
         baseVolume = tick.acceptVol;
         baseHold = tick.HoldVol;
     }
     return rows;
+}
+
+const std::vector<TickRow>& TickRowCache::build(const DayTickList& day, int rowCount, const TickRowContext& context) {
+    if (!(context.dot == context_.dot && context.referencePrice == context_.referencePrice &&
+          context.lastCloseHold == context_.lastCloseHold)) {
+        clear();
+        context_ = context;
+    }
+    const CompactDeals& ticks = day.ticks();
+    const std::size_t first = rowCount > 0 ? firstShown(day, rowCount) : ticks.size();
+    // Filled afresh each time; the vectors of the time before are reused, not reallocated.
+    std::vector<Source>& sources = nextSources_;
+    std::vector<TickRow>& rows = nextRows_;
+    sources.clear();
+    rows.clear();
+    auto [baseVolume, baseHold] = windowBase(day, first, context);
+    for (std::size_t n = first; n < ticks.size(); ++n) {
+        const Source source{ticks[n], baseVolume, baseHold};
+        // The row kept for the same place in the day, if it was made from the same deal.
+        const std::size_t kept = n - first_;
+        if (n >= first_ && kept < sources_.size() && sources_[kept] == source) {
+            rows.push_back(std::move(rows_[kept]));
+        } else {
+            rows.push_back(TickRows::row(source.tick, baseVolume, baseHold, context));
+            ++made_;
+        }
+        sources.push_back(source);
+        baseVolume = source.tick.acceptVol;
+        baseHold = source.tick.HoldVol;
+    }
+    first_ = first;
+    sources_.swap(sources);
+    rows_.swap(rows);
+    return rows_;
+}
+
+void TickRowCache::clear() {
+    first_ = 0;
+    sources_.clear();
+    rows_.clear();
 }
 
 int TickRows::rowsFitting(int height, int textHeight) {

@@ -54,6 +54,37 @@ public:
     // The number of data rows that fit a tick table `height` pixels high with rows of
     // `textHeight` (the title row not counted).
     static int rowsFitting(int height, int textHeight);
+
+    // One row: the deal and the volume and open interest it is measured from.
+    static TickRow row(const _tAcceptDailyHQ& tick, int64_t baseVolume, int64_t baseHold, const TickRowContext& context);
+};
+
+// The tick table's rows kept from one push to the next: a row is made (its texts formatted)
+// once for its deal and what it is measured from, so a push that adds a deal makes one row
+// and keeps the others, however the rows are asked for. The rows are those of
+// TickRows::build.
+class TickRowCache {
+public:
+    const std::vector<TickRow>& build(const DayTickList& day, int rowCount, const TickRowContext& context);
+    void clear();
+    // Rows made (not taken from the cache) so far, for tests.
+    std::size_t rowsMade() const { return made_; }
+
+private:
+    struct Source {
+        _tAcceptDailyHQ tick;
+        int64_t baseVolume = 0;
+        int64_t baseHold = 0;
+        bool operator==(const Source&) const = default;
+    };
+
+    TickRowContext context_;
+    std::size_t first_ = 0;  // index in the day of the first kept row
+    std::vector<Source> sources_;
+    std::vector<TickRow> rows_;
+    std::vector<Source> nextSources_;
+    std::vector<TickRow> nextRows_;
+    std::size_t made_ = 0;
 };
 
 }  // namespace nuvela

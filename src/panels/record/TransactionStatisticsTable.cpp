@@ -12,11 +12,16 @@ void TransactionStatisticsTable::clear() {
     mHold = 0;
 }
 
-void TransactionStatisticsTable::catchUp(const std::vector<_tAcceptDailyHQ>& day) {
+template <class Deals>
+void TransactionStatisticsTable::catchUpWith(const Deals& day) {
     if (day.size() < mTaken) clear();
     for (std::size_t n = mTaken; n < day.size(); ++n) add(day[n]);
     mTaken = day.size();
 }
+
+void TransactionStatisticsTable::catchUp(const std::vector<_tAcceptDailyHQ>& day) { catchUpWith(day); }
+
+void TransactionStatisticsTable::catchUp(const CompactDeals& day) { catchUpWith(day); }
 
 int64_t TransactionStatisticsTable::longShare(const _tAcceptDailyHQ& deal, int64_t volume) {
     // A deal nearer the ask was taken by a buyer.

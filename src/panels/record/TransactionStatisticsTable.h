@@ -7,6 +7,7 @@
 //
 // Like the per-price table it follows a growing deal list: each catch-up takes the new
 // deals only and finds their rows through an index by price.
+#include "panels/record/CompactDeals.h"
 #include "quote/messages/TAcceptDailyHQ.h"
 
 #include <cstddef>
@@ -40,6 +41,7 @@ public:
 
     void clear();
     void catchUp(const std::vector<_tAcceptDailyHQ>& day);
+    void catchUp(const CompactDeals& day);
 
     const std::vector<TransactionStatisticsStruct>& rows() const { return mRows; }
     Totals totals() const;
@@ -48,6 +50,8 @@ public:
     static int64_t longShare(const _tAcceptDailyHQ& deal, int64_t volume);
 
 private:
+    template <class Deals>
+    void catchUpWith(const Deals& day);
     void add(const _tAcceptDailyHQ& deal);
 
     std::vector<TransactionStatisticsStruct> mRows;

@@ -1,14 +1,15 @@
 #include "quote/session/ClientSlot.h"
 
-#include "platform/MainThread.h"
 #include "quote/Vesk3Client.h"
 #include "quote/Vesk3Request.h"
+#include "quote/session/GuiDeliveryQueue.h"
 #include "quote/session/GuiEventDispatcher.h"
 
 namespace nuvela {
 
-ClientSlot::ClientSlot(ConnectionRole role, std::shared_ptr<GuiEventDispatcher> dispatcher)
-    : mRole(role), mDispatcher(std::move(dispatcher)) {}
+ClientSlot::ClientSlot(ConnectionRole role, std::shared_ptr<GuiEventDispatcher> dispatcher,
+                       std::shared_ptr<GuiDeliveryQueue> delivery)
+    : mRole(role), mDispatcher(std::move(dispatcher)), mDelivery(std::move(delivery)) {}
 
 ClientSlot::~ClientSlot() {
     std::lock_guard<std::mutex> lock(mSetMutex);
@@ -27,7 +28,7 @@ void ClientSlot::setClient(std::shared_ptr<Vesk3Client> client) {
     mLastPush.clear();
     mClient.store(client);
     // After the states the previous client's policy posted: the new client starts up.
-    MainThread::post([dispatcher = mDispatcher, role = mRole] { dispatcher->forgetState(role); });
+    mDelivery->post([dispatcher = mDispatcher, role = mRole] { dispatcher->forgetState(role); });
     if (previous) previous->shutdown();
     if (!client) return;
     client->setKeepAliveEnabled(true);
@@ -47,7 +48,7 @@ bool ClientSlot::sendRequest(std::shared_ptr<Vesk3Request> request, ResendBook::
 void ClientSlot::connectionStateChanged(const ConnectionStateEvent& event) {
     ConnectionStateEvent told = event;
     told.pricesFrozenAt = mLastPush.pricesFrozenAt();
-    MainThread::post([dispatcher = mDispatcher, told] { dispatcher->deliverState(told); });
+    mDelivery->post([dispatcher = mDispatcher, told] { dispatcher->deliverState(told); });
 }
 
 void ClientSlot::connectionLost(const std::vector<int32_t>& subscribedCodes) { mBook.addSubscribed(subscribedCodes); }

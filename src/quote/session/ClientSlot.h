@@ -1,7 +1,8 @@
 #pragma once
 // One of the connection front's two clients (futures or stock) with what keeps it
 // connected: keep-alive, the reconnection policy and the book of requests to send again
-// after a reconnect. Connection-state events go to the GUI thread through MainThread::post.
+// after a reconnect. Connection-state events go to the GUI thread through the front's
+// delivery queue, in order with its quote events.
 //
 // Taking a new client ends the one held before on purpose: its reconnection stops and it
 // is shut down.
@@ -16,13 +17,15 @@
 
 namespace nuvela {
 
+class GuiDeliveryQueue;
 class GuiEventDispatcher;
 class Vesk3Client;
 class Vesk3Request;
 
 class ClientSlot : private ReconnectionPolicy::Observer {
 public:
-    ClientSlot(ConnectionRole role, std::shared_ptr<GuiEventDispatcher> dispatcher);
+    ClientSlot(ConnectionRole role, std::shared_ptr<GuiEventDispatcher> dispatcher,
+               std::shared_ptr<GuiDeliveryQueue> delivery);
     ~ClientSlot() override;  // stops the reconnection; the client itself stays up
     ClientSlot(const ClientSlot&) = delete;
     ClientSlot& operator=(const ClientSlot&) = delete;
@@ -47,6 +50,7 @@ private:
 
     const ConnectionRole mRole;
     const std::shared_ptr<GuiEventDispatcher> mDispatcher;
+    const std::shared_ptr<GuiDeliveryQueue> mDelivery;
     std::mutex mSetMutex;  // one setClient at a time
     SharedRef<Vesk3Client> mClient;
     std::shared_ptr<ReconnectionPolicy> mPolicy;  // under mSetMutex

@@ -1,13 +1,13 @@
 #include "quote/session/NetClient.h"
 
 #include "foundation/catalogue/APData.h"
-#include "platform/MainThread.h"
 #include "quote/TQuoteSyncTime.h"
 #include "quote/Vesk3Client.h"
 #include "quote/Vesk3Context.h"
 #include "quote/Vesk3Event.h"
 #include "quote/messages/TDateTime.h"
 #include "quote/session/ClientSlot.h"
+#include "quote/session/GuiDeliveryQueue.h"
 #include "quote/session/GuiEventDispatcher.h"
 #include "quote/session/SessionPrototypes.h"
 
@@ -25,8 +25,9 @@ std::shared_ptr<NetClient> NetClient::create() {
 
 NetClient::NetClient()
     : mDispatcher(std::make_shared<GuiEventDispatcher>()),
-      mFutures(std::make_unique<ClientSlot>(ConnectionRole::Futures, mDispatcher)),
-      mStock(std::make_unique<ClientSlot>(ConnectionRole::Stock, mDispatcher)) {}
+      mDelivery(std::make_shared<GuiDeliveryQueue>()),
+      mFutures(std::make_unique<ClientSlot>(ConnectionRole::Futures, mDispatcher, mDelivery)),
+      mStock(std::make_unique<ClientSlot>(ConnectionRole::Stock, mDispatcher, mDelivery)) {}
 
 NetClient::~NetClient() = default;
 
@@ -97,7 +98,7 @@ void NetClient::onEvent(std::shared_ptr<Vesk3Event> event) {
             if (slot->client() == client) slot->noteReceived(*request);
         }
     }
-    MainThread::post([dispatcher = mDispatcher, event = std::move(event)] { dispatcher->deliver(event); });
+    mDelivery->post([dispatcher = mDispatcher, event = std::move(event)] { dispatcher->deliver(event); });
 }
 
 }  // namespace nuvela

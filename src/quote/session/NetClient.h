@@ -31,6 +31,7 @@ namespace nuvela {
 class Vesk3Event;
 
 class ClientSlot;
+class GuiDeliveryQueue;
 class GuiEventDispatcher;
 class Vesk3Client;
 class Vesk3Request;
@@ -97,6 +98,8 @@ private:
     ClientSlot* slotFor(int32_t productType) const;
 
     const std::shared_ptr<GuiEventDispatcher> mDispatcher;
+    // Quote events and connection states reach the GUI thread in batches, in one order.
+    const std::shared_ptr<GuiDeliveryQueue> mDelivery;
     const std::unique_ptr<ClientSlot> mFutures;
     const std::unique_ptr<ClientSlot> mStock;
     std::mutex condition;  // the clock and the hand-off, one event at a time

@@ -4,10 +4,14 @@
 
 #include "BoxPixels.h"
 #include "charts/support/RecordingChartPainter.h"
+#include "shell/kit/APFont.h"
 #include "shell/kit/CocoaColor.h"
 
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 
 #include <gtest/gtest.h>
 
@@ -200,6 +204,81 @@ TEST(QtChartPainter, TextHangsBelowAndRightOfItsPoint) {
     EXPECT_TRUE(allBlack(image, QRect(0, 0, 20, 60)));
     EXPECT_TRUE(hasPixelNear(image, QRect(20, 20, 60, 20), kYellow));
     EXPECT_TRUE(allBlack(image, QRect(0, 42, 80, 18)));  // one line of 15 px, nothing far below
+}
+
+
+// The pixels of `image` that are not black.
+QRegion litPixels(const QImage& image) {
+    QRegion lit;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) != 0) lit += QRect(x, y, 1, 1);
+    return lit;
+}
+
+// An outline lies on the rectangle's first and last rows and columns: a body one or two
+// pixels wide or high is all outline and shows whole, even a single pixel, one at a time
+// or in a batch, and never a pixel outside its bounds.
+TEST(QtChartPainter, AnOutlineCoversTheRectanglesEdgePixelsHoweverThinItIs) {
+    const struct {
+        QRectF rect;
+        QRegion edge;
+    } cases[] = {
+        {QRectF(5, 5, 1, 1), QRegion(5, 5, 1, 1)},
+        {QRectF(5, 5, 1, 2), QRegion(5, 5, 1, 2)},
+        {QRectF(5, 5, 1, 7), QRegion(5, 5, 1, 7)},
+        {QRectF(5, 5, 2, 1), QRegion(5, 5, 2, 1)},
+        {QRectF(5, 5, 2, 6), QRegion(5, 5, 2, 6)},
+        {QRectF(5, 5, 6, 2), QRegion(5, 5, 6, 2)},
+        {QRectF(5, 5, 4, 5), QRegion(5, 5, 4, 5).subtracted(QRegion(6, 6, 2, 3))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("%1x%2").arg(c.rect.width()).arg(c.rect.height()).toStdString());
+        const QRegion one = litPixels(painted({20, 20}, [&](ChartPainter& p) { p.strokeRect(c.rect, kWhite); }));
+        const QRegion batch = litPixels(painted({20, 20}, [&](ChartPainter& p) { p.strokeRects({c.rect, c.rect}, kWhite); }));
+        EXPECT_TRUE(one.xored(c.edge).isEmpty());
+        EXPECT_TRUE(batch.xored(c.edge).isEmpty());
+    }
+}
+
+// Lines and fills given in one batch land on the pixels they land on one by one (a line
+// stroked with its flat-capped pen).
+TEST(QtChartPainter, ABatchPaintsWhatItsShapesPaintOneByOne) {
+    const QVector<QLineF> lines{{10, 2, 10, 30}, {12.5, 30, 12.5, 4}, {3, 20, 40, 20}, {40, 22.6, 3, 22.6},
+                                {5, 5, 30, 28},  {20, 3, 20, 3.4}};
+    const QVector<QRectF> fills{{30, 3, 1, 9}, {33, 4, 5, 5}, {34.5, 12.25, 3, 2.5}, {36, 15, 0, 4}};
+    const QImage batched = painted({50, 40}, [&](ChartPainter& p) {
+        p.strokeLines(lines, kRed, 1.0);
+        p.fillRects(fills, kCyan);
+    });
+    const QImage single = painted({50, 40}, [&](ChartPainter& p) {
+        for (const QLineF& line : lines) p.strokeLine(line.p1(), line.p2(), kRed, 1.0, {});
+        for (const QRectF& rect : fills) p.fillRect(rect, kCyan);
+    });
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 50; ++x)
+            if (batched.pixel(x, y) != single.pixel(x, y)) ADD_FAILURE() << x << "," << y;
+    EXPECT_FALSE(allBlack(batched, QRect(10, 2, 1, 28)));
+    EXPECT_TRUE(allBlack(batched, QRect(10, 30, 1, 10)));  // the flat cap ends the wick at its end
+}
+
+
+// Widths are those of the font the charts draw in, measured again when that font changes.
+TEST(QtChartPainter, TextWidthsFollowTheChartFont) {
+    QImage image(10, 10, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QtChartPainter chart(painter);
+    const QFont before = QGuiApplication::font();
+    for (const QString text : {QStringLiteral("73925"), QStringLiteral("-1.23%"), QStringLiteral("09:30:05")}) {
+        EXPECT_DOUBLE_EQ(chart.textWidth(text, 12), QFontMetricsF(APFont::defaultFont(12)).horizontalAdvance(text));
+        EXPECT_DOUBLE_EQ(chart.textWidth(text, 12), QFontMetricsF(APFont::defaultFont(12)).horizontalAdvance(text));
+    }
+    QFont wider = before;
+    wider.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+    QGuiApplication::setFont(wider);
+    const qreal widened = chart.textWidth(QStringLiteral("73925"), 12);
+    QGuiApplication::setFont(before);
+    EXPECT_DOUBLE_EQ(widened, QFontMetricsF(APFont::defaultFont(12)).horizontalAdvance(QStringLiteral("73925")) + 5 * 3);
 }
 
 }  // namespace

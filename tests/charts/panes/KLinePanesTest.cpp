@@ -1,6 +1,7 @@
 // The K-line panes by their recorded draw calls: the window under zoom, scroll and new
 // bars, one slot per bar for candles, lines and columns, and each pane's edge cases (no
 // bars, a flat range, prices near the 32-bit limits, volumes of 0 and above 2^31).
+#include "charts/kit/ChartPainter.h"
 #include "charts/panes/IndicatorPane.h"
 #include "charts/panes/PricePane.h"
 #include "charts/record/IPhConst.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -568,6 +570,85 @@ TEST(ChartPainterBatchTest, BatchesPaintTheSamePixelsAsSingleOperations) {
             ADD_FAILURE() << x << "," << y << " " << std::hex << single.pixel(x, y) << " " << batched.pixel(x, y);
         }
     EXPECT_EQ(differing, 0);
+}
+
+}  // namespace
+}  // namespace nuvela
+
+namespace nuvela {
+namespace {
+
+// The three panes of a chart see one copy of the bars; a pane sees a bar only once it was
+// told of it; appending bar after bar moves the copy only now and then (the store grows
+// geometrically), so a bar costs the same however many are held.
+TEST(SharedBarColumnsTest, ThePanesHoldOneCopyOfTheBarsAndAppendsMoveItRarely) {
+    Panes panes;
+    auto indicator = IndicatorPane::forMenuTag(20, panes.columns, panes.price);
+    const std::array<KLinePane*, 3> inOrder{&panes.price, indicator.get(), panes.volume.get()};
+    const auto all = wavy(5000);
+    for (KLinePane* pane : inOrder) pane->addData(std::span(all).first(100));
+    EXPECT_EQ(panes.columns.size(), 100);
+    EXPECT_EQ(panes.price.records().data(), panes.volume->records().data());
+    EXPECT_EQ(panes.price.records().data(), indicator->records().data());
+
+    std::set<const IndicatorBar*> places{panes.price.records().data()};
+    for (std::size_t n = 100; n < all.size(); ++n) {
+        panes.price.addData(std::span(all).subspan(n, 1));
+        ASSERT_EQ(panes.volume->dataNum(), static_cast<int32_t>(n)) << "told of the bar only after the price pane";
+        indicator->addData(std::span(all).subspan(n, 1));
+        panes.volume->addData(std::span(all).subspan(n, 1));
+        places.insert(panes.price.records().data());
+    }
+    EXPECT_EQ(panes.columns.size(), 5000);
+    EXPECT_LE(places.size(), 8u);  // 100 -> 5000 bars: a handful of moves, not one per bar
+    for (const KLinePane* pane : inOrder) EXPECT_EQ(pane->dataNum(), 5000);
+    EXPECT_EQ(panes.volume->records().back().time, all.back().time);
+
+    // A changed newest bar told to every pane is applied once and seen by all.
+    _tKLine changed = all.back();
+    changed.closePrice += 11;
+    for (KLinePane* pane : inOrder) pane->updateLastData(changed);
+    EXPECT_EQ(panes.volume->records().back().closePrice, changed.closePrice);
+    EXPECT_EQ(panes.columns.columns().close().getIntAtIndex(4999), static_cast<int32_t>(changed.closePrice));
+
+    // A history that starts again is taken afresh by each pane in turn.
+    for (KLinePane* pane : inOrder) pane->clearData();
+    for (KLinePane* pane : inOrder) pane->addData(std::span(all).first(30));
+    for (const KLinePane* pane : inOrder) EXPECT_EQ(pane->dataNum(), 30);
+    EXPECT_EQ(panes.columns.size(), 30);
+}
+
+}  // namespace
+}  // namespace nuvela
+
+namespace nuvela {
+namespace {
+
+// A repaint of part of a pane draws there what a full paint draws, dashed grid lines
+// included (they are cut to the part, their dashes kept in place).
+TEST(PaneDrawingTest, APartRepaintDrawsWhatTheFullPaintDrawsThere) {
+    PaneDrawing drawing;
+    drawing.dashed({60, 40.5}, {997, 40.5});
+    drawing.dashed({990, 80}, {61, 80});
+    drawing.dashed({300, 10}, {300, 190});
+    drawing.dashed({310, 190}, {310, 13});
+    drawing.line({70, 30}, {900, 150}, kRed);
+    drawing.fill(QRectF(500, 100, 3, 40), kCyan);
+    const QRect parts[] = {{0, 0, 1000, 200}, {633, 0, 17, 200}, {0, 35, 1000, 10}, {287, 50, 40, 77}, {996, 0, 4, 200}};
+    for (const QRect& part : parts) {
+        SCOPED_TRACE(part.x());
+        const auto render = [&](bool whole) {
+            QImage image(1000, 200, QImage::Format_RGB32);
+            image.fill(Qt::black);
+            QPainter painter(&image);
+            painter.setClipRect(part);
+            QtChartPainter chart(painter);
+            if (whole) drawing.paint(chart);
+            else drawing.paint(chart, part);
+            return image;
+        };
+        EXPECT_TRUE(render(true) == render(false));
+    }
 }
 
 }  // namespace

@@ -12,7 +12,13 @@
 #include "foundation/catalogue/ProductCodeV3.h"
 #include "quote/Vesk3Context.h"
 #include "quote/Vesk3Event.h"
+#include "quote/wire/Vesk3Reader.h"
+#include "quote/wire/Vesk3StreamBuffer.h"
+#include "quote/messages/QuoteFieldId.h"
 #include "quote/messages/TQuoteHisV3.h"
+#include "quote/messages/TQuotePriceTableRes.h"
+#include "quote/messages/TQuoteZipHQV3.h"
+#include "support/protocol/QuoteReplyFrames.h"
 #include "shell/kit/APProgressIndicator.h"
 
 #include <QImage>
@@ -351,6 +357,57 @@ TEST_F(KLineViewTest, OhlcBarsAreDrawnWithoutBodies) {
     for (const auto& line : painter.lines) ticks += line.from.y() == line.to.y() && line.color != Qt::white;
     EXPECT_EQ(ticks, 2 * 50);  // an open tick and a close tick per bar
     APKLineEx::getInstance().setCurrentSelectKLineType(1);
+}
+
+// A flood of pushes is applied as it comes and drawn once the frame is over, as a fresh
+// preparation would draw it; a push that changes no bar asks for no drawing at all.
+TEST_F(KLineViewTest, AFloodOfPushesIsDrawnOnceAFrameAndAPushThatChangesNoBarDrawsNothing) {
+    choosePeriod();
+    const auto bars = dayBars(150);
+    answerAll(bars);
+    const auto deliver = [this](std::shared_ptr<Vesk3Request> message, const Bytes& frame) {
+        auto context = std::make_shared<Vesk3Context>();
+        context->set_reader(std::make_shared<Vesk3Reader>(Vesk3StreamBuffer::inputBufferWithData(frame)));
+        context->set_request(message);
+        message->receiveContext(context);
+        view->onEvent(std::make_shared<Vesk3Event>(context));
+    };
+    _tCurrentHQ quote;
+    quote.CodeIndex = 7;
+    quote.UpdateTime = bars.back().time + 10 * 3600;
+    quote.Last_Price = bars.back().closePrice;
+    quote.Accept_Vol = bars.back().acceptVol;
+    deliver(std::make_shared<TQuotePriceTableRes>(), QuoteReplyFrames::priceTablePush({quote}));
+    const int refreshes = view->pushRefreshes();
+
+    for (int n = 1; n <= 200; ++n) {
+        const std::vector<TSingleHQV3> last{TSingleHQV3(7, QuoteFieldId::kLast, static_cast<int32_t>(quote.Last_Price + n % 9))};
+        deliver(std::make_shared<TQuoteZipHQV3>(), QuoteReplyFrames::fieldPush(10, n / 60, n % 60, last));
+    }
+    EXPECT_EQ(view->pricePane().records().back().closePrice, quote.Last_Price + 200 % 9) << "applied at once";
+    EXPECT_TRUE(view->pushesPending());
+    EXPECT_EQ(view->pushRefreshes(), refreshes) << "drawn once the frame is over";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !view->pushesPending(); }));
+    EXPECT_EQ(view->pushRefreshes(), refreshes + 1);
+    RecordingChartPainter drawn;
+    view->paintChart(drawn);
+    view->preparePanes();
+    RecordingChartPainter fresh;
+    view->paintChart(fresh);
+    ASSERT_EQ(drawn.lines.size(), fresh.lines.size());
+    for (std::size_t i = 0; i < fresh.lines.size(); ++i) {
+        EXPECT_EQ(drawn.lines[i].from, fresh.lines[i].from);
+        EXPECT_EQ(drawn.lines[i].to, fresh.lines[i].to);
+    }
+    EXPECT_EQ(drawn.outlines.size(), fresh.outlines.size());
+    EXPECT_EQ(drawn.fills.size(), fresh.fills.size());
+
+    // Another product's push, and a push of a field the bars do not show.
+    deliver(std::make_shared<TQuoteZipHQV3>(),
+            QuoteReplyFrames::fieldPush(10, 4, 0, {TSingleHQV3(8, QuoteFieldId::kLast, 1234)}));
+    deliver(std::make_shared<TQuoteZipHQV3>(),
+            QuoteReplyFrames::fieldPush(10, 4, 1, {TSingleHQV3(7, QuoteFieldId::levelId(1, QuoteFieldId::kBuyPrice), 99)}));
+    EXPECT_FALSE(view->pushesPending());
 }
 
 // ---- values not yet defined, the averages after older pages, the boxes ------------------

@@ -1,0 +1,73 @@
+#include "panels/record/CompactDeals.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace nuvela {
+
+namespace {
+
+bool fits32(int64_t value) {
+    return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
+}
+
+}  // namespace
+
+bool CompactDeals::packs(const _tAcceptDailyHQ& deal) const {
+    const int64_t base = size_ == 0 ? deal.time : timeBase_;
+    // The difference in unsigned arithmetic: a hostile time must not overflow it.
+    const auto offset = static_cast<int64_t>(static_cast<uint64_t>(deal.time) - static_cast<uint64_t>(base));
+    const bool timeFits = (deal.time >= base) == (offset >= 0) && fits32(offset) && offset != kWide;
+    return timeFits && fits32(deal.HoldVol) && fits32(deal.newPrice) && fits32(deal.avPriceDif) &&
+           fits32(deal.buyPriceDif) && fits32(deal.sellPriceDif) && fits32(deal.buyVol) && fits32(deal.sellVol);
+}
+
+void CompactDeals::push_back(const _tAcceptDailyHQ& deal) {
+    if (size_ == 0) timeBase_ = deal.time;
+    reserve(size_ + 1);
+    Packed& slot = blocks_[size_ / kBlock][size_ % kBlock];
+    slot.acceptVol = deal.acceptVol;
+    if (packs(deal)) {
+        slot.time = static_cast<int32_t>(deal.time - timeBase_);
+        slot.holdVol = static_cast<int32_t>(deal.HoldVol);
+        slot.newPrice = static_cast<int32_t>(deal.newPrice);
+        slot.avPriceDif = static_cast<int32_t>(deal.avPriceDif);
+        slot.buyPriceDif = static_cast<int32_t>(deal.buyPriceDif);
+        slot.sellPriceDif = static_cast<int32_t>(deal.sellPriceDif);
+        slot.buyVol = static_cast<int32_t>(deal.buyVol);
+        slot.sellVol = static_cast<int32_t>(deal.sellVol);
+    } else {
+        slot.time = kWide;
+        wide_.emplace_back(size_, deal);
+    }
+    ++size_;
+}
+
+_tAcceptDailyHQ CompactDeals::operator[](std::size_t index) const {
+    const Packed& slot = blocks_[index / kBlock][index % kBlock];
+    if (slot.time == kWide) {
+        const auto found = std::lower_bound(wide_.begin(), wide_.end(), index,
+                                            [](const auto& kept, std::size_t at) { return kept.first < at; });
+        return found->second;
+    }
+    return {timeBase_ + slot.time, slot.acceptVol,   slot.holdVol, slot.newPrice, slot.avPriceDif,
+            slot.buyPriceDif,      slot.sellPriceDif, slot.buyVol,  slot.sellVol};
+}
+
+bool operator==(const CompactDeals& a, const CompactDeals& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
+void CompactDeals::clear() {
+    blocks_.clear();
+    wide_.clear();
+    size_ = 0;
+    timeBase_ = 0;
+}
+
+void CompactDeals::reserve(std::size_t count) {
+    // A block is allocated zeroed, so its pages are in place before the first deal lands.
+    while (blocks_.size() * kBlock < count) blocks_.push_back(std::make_unique<Packed[]>(kBlock));
+}
+
+}  // namespace nuvela

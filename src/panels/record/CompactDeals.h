@@ -1,0 +1,97 @@
+#pragma once
+// The day's deals held compactly: a busy day under a flood of pushes holds hundreds of
+// thousands of them. A deal whose fields fit 32 bits (its time as seconds after the first
+// deal's) takes 40 bytes instead of 72; a deal with a field beyond that (a hostile or
+// broken record) is kept whole on the side, so every deal reads back exactly as it was
+// given. The deals sit in fixed blocks allocated (and touched) whole, so the list never
+// copies itself as it grows and a push never faults in a fresh page of a grown copy.
+//
+// Reads give whole records by value, in order, like a vector of them: size(), [i],
+// front(), back() and iteration.
+#include "quote/messages/TAcceptDailyHQ.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace nuvela {
+
+class CompactDeals {
+public:
+    static constexpr std::size_t kBlock = 2048;  // deals a block holds
+
+    class const_iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = _tAcceptDailyHQ;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = _tAcceptDailyHQ;
+
+        const_iterator() = default;
+        const_iterator(const CompactDeals* deals, std::size_t at) : deals_(deals), at_(at) {}
+        _tAcceptDailyHQ operator*() const { return (*deals_)[at_]; }
+        _tAcceptDailyHQ operator[](difference_type n) const { return (*deals_)[at_ + static_cast<std::size_t>(n)]; }
+        const_iterator& operator++() { ++at_; return *this; }
+        const_iterator operator++(int) { const_iterator before = *this; ++at_; return before; }
+        const_iterator& operator--() { --at_; return *this; }
+        const_iterator operator--(int) { const_iterator before = *this; --at_; return before; }
+        const_iterator& operator+=(difference_type n) { at_ += static_cast<std::size_t>(n); return *this; }
+        const_iterator& operator-=(difference_type n) { at_ -= static_cast<std::size_t>(n); return *this; }
+        friend const_iterator operator+(const_iterator it, difference_type n) { return it += n; }
+        friend const_iterator operator+(difference_type n, const_iterator it) { return it += n; }
+        friend const_iterator operator-(const_iterator it, difference_type n) { return it -= n; }
+        friend difference_type operator-(const const_iterator& a, const const_iterator& b) {
+            return static_cast<difference_type>(a.at_) - static_cast<difference_type>(b.at_);
+        }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.at_ == b.at_; }
+        friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.at_ <=> b.at_; }
+
+    private:
+        const CompactDeals* deals_ = nullptr;
+        std::size_t at_ = 0;
+    };
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    _tAcceptDailyHQ operator[](std::size_t index) const;
+    _tAcceptDailyHQ front() const { return (*this)[0]; }
+    _tAcceptDailyHQ back() const { return (*this)[size_ - 1]; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size_}; }
+
+    // The same deals in the same order.
+    friend bool operator==(const CompactDeals& a, const CompactDeals& b);
+
+    void push_back(const _tAcceptDailyHQ& deal);
+    void clear();
+    // Allocates the blocks for `count` deals now, so that many arrive without an allocation.
+    void reserve(std::size_t count);
+
+private:
+    // A deal in 40 bytes; `time` kWide marks one kept whole in wide_.
+    struct Packed {
+        int64_t acceptVol;
+        int32_t time;  // seconds after timeBase_
+        int32_t holdVol;
+        int32_t newPrice;
+        int32_t avPriceDif;
+        int32_t buyPriceDif;
+        int32_t sellPriceDif;
+        int32_t buyVol;
+        int32_t sellVol;
+    };
+    static constexpr int32_t kWide = INT32_MIN;
+
+    bool packs(const _tAcceptDailyHQ& deal) const;
+
+    std::vector<std::unique_ptr<Packed[]>> blocks_;
+    std::size_t size_ = 0;
+    int64_t timeBase_ = 0;
+    std::vector<std::pair<std::size_t, _tAcceptDailyHQ>> wide_;  // by index, ascending
+};
+
+}  // namespace nuvela
