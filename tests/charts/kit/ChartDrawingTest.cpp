@@ -269,7 +269,7 @@ TEST(QtChartPainter, TextWidthsFollowTheChartFont) {
     QPainter painter(&image);
     QtChartPainter chart(painter);
     const QFont before = QGuiApplication::font();
-    for (const QString text : {QStringLiteral("73925"), QStringLiteral("-1.23%"), QStringLiteral("09:30:05")}) {
+    for (const QString& text : {QStringLiteral("73925"), QStringLiteral("-1.23%"), QStringLiteral("09:30:05")}) {
         EXPECT_DOUBLE_EQ(chart.textWidth(text, 12), QFontMetricsF(APFont::defaultFont(12)).horizontalAdvance(text));
         EXPECT_DOUBLE_EQ(chart.textWidth(text, 12), QFontMetricsF(APFont::defaultFont(12)).horizontalAdvance(text));
     }
