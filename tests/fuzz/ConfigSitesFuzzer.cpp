@@ -1,20 +1,15 @@
 // libFuzzer target: config.xml as the start reads it: the application settings, the
 // quote-site lists and the trade sites, and the strict port reading their users apply.
-#include "FuzzSupport.h"
+#include "FuzzBundle.h"
 #include "foundation/APConfig.h"
 #include "foundation/HqSite.h"
 #include "foundation/SitePort.h"
 #include "foundation/TradeSite.h"
-#include "platform/Bundle.h"
 
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    nuvela::setStderrLogging(false);
-    nuvela::Bundle::setResourceDirectory(nuvela::fuzz::scratchFolder());
-    return 0;
-}
+NUVELA_FUZZ_BUNDLE_IN_SCRATCH
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     using namespace nuvela;

@@ -1,18 +1,13 @@
 // libFuzzer target: the indicator menu file of the K-line page (groups and entries, the
 // entries' index numbers) and the look-up of an entry by index.
-#include "FuzzSupport.h"
+#include "FuzzBundle.h"
 #include "foundation/APIndicator.h"
-#include "platform/Bundle.h"
 #include "platform/StringsTable.h"
 
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    nuvela::setStderrLogging(false);
-    nuvela::Bundle::setResourceDirectory(nuvela::fuzz::scratchFolder());
-    return 0;
-}
+NUVELA_FUZZ_BUNDLE_IN_SCRATCH
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     using namespace nuvela;

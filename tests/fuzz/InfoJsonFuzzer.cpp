@@ -1,16 +1,11 @@
 // libFuzzer target: the bundle's information file (info.json) and the look-up of its keys.
-#include "FuzzSupport.h"
-#include "platform/Bundle.h"
+#include "FuzzBundle.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    nuvela::setStderrLogging(false);
-    nuvela::Bundle::setResourceDirectory(nuvela::fuzz::scratchFolder());
-    return 0;
-}
+NUVELA_FUZZ_BUNDLE_IN_SCRATCH
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     using namespace nuvela;

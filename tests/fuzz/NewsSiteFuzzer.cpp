@@ -2,11 +2,10 @@
 // second quote-site list names the news server, and an article's address must stay on
 // that server whatever the site says. The rest is read as news records, the headline
 // list built from them and paged through.
-#include "FuzzSupport.h"
+#include "FuzzBundle.h"
 #include "foundation/APConfig.h"
 #include "panels/news/NewsHeadlineList.h"
 #include "panels/news/NewsSite.h"
-#include "platform/Bundle.h"
 #include "platform/Http.h"
 #include "quote/wire/Vesk3Reader.h"
 #include "quote/wire/Vesk3StreamBuffer.h"
@@ -16,11 +15,7 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    nuvela::setStderrLogging(false);
-    nuvela::Bundle::setResourceDirectory(nuvela::fuzz::scratchFolder());
-    return 0;
-}
+NUVELA_FUZZ_BUNDLE_IN_SCRATCH
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     using namespace nuvela;
