@@ -7,6 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_THREAD__)
+// Qt's own worker pools (image conversion and scaling on paint) and the HTTP library's
+// server threads synchronise inside those uninstrumented libraries, which ThreadSanitizer
+// does not see: it reports the allocations and copies their threads make as races. Only the
+// memory calls made from within those libraries are ignored; every access our own code
+// makes is still checked.
+extern "C" const char* __tsan_default_suppressions() {
+    return "called_from_lib:libQt6Core.so\n"
+           "called_from_lib:libQt6Gui.so\n"
+           "called_from_lib:libcpp-httplib.so\n";
+}
+#endif
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
