@@ -1,9 +1,10 @@
 // The memory the K-line chart's three panes hold for a long history of 500,000 bars, as
 // heap bytes per bar, counted by this program's own operator new and delete:
-//   bytes_per_bar        the bars themselves, held for all three panes (three panes that
-//                        compute nothing take the history);
-//   total_bytes_per_bar  everything the price, volume and MACD panes hold: the bars and
-//                        every line computed from them.
+//   bytes_per_bar        everything the price, volume and MACD panes hold: the bars, their
+//                        columns, every line computed from them and whatever the
+//                        computations keep for the next bar;
+//   bars_bytes_per_bar   the bars and their columns alone, held once for all three panes
+//                        (three panes that compute nothing take the history).
 #include "charts/panes/IndicatorPane.h"
 #include "charts/panes/PricePane.h"
 #include "charts/panes/SharedBarColumns.h"
@@ -95,8 +96,8 @@ void BM_KLineMemory(benchmark::State& state) {
         bars = heapPerBar<BarePanes>(history);
         total = heapPerBar<ChartPanes>(history);
     }
-    state.counters["bytes_per_bar"] = bars;
-    state.counters["total_bytes_per_bar"] = total;
+    state.counters["bytes_per_bar"] = total;
+    state.counters["bars_bytes_per_bar"] = bars;
 }
 BENCHMARK(BM_KLineMemory)->Arg(500000)->Unit(benchmark::kMillisecond);
 

@@ -15,6 +15,7 @@
 #include "quote/messages/TQuoteSetCodeV3.h"
 #include "quote/messages/TQuoteZipHQV3.h"
 #include "quote/session/NetClient.h"
+#include "shell/kit/FrameCoalescer.h"
 
 #include <QHideEvent>
 
@@ -33,6 +34,7 @@ bool sameProduct(const ProductPtr& a, const ProductPtr& b) {
 
 DayTickPage::DayTickPage(const QRect& frame, QWidget* parent) : APView(frame, parent) {
     setBackgroundColor(QColor(Qt::black));
+    mPushRefresh = new FrameCoalescer([this] { showPushes(); }, this);
 }
 
 DayTickPage::~DayTickPage() { NetClient::getInstance().forgetPage(this); }
@@ -61,6 +63,7 @@ void DayTickPage::reload() {
 
 // The day of the product shown, from its first deal: the rows start over.
 void DayTickPage::loadDay() {
+    mPushRefresh->flush();
     ++mEpoch;
     mPending.reset();
     mLeftMidLoad = false;
@@ -133,6 +136,8 @@ void DayTickPage::onEvent(std::shared_ptr<Vesk3Event> event) {
     const auto context = event->getContext();
     const auto request = context ? context->getRequest() : nullptr;
     if (!request || !NetClient::getInstance().mayConcernProductType(*event, mProduct->productCodeType())) return;
+    // Anything but a push is shown at once, after the pushes before it.
+    if (!dynamic_cast<const TQuoteZipHQV3*>(request.get())) mPushRefresh->flush();
     if (const auto* snapshot = dynamic_cast<const TQuoteReqPriceTable*>(request.get())) {
         takeSnapshot(snapshot->currentHQArray());
     } else if (const auto* quotes = dynamic_cast<const TQuotePriceTableRes*>(request.get())) {
@@ -158,9 +163,18 @@ void DayTickPage::applyPush(const TQuoteZipHQV3& push) {
     if (!outcome.applied) return;
     // The push's deal then waits for the new day's deals.
     if (outcome.newTradingDay) loadDay();
-    if (outcome.volumeChanged && mLoad.addPushed(QuoteTick::of(mQuote.quote()._currentHQ()))) {
-        catchUpRows(mLoad.day().ticks());
-    }
+    if (outcome.volumeChanged && mLoad.addPushed(QuoteTick::of(mQuote.quote()._currentHQ()))) mRowsBehind = true;
+    // The table takes the new deals once a frame, however many pushes came in it.
+    mPushRefresh->request();
+}
+
+bool DayTickPage::pushesPending() const { return mPushRefresh->pending(); }
+
+int DayTickPage::pushRefreshes() const { return mPushRefresh->runs(); }
+
+void DayTickPage::showPushes() {
+    if (mRowsBehind) catchUpRows(mLoad.day().ticks());
+    mRowsBehind = false;
     update();
 }
 

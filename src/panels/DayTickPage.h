@@ -38,6 +38,7 @@
 
 namespace nuvela {
 
+class FrameCoalescer;
 class TQuoteHisV3;
 class TQuoteZipHQV3;
 
@@ -56,6 +57,9 @@ public:
     bool hasQuote() const { return mQuote.hasQuote(); }
     const DayTickLoad& dayTicks() const { return mLoad; }
     uint64_t epoch() const { return mEpoch; }
+    // Pushes applied that are shown once the frame is over, and how often pushes were shown.
+    bool pushesPending() const;
+    int pushRefreshes() const;
 
 protected:
     DayTickPage(const QRect& frame, QWidget* parent);
@@ -83,6 +87,7 @@ private:
     void applyPush(const TQuoteZipHQV3& push);
     void takePage(const TQuoteHisV3& answer);
     void failLoad(const char* why, int32_t code);
+    void showPushes();
 
     ProductPtr mProduct;
     PanelQuote mQuote;
@@ -91,6 +96,9 @@ private:
     uint64_t mEpoch = 0;
     std::optional<PendingPage> mPending;
     bool mLeftMidLoad = false;  // hidden while its pages came in: they no longer reach it
+    // Pushes are shown once a frame: whether the rows lag behind the day's deals.
+    FrameCoalescer* mPushRefresh = nullptr;  // a child of the page
+    bool mRowsBehind = false;
 };
 
 }  // namespace nuvela

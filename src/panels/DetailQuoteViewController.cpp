@@ -224,8 +224,7 @@ void DetailQuoteViewController::applyPush(const TQuoteZipHQV3& push) {
     mFieldsBehind = true;
     if (outcome.volumeChanged) {
         if (mAwaitingDay) {
-            const _tAcceptDailyHQ deal = QuoteTick::of(currentQuote()._currentHQ());
-            if (mHeldDeals.empty() || deal.acceptVol > mHeldDeals.back().acceptVol) mHeldDeals.push_back(deal);
+            mHeldDeals.hold(QuoteTick::of(currentQuote()._currentHQ()));
         } else if (mDayTicks.loaded()) {
             mDayTicks.append(QuoteTick::of(currentQuote()._currentHQ()));
             mTicksBehind = true;
@@ -257,7 +256,10 @@ void DetailQuoteViewController::takeDayTicks(const TQuoteHisV3& answer) {
             for (const TAcceptDailyHQ& deal : answer._resp_deals()) records.push_back(deal._data());
             mDayTicks.load(records, answer._resp_offset());
             // Deals made while the answer was on its way follow it when they add volume.
-            for (const _tAcceptDailyHQ& deal : mHeldDeals) mDayTicks.append(deal);
+            // When the answer came so late that held deals were dropped and it does not
+            // cover them, the day has a gap: it stays unloaded, as after a failed answer,
+            // until the next request loads it whole.
+            if (!mHeldDeals.joinBehind(mDayTicks)) mDayTicks.clear();
         }
         mAwaitingDay = false;
         mHeldDeals.clear();

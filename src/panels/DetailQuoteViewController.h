@@ -33,6 +33,7 @@
 // GUI thread only.
 #include "foundation/catalogue/ProductCodeV3.h"
 #include "panels/record/DayTickList.h"
+#include "panels/record/HeldDeals.h"
 #include "panels/record/FieldLayout.h"
 #include "panels/record/PanelQuote.h"
 #include "panels/record/TickRows.h"
@@ -173,7 +174,7 @@ private:
     DayTickList mDayTicks;
     TickRowCache mTickRows;  // the tick table's rows, kept from push to push
     bool mAwaitingDay = false;
-    std::vector<_tAcceptDailyHQ> mHeldDeals;  // made while the day's deals are awaited
+    HeldDeals mHeldDeals;  // made while the day's deals are awaited
     FieldLayout::Tables mFields;
     TableHeader::List mHeadersInMenu;
     int mClickFieldCol = -1;

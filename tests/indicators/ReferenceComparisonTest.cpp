@@ -372,7 +372,7 @@ TEST(ReferenceComparison, PriceAveragesGiveTheReferenceLines)
     }
 }
 
-TEST(BarColumns, HoldTheLow32BitsOfEachPriceAndTheFullVolume)
+TEST(BarColumns, HoldTheLow32BitsOfEachPrice)
 {
     IndicatorBar bar;
     bar.openPrice = (int64_t{5} << 32) + 11;
@@ -386,8 +386,6 @@ TEST(BarColumns, HoldTheLow32BitsOfEachPriceAndTheFullVolume)
     EXPECT_EQ(columns.high().getArray(), (Values{-12, -12}));
     EXPECT_EQ(columns.low().getArray(), (Values{INT32_MIN, INT32_MIN}));
     EXPECT_EQ(columns.close().getArray(), (Values{INT32_MIN, INT32_MIN}));
-    EXPECT_EQ(std::vector<int64_t>(columns.volume().begin(), columns.volume().end()),
-              (std::vector<int64_t>{int64_t{1} << 40, int64_t{1} << 40}));
 
     // An update keeps the rows before `from` and rebuilds the rest, also when shrinking.
     IndicatorBar other = bar;
@@ -396,7 +394,8 @@ TEST(BarColumns, HoldTheLow32BitsOfEachPriceAndTheFullVolume)
     EXPECT_EQ(columns.close().getArray(), (Values{INT32_MIN, 42, 42}));
     columns.update(Bars{other}, 0);
     EXPECT_EQ(columns.close().getArray(), (Values{42}));
-    EXPECT_EQ(columns.volume().size(), 1u);
+    EXPECT_EQ(columns.count(), 1);
+    EXPECT_EQ(columns.open().getArray(), (Values{11}));
 }
 
 }  // namespace

@@ -7,7 +7,15 @@
 #include "foundation/catalogue/APData.h"
 #include "panels/SellBuyPriceView.h"
 #include "panels/TransactionStatisticsView.h"
+#include "panels/record/SellBuyPriceTable.h"
+#include "panels/record/TransactionStatisticsTable.h"
+#include "quote/Vesk3Context.h"
+#include "quote/Vesk3Event.h"
 #include "quote/messages/QuoteFieldId.h"
+#include "quote/messages/TQuoteZipHQV3.h"
+#include "quote/wire/Vesk3Reader.h"
+#include "quote/wire/Vesk3StreamBuffer.h"
+#include "support/protocol/QuoteReplyFrames.h"
 #include "quote/messages/TQuoteSetCodeV3.h"
 #include "quote/session/NetClient.h"
 #include "shell/kit/CocoaColor.h"
@@ -259,7 +267,7 @@ TEST_F(DayTickPagesTest, APushMakesOneDealFromTheWholeMessageEvenWithTheVolumeFi
     futuresMarket->pushChanges(10, 0, 5, {TSingleHQV3(kCopper, QuoteFieldId::kVolume, 410),
                                           TSingleHQV3(kCopper, QuoteFieldId::kOpenInterest, 5046),
                                           TSingleHQV3(kCopper, QuoteFieldId::kLast, 70050)});
-    ASSERT_TRUE(test::waitUntil([&] { return statistics->dayTicks().day().size() == deals + 1; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return statistics->dayTicks().day().size() == deals + 1 && !statistics->pushesPending(); }, 5000));
     const auto& rows = statistics->rows();
     const auto row = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.newPrice == 70050; });
     ASSERT_NE(row, rows.end());
@@ -290,6 +298,54 @@ TEST_F(DayTickPagesTest, DealsPushedWhileTheDayLoadsJoinItWhenItCompletesOnlyAbo
     int64_t volume = 0;
     for (const SellBuyPriceStruct& row : sellBuy->rows()) volume += row.transactionNumber;
     EXPECT_EQ(volume, 230);
+}
+
+// A flood of pushes is applied as it comes and shown once the frame is over: the rows then
+// hold every pushed deal, as rows built afresh from the whole day hold them.
+TEST_F(DayTickPagesTest, AFloodOfPushesIsShownOnceAFrameAsTheWholeDayWouldShowIt) {
+    for (DayTickPage* page : {static_cast<DayTickPage*>(sellBuy.get()), static_cast<DayTickPage*>(statistics.get())}) {
+        showPage(*page, copper);
+        ASSERT_TRUE(loaded(*page));
+        settle();
+        const auto deliver = [page](const Bytes& frame) {
+            auto message = std::make_shared<TQuoteZipHQV3>();
+            auto context = std::make_shared<Vesk3Context>();
+            context->set_reader(std::make_shared<Vesk3Reader>(Vesk3StreamBuffer::inputBufferWithData(frame)));
+            context->set_request(message);
+            message->receiveContext(context);
+            page->onEvent(std::make_shared<Vesk3Event>(context));
+        };
+        const std::size_t deals = page->dayTicks().day().size();
+        const int64_t volume = page->currentQuote()._currentHQ().Accept_Vol;
+        const auto rowsBefore = page == sellBuy.get() ? sellBuy->rows().size() : statistics->rows().size();
+        const int refreshes = page->pushRefreshes();
+        for (int n = 1; n <= 200; ++n) {
+            deliver(QuoteReplyFrames::fieldPush(10, 1 + n / 60, n % 60,
+                                                {TSingleHQV3(kCopper, QuoteFieldId::kVolume, static_cast<int32_t>(volume + n)),
+                                                 TSingleHQV3(kCopper, QuoteFieldId::kLast, 69000 - n)}));
+        }
+        EXPECT_EQ(page->dayTicks().day().size(), deals + 200) << "applied at once";
+        EXPECT_TRUE(page->pushesPending());
+        EXPECT_EQ(page->pushRefreshes(), refreshes) << "shown once the frame is over";
+        EXPECT_EQ(page == sellBuy.get() ? sellBuy->rows().size() : statistics->rows().size(), rowsBefore);
+        ASSERT_TRUE(QTest::qWaitFor([page] { return !page->pushesPending(); }));
+        EXPECT_EQ(page->pushRefreshes(), refreshes + 1);
+        if (page == sellBuy.get()) {
+            SellBuyPriceTable whole;
+            whole.catchUp(page->dayTicks().day().ticks());
+            EXPECT_EQ(sellBuy->rows(), whole.rows());
+        } else {
+            TransactionStatisticsTable whole;
+            whole.catchUp(page->dayTicks().day().ticks());
+            EXPECT_EQ(statistics->rows(), whole.rows());
+        }
+        // Anything but a push shows the pushes before it at once.
+        deliver(QuoteReplyFrames::fieldPush(10, 6, 0, {TSingleHQV3(kCopper, QuoteFieldId::kVolume, static_cast<int32_t>(volume + 201))}));
+        EXPECT_TRUE(page->pushesPending());
+        page->actionPerformed(kActionProductSelected, std::monostate{}, copper);
+        EXPECT_FALSE(page->pushesPending());
+        EXPECT_EQ(page->pushRefreshes(), refreshes + 2);
+    }
 }
 
 TEST_F(DayTickPagesTest, PushesOfTheProductShownBeforeOrOfAnotherClientChangeNothing) {

@@ -83,11 +83,14 @@ protected:
             (bar.closePrice >= bar.openPrice ? hollow : filled).push_back(column);
         }
         // A column at most two pixels wide is all outline: nothing of its black inside shows.
+        std::vector<QRectF> insides;
+        insides.reserve(hollow.size());
         for (const QRectF& column : hollow) {
-            if (column.width() > 2 && column.height() > 2) drawing.fill(column, kBlack);
+            if (column.width() > 2 && column.height() > 2) insides.push_back(column);
         }
-        for (const QRectF& column : hollow) drawing.outline(column, kRed);
-        for (const QRectF& column : filled) drawing.fill(column, kCyan);
+        drawing.fills(insides, kBlack);
+        drawing.outlines(hollow, kRed);
+        drawing.fills(filled, kCyan);
     }
 };
 
@@ -110,13 +113,17 @@ protected:
         const NSIntArray& macd = compute().series(IndexMACDCompute::kMACD);
         const qreal zero = bottom() - plotHeight() / 2;
         const float cx = cxPerLine();
+        std::vector<QLineF> columns;
+        columns.reserve(static_cast<size_t>(std::max(0, visibleEnd() - visibleBegin())));
         for (const bool up : {true, false}) {
+            columns.clear();
             for (int32_t i = visibleBegin(); i < visibleEnd(); ++i) {
                 const int32_t v = macd.getIntAtIndex(i);
                 if (v == 0 || (v > 0) != up) continue;
                 const qreal x = std::trunc(slotLeft(i) + cx / 2.0);
-                drawing.line({x, std::trunc(zero)}, {x, yOf(v)}, up ? kRed : kGreen);
+                columns.emplace_back(QPointF(x, std::trunc(zero)), QPointF(x, yOf(v)));
             }
+            drawing.lines(columns, up ? kRed : kGreen);
         }
     }
 };
@@ -337,18 +344,22 @@ void IndicatorPane::prepareSeries(PaneDrawing& drawing) const {
     const qreal offset = style_.pointsAtSlotLeft ? 0.0 : cx / 2.0;
     const kline_index_params params = compute_->getIndexParams();
     const int32_t periods[] = {params.param0, params.param1, params.param2, params.param3};
+    std::vector<QLineF> segments;
+    segments.reserve(static_cast<size_t>(std::max(0, visibleEnd() - visibleBegin())));
     for (int32_t line = 0; line < lineCount(); ++line) {
         const NSIntArray& series = sourceSeries(line);
         // Values not yet defined (an average before its window is full) are not drawn.
         const int32_t defined = style_.source == Source::Lines ? compute_->firstDefinedBar(line) : 0;
         int32_t first = std::max(visibleBegin(), defined);
         if (style_.pointsAtSlotLeft && line < 4) first = std::min(std::max(first, periods[line]), visibleEnd() - 1);
+        segments.clear();
         QPointF previous;
         for (int32_t i = first; i < visibleEnd(); ++i) {
             const QPointF point(slotLeft(i) + offset, yOf(series.getIntAtIndex(i)));
-            if (i > first) drawing.line(previous, point, style_.lineColors[static_cast<size_t>(line)]);
+            if (i > first) segments.emplace_back(previous, point);
             previous = point;
         }
+        drawing.lines(segments, style_.lineColors[static_cast<size_t>(line)]);
     }
 }
 

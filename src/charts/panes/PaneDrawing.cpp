@@ -1,6 +1,7 @@
 #include "charts/panes/PaneDrawing.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <numeric>
 #include <optional>
@@ -31,7 +32,16 @@ PaneDrawing::Op& PaneDrawing::addOp(Kind kind, const QColor& color) {
     op.rects.clear();
     op.text.clear();
     op.pixelSize = 0;
+    op.left = op.top = std::numeric_limits<qreal>::max();
+    op.right = op.bottom = std::numeric_limits<qreal>::lowest();
     return op;
+}
+
+void PaneDrawing::Op::extend(qreal x1, qreal y1, qreal x2, qreal y2, qreal margin) {
+    left = std::min(left, std::min(x1, x2) - margin);
+    right = std::max(right, std::max(x1, x2) + margin);
+    top = std::min(top, std::min(y1, y2) - margin);
+    bottom = std::max(bottom, std::max(y1, y2) + margin);
 }
 
 void PaneDrawing::lineWith(QPointF from, QPointF to, const QColor& color, qreal width,
@@ -39,20 +49,49 @@ void PaneDrawing::lineWith(QPointF from, QPointF to, const QColor& color, qreal 
     Op* last = lastOf(Kind::Lines, color);
     if (last && last->width == width && last->dash == dash) {
         last->lines.append(QLineF(from, to));
+        last->extend(from.x(), from.y(), to.x(), to.y(), 2);
         return;
     }
     Op& op = addOp(Kind::Lines, color);
     op.width = width;
     op.dash = dash;
     op.lines.append(QLineF(from, to));
+    op.extend(from.x(), from.y(), to.x(), to.y(), 2);
 }
 
 void PaneDrawing::rectOp(Kind kind, const QRectF& rect, const QColor& color) {
-    if (Op* last = lastOf(kind, color)) {
-        last->rects.append(rect);
-        return;
+    Op* op = lastOf(kind, color);
+    if (!op) op = &addOp(kind, color);
+    op->rects.append(rect);
+    op->extend(rect.left(), rect.top(), rect.right(), rect.bottom(), 1);
+}
+
+void PaneDrawing::lines(std::span<const QLineF> lines, const QColor& color) {
+    if (lines.empty()) return;
+    Op* op = lastOf(Kind::Lines, color);
+    if (!op || op->width != 1.0 || !op->dash.isEmpty()) op = &addOp(Kind::Lines, color);
+    op->lines.reserve(op->lines.size() + static_cast<qsizetype>(lines.size()));
+    for (const QLineF& line : lines) {
+        op->lines.append(line);
+        op->extend(line.x1(), line.y1(), line.x2(), line.y2(), 2);
     }
-    addOp(kind, color).rects.append(rect);
+}
+
+void PaneDrawing::rectOps(Kind kind, std::span<const QRectF> rects, const QColor& color) {
+    if (rects.empty()) return;
+    Op* op = lastOf(kind, color);
+    if (!op) op = &addOp(kind, color);
+    op->rects.reserve(op->rects.size() + static_cast<qsizetype>(rects.size()));
+    for (const QRectF& rect : rects) {
+        op->rects.append(rect);
+        op->extend(rect.left(), rect.top(), rect.right(), rect.bottom(), 1);
+    }
+}
+
+void PaneDrawing::fills(std::span<const QRectF> rects, const QColor& color) { rectOps(Kind::Fill, rects, color); }
+
+void PaneDrawing::outlines(std::span<const QRectF> rects, const QColor& color) {
+    rectOps(Kind::Outline, rects, color);
 }
 
 void PaneDrawing::fill(const QRectF& rect, const QColor& color) { rectOp(Kind::Fill, rect, color); }
@@ -71,8 +110,38 @@ namespace {
 // A texts' extent is not known here; a generous box keeps every glyph in.
 QRectF textBox(QPointF topLeft) { return QRectF(topLeft, QSizeF(400, 30)); }
 
-bool touches(const QLineF& line, const QRectF& region) {
-    return QRectF(line.p1(), line.p2()).normalized().adjusted(-2, -2, 2, 2).intersects(region);
+// The bounds of a region, taken once per paint, and the overlap test QRectF::intersects
+// makes, inline: a paint of a small region tests every line and rectangle of the drawing.
+struct Bounds {
+    qreal left, right, top, bottom;
+    explicit Bounds(const QRectF& region) {
+        left = right = region.x();
+        (region.width() < 0 ? left : right) += region.width();
+        top = bottom = region.y();
+        (region.height() < 0 ? top : bottom) += region.height();
+    }
+    bool empty() const { return left == right || top == bottom; }
+    // As QRectF(x, y, w, h).intersects(the region).
+    bool meets(qreal x, qreal y, qreal w, qreal h) const {
+        qreal l = x, r = x;
+        (w < 0 ? l : r) += w;
+        qreal t = y, b = y;
+        (h < 0 ? t : b) += h;
+        if (l == r || t == b || empty()) return false;
+        return l < right && left < r && t < bottom && top < b;
+    }
+};
+
+// A line's bounding box, 2 px wider on every side (a thick or slanted line's pixels).
+bool touches(const QLineF& line, const Bounds& region) {
+    const qreal x = std::min(line.x1(), line.x2());
+    const qreal y = std::min(line.y1(), line.y2());
+    return region.meets(x - 2, y - 2, std::abs(line.dx()) + 4, std::abs(line.dy()) + 4);
+}
+
+// A rectangle, 1 px wider on every side (an outline's pen).
+bool touches(const QRectF& rect, const Bounds& region) {
+    return region.meets(rect.x() - 1, rect.y() - 1, rect.width() + 2, rect.height() + 2);
 }
 
 // A dashed line along an axis, cut to the part near `region`: its start moves on by whole
@@ -102,12 +171,16 @@ std::optional<QLineF> nearRegion(const QLineF& line, const QRectF& region, qreal
 }  // namespace
 
 void PaneDrawing::paint(ChartPainter& painter, const QRectF& region) const {
+    const Bounds bounds(region);
+    QVector<QLineF>& lines = lineScratch_;
+    QVector<QRectF>& rects = rectScratch_;
     for (const Op& op : std::span(ops_).first(used_)) {
+        if (op.kind != Kind::Text && !bounds.meets(op.left, op.top, op.right - op.left, op.bottom - op.top)) continue;
         switch (op.kind) {
         case Kind::Lines: {
-            QVector<QLineF> lines;
+            lines.clear();
             for (const QLineF& line : op.lines)
-                if (touches(line, region)) lines.append(line);
+                if (touches(line, bounds)) lines.append(line);
             if (lines.isEmpty()) break;
             if (op.dash.isEmpty()) {
                 painter.strokeLines(lines, op.color, op.width);
@@ -122,9 +195,9 @@ void PaneDrawing::paint(ChartPainter& painter, const QRectF& region) const {
         }
         case Kind::Fill:
         case Kind::Outline: {
-            QVector<QRectF> rects;
+            rects.clear();
             for (const QRectF& rect : op.rects)
-                if (rect.adjusted(-1, -1, 1, 1).intersects(region)) rects.append(rect);
+                if (touches(rect, bounds)) rects.append(rect);
             if (rects.isEmpty()) break;
             if (op.kind == Kind::Fill) painter.fillRects(rects, op.color);
             else painter.strokeRects(rects, op.color);

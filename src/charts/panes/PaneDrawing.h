@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVector>
 
+#include <span>
 #include <vector>
 
 namespace nuvela {
@@ -28,6 +29,10 @@ public:
     void lineWith(QPointF from, QPointF to, const QColor& color, qreal width, const QVector<qreal>& dash);
     void fill(const QRectF& rect, const QColor& color);
     void outline(const QRectF& rect, const QColor& color);
+    // As line, fill and outline called for each in turn, at a fraction of the cost.
+    void lines(std::span<const QLineF> lines, const QColor& color);
+    void fills(std::span<const QRectF> rects, const QColor& color);
+    void outlines(std::span<const QRectF> rects, const QColor& color);
     void text(QPointF topLeft, const QString& text, const QColor& color, int pixelSize);
 
     void paint(ChartPainter& painter) const;
@@ -38,6 +43,7 @@ private:
     enum class Kind { Lines, Fill, Outline, Text };
     struct Op;
     void rectOp(Kind kind, const QRectF& rect, const QColor& color);
+    void rectOps(Kind kind, std::span<const QRectF> rects, const QColor& color);
     // The op last added, when it is of this kind and colour.
     Op* lastOf(Kind kind, const QColor& color);
     // A new op at the end, reusing the storage of an op of an earlier preparation.
@@ -53,9 +59,16 @@ private:
         QString text;
         int pixelSize = 0;
         QRgba64 rgba;  // the colour, compared cheaply
+        // The box around every line and rectangle of the op with the margin a paint of a
+        // region tests them with: a region outside it skips the op whole.
+        qreal left = 0, top = 0, right = 0, bottom = 0;
+        void extend(qreal x1, qreal y1, qreal x2, qreal y2, qreal margin);
     };
     std::vector<Op> ops_;  // the first used_ are this preparation's
     std::size_t used_ = 0;
+    // What a paint of a region draws of one op, kept so that a paint allocates nothing.
+    mutable QVector<QLineF> lineScratch_;
+    mutable QVector<QRectF> rectScratch_;
 };
 
 }  // namespace nuvela

@@ -106,25 +106,25 @@ void PricePane::prepareBars(PaneDrawing& drawing) const {
             side.lines.emplace_back(bodyX, yo, bodyX + bodyW, yo);
         }
     }
-    for (const auto* side : {&rising, &falling}) {
-        const QColor& color = side == &rising ? kRising : kFalling;
-        for (const QLineF& line : side->lines) drawing.line(line.p1(), line.p2(), color);
-    }
-    for (const QRectF& body : rising.bodies) drawing.outline(body, kRising);
-    for (const QRectF& body : falling.bodies) drawing.fill(body, kFalling);
+    drawing.lines(rising.lines, kRising);
+    drawing.lines(falling.lines, kFalling);
+    drawing.outlines(rising.bodies, kRising);
+    drawing.fills(falling.bodies, kFalling);
 }
 
 void PricePane::prepareAverages(PaneDrawing& drawing) const {
     const float cx = cxPerLine();
     for (int32_t k = 0; k < averages_.avCount(); ++k) {
         const NSIntArray& series = averages_.averageSeries(k);
-        const QColor color = averageColor(k);
+        std::vector<QLineF> segments;
+        segments.reserve(static_cast<size_t>(visibleEnd() - visibleBegin()));
         QPointF previous;
         for (int32_t i = visibleBegin(); i < visibleEnd(); ++i) {
             const QPointF point(std::trunc(slotLeft(i) + cx / 2.0), yOf(series.getIntAtIndex(i)));
-            if (i > visibleBegin()) drawing.line(previous, point, color);
+            if (i > visibleBegin()) segments.emplace_back(previous, point);
             previous = point;
         }
+        drawing.lines(segments, averageColor(k));
     }
 }
 

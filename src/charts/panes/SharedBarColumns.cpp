@@ -60,8 +60,7 @@ bool SharedBarColumns::columnsMatch(std::span<const IndicatorBar> bars) const {
     return columns_.open().getIntAtIndex(i) == static_cast<int32_t>(last.openPrice) &&
            columns_.high().getIntAtIndex(i) == static_cast<int32_t>(last.highPrice) &&
            columns_.low().getIntAtIndex(i) == static_cast<int32_t>(last.lowPrice) &&
-           columns_.close().getIntAtIndex(i) == static_cast<int32_t>(last.closePrice) &&
-           columns_.volume()[static_cast<size_t>(i)] == last.acceptVol;
+           columns_.close().getIntAtIndex(i) == static_cast<int32_t>(last.closePrice);
 }
 
 const BarColumns& SharedBarColumns::follow(int32_t held, int32_t from) {

@@ -15,7 +15,6 @@ void BarColumns::update(std::span<const IndicatorBar> bars, int32_t from)
     int32_t* high = m_high.rewriteFrom(from, n);
     int32_t* low = m_low.rewriteFrom(from, n);
     int32_t* close = m_close.rewriteFrom(from, n);
-    m_volume.resize(static_cast<size_t>(n));
     // One pass over the records fills every column.
     for (int32_t k = 0; k < added; ++k) {
         const IndicatorBar& bar = bars[static_cast<size_t>(from + k)];
@@ -23,7 +22,6 @@ void BarColumns::update(std::span<const IndicatorBar> bars, int32_t from)
         high[k] = store32(bar.highPrice);
         low[k] = store32(bar.lowPrice);
         close[k] = store32(bar.closePrice);
-        m_volume[static_cast<size_t>(from + k)] = bar.acceptVol;
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The bars of a chart as columns: one contiguous 32-bit series per price field, as every
-// indicator reads them, plus the volumes in 64 bits. The chart builds them once per data
+// indicator reads them (the volumes are read from the bar records). The chart builds them once per data
 // change and hands the same columns to the computation of every pane, so no indicator
 // copies fields out of the bar records itself.
 //
@@ -30,14 +30,12 @@ public:
     const NSIntArray& high() const { return m_high; }
     const NSIntArray& low() const { return m_low; }
     const NSIntArray& close() const { return m_close; }
-    std::span<const int64_t> volume() const { return m_volume; }
 
 private:
     NSIntArray m_open;
     NSIntArray m_high;
     NSIntArray m_low;
     NSIntArray m_close;
-    std::vector<int64_t> m_volume;
 };
 
 }  // namespace nuvela

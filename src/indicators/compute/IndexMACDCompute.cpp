@@ -36,16 +36,20 @@ void IndexMACDCompute::recompute(const BarColumns& bars, int32_t from)
         recomputeInOnePass(bars, from, *shortStep, *longStep, *signalStep);
         return;
     }
+    // Periods whose averages are no weighted means: every line again, the averages in
+    // scratch series that go when the pass is done.
     const int32_t n = bars.count();
-    extendEMA(bars.close(), n, p.param0, shortAverage, from);
-    extendEMA(bars.close(), n, p.param1, longAverage, from);
+    NSIntArray shortAverage;
+    NSIntArray longAverage;
+    extendEMA(bars.close(), n, p.param0, shortAverage, 0);
+    extendEMA(bars.close(), n, p.param1, longAverage, 0);
     NSIntArray& diff = line(kDIFF);
     NSIntArray& dea = line(kDEA);
-    extendEach(diff, n, from, [&](int32_t i) {
+    extendEach(diff, n, 0, [&](int32_t i) {
         return int64_t{shortAverage.getIntAtIndex(i)} - longAverage.getIntAtIndex(i);
     });
-    extendEMA(diff, n, p.param2, dea, from);
-    extendEach(line(kMACD), n, from, [&](int32_t i) {
+    extendEMA(diff, n, p.param2, dea, 0);
+    extendEach(line(kMACD), n, 0, [&](int32_t i) {
         return 2 * (int64_t{diff.getIntAtIndex(i)} - dea.getIntAtIndex(i));
     });
 }
@@ -57,19 +61,23 @@ void IndexMACDCompute::recomputeInOnePass(const BarColumns& bars, int32_t from,
 {
     // The three averages advance together, so their dependency chains overlap.
     const int32_t n = bars.count();
-    std::array<NSIntArray*, 5> series{&shortAverage, &longAverage, &line(kDIFF), &line(kDEA),
-                                      &line(kMACD)};
+    std::array<NSIntArray*, 3> series{&line(kDIFF), &line(kDEA), &line(kMACD)};
+    const int32_t computed = series[0]->dataCount();
     for (NSIntArray* s : series)
         from = std::min(from, s->dataCount());
     from = std::max(from, 0);
+    // The averages of the close are known only as of the last two bars computed: a change
+    // further back, or fewer bars, computes every bar again.
+    if (from < computed - 1 || n < computed)
+        from = 0;
+    std::array<Averages, 2> tail = lastAverages;
+    if (from == computed - 1 && from > 0)
+        tail[1] = tail[0];  // continue from the bar before the replaced one
     // Each average continues from its value before `from`; the first bar seeds them all.
-    const auto before = [from](const NSIntArray* s) -> int64_t {
-        return from > 0 ? s->getArray()[static_cast<size_t>(from - 1)] : 0;
-    };
-    int64_t fast = before(series[0]);
-    int64_t slow = before(series[1]);
-    int64_t signal = before(series[3]);
-    std::array<int32_t*, 5> out{};
+    int64_t fast = from > 0 ? tail[1].fast : 0;
+    int64_t slow = from > 0 ? tail[1].slow : 0;
+    int64_t signal = from > 0 ? series[1]->getArray()[static_cast<size_t>(from - 1)] : 0;
+    std::array<int32_t*, 3> out{};
     for (size_t k = 0; k < series.size(); ++k)
         out[k] = series[k]->rewriteFrom(from, n);
     const int32_t* close = bars.close().getArray().data();
@@ -80,12 +88,12 @@ void IndexMACDCompute::recomputeInOnePass(const BarColumns& bars, int32_t from,
         slow = i == 0 ? x : longStep(x, slow);
         const int32_t diff = store32(fast - slow);
         signal = i == 0 ? diff : signalStep(diff, signal);
-        out[0][at] = static_cast<int32_t>(fast);
-        out[1][at] = static_cast<int32_t>(slow);
-        out[2][at] = diff;
-        out[3][at] = static_cast<int32_t>(signal);
-        out[4][at] = store32(2 * (int64_t{diff} - signal));
+        tail = {tail[1], Averages{static_cast<int32_t>(fast), static_cast<int32_t>(slow)}};
+        out[0][at] = diff;
+        out[1][at] = static_cast<int32_t>(signal);
+        out[2][at] = store32(2 * (int64_t{diff} - signal));
     }
+    lastAverages = tail;
 }
 
 }  // namespace nuvela

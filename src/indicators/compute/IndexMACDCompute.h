@@ -6,6 +6,8 @@
 #include "indicators/compute/IndicatorCompute.h"
 #include "indicators/compute/SeriesFormulas.h"
 
+#include <array>
+
 namespace nuvela {
 
 class IndexMACDCompute final : public IndicatorCompute {
@@ -27,8 +29,14 @@ private:
                             const WeightedMeanStep& shortStep, const WeightedMeanStep& longStep,
                             const WeightedMeanStep& signalStep);
 
-    NSIntArray shortAverage;
-    NSIntArray longAverage;
+    // The two averages of the close are no lines of the pane: only their values as of the
+    // last two bars computed are kept, enough to continue after an appended or replaced
+    // newest bar. They are kept as 32-bit values, as a continued average always took them.
+    struct Averages {
+        int32_t fast = 0;
+        int32_t slow = 0;
+    };
+    std::array<Averages, 2> lastAverages{};  // as of the bars count - 2 and count - 1
 };
 
 }  // namespace nuvela

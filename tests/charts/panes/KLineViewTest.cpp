@@ -341,6 +341,40 @@ TEST_F(KLineViewTest, ANewestBarChangeRepaintsWhatItTouched) {
     render(whole, view->rect());
     EXPECT_TRUE(image == whole);
 
+    // A run of pushes on the newest bar, each repainting only what it touched on top of the
+    // picture before: every picture is the pixels of a whole paint. The pushes turn the bar
+    // from rising to falling to flat and grow its volume past the others' (the volume scale
+    // moves), inside the bar's own high and low (the price scale stays).
+    struct Push {
+        const char* what;
+        int64_t closeStep;
+        int64_t volume;
+    };
+    const _tKLine last = bars.back();
+    const int64_t tallest = std::max_element(bars.begin(), bars.end(), [](const _tKLine& a, const _tKLine& b) {
+                                return a.acceptVol < b.acceptVol;
+                            })->acceptVol;
+    int volumeMoves = 0, indicatorMoves = 0;
+    for (const Push& push : {Push{"a close one up", 1, last.acceptVol}, Push{"a falling bar", -3, last.acceptVol + 1},
+                             Push{"a flat bar", 0, last.acceptVol + 2}, Push{"the tallest volume", 2, tallest * 2},
+                             Push{"taller still", -1, tallest * 3}, Push{"a rising bar again", 4, tallest * 3 + 5}}) {
+        const KLineView::Layout shown = view->layout();
+        _tKLine newest = last;
+        newest.closePrice = std::clamp(last.openPrice + push.closeStep, last.lowPrice, last.highPrice);
+        newest.acceptVol = push.volume;
+        for (KLinePane* pane : {panes.price, panes.indicator, panes.volume}) pane->updateLastData(newest);
+        view->preparePanes();
+        const QRegion touched = view->changedArea(shown);
+        ASSERT_NE(touched, QRegion(view->rect())) << push.what;
+        render(image, touched);
+        render(whole, view->rect());
+        EXPECT_TRUE(image == whole) << push.what;
+        volumeMoves += !(view->layout().volume == shown.volume);
+        indicatorMoves += !(view->layout().indicator == shown.indicator);
+    }
+    EXPECT_GE(volumeMoves, 2) << "the volume pane was repainted whole on the way";
+    EXPECT_GE(indicatorMoves, 1) << "the indicator pane was repainted whole on the way";
+
     const KLineView::Layout again = view->layout();
     change(bars.back().highPrice * 2);  // far above the scale
     EXPECT_EQ(view->changedArea(again), QRegion(view->rect()));
@@ -394,13 +428,36 @@ TEST_F(KLineViewTest, AFloodOfPushesIsDrawnOnceAFrameAndAPushThatChangesNoBarDra
     view->preparePanes();
     RecordingChartPainter fresh;
     view->paintChart(fresh);
+    // Every draw call the same, in the same order: place, colour, pen and text.
     ASSERT_EQ(drawn.lines.size(), fresh.lines.size());
     for (std::size_t i = 0; i < fresh.lines.size(); ++i) {
-        EXPECT_EQ(drawn.lines[i].from, fresh.lines[i].from);
-        EXPECT_EQ(drawn.lines[i].to, fresh.lines[i].to);
+        EXPECT_EQ(drawn.lines[i].from, fresh.lines[i].from) << i;
+        EXPECT_EQ(drawn.lines[i].to, fresh.lines[i].to) << i;
+        EXPECT_EQ(drawn.lines[i].color, fresh.lines[i].color) << i;
+        EXPECT_EQ(drawn.lines[i].width, fresh.lines[i].width) << i;
+        EXPECT_EQ(drawn.lines[i].dash, fresh.lines[i].dash) << i;
     }
-    EXPECT_EQ(drawn.outlines.size(), fresh.outlines.size());
-    EXPECT_EQ(drawn.fills.size(), fresh.fills.size());
+    for (const auto& [was, now] : {std::pair{&drawn.outlines, &fresh.outlines}, std::pair{&drawn.fills, &fresh.fills}}) {
+        ASSERT_EQ(was->size(), now->size());
+        for (std::size_t i = 0; i < now->size(); ++i) {
+            EXPECT_EQ((*was)[i].rect, (*now)[i].rect) << i;
+            EXPECT_EQ((*was)[i].color, (*now)[i].color) << i;
+        }
+    }
+    ASSERT_EQ(drawn.texts.size(), fresh.texts.size());
+    for (std::size_t i = 0; i < fresh.texts.size(); ++i) {
+        EXPECT_EQ(drawn.texts[i].text, fresh.texts[i].text) << i;
+        EXPECT_EQ(drawn.texts[i].topLeft, fresh.texts[i].topLeft) << i;
+    }
+    // And the pixels the frame's repaint gave are those of a whole new paint.
+    QImage shown(view->size(), QImage::Format_RGB32);
+    QImage whole(view->size(), QImage::Format_RGB32);
+    for (QImage* image : {&shown, &whole}) {
+        QPainter painter(image);
+        QtChartPainter chart(painter);
+        view->paintChart(chart);
+    }
+    EXPECT_TRUE(shown == whole);
 
     // Another product's push, and a push of a field the bars do not show.
     deliver(std::make_shared<TQuoteZipHQV3>(),
