@@ -9,42 +9,13 @@
 #include "charts/panes/PricePane.h"
 #include "charts/panes/SharedBarColumns.h"
 
+#include "CountingHeap.h"
+
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <array>
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
-
-namespace {
-
-std::atomic<int64_t> heapBytes{0};
-
-void* counted(std::size_t size) {
-    void* block = std::malloc(size == 0 ? 1 : size);
-    if (!block) throw std::bad_alloc();
-    heapBytes.fetch_add(static_cast<int64_t>(malloc_usable_size(block)), std::memory_order_relaxed);
-    return block;
-}
-
-void release(void* block) noexcept {
-    if (!block) return;
-    heapBytes.fetch_sub(static_cast<int64_t>(malloc_usable_size(block)), std::memory_order_relaxed);
-    std::free(block);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return counted(size); }
-void* operator new[](std::size_t size) { return counted(size); }
-void operator delete(void* block) noexcept { release(block); }
-void operator delete[](void* block) noexcept { release(block); }
-void operator delete(void* block, std::size_t) noexcept { release(block); }
-void operator delete[](void* block, std::size_t) noexcept { release(block); }
 
 namespace nuvela {
 namespace {
@@ -81,10 +52,10 @@ struct BarePanes {
 
 template <class Panes>
 double heapPerBar(const std::vector<_tKLine>& history) {
-    const int64_t before = heapBytes.load();
+    const int64_t before = bench::heapBytesInUse();
     auto panes = std::make_unique<Panes>();
     for (KLinePane* pane : panes->inOrder()) pane->addData(history);
-    const int64_t held = heapBytes.load() - before;
+    const int64_t held = bench::heapBytesInUse() - before;
     benchmark::DoNotOptimize(panes->inOrder()[0]->dataNum());
     return static_cast<double>(held) / static_cast<double>(history.size());
 }

@@ -5,41 +5,12 @@
 // what the pushed deals added.
 #include "panels/record/DayTickList.h"
 
+#include "CountingHeap.h"
+
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
-
-namespace {
-
-std::atomic<int64_t> heapBytes{0};
-
-void* counted(std::size_t size) {
-    void* block = std::malloc(size == 0 ? 1 : size);
-    if (!block) throw std::bad_alloc();
-    heapBytes.fetch_add(static_cast<int64_t>(malloc_usable_size(block)), std::memory_order_relaxed);
-    return block;
-}
-
-void release(void* block) noexcept {
-    if (!block) return;
-    heapBytes.fetch_sub(static_cast<int64_t>(malloc_usable_size(block)), std::memory_order_relaxed);
-    std::free(block);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return counted(size); }
-void* operator new[](std::size_t size) { return counted(size); }
-void operator delete(void* block) noexcept { release(block); }
-void operator delete[](void* block) noexcept { release(block); }
-void operator delete(void* block, std::size_t) noexcept { release(block); }
-void operator delete[](void* block, std::size_t) noexcept { release(block); }
 
 namespace nuvela {
 namespace {
@@ -57,12 +28,12 @@ void BM_DayTickMemory(benchmark::State& state) {
     for (int n = 1; n <= kHistoryDeals; ++n) history.push_back(deal(n));
     double perDeal = 0, perPushed = 0;
     for (auto _ : state) {
-        const int64_t before = heapBytes.load();
+        const int64_t before = bench::heapBytesInUse();
         auto day = std::make_unique<DayTickList>();
         day->load(history, 0);
-        const int64_t loaded = heapBytes.load();
+        const int64_t loaded = bench::heapBytesInUse();
         for (int n = kHistoryDeals + 1; n <= kHistoryDeals + kPushedDeals; ++n) day->append(deal(n));
-        const int64_t held = heapBytes.load();
+        const int64_t held = bench::heapBytesInUse();
         perDeal = static_cast<double>(held - before) / static_cast<double>(day->size());
         perPushed = static_cast<double>(held - loaded) / kPushedDeals;
         benchmark::DoNotOptimize(day->size());
