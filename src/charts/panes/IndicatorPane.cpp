@@ -120,8 +120,8 @@ protected:
             for (int32_t i = visibleBegin(); i < visibleEnd(); ++i) {
                 const int32_t v = macd.getIntAtIndex(i);
                 if (v == 0 || (v > 0) != up) continue;
-                const qreal x = std::trunc(slotLeft(i) + cx / 2.0);
-                columns.emplace_back(QPointF(x, std::trunc(zero)), QPointF(x, yOf(v)));
+                const qreal x = truncPixel(slotLeft(i) + cx / 2.0);
+                columns.emplace_back(QPointF(x, truncPixel(zero)), QPointF(x, yOf(v)));
             }
             drawing.lines(columns, up ? kRed : kGreen);
         }
@@ -149,8 +149,8 @@ protected:
         for (int32_t i = visibleBegin(); i < visibleEnd(); ++i) {
             const IndicatorBar& bar = records()[static_cast<size_t>(i)];
             const qreal x = slotLeft(i);
-            const qreal xc = std::trunc(x + cx / 2.0);
-            const qreal xl = std::trunc(x + inset);
+            const qreal xc = truncPixel(x + cx / 2.0);
+            const qreal xl = truncPixel(x + inset);
             if (bar.closePrice > bar.openPrice) {
                 drawing.line({xc, y(bar.closePrice)}, {xc, y(bar.highPrice)}, kRed);
                 drawing.line({xc, y(bar.openPrice)}, {xc, y(bar.lowPrice)}, kRed);
@@ -313,12 +313,6 @@ const NSIntArray& IndicatorPane::sourceSeries(int32_t line) const {
 
 ValueRange IndicatorPane::visibleRange() const {
     return compute_->valueRange(records(), visibleBegin(), visibleEnd());
-}
-
-qreal IndicatorPane::yOf(int64_t value) const {
-    const double span = static_cast<double>(range_.maxValue) - static_cast<double>(range_.minValue);
-    if (span <= 0) return bottom();
-    return bottom() - (static_cast<double>(value) - static_cast<double>(range_.minValue)) * plotHeight_ / span;
 }
 
 void IndicatorPane::prepareDrawing(PaneDrawing& drawing) {

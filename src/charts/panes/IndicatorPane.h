@@ -84,7 +84,12 @@ protected:
     virtual ValueRange visibleRange() const;
 
     void prepareTitle(PaneDrawing& drawing) const;
-    qreal yOf(int64_t value) const;
+    // Inline, so that a loop over the bars overlaps the divisions of successive values.
+    qreal yOf(int64_t value) const {
+        const double span = static_cast<double>(range_.maxValue) - static_cast<double>(range_.minValue);
+        if (span <= 0) return bottom();
+        return bottom() - (static_cast<double>(value) - static_cast<double>(range_.minValue)) * plotHeight_ / span;
+    }
     qreal plotHeight() const { return plotHeight_; }
     const IndicatorStyle& style() const { return style_; }
     bool hasWindow() const { return dataNum() > 0 && visibleEnd() > visibleBegin() && cxPerLine() > 0; }

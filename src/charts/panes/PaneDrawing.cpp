@@ -71,10 +71,17 @@ void PaneDrawing::lines(std::span<const QLineF> lines, const QColor& color) {
     Op* op = lastOf(Kind::Lines, color);
     if (!op || op->width != 1.0 || !op->dash.isEmpty()) op = &addOp(Kind::Lines, color);
     op->lines.reserve(op->lines.size() + static_cast<qsizetype>(lines.size()));
+    // The run's box is found first and given to the op once.
+    qreal left = std::numeric_limits<qreal>::max(), top = left;
+    qreal right = std::numeric_limits<qreal>::lowest(), bottom = right;
     for (const QLineF& line : lines) {
         op->lines.append(line);
-        op->extend(line.x1(), line.y1(), line.x2(), line.y2(), 2);
+        left = std::min({left, line.x1(), line.x2()});
+        right = std::max({right, line.x1(), line.x2()});
+        top = std::min({top, line.y1(), line.y2()});
+        bottom = std::max({bottom, line.y1(), line.y2()});
     }
+    op->extend(left, top, right, bottom, 2);
 }
 
 void PaneDrawing::rectOps(Kind kind, std::span<const QRectF> rects, const QColor& color) {
@@ -82,10 +89,16 @@ void PaneDrawing::rectOps(Kind kind, std::span<const QRectF> rects, const QColor
     Op* op = lastOf(kind, color);
     if (!op) op = &addOp(kind, color);
     op->rects.reserve(op->rects.size() + static_cast<qsizetype>(rects.size()));
+    qreal left = std::numeric_limits<qreal>::max(), top = left;
+    qreal right = std::numeric_limits<qreal>::lowest(), bottom = right;
     for (const QRectF& rect : rects) {
         op->rects.append(rect);
-        op->extend(rect.left(), rect.top(), rect.right(), rect.bottom(), 1);
+        left = std::min({left, rect.left(), rect.right()});
+        right = std::max({right, rect.left(), rect.right()});
+        top = std::min({top, rect.top(), rect.bottom()});
+        bottom = std::max({bottom, rect.top(), rect.bottom()});
     }
+    op->extend(left, top, right, bottom, 1);
 }
 
 void PaneDrawing::fills(std::span<const QRectF> rects, const QColor& color) { rectOps(Kind::Fill, rects, color); }

@@ -28,13 +28,6 @@ void PricePane::dataChanged(const BarColumns& columns, int32_t from) {
     else averages_.updateLastData(columns);
 }
 
-qreal PricePane::yOf(int64_t value) const {
-    const double span = static_cast<double>(range_.maxValue) - static_cast<double>(range_.minValue);
-    if (span <= 0) return bottom_;
-    const double height = std::trunc(bottom_ - kTop);
-    return std::trunc(bottom_ - (static_cast<double>(value) - static_cast<double>(range_.minValue)) * height / span);
-}
-
 void PricePane::prepareDrawing(PaneDrawing& drawing) {
     bottom_ = viewSize().height() - kBottomGap;
     prepareFrame(drawing);
@@ -77,14 +70,19 @@ void PricePane::prepareBars(PaneDrawing& drawing) const {
         std::vector<QRectF> bodies;
     };
     Strokes rising, falling;
+    const auto shown = static_cast<size_t>(visibleEnd() - visibleBegin());
+    for (Strokes* side : {&rising, &falling}) {
+        side->lines.reserve(3 * shown);
+        side->bodies.reserve(shown);
+    }
     for (int32_t i = visibleBegin(); i < visibleEnd(); ++i) {
         const IndicatorBar& bar = bars[static_cast<size_t>(i)];
         const IndicatorBar& previous = bars[static_cast<size_t>(i > 0 ? i - 1 : i)];
         const qreal x = slotLeft(i);
-        const qreal xc = std::trunc(x + cx / 2.0);
-        const qreal xr = std::trunc(x + cx);
-        const qreal bodyX = std::trunc(x + inset);
-        const qreal bodyW = std::max<qreal>(1, std::trunc(cx - 2 * inset));
+        const qreal xc = truncPixel(x + cx / 2.0);
+        const qreal xr = truncPixel(x + cx);
+        const qreal bodyX = truncPixel(x + inset);
+        const qreal bodyW = std::max<qreal>(1, truncPixel(cx - 2 * inset));
         const qreal yo = yOf(bar.openPrice), yc = yOf(bar.closePrice);
         const qreal yh = yOf(bar.highPrice), yl = yOf(bar.lowPrice);
         const bool up = bar.closePrice > bar.openPrice;
@@ -114,13 +112,14 @@ void PricePane::prepareBars(PaneDrawing& drawing) const {
 
 void PricePane::prepareAverages(PaneDrawing& drawing) const {
     const float cx = cxPerLine();
+    std::vector<QLineF> segments;
+    segments.reserve(static_cast<size_t>(visibleEnd() - visibleBegin()));
     for (int32_t k = 0; k < averages_.avCount(); ++k) {
         const NSIntArray& series = averages_.averageSeries(k);
-        std::vector<QLineF> segments;
-        segments.reserve(static_cast<size_t>(visibleEnd() - visibleBegin()));
+        segments.clear();
         QPointF previous;
         for (int32_t i = visibleBegin(); i < visibleEnd(); ++i) {
-            const QPointF point(std::trunc(slotLeft(i) + cx / 2.0), yOf(series.getIntAtIndex(i)));
+            const QPointF point(truncPixel(slotLeft(i) + cx / 2.0), yOf(series.getIntAtIndex(i)));
             if (i > visibleBegin()) segments.emplace_back(previous, point);
             previous = point;
         }

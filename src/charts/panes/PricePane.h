@@ -1,9 +1,11 @@
 #pragma once
+
 // The price pane: the frame of the whole chart, the bars of the visible window as
 // candlesticks or OHLC bars (rising red, falling cyan), the 5-, 10- and 15-bar averages of
 // the close over them, and the price labels of the left margin in the product's decimals.
 #include "charts/panes/KLinePaneWindow.h"
 #include "indicators/compute/DrawKlineCompute.h"
+#include "indicators/compute/PaneGeometry.h"
 #include "indicators/compute/ValueScale.h"
 
 #include <QColor>
@@ -28,8 +30,14 @@ public:
     // The colour of the average drawn k-th (5 bars orange, 10 yellow, 15 green).
     static QColor averageColor(int32_t overlay);
 
-    // y of a price in the last preparation's scale.
-    qreal yOf(int64_t value) const;
+    // y of a price in the last preparation's scale. Inline, so that a loop over the bars
+    // overlaps the divisions of successive prices instead of waiting on each call.
+    qreal yOf(int64_t value) const {
+        const double span = static_cast<double>(range_.maxValue) - static_cast<double>(range_.minValue);
+        if (span <= 0) return bottom_;
+        const double height = truncPixel(bottom_ - kTop);
+        return truncPixel(bottom_ - (static_cast<double>(value) - static_cast<double>(range_.minValue)) * height / span);
+    }
 
 protected:
     void dataChanged(const BarColumns& columns, int32_t from) override;

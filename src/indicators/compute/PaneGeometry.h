@@ -2,6 +2,7 @@
 // Horizontal placement shared by every pane of the K-line chart and by its cross-hair. The
 // plot area runs from x = 60 to 20 px short of the right edge; the visible window is
 // right-aligned, so with fewer bars than slots the empty slots are on the left.
+#include <cmath>
 #include <cstdint>
 
 namespace nuvela {
@@ -19,6 +20,13 @@ float pixelsPerBar(float viewWidth, int32_t barsPerScreen);
 inline int32_t barSlotLeft(float cxPerLine, int32_t barsPerScreen, int32_t end, int32_t index) {
     const int64_t slot = int64_t{barsPerScreen} - end + index;
     return static_cast<int32_t>(kPlotLeft + cxPerLine * static_cast<float>(slot));
+}
+
+// std::trunc of a pane coordinate. Within 2^30 a conversion through an integer gives the
+// same value (bar a zero's sign) and stays inline; std::trunc is a library call on the
+// baseline x86-64, which a preparation makes several times per bar.
+inline double truncPixel(double v) {
+    return std::abs(v) < 0x1p30 ? static_cast<double>(static_cast<int32_t>(v)) : std::trunc(v);
 }
 
 }  // namespace nuvela
