@@ -7,6 +7,7 @@
 // key would wait.
 //   QT_QPA_PLATFORM=offscreen build/bin/bench_kline_page_flood [--seconds 60] [--rate 20000]
 #include "KLinePageRig.h"
+#include "LoadProgram.h"
 
 #include "charts/KLineView.h"
 #include "panels/DetailQuoteViewController.h"
@@ -32,11 +33,8 @@ struct Options {
 
 Options parse(int argc, char** argv) {
     Options options;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string name = argv[i];
-        if (name == "--seconds") options.seconds = std::max(1, std::atoi(argv[i + 1]));
-        if (name == "--rate") options.rate = std::max(1, std::atoi(argv[i + 1]));
-    }
+    options.seconds = loadprogram::wholeOption(argc, argv, "--seconds", options.seconds);
+    options.rate = loadprogram::wholeOption(argc, argv, "--rate", options.rate);
     return options;
 }
 

@@ -27,6 +27,8 @@
 #include "support/boot/FakeLogonDesk.h"
 #include "support/protocol/FakeQuoteMarket.h"
 
+#include "LoadProgram.h"
+
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -51,31 +53,6 @@ namespace {
 constexpr int32_t kToday = 20261206;
 constexpr int64_t kDay = 3'974'400'000 - 3'974'400'000 % 86400;  // the fake servers' day
 constexpr int32_t kOneMinutePeriod = 11;
-
-// Waits for the answer to one logon request on the worker thread that delivers it.
-class LogonListener : public Vesk3EventListener {
-public:
-    void onEvent(std::shared_ptr<Vesk3Event> event) override {
-        const auto context = event->getContext();
-        if (!context || context->getRequest() != mLogon) return;
-        std::lock_guard<std::mutex> lock(mMutex);
-        mCode = mLogon->getErrorCode();
-        mChanged.notify_all();
-    }
-    std::optional<int32_t> logOn(const std::shared_ptr<Vesk3Client>& client) {
-        mLogon = std::make_shared<TQuoteUserLogonV3>();
-        client->sendRequest(mLogon);
-        std::unique_lock<std::mutex> lock(mMutex);
-        mChanged.wait_for(lock, 10s, [&] { return mCode.has_value(); });
-        return mCode;
-    }
-
-private:
-    std::shared_ptr<Vesk3Request> mLogon;
-    std::mutex mMutex;
-    std::condition_variable mChanged;
-    std::optional<int32_t> mCode;
-};
 
 ProductPtr product() {
     auto product = std::make_shared<ProductCodeV3>();
@@ -255,7 +232,7 @@ bool KLinePageRig::open(int32_t bars, int32_t deals) {
     account->set_group("");
     client_ = Vesk3Client::newClient();
     client_->set_account(account);
-    auto logon = std::make_shared<LogonListener>();
+    auto logon = std::make_shared<loadprogram::LogonListener>();
     client_->setListener(logon);
     if (logon->logOn(client_) != 0) {
         std::fprintf(stderr, "logon to the fake servers failed\n");

@@ -6,6 +6,7 @@
 // data grows: the last line says how the last hour compares with the first.
 //   QT_QPA_PLATFORM=offscreen build/bin/bench_trading_day_replay [--speed 240] [--rate 1000]
 #include "KLinePageRig.h"
+#include "LoadProgram.h"
 
 #include "charts/KLineView.h"
 #include "panels/DetailQuoteViewController.h"
@@ -33,11 +34,8 @@ struct Options {
 
 Options parse(int argc, char** argv) {
     Options options;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string name = argv[i];
-        if (name == "--speed") options.speed = std::max(1, std::atoi(argv[i + 1]));
-        if (name == "--rate") options.rate = std::max(1, std::atoi(argv[i + 1]));
-    }
+    options.speed = loadprogram::wholeOption(argc, argv, "--speed", options.speed);
+    options.rate = loadprogram::wholeOption(argc, argv, "--rate", options.rate);
     return options;
 }
 

@@ -31,6 +31,8 @@
 #include "support/protocol/FakeQuoteMarket.h"
 #include "support/protocol/ProductRecordEncoder.h"
 
+#include "LoadProgram.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -70,11 +72,8 @@ struct Options {
 
 Options parse(int argc, char** argv) {
     Options options;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string name = argv[i];
-        if (name == "--seconds") options.seconds = std::max(1, std::atoi(argv[i + 1]));
-        if (name == "--rate") options.rate = std::max(1, std::atoi(argv[i + 1]));
-    }
+    options.seconds = loadprogram::wholeOption(argc, argv, "--seconds", options.seconds);
+    options.rate = loadprogram::wholeOption(argc, argv, "--rate", options.rate);
     return options;
 }
 
@@ -115,31 +114,6 @@ class PageTarget : public ViewDispatchTarget {
 public:
     Vesk3EventListener* currentViewListener() override { return page; }
     Vesk3EventListener* page = nullptr;
-};
-
-// Waits for the answer to one logon request on the worker thread that delivers it.
-class LogonListener : public Vesk3EventListener {
-public:
-    void onEvent(std::shared_ptr<Vesk3Event> event) override {
-        const auto context = event->getContext();
-        if (!context || context->getRequest() != mLogon) return;
-        std::lock_guard<std::mutex> lock(mMutex);
-        mCode = mLogon->getErrorCode();
-        mChanged.notify_all();
-    }
-    std::optional<int32_t> logOn(const std::shared_ptr<Vesk3Client>& client) {
-        mLogon = std::make_shared<TQuoteUserLogonV3>();
-        client->sendRequest(mLogon);
-        std::unique_lock<std::mutex> lock(mMutex);
-        mChanged.wait_for(lock, 10s, [&] { return mCode.has_value(); });
-        return mCode;
-    }
-
-private:
-    std::shared_ptr<Vesk3Request> mLogon;
-    std::mutex mMutex;
-    std::condition_variable mChanged;
-    std::optional<int32_t> mCode;
 };
 
 std::vector<ProductPtr> benchProducts() {
@@ -231,7 +205,7 @@ int main(int argc, char** argv) {
     account->set_group("");
     auto client = Vesk3Client::newClient();
     client->set_account(account);
-    auto logon = std::make_shared<LogonListener>();
+    auto logon = std::make_shared<loadprogram::LogonListener>();
     client->setListener(logon);
     if (logon->logOn(client) != 0) {
         std::fprintf(stderr, "logon to the fake servers failed\n");

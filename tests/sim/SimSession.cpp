@@ -1,6 +1,7 @@
 #include "SimSession.h"
 
-#include "quote/Vesk3Account.h"
+#include "SimClients.h"
+
 #include "quote/messages/TQuoteReqPriceTable.h"
 #include "quote/messages/TQuoteSetCodeV3.h"
 #include "quote/session/RequestLogin_boot.h"
@@ -10,18 +11,7 @@
 namespace nuvela::simtest {
 
 namespace {
-
 constexpr const char* kHost = "127.0.0.1";
-
-// Sends the logon and waits for its own event; its error code, or -100 without an answer.
-int32_t logOn(const std::shared_ptr<Vesk3Client>& client, const std::shared_ptr<Vesk3Request>& logon) {
-    auto waiter = std::make_shared<EventWaiter>();
-    client->setListener(waiter);
-    client->sendRequest(logon);
-    if (!waiter->waitFor(logon)) return -100;
-    return logon->getErrorCode();
-}
-
 }  // namespace
 
 SimSession::SimSession(const SimPorts& ports) : ports_(ports) {
@@ -36,25 +26,13 @@ SimSession::~SimSession() {
     front_.reset();
 }
 
-std::shared_ptr<Vesk3Client> SimSession::newClient(int port) const {
-    auto account = std::make_shared<Vesk3Account>();
-    account->set_host(kHost);
-    account->set_port(port);
-    account->set_user("trader01");
-    account->set_password("nuvela");
-    account->set_company("NV");
-    auto client = Vesk3Client::newClient();
-    client->set_account(std::move(account));
-    return client;
-}
-
 bool SimSession::logIn(std::string& error) {
-    futures_ = newClient(ports_.boot);  // boot mode: the boot list names the quote server
+    futures_ = newSimClient(ports_.boot);  // boot mode: the boot list names the quote server
     if (const int32_t code = logOn(futures_, std::make_shared<TQuoteUserLogonV3>()); code != 0) {
         error = "futures logon through the boot server: " + std::to_string(code);
         return false;
     }
-    stock_ = newClient(ports_.stock);
+    stock_ = newSimClient(ports_.stock);
     stock_->setHost(kHost, ports_.stock);
     auto stockLogon = std::make_shared<TStockUserLogonV3>();
     stockLogon->setPropertyValue("YES", RequestLogin_boot::fieldNotBoot());

@@ -41,8 +41,6 @@ public:
     std::shared_ptr<Vesk3Client> client(int32_t productType) const;
 
 private:
-    std::shared_ptr<Vesk3Client> newClient(int port) const;
-
     SimPorts ports_;
     MainThreadQueue gui_;
     std::shared_ptr<NetClient> front_;

@@ -9,6 +9,7 @@
 // the same deals, minutes, bars and floating boxes.
 #include "AppTestSupport.h"
 #include "EventWaiter.h"
+#include "SimClients.h"
 #include "SimProcess.h"
 #include "SimTestSupport.h"
 
@@ -98,26 +99,6 @@ ProductPtr productOf(const ProductDefinition& definition) {
     product->setProductCodeType(definition.productType);
     product->setPeriod(container);
     return product;
-}
-
-std::shared_ptr<Vesk3Client> newClient(int port) {
-    auto account = std::make_shared<Vesk3Account>();
-    account->set_host("127.0.0.1");
-    account->set_port(port);
-    account->set_user("trader01");
-    account->set_password("nuvela");
-    account->set_company("NV");
-    auto client = Vesk3Client::newClient();
-    client->set_account(std::move(account));
-    return client;
-}
-
-int32_t logOn(const std::shared_ptr<Vesk3Client>& client, const std::shared_ptr<Vesk3Request>& logon) {
-    auto waiter = std::make_shared<EventWaiter>();
-    client->setListener(waiter);
-    client->sendRequest(logon);
-    if (!waiter->waitFor(logon)) return -100;
-    return logon->getErrorCode();
 }
 
 // The five pages of one product, as the view manager builds them.
@@ -252,9 +233,9 @@ protected:
     }
     void logIn() {
         NetClient& front = NetClient::getInstance();
-        auto futures = newClient(ports->boot);  // boot mode: the boot list names the quote server
+        auto futures = newSimClient(ports->boot);  // boot mode: the boot list names the quote server
         ASSERT_EQ(logOn(futures, std::make_shared<TQuoteUserLogonV3>()), 0);
-        auto stock = newClient(ports->stock);
+        auto stock = newSimClient(ports->stock);
         stock->setHost("127.0.0.1", ports->stock);
         auto stockLogon = std::make_shared<TStockUserLogonV3>();
         stockLogon->setPropertyValue("YES", RequestLogin_boot::fieldNotBoot());
