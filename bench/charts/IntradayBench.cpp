@@ -10,7 +10,7 @@
 #include "charts/IntradayScene.h"
 #include "charts/kit/ChartPainter.h"
 #include "charts/record/IntradayMinutes.h"
-#include "charts/record/WireClock.h"
+#include "marketday/WireClock.h"
 #include "platform/MainThread.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "charts/TickScene.h"
 #include "charts/kit/ChartPainter.h"
 #include "charts/record/TickChartData.h"
-#include "charts/record/WireClock.h"
+#include "marketday/WireClock.h"
 #include "platform/MainThread.h"
 
 #include <QApplication>

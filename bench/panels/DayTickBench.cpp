@@ -5,7 +5,7 @@
 // current quote, made into a deal, merged behind the day and taken by both tables;
 // reports the median and the 99th percentile per push (counters median_us and p99_us).
 #include "panels/record/DayTickLoad.h"
-#include "panels/record/QuoteTick.h"
+#include "marketday/PushDeal.h"
 #include "panels/record/SellBuyPriceTable.h"
 #include "panels/record/TransactionStatisticsTable.h"
 #include "quote/messages/QuoteFieldId.h"
@@ -97,7 +97,7 @@ void BM_DayTickPush(benchmark::State& state) {
             quote.resetTCurrentHQByHQType(QuoteFieldId::kVolume, start.Accept_Vol + 2 * push, h, m, s);
             quote.resetTCurrentHQByHQType(QuoteFieldId::kLast, 70000 + (push * 37) % kPrices, h, m, s);
             quote.resetTCurrentHQByHQType(QuoteFieldId::kOpenInterest, 90000 + push % 5, h, m, s);
-            if (load.addPushed(QuoteTick::of(quote._currentHQ()))) {
+            if (load.addPushed(*PushDeal::of(quote._currentHQ(), true, std::nullopt))) {
                 sellBuy.catchUp(load.day().ticks());
                 statistics.catchUp(load.day().ticks());
             }

@@ -4,7 +4,7 @@
 // through its row cache). Reports the median and the
 // 99th percentile of the time per push (counters median_us and p99_us).
 #include "panels/record/DayTickList.h"
-#include "panels/record/QuoteTick.h"
+#include "marketday/PushDeal.h"
 #include "panels/record/TickRows.h"
 #include "quote/messages/QuoteFieldId.h"
 #include "quote/messages/TCurrentHQ.h"
@@ -60,7 +60,7 @@ void BM_TickTablePush(benchmark::State& state) {
                                           second % 60);
             quote.resetTCurrentHQByHQType(QuoteFieldId::kOpenInterest, 90000 + push % 5, second / 3600,
                                           second / 60 % 60, second % 60);
-            day.append(QuoteTick::of(quote._currentHQ()));
+            day.append(*PushDeal::of(quote._currentHQ(), true, std::nullopt));
             const std::vector<TickRow>& rows = table.build(day, kShownRows, context);
             benchmark::DoNotOptimize(rows.data());
             const auto end = std::chrono::steady_clock::now();

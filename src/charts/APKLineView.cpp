@@ -1,7 +1,5 @@
 #include "charts/APKLineView.h"
 
-#include "panels/DetailQuoteView.h"
-#include "panels/DetailQuoteViewController.h"
 #include "quote/messages/TQuoteHisV3.h"
 
 #include <utility>
@@ -10,11 +8,6 @@ namespace nuvela {
 
 APKLineView::APKLineView(const QRect& frame, QWidget* parent, ChartPageParts parts)
     : ChartPage(frame, parent, {TQuoteHisV3::kKindDeals}, std::move(parts)) {}
-
-const TCurrentHQ* APKLineView::currentQuote() const {
-    const auto* panel = dynamic_cast<const DetailQuoteView*>(column());
-    return panel ? &panel->controller().currentQuote() : nullptr;
-}
 
 void APKLineView::forwardToColumn(int32_t action, const MainWindowActionObject& object1,
                                   const MainWindowActionObject& object2) {

@@ -10,16 +10,9 @@
 
 namespace nuvela {
 
-class TCurrentHQ;
-
 class APKLineView : public ChartPage {
 public:
     explicit APKLineView(const QRect& frame, QWidget* parent = nullptr, ChartPageParts parts = {});
-
-    // The product's current quote as the detail-quote panel in the column keeps it (from
-    // the snapshot, with every push applied): the one quote the K-line chart reads too.
-    // Null while the column is not that panel.
-    const TCurrentHQ* currentQuote() const;
 
 protected:
     void forwardToColumn(int32_t action, const MainWindowActionObject& object1,

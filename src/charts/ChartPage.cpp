@@ -77,7 +77,7 @@ void ChartPage::onEvent(std::shared_ptr<Vesk3Event> event) {
     if (!event || isStaleHistory(*event)) return;
     // A new trading day is started before the event that began it is seen, so that event
     // already counts in the new day.
-    const bool newDay = mDay.beginsTradingDay(*event);
+    const bool newDay = mDay.take(*event).newTradingDay;
     if (newDay) tellParts([](DaySync& part) { part.startTradingDay(); });
     if (mChart.widget) mChart.events->onEvent(event);
     if (mColumn.widget) mColumn.events->onEvent(std::move(event));
@@ -119,7 +119,10 @@ void ChartPage::actionPerformed(int32_t action, const MainWindowActionObject& ob
     mRefreshPending = false;  // the action reloads the page itself
     if (mChart.widget) mChart.actions->actionPerformed(action, object1, object2);
     forwardToColumn(action, object1, object2);
-    if (action == kActionKLinePeriod || action == kActionProductSelected || action == kActionRefresh) request();
+    if (action == kActionKLinePeriod || action == kActionProductSelected || action == kActionRefresh) {
+        follow(true);
+        request();
+    }
 }
 
 void ChartPage::forwardToColumn(int32_t action, const MainWindowActionObject& object1,
@@ -136,7 +139,7 @@ void ChartPage::request() {
     const int32_t type = product->productCodeType();
     const auto code = static_cast<int32_t>(product->CodeIndex());
 
-    mDay.follow(type, product->CodeIndex(), product->period() ? SessionLayout(*product->period()) : SessionLayout{});
+    follow(false);
 
     auto snapshot = std::make_shared<TQuoteReqPriceTable>();
     snapshot->addCode(code);
@@ -157,6 +160,18 @@ void ChartPage::request() {
     subscription->addCode(code);
     front.sendRequest(type, subscription, this);
     mMissedData = false;
+}
+
+// The product selected now; `afresh` forgets what its events told so far.
+void ChartPage::follow(bool afresh) {
+    const ProductPtr product = APData::getInstance().currentSelectProductCode();
+    if (!product) {
+        mDay.forget();
+        return;
+    }
+    mDay.follow(product->productCodeType(), product->CodeIndex(),
+                product->period() ? SessionLayout(*product->period()) : SessionLayout{});
+    if (afresh) mDay.restart();
 }
 
 // ---- shown and hidden -----------------------------------------------------------------------

@@ -9,8 +9,9 @@
 // reconnect. Without a selected product nothing is sent.
 //
 // One trading day for the whole page: when a quote event of the product begins a later
-// trading day (TradingDayWatch), the page tells the chart and the column to start it
+// trading day (ProductQuote), the page tells the chart and the column to start it
 // (DaySync) before they see that event, and asks for the new day's history and snapshot.
+// Each action that loads the page reads the product afresh, as a page opened now would.
 // After the connection of the product's type came back, the page shown asks again for
 // what its chart and column hold from history (they keep showing it until the answers
 // come). History is asked for the later of the server's clock and the newest quote's time.
@@ -28,7 +29,7 @@
 //
 // GUI thread only.
 #include "charts/ChartPagePart.h"
-#include "charts/record/TradingDayWatch.h"
+#include "marketday/ProductQuote.h"
 #include "shell/DaySync.h"
 #include "shell/kit/APView.h"
 
@@ -58,7 +59,7 @@ public:
     // To the chart and the column, then the day's history again.
     void startTradingDay() override;
     void resyncAfterReconnect(int32_t productType) override;
-    const TradingDayWatch& tradingDay() const { return mDay; }
+    const ProductQuote& tradingDay() const { return mDay; }
 
     // Replaces the chart (or the column) with the part, which the page adopts as a child;
     // the part before is deleted. An empty part puts the stand-in back.
@@ -92,6 +93,7 @@ private:
     void install(Side side, ChartPagePart part);
     void placeParts();
     void request();
+    void follow(bool afresh);
     void refreshIfStill();
     void tellParts(const std::function<void(DaySync&)>& tell);
     bool isStaleHistory(const Vesk3Event& event) const;
@@ -101,7 +103,7 @@ private:
     const std::vector<int32_t> mHistoryKinds;
     bool mMissedData = true;       // hidden (or never asked) since the last request set
     bool mRefreshPending = false;  // shown again: asks afresh unless an action comes first
-    TradingDayWatch mDay;          // of the product last asked for
+    ProductQuote mDay;             // of the product last asked for
     std::vector<std::weak_ptr<const Vesk3Request>> mHistoryAsked;  // the newest request set's
 };
 

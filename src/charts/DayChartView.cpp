@@ -6,14 +6,12 @@
 #include "charts/kit/ChartPainter.h"
 #include "charts/kit/LeftDetView.h"
 #include "foundation/catalogue/APData.h"
+#include "foundation/catalogue/Period.h"
 #include "platform/MainThread.h"
 #include "platform/StringsTable.h"
 #include "quote/Vesk3Context.h"
 #include "quote/Vesk3Event.h"
 #include "quote/messages/TQuoteHisV3.h"
-#include "quote/messages/TQuotePriceTableRes.h"
-#include "quote/messages/TQuoteReqPriceTable.h"
-#include "quote/messages/TQuoteZipHQV3.h"
 #include "quote/session/NetClient.h"
 #include "shell/kit/APProgressIndicator.h"
 #include "shell/kit/CocoaColor.h"
@@ -58,6 +56,12 @@ bool DayChartView::takeProduct(const ProductPtr& product) {
                          product->CodeIndex() != mProduct->CodeIndex();
     if (another) mDetailBox->forget();
     mProduct = product;
+    if (!product) {
+        mQuote.forget();
+    } else if (another) {
+        mQuote.follow(product->productCodeType(), product->CodeIndex(),
+                      product->period() ? SessionLayout(*product->period()) : SessionLayout{});
+    }
     return another;
 }
 
@@ -105,25 +109,17 @@ void DayChartView::onEvent(std::shared_ptr<Vesk3Event> event) {
     if (!event || !event->getContext() || !mProduct) return;
     const std::shared_ptr<Vesk3Request> request = event->getContext()->getRequest();
     if (!request || !NetClient::getInstance().mayConcernProductType(*event, mProduct->productCodeType())) return;
-    if (const auto* push = dynamic_cast<const TQuoteZipHQV3*>(request.get())) {
-        onPush(*push);
-    } else if (const auto* history = dynamic_cast<const TQuoteHisV3*>(request.get())) {
+    if (const auto* history = dynamic_cast<const TQuoteHisV3*>(request.get())) {
         onHistory(*history);
-    } else if (const auto* snapshot = dynamic_cast<const TQuoteReqPriceTable*>(request.get())) {
-        onSnapshots(snapshot->currentHQArray());
-    } else if (const auto* whole = dynamic_cast<const TQuotePriceTableRes*>(request.get())) {
-        onSnapshots(whole->_hqs());
+        return;
     }
-}
-
-void DayChartView::onSnapshots(const std::vector<TCurrentHQ>& records) {
-    bool found = false;
-    for (const TCurrentHQ& record : records) {
-        if (!isProductCode(record._currentHQ().CodeIndex)) continue;
-        noteSnapshot(record._currentHQ());
-        found = true;
+    const ProductQuote::Reading reading = mQuote.take(*event);
+    if (reading.isPush()) {
+        onPush(reading);
+    } else if (reading.isSnapshot()) {
+        noteSnapshot(mQuote.quote()._currentHQ());
+        dataChanged();  // the scale and the detail box's reference follow the previous close
     }
-    if (found) dataChanged();  // the scale and the detail box's reference follow the previous close
 }
 
 void DayChartView::dataChanged() {

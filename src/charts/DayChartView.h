@@ -3,9 +3,10 @@
 // from a history answer and the live pushes, with a busy indicator while the day is
 // awaited and a cross-hair with the floating detail box.
 //
-//  - Events: only those that may concern the product's type (the client that delivered
-//    them) reach the chart; pushes, history answers, snapshots and whole-quote pushes go to
-//    the chart's own handlers, snapshots filtered to the product's code index.
+//  - Events: history answers go to the chart's own handler; snapshots, whole-quote pushes
+//    and pushes are read by the product's quote (ProductQuote: the rules every page
+//    shares), which the chart reads afresh on each page action, and what they did goes to
+//    the chart's handlers.
 //  - The day's history: the chart awaits one answer (after an action, a new trading day or
 //    a reconnect); only the first answer of its kind for the product is taken, and the busy
 //    indicator turns until it (or its failure) arrives.
@@ -15,6 +16,7 @@
 //
 // GUI thread only.
 #include "foundation/catalogue/ProductCodeV3.h"
+#include "marketday/ProductQuote.h"
 #include "quote/Vesk3EventListener.h"
 #include "quote/messages/TCurrentHQ.h"
 #include "shell/DaySync.h"
@@ -36,7 +38,6 @@ class ChartPainter;
 class FrameCoalescer;
 class LeftDetView;
 class TQuoteHisV3;
-class TQuoteZipHQV3;
 
 class DayChartView : public QWidget, public Vesk3EventListener, public MainWindowActionDelegate, public DaySync {
     Q_OBJECT
@@ -65,6 +66,12 @@ protected:
     // Takes the product; another product than the one shown hides the detail box and drops
     // its record. Returns whether it is another product.
     bool takeProduct(const ProductPtr& product);
+    // Forgets what the product's events told (a page action): the chart reads the product
+    // as a chart opened now would.
+    void readAfresh() { mQuote.restart(); }
+    // Pushes are dated against this time of the history while the quote has none.
+    void anchorQuote(int64_t wireTime) { mQuote.anchor(wireTime); }
+    const ProductQuote& productQuote() const { return mQuote; }
     // The product a page action names, else the one selected now.
     static ProductPtr productOfAction(const MainWindowActionObject& object2);
 
@@ -100,8 +107,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
-    // The chart's own part of an event.
-    virtual void onPush(const TQuoteZipHQV3& push) = 0;
+    // The chart's own part of an event: a push of the product as its quote read it, a
+    // history answer, the product's quote after a snapshot.
+    virtual void onPush(const ProductQuote::Reading& push) = 0;
     virtual void onHistory(const TQuoteHisV3& history) = 0;
     virtual void noteSnapshot(const _tCurrentHQ& snapshot) = 0;
     // After a reconnect of the product's connection: the day is awaited again and what is
@@ -111,9 +119,8 @@ protected:
     virtual void feedDetailBox() = 0;
 
 private:
-    void onSnapshots(const std::vector<TCurrentHQ>& records);
-
     ProductPtr mProduct;
+    ProductQuote mQuote;
     bool mAwaitingHistory = false;
     bool mSceneDirty = true;
     FrameCoalescer* mRepaint = nullptr;  // a child: repaints once a frame

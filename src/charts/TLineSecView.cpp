@@ -4,10 +4,8 @@
 #include "charts/kit/ChartDrawing.h"
 #include "charts/kit/ChartTimeText.h"
 #include "charts/kit/LeftDetView.h"
-#include "foundation/catalogue/Period.h"
 #include "platform/MainThread.h"
 #include "quote/messages/TQuoteHisV3.h"
-#include "quote/messages/TQuoteZipHQV3.h"
 #include "shell/kit/CocoaColor.h"
 
 #include <QKeyEvent>
@@ -37,8 +35,11 @@ void TLineSecView::actionPerformed(int32_t action, const MainWindowActionObject&
                                    const MainWindowActionObject& object2) {
     assertGuiThread();
     if (action != kActionKLinePeriod && action != kActionProductSelected && action != kActionRefresh) return;
-    // The page asks for the product selected now.
+    // The page asks for the product selected now, which the chart reads as a chart opened
+    // now would.
     chooseProduct(productOfAction(object2));
+    readAfresh();
+    mData.awaitReload();  // deals pushed before the answer wait for it
     awaitHistory(true);
     dataChanged();
 }
@@ -46,7 +47,7 @@ void TLineSecView::actionPerformed(int32_t action, const MainWindowActionObject&
 // Another product empties the chart; the same one keeps its deals until the new answer.
 void TLineSecView::chooseProduct(const ProductPtr& chosen) {
     if (!takeProduct(chosen)) return;
-    mData.clear(chosen && chosen->period() ? SessionLayout(*chosen->period()) : SessionLayout{});
+    mData.clear();
     mWheelRest = 0;
 }
 
@@ -63,8 +64,8 @@ void TLineSecView::awaitReload() {
     awaitHistory(false);
 }
 
-void TLineSecView::onPush(const TQuoteZipHQV3& push) {
-    if (mData.applyPush(push, product()->CodeIndex())) dataChanged();
+void TLineSecView::onPush(const ProductQuote::Reading& push) {
+    if (mData.applyPush(push, productQuote().quote()._currentHQ())) dataChanged();
 }
 
 // The first answer of the day's deals for the product after an action; a later one (an
@@ -77,6 +78,7 @@ void TLineSecView::onHistory(const TQuoteHisV3& history) {
         records.reserve(answer.size());
         for (const TAcceptDailyHQ& record : answer) records.push_back(record._data());
         mData.loadHistory(records, history._resp_offset());
+        if (!mData.empty()) anchorQuote(mData.ticks().back().time);
     }
     dataChanged();
 }

@@ -5,9 +5,9 @@
 #include "charts/kit/ChartTimeText.h"
 #include "charts/kit/LeftDetView.h"
 #include "foundation/catalogue/Period.h"
+#include "marketday/HeldDeals.h"
 #include "platform/MainThread.h"
 #include "quote/messages/TQuoteHisV3.h"
-#include "quote/messages/TQuoteZipHQV3.h"
 #include "shell/kit/CocoaColor.h"
 
 #include <QKeyEvent>
@@ -21,7 +21,8 @@ namespace nuvela {
 
 namespace {
 
-constexpr std::size_t kMaxHeldPushes = 20000;  // a day of pushes while an answer is late
+// As many pushes wait for the day's minutes as deals wait for the day's deals.
+constexpr std::size_t kMaxHeldPushes = HeldDeals::kCap;
 
 }  // namespace
 
@@ -33,8 +34,11 @@ TLineView::~TLineView() = default;
 
 void TLineView::actionPerformed(int32_t, const MainWindowActionObject&, const MainWindowActionObject& object2) {
     assertGuiThread();
-    // The page asks for the product selected now, whatever the action.
+    // The page asks for the product selected now, whatever the action, and the chart
+    // reads it as a chart opened now would.
     chooseProduct(productOfAction(object2));
+    readAfresh();
+    mSnapshot.reset();
     mMinutes.clear();
     mKeySlot.reset();
     awaitDay(true);
@@ -44,9 +48,7 @@ void TLineView::actionPerformed(int32_t, const MainWindowActionObject&, const Ma
 void TLineView::chooseProduct(const ProductPtr& chosen) {
     if (chosen == product()) return;
     takeProduct(chosen);
-    const SessionLayout sessions = chosen && chosen->period() ? SessionLayout(*chosen->period()) : SessionLayout{};
-    mMinutes.setLayout(sessions);
-    mPushClock.setSessions(sessions);
+    mMinutes.setLayout(chosen && chosen->period() ? SessionLayout(*chosen->period()) : SessionLayout{});
     mSnapshot.reset();
 }
 
@@ -70,7 +72,7 @@ void TLineView::awaitReload() { awaitDay(false); }  // the minutes shown stay un
 // request's) would replace the day with what the chart already shows.
 void TLineView::onHistory(const TQuoteHisV3& history) {
     if (!takeAwaitedAnswer(history, TQuoteHisV3::kKindMinutes)) return;
-    const std::vector<HeldPush> held = std::move(mHeldPushes);
+    const std::deque<HeldPush> held = std::move(mHeldPushes);
     mHeldPushes.clear();
     if (answerHoldsTheDay(history, TQuoteHisV3::kKindMinutes)) {
         const std::vector<TAcceptMinHQ>& answer = history._resp_minutes();
@@ -78,37 +80,36 @@ void TLineView::onHistory(const TQuoteHisV3& history) {
         records.reserve(answer.size());
         for (const TAcceptMinHQ& record : answer) records.push_back(record._data());
         mMinutes.loadHistory(records);
-        // Pushes are dated against the snapshot; until it comes, against the newest minute.
-        if (!mPushClock.hasSnapshot() && !mMinutes.empty()) mPushClock.noteSnapshot(mMinutes.minutes().back().time);
+        if (!mMinutes.empty()) anchorQuote(mMinutes.minutes().back().time);
         // What the pushes brought while the answer was on its way: those older than its
         // newest minute change nothing.
-        for (const HeldPush& push : held) mMinutes.applyPush(push.time, push.fields);
+        for (const HeldPush& push : held) {
+            _tCurrentHQ fields;
+            fields.Last_Price = push.lastPrice;
+            fields.Account_Price = push.averagePrice;
+            fields.bspv[1].buyPrice = push.bidPrice;
+            fields.bspv[1].sellPrice = push.askPrice;
+            fields.Accept_Vol = push.volume;
+            fields.Hold_Vol = push.openInterest;
+            mMinutes.applyPush(push.time, fields);
+        }
     }
     dataChanged();
 }
 
-void TLineView::noteSnapshot(const _tCurrentHQ& snapshot) {
-    mSnapshot = snapshot;
-    mPushClock.noteSnapshot(snapshot.UpdateTime);
-}
+void TLineView::noteSnapshot(const _tCurrentHQ& snapshot) { mSnapshot = snapshot; }
 
-void TLineView::onPush(const TQuoteZipHQV3& push) {
-    TCurrentHQ fields;
-    bool ours = false;
-    for (const TSingleHQV3& item : push._hqs()) {
-        if (!isProductCode(item._codeIndex())) continue;
-        fields.resetTCurrentHQByHQType(item._hqType(), item.widenedValue(), push._hour(), push._minute(),
-                                       push._second());
-        ours = true;
+void TLineView::onPush(const ProductQuote::Reading& push) {
+    if (!push.time) return;  // a push that cannot be dated is not placed
+    const _tCurrentHQ& fields = push.pushed;
+    if (mSnapshot && fields.Fore_Close_Price != 0) mSnapshot->Fore_Close_Price = fields.Fore_Close_Price;
+    if (awaitingHistory()) {
+        // The newest pushes matter most: past the limit the oldest one goes.
+        if (mHeldPushes.size() >= kMaxHeldPushes) mHeldPushes.pop_front();
+        mHeldPushes.push_back({*push.time, fields.Last_Price, fields.Account_Price, fields.bspv[1].buyPrice,
+                               fields.bspv[1].sellPrice, fields.Accept_Vol, fields.Hold_Vol});
     }
-    if (!ours || !mPushClock.hasSnapshot()) return;  // a push that cannot be dated is not placed
-    const std::optional<int64_t> time = mPushClock.stamp(push._hour(), push._minute(), push._second());
-    if (!time) return;
-    if (mSnapshot && fields._currentHQ().Fore_Close_Price != 0) {
-        mSnapshot->Fore_Close_Price = fields._currentHQ().Fore_Close_Price;
-    }
-    if (awaitingHistory() && mHeldPushes.size() < kMaxHeldPushes) mHeldPushes.push_back({*time, fields._currentHQ()});
-    placePush(*time, fields._currentHQ());
+    placePush(*push.time, fields);
 }
 
 void TLineView::placePush(int64_t time, const _tCurrentHQ& fields) {

@@ -7,12 +7,13 @@
 //  - A page action empties the chart and waits for the minute history of the product
 //    selected now; only the first such answer after the action is laid in, and the busy
 //    indicator turns until it (or its failure) arrives.
-//  - The snapshot and whole-quote pushes of the product date its pushes (PushClock); a push
-//    updates the newest minute or opens the next ones.
+//  - The snapshot and whole-quote pushes of the product date its pushes (ProductQuote, read
+//    afresh on each page action); a push updates the newest minute or opens the next ones.
 //  - A new trading day empties the chart and waits for that day's minutes (the page asks
 //    for them); after a reconnect the chart keeps what it shows until the day's minutes
-//    come again. Pushes that arrive meanwhile are laid in again after the answer. Only a
-//    good answer (result code 0) is laid in.
+//    come again. Pushes that arrive meanwhile are laid in again after the answer (at most
+//    as many as a page holds deals for the day's answer, the newest kept). Only a good
+//    answer (result code 0) is laid in.
 //  - A click shows or hides the cross-hair with the floating detail box; the pointer, or
 //    the Left and Right keys, pick the minute it shows; Escape hides it.
 //
@@ -21,9 +22,9 @@
 #include "charts/DayChartView.h"
 #include "charts/IntradayScene.h"
 #include "charts/record/IntradayMinutes.h"
-#include "charts/record/PushClock.h"
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -51,7 +52,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-    void onPush(const TQuoteZipHQV3& push) override;
+    void onPush(const ProductQuote::Reading& push) override;
     void onHistory(const TQuoteHisV3& history) override;
     void noteSnapshot(const _tCurrentHQ& snapshot) override;
     void awaitReload() override;
@@ -67,14 +68,14 @@ private:
     int64_t referencePrice() const;
 
     IntradayMinutes mMinutes;
-    PushClock mPushClock;
     IntradayScene mScene;
     std::optional<_tCurrentHQ> mSnapshot;  // the product's last snapshot
+    // What a minute takes from a push placed while the day's minutes are awaited.
     struct HeldPush {
         int64_t time;
-        _tCurrentHQ fields;
+        int64_t lastPrice, averagePrice, bidPrice, askPrice, volume, openInterest;
     };
-    std::vector<HeldPush> mHeldPushes;  // placed while the day's minutes are awaited
+    std::deque<HeldPush> mHeldPushes;
     std::optional<int32_t> mKeySlot;    // picked by the keys since the pointer last moved
 };
 

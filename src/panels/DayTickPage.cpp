@@ -1,16 +1,14 @@
 #include "panels/DayTickPage.h"
 
-#include "charts/record/TradingDayWatch.h"
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/Period.h"
-#include "panels/record/QuoteTick.h"
+#include "marketday/PushDeal.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/StringsTable.h"
 #include "quote/Vesk3Context.h"
 #include "quote/Vesk3Event.h"
 #include "quote/messages/TQuoteHisV3.h"
-#include "quote/messages/TQuotePriceTableRes.h"
 #include "quote/messages/TQuoteReqPriceTable.h"
 #include "quote/messages/TQuoteSetCodeV3.h"
 #include "quote/messages/TQuoteZipHQV3.h"
@@ -24,11 +22,6 @@ namespace nuvela {
 namespace {
 
 QString localized(const char* key) { return QString::fromStdString(StringsTable::localized(key, key)); }
-
-bool sameProduct(const ProductPtr& a, const ProductPtr& b) {
-    if (!a || !b) return a == b;
-    return a->productCodeType() == b->productCodeType() && a->CodeIndex() == b->CodeIndex();
-}
 
 }  // namespace
 
@@ -52,12 +45,16 @@ void DayTickPage::actionPerformed(int32_t action, const MainWindowActionObject&,
     }
 }
 
+// The product selected now, read afresh as a page opened now would.
 void DayTickPage::reload() {
-    const ProductPtr selected = APData::getInstance().currentSelectProductCode();
-    if (!sameProduct(selected, mProduct)) {
-        mQuote.reset(selected && selected->period() ? SessionLayout(*selected->period()) : SessionLayout{});
+    mProduct = APData::getInstance().currentSelectProductCode();
+    if (mProduct) {
+        mQuote.follow(mProduct->productCodeType(), mProduct->CodeIndex(),
+                      mProduct->period() ? SessionLayout(*mProduct->period()) : SessionLayout{});
+        mQuote.restart();
+    } else {
+        mQuote.forget();
     }
-    mProduct = selected;
     loadDay();
 }
 
@@ -74,7 +71,7 @@ void DayTickPage::loadDay() {
         return;
     }
     mLoad.start();
-    mAsOf = TradingDayWatch::asOf(mQuote.newestTime());
+    mAsOf = mQuote.asOf();
     update();
     requestHisPrice();
     requestAutoPrice();
@@ -138,32 +135,28 @@ void DayTickPage::onEvent(std::shared_ptr<Vesk3Event> event) {
     if (!request || !NetClient::getInstance().mayConcernProductType(*event, mProduct->productCodeType())) return;
     // Anything but a push is shown at once, after the pushes before it.
     if (!dynamic_cast<const TQuoteZipHQV3*>(request.get())) mPushRefresh->flush();
-    if (const auto* snapshot = dynamic_cast<const TQuoteReqPriceTable*>(request.get())) {
-        takeSnapshot(snapshot->currentHQArray());
-    } else if (const auto* quotes = dynamic_cast<const TQuotePriceTableRes*>(request.get())) {
-        takeSnapshot(quotes->_hqs());  // a whole quote pushed (a new trading day) is a snapshot too
-    } else if (const auto* push = dynamic_cast<const TQuoteZipHQV3*>(request.get())) {
-        applyPush(*push);
-    } else if (const auto* page = dynamic_cast<const TQuoteHisV3*>(request.get())) {
+    if (const auto* page = dynamic_cast<const TQuoteHisV3*>(request.get())) {
         takePage(*page);
+        return;
+    }
+    const ProductQuote::Reading reading = mQuote.take(*event);
+    if (reading.isPush()) {
+        applyPush(reading);
+    } else if (reading.isSnapshot()) {
+        // A whole quote pushed at a new trading day is a snapshot too.
+        if (reading.newTradingDay) loadDay();
+        update();
     }
 }
 
-void DayTickPage::takeSnapshot(const std::vector<TCurrentHQ>& records) {
-    bool newDay = false;
-    if (!mQuote.takeSnapshot(records, static_cast<int64_t>(mProduct->CodeIndex()), &newDay)) return;
-    if (newDay) loadDay();
-    update();
-}
-
-// Every change of the message first; then, when it moved the volume, one deal made from
-// the quote as the whole message left it (its volume, open interest and book together).
-void DayTickPage::applyPush(const TQuoteZipHQV3& push) {
-    const PanelQuote::PushOutcome outcome = mQuote.applyPush(push);
-    if (!outcome.applied) return;
+// The deal the whole message made, if any (PushDeal): its volume, open interest and book
+// together.
+void DayTickPage::applyPush(const ProductQuote::Reading& push) {
     // The push's deal then waits for the new day's deals.
-    if (outcome.newTradingDay) loadDay();
-    if (outcome.volumeChanged && mLoad.addPushed(QuoteTick::of(mQuote.quote()._currentHQ()))) mRowsBehind = true;
+    if (push.newTradingDay) loadDay();
+    const std::optional<_tAcceptDailyHQ> deal =
+        PushDeal::of(mQuote.quote()._currentHQ(), push.volumeChanged, mLoad.newestDeal());
+    if (deal && mLoad.addPushed(*deal)) mRowsBehind = true;
     // The table takes the new deals once a frame, however many pushes came in it.
     mPushRefresh->request();
 }

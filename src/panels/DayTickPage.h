@@ -10,11 +10,13 @@
 // through the connection front with the page as key (the snapshot and the subscription
 // are sent again after a reconnect). Events count only when they come from the client of
 // the product's type and name the product; a page of deals counts only when it answers
-// the request outstanding now for this load. A push changes nothing before the product's
-// snapshot has arrived; its deal is made once the whole push was applied.
+// the request outstanding now for this load. Each load by an action reads the product
+// afresh (ProductQuote): a push changes nothing before the product's snapshot has arrived;
+// its deal is made once the whole push was applied, by the rule every page shares
+// (PushDeal).
 //
 // A snapshot, whole quote or push that begins a later trading day of the product (dated
-// by the product's windows, PanelQuote) starts the new day at once: the table empties and
+// by the product's windows, ProductQuote) starts the new day at once: the table empties and
 // the new day's deals are loaded, the deal of that push waiting for them; no deal is made
 // against the day before. After the connection of the product's type came back, the page
 // shown loads its day again (resyncAfterReconnect). The day is asked for the later of the
@@ -22,8 +24,8 @@
 //
 // GUI thread only.
 #include "foundation/catalogue/ProductCodeV3.h"
+#include "marketday/ProductQuote.h"
 #include "panels/record/DayTickLoad.h"
-#include "panels/record/PanelQuote.h"
 #include "quote/Vesk3EventListener.h"
 #include "quote/messages/TCurrentHQ.h"
 #include "quote/messages/TDateTime.h"
@@ -40,7 +42,6 @@ namespace nuvela {
 
 class FrameCoalescer;
 class TQuoteHisV3;
-class TQuoteZipHQV3;
 
 class DayTickPage : public APView, public Vesk3EventListener, public MainWindowActionDelegate, public DaySync {
 public:
@@ -83,14 +84,13 @@ private:
     void loadDay();
     void requestHisPrice();
     void requestAutoPrice();
-    void takeSnapshot(const std::vector<TCurrentHQ>& records);
-    void applyPush(const TQuoteZipHQV3& push);
+    void applyPush(const ProductQuote::Reading& push);
     void takePage(const TQuoteHisV3& answer);
     void failLoad(const char* why, int32_t code);
     void showPushes();
 
     ProductPtr mProduct;
-    PanelQuote mQuote;
+    ProductQuote mQuote;
     DayTickLoad mLoad;
     TDateTime mAsOf;          // the trading day asked, taken once per load
     uint64_t mEpoch = 0;

@@ -2,20 +2,18 @@
 
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/Period.h"
+#include "marketday/PushDeal.h"
 #include "panels/DetailQuoteView.h"
 #include "panels/FieldTableView.h"
 #include "panels/FieldView.h"
 #include "panels/PulsateTableView.h"
 #include "panels/record/FieldLayoutFile.h"
-#include "panels/record/QuoteTick.h"
 #include "panels/record/TickRows.h"
 #include "platform/MainThread.h"
 #include "platform/StringsTable.h"
 #include "quote/Vesk3Context.h"
 #include "quote/Vesk3Event.h"
 #include "quote/messages/TQuoteHisV3.h"
-#include "quote/messages/TQuotePriceTableRes.h"
-#include "quote/messages/TQuoteReqPriceTable.h"
 #include "quote/messages/TQuoteZipHQV3.h"
 #include "quote/session/NetClient.h"
 #include "shell/kit/APFont.h"
@@ -170,7 +168,12 @@ void DetailQuoteViewController::actionPerformed(int32_t action, const MainWindow
     mPushRefresh->flush();
     clearData();
     mProduct = APData::getInstance().currentSelectProductCode();
-    mQuote.reset(mProduct && mProduct->period() ? SessionLayout(*mProduct->period()) : SessionLayout{});
+    if (mProduct) {
+        mQuote.follow(mProduct->productCodeType(), mProduct->CodeIndex(),
+                      mProduct->period() ? SessionLayout(*mProduct->period()) : SessionLayout{});
+        mQuote.restart();  // read afresh, as a panel opened now would
+        mAwaitingDay = true;  // the page asks for the day: deals pushed before the answer wait for it
+    }
     initFieldTableViewData();
 }
 
@@ -199,36 +202,38 @@ void DetailQuoteViewController::onEvent(const std::shared_ptr<Vesk3Event>& event
     if (!NetClient::getInstance().mayConcernProductType(*event, mProduct->productCodeType())) return;
     // Anything but a push is shown at once, after the pushes before it.
     if (!dynamic_cast<const TQuoteZipHQV3*>(request.get())) mPushRefresh->flush();
-    if (const auto* snapshot = dynamic_cast<const TQuoteReqPriceTable*>(request.get())) {
-        takeSnapshot(snapshot->currentHQArray());
-    } else if (const auto* quotes = dynamic_cast<const TQuotePriceTableRes*>(request.get())) {
-        takeSnapshot(quotes->_hqs());  // a whole quote pushed (a new trading day) is a snapshot too
-    } else if (const auto* push = dynamic_cast<const TQuoteZipHQV3*>(request.get())) {
-        applyPush(*push);
-    } else if (const auto* history = dynamic_cast<const TQuoteHisV3*>(request.get())) {
+    if (const auto* history = dynamic_cast<const TQuoteHisV3*>(request.get())) {
         takeDayTicks(*history);
+        return;
+    }
+    // Snapshots, whole quotes pushed at a new trading day, and pushes.
+    const ProductQuote::Reading reading = mQuote.take(*event);
+    if (reading.isSnapshot()) {
+        disposeFieldTableViewData();
+        disposePulsateTableViewData();  // the previous close colours the prices
+    } else if (reading.isPush()) {
+        applyPush(reading);
     }
 }
 
-void DetailQuoteViewController::takeSnapshot(const std::vector<TCurrentHQ>& records) {
-    if (!mQuote.takeSnapshot(records, static_cast<int64_t>(mProduct->CodeIndex()))) return;
-    disposeFieldTableViewData();
-    disposePulsateTableViewData();  // the previous close colours the prices
+std::optional<_tAcceptDailyHQ> DetailQuoteViewController::newestDeal() const {
+    if (mAwaitingDay) return mHeldDeals.newest();
+    if (mDayTicks.ticks().empty()) return std::nullopt;
+    return mDayTicks.ticks().back();
 }
 
 // Every change of the message is applied first; the deal it made, if any, follows once,
 // so it carries the message's volume, open interest and book together.
-void DetailQuoteViewController::applyPush(const TQuoteZipHQV3& push) {
-    const PanelQuote::PushOutcome outcome = mQuote.applyPush(push);
-    if (!outcome.applied) return;
+void DetailQuoteViewController::applyPush(const ProductQuote::Reading& push) {
     mFieldsBehind = true;
-    if (outcome.volumeChanged) {
-        if (mAwaitingDay) {
-            mHeldDeals.hold(QuoteTick::of(currentQuote()._currentHQ()));
-        } else if (mDayTicks.loaded()) {
-            mDayTicks.append(QuoteTick::of(currentQuote()._currentHQ()));
-            mTicksBehind = true;
-        }
+    const std::optional<_tAcceptDailyHQ> deal =
+        (mAwaitingDay || mDayTicks.loaded())
+            ? PushDeal::of(currentQuote()._currentHQ(), push.volumeChanged, newestDeal())
+            : std::nullopt;
+    if (deal && mAwaitingDay) {
+        mHeldDeals.hold(*deal);
+    } else if (deal && mDayTicks.append(*deal)) {
+        mTicksBehind = true;
     }
     // The tables are filled once a frame, however many pushes came in it.
     mPushRefresh->request();
@@ -259,7 +264,10 @@ void DetailQuoteViewController::takeDayTicks(const TQuoteHisV3& answer) {
             // When the answer came so late that held deals were dropped and it does not
             // cover them, the day has a gap: it stays unloaded, as after a failed answer,
             // until the next request loads it whole.
-            if (!mHeldDeals.joinBehind(mDayTicks)) mDayTicks.clear();
+            const HeldDeals::Behind behind =
+                mHeldDeals.takeBehind(mDayTicks.ticks().empty() ? 0 : mDayTicks.ticks().back().acceptVol);
+            if (!behind.whole) mDayTicks.clear();
+            for (const _tAcceptDailyHQ& deal : behind.deals) mDayTicks.append(deal);
         }
         mAwaitingDay = false;
         mHeldDeals.clear();
@@ -275,7 +283,7 @@ void DetailQuoteViewController::clearData() {
     mClickFieldRow = -1;
     mHeadersInMenu.clear();
     mProduct.reset();
-    mQuote.reset();
+    mQuote.forget();
     mDayTicks.clear();
     mTickRows.clear();
     mFieldsBehind = false;
@@ -352,7 +360,8 @@ void DetailQuoteViewController::disposePulsateTableViewData() {
 }
 
 void DetailQuoteViewController::addTAcceptDailyHQ() {
-    mDayTicks.append(QuoteTick::of(currentQuote()._currentHQ()));
+    const std::optional<_tAcceptDailyHQ> deal = PushDeal::of(currentQuote()._currentHQ(), true, newestDeal());
+    if (deal) mDayTicks.append(*deal);
     disposePulsateTableViewData();
 }
 

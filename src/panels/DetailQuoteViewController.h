@@ -25,17 +25,19 @@
 // list stays shown until the day's deals come again. While such an answer is awaited, the
 // deals that pushes make wait and join behind it when they add volume, so the volume that
 // traded while the panel did not see it never becomes one deal. Pushes are dated, and the
-// trading day followed, by the product's windows (PanelQuote).
+// trading day followed, by the product's windows (ProductQuote); a push makes its deal by
+// the rule every page shares (PushDeal), and deals wait for the day's answer under the one
+// limit every page shares (HeldDeals).
 //
 // The current quote is one object for the panel's whole life (currentQuote()), so the
 // K-line chart beside it can read the quote that the panel keeps up to date.
 //
 // GUI thread only.
 #include "foundation/catalogue/ProductCodeV3.h"
+#include "marketday/HeldDeals.h"
+#include "marketday/ProductQuote.h"
 #include "panels/record/DayTickList.h"
-#include "panels/record/HeldDeals.h"
 #include "panels/record/FieldLayout.h"
-#include "panels/record/PanelQuote.h"
 #include "panels/record/TickRows.h"
 #include "quote/messages/TCurrentHQ.h"
 #include "shell/MainWindowActionDelegate.h"
@@ -59,7 +61,6 @@ class FrameCoalescer;
 class FieldView;
 class PulsateTableView;
 class TQuoteHisV3;
-class TQuoteZipHQV3;
 class Vesk3Event;
 
 class DetailQuoteViewController {
@@ -143,8 +144,9 @@ private:
     void buildViews();
     QMenu* buildFieldMenu(QMenu*& changeFieldSubMenu);
     void fillChangeFieldMenu(QMenu* subMenu);
-    void takeSnapshot(const std::vector<TCurrentHQ>& records);
-    void applyPush(const TQuoteZipHQV3& push);
+    void applyPush(const ProductQuote::Reading& push);
+    // The newest deal a pushed deal follows: the newest held one while the day is awaited.
+    std::optional<_tAcceptDailyHQ> newestDeal() const;
     // Fills the tables the pushes of this frame changed.
     void showPushes();
     void takeDayTicks(const TQuoteHisV3& answer);
@@ -170,7 +172,7 @@ private:
     QFont mFont;
 
     ProductPtr mProduct;
-    PanelQuote mQuote;
+    ProductQuote mQuote;
     DayTickList mDayTicks;
     TickRowCache mTickRows;  // the tick table's rows, kept from push to push
     bool mAwaitingDay = false;

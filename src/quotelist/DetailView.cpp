@@ -2,11 +2,14 @@
 
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/CodeTableV3.h"
+#include "foundation/catalogue/Period.h"
 #include "platform/MainThread.h"
 #include "platform/StringsTable.h"
 #include "quote/Vesk3Context.h"
 #include "quote/Vesk3Event.h"
 #include "quote/messages/TQuoteHisV3.h"
+#include "quote/messages/TQuoteReqPriceTable.h"
+#include "quote/messages/TQuoteSetCodeV3.h"
 #include "quote/session/NetClient.h"
 #include "quotelist/DetailTabKind.h"
 #include "quotelist/DetailTableModel.h"
@@ -19,6 +22,7 @@
 #include "shell/kit/TabsView.h"
 
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -161,6 +165,37 @@ void DetailView::actionPerformed(int32_t action, const MainWindowActionObject&, 
     if (action == kActionProductSelected || action == kActionRefresh) requestData(mTabSelectIndex);
 }
 
+void DetailView::startTradingDay() {
+    assertGuiThread();
+    if (mProduct) requestData(mTabSelectIndex);
+}
+
+void DetailView::resyncAfterReconnect(int32_t productType) {
+    assertGuiThread();
+    if (mProduct && mProduct->productCodeType() == productType) requestData(mTabSelectIndex);
+}
+
+void DetailView::hideEvent(QHideEvent* event) {
+    APView::hideEvent(event);
+    if (event->spontaneous()) return;  // a minimised window: the page still gets its events
+    NetClient::getInstance().forgetPage(this);  // a snapshot re-sent for a hidden page would reach another
+}
+
+// The product's snapshot and pushes, read afresh: they tell when its trading day changes.
+void DetailView::followProductDay() {
+    mQuote.follow(mProduct->productCodeType(), mProduct->CodeIndex(),
+                  mProduct->period() ? SessionLayout(*mProduct->period()) : SessionLayout{});
+    mQuote.restart();
+    NetClient& front = NetClient::getInstance();
+    const auto code = static_cast<int32_t>(mProduct->CodeIndex());
+    auto snapshot = std::make_shared<TQuoteReqPriceTable>();
+    snapshot->addCode(code);
+    front.sendRequest(mProduct->productCodeType(), snapshot, this);
+    auto subscription = std::make_shared<TQuoteSetCodeV3>();
+    subscription->addCode(code);
+    front.sendRequest(mProduct->productCodeType(), subscription, this);
+}
+
 void DetailView::requestData(int tab) {
     assertGuiThread();
     ++mEpoch;
@@ -184,7 +219,11 @@ void DetailView::requestData(int tab) {
     setTitle(tab);
     mModel->setColumns(kind->columns);
     applyColumns();
-    if (!mProduct) return;
+    if (!mProduct) {
+        mQuote.forget();
+        return;
+    }
+    followProductDay();
     switch (kind->columns) {
         case DetailColumns::Ticks: requestACCData(); break;
         case DetailColumns::Minutes: requestACMData(); break;
@@ -214,11 +253,8 @@ void DetailView::sendHistory(int32_t kind, int32_t beginIndex, int32_t endIndex,
     request->set_hisKind(kind);
     request->set_beginIndex(beginIndex);
     request->set_endIndex(endIndex);
-    if (dated) {
-        TDateTime day;
-        day.setNSDate(APData::nowDateTime());  // the server's clock: today's trading day
-        request->set_reqDate(day);
-    }
+    // Today's trading day: the server's clock, or the newest quote time when it lags.
+    if (dated) request->set_reqDate(mQuote.asOf());
     mPending = PendingHistory{request, mEpoch, request->_codeIndex() & 0xFFFF, kind};
     if (!NetClient::getInstance().sendRequest(mProduct->productCodeType(), request, this)) {
         mPending.reset();
@@ -239,7 +275,11 @@ void DetailView::onEvent(std::shared_ptr<Vesk3Event> event) {
     assertGuiThread();
     const auto context = event ? event->getContext() : nullptr;
     const auto answer = std::dynamic_pointer_cast<TQuoteHisV3>(context ? context->getRequest() : nullptr);
-    if (!answer || !isAnswerToPending(*answer)) return;
+    if (!answer) {
+        if (event && mProduct && mQuote.take(*event).newTradingDay) startTradingDay();
+        return;
+    }
+    if (!isAnswerToPending(*answer)) return;
     mPending.reset();
     if (!answer->isSuccess()) {
         showLoadFailed();

@@ -11,6 +11,11 @@
 // one line that the data could not be loaded, instead of an empty list; the next tab
 // pick, product selection or refresh asks again.
 //
+// The page follows the product's day as the charts do: it asks for the product's snapshot
+// and pushes beside its history, and asks its history again when the product begins a
+// later trading day (ProductQuote, the rule every page shares) and after the good logon
+// that ends an outage of the product's connection.
+//
 // Answers reach the page on the GUI thread through the connection front, and only while
 // it is on screen. Every tab pick, product selection and refresh starts a new request
 // epoch: an answer counts only when it is the reply to the request outstanding now and
@@ -20,9 +25,11 @@
 //
 // GUI thread only.
 #include "foundation/catalogue/ProductCodeV3.h"
+#include "marketday/ProductQuote.h"
 #include "quote/Vesk3EventListener.h"
 #include "quote/messages/TKLine.h"
 #include "quotelist/HistoryCell.h"
+#include "shell/DaySync.h"
 #include "shell/MainWindowActionDelegate.h"
 #include "shell/kit/APView.h"
 #include "shell/kit/TabsViewActionDelegate.h"
@@ -43,7 +50,8 @@ class TabsView;
 class DetailView : public APView,
                    public Vesk3EventListener,
                    public MainWindowActionDelegate,
-                   public TabsViewActionDelegate {
+                   public TabsViewActionDelegate,
+                   public DaySync {
 public:
     static constexpr int kTitleHeight = 20;
     static constexpr int kTableHeightLoss = 50;  // the table is the page's height less this
@@ -65,8 +73,12 @@ public:
     // Product selected (2) and refresh (5) ask again for the tab shown; others are ignored.
     void actionPerformed(int32_t action, const MainWindowActionObject& object1,
                          const MainWindowActionObject& object2) override;
-    // History answers; anything else is ignored.
+    // History answers; the product's snapshots and pushes only tell when its day changes.
     void onEvent(std::shared_ptr<Vesk3Event> event) override;
+    // The tab shown is asked again: at a new trading day, and after an outage of the
+    // connection of the product's type.
+    void startTradingDay() override;
+    void resyncAfterReconnect(int32_t productType) override;
 
     // Empties the list and asks for the tab's data for the selected product. Without a
     // product the title is empty and nothing is sent; a tab outside 0..14 only empties
@@ -76,6 +88,7 @@ public:
     int tabSelectIndex() const { return mTabSelectIndex; }
     uint64_t epoch() const { return mEpoch; }
     const ProductPtr& requestedProduct() const { return mProduct; }
+    const ProductQuote& productQuote() const { return mQuote; }
     const HistoryCellContext& cellContext() const { return mContext; }
     QString titleText() const;
     // The line saying the data could not be loaded (hidden unless the last request failed).
@@ -86,6 +99,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // The request outstanding now: only its answer is taken.
@@ -104,6 +118,7 @@ private:
     void reqeustKLineData(int32_t kind);
     void reqeustKLineData(int32_t kind, int32_t beginIndex, int32_t endIndex);
     void sendHistory(int32_t kind, int32_t beginIndex, int32_t endIndex, bool dated);
+    void followProductDay();
     bool isAnswerToPending(const TQuoteHisV3& answer) const;
     void showAnswer(const TQuoteHisV3& answer);
     void composeAnswer(const TQuoteHisV3& answer);
@@ -127,6 +142,7 @@ private:
     int32_t mEndIndex = 0;
     std::vector<TKLine> mBaseBars;        // base bars of a composed tab, oldest first
     std::optional<PendingHistory> mPending;
+    ProductQuote mQuote;                  // the product's day, from its snapshot and pushes
 };
 
 }  // namespace nuvela

@@ -1,15 +1,19 @@
 // A terminal kept open: every page of a night-session future (the time-sharing page with
-// its intraday chart and detail panel, the tick page, the per-price volume and the
-// statistics) against the fake futures server over loopback, through the 15:00 close and
-// the 21:00 night open of the next trading day, a Friday night into Monday morning, an
-// outage with trading during it, a refused day answer and a server that sends every
-// record of a page three times.
+// its intraday chart and detail panel, the tick page, the per-price volume, the
+// statistics, and where a test says so the K-line page) against the fake futures server
+// over loopback, through the 15:00 close and the 21:00 night open of the next trading day,
+// a Friday night into Monday morning, an outage with trading during it, a refused day
+// answer, a server that sends every record of a page three times, answers that race the
+// next push, and a stock's morning open on the fake stock server.
 #include "DetailQuoteFixture.h"
 
+#include "charts/APKLineView.h"
 #include "charts/APLightningView.h"
+#include "charts/KLineView.h"
 #include "charts/TLineSecView.h"
 #include "charts/TLineView.h"
-#include "charts/record/WireClock.h"
+#include "marketday/WireClock.h"
+#include "foundation/APKLineEx.h"
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/Period.h"
 #include "panels/SellBuyPriceView.h"
@@ -33,6 +37,7 @@ namespace nuvela::panelstest {
 namespace {
 
 constexpr int32_t kNightCopper = 21;
+constexpr int32_t kOneMinutePeriod = 11;
 constexpr int64_t kClose = 70000;  // Wednesday's close: Thursday's previous close
 
 // Wire time of 2026-12-`day` (the 10th is a Thursday, the 11th a Friday, the 14th a Monday).
@@ -67,12 +72,13 @@ _tAcceptDailyHQ dealAt(int64_t time, int64_t volume, int64_t price, int64_t hold
     return {time, volume, hold, price, 0, 1, 0, 2, 3};
 }
 
-// A trading day as the server keeps it: its deals (the reference record first) and its
-// minutes (the previous close first), grown deal by deal.
+// A trading day as the server keeps it: its deals (the reference record first), its
+// minutes (the previous close first) and its one-minute bars, grown deal by deal.
 struct ServedDay {
     int64_t previousClose;
     std::vector<_tAcceptDailyHQ> deals;
     std::vector<_tAcceptMinHQ> minutes;
+    std::vector<_tKLine> bars;
 
     ServedDay(int64_t close, int64_t referenceTime, int64_t hold) : previousClose(close) {
         deals.push_back({referenceTime, 0, hold, close, 0, 0, 0, 0, 0});
@@ -95,6 +101,15 @@ struct ServedDay {
         } else {
             minutes.push_back(minute);
         }
+        if (bars.empty() || bars.back().time != minute.time) {
+            bars.push_back({minute.time, price, price, price, price, 0, 0, 0, price, 0});
+        }
+        _tKLine& bar = bars.back();
+        bar.highPrice = std::max(bar.highPrice, price);
+        bar.lowPrice = std::min(bar.lowPrice, price);
+        bar.closePrice = price;
+        bar.acceptVol += lots;
+        bar.holdVol = deals.back().HoldVol;
     }
     int64_t volume() const { return deals.back().acceptVol; }
     _tCurrentHQ quote(int64_t updateTime) const {
@@ -112,19 +127,23 @@ struct ServedDay {
     }
 };
 
-// Every page of the test is "on screen": the front hands each quote event to all of them,
-// and a restored connection too, as the view manager does for the page it shows.
+// Every page of the test that is shown is "on screen": the front hands each quote event to
+// all of them, and a restored connection too, as the view manager does for the page it
+// shows. A hidden page gets nothing, as in the main window.
 class AllPages : public ViewDispatchTarget, public Vesk3EventListener {
 public:
     Vesk3EventListener* currentViewListener() override { return this; }
     void onEvent(std::shared_ptr<Vesk3Event> event) override {
-        for (Vesk3EventListener* page : pages) page->onEvent(event);
+        for (QWidget* page : pages) {
+            if (page->isVisible()) dynamic_cast<Vesk3EventListener*>(page)->onEvent(event);
+        }
     }
     void quoteConnectionRestored(int32_t productType) override {
-        for (DaySync* page : syncs) page->resyncAfterReconnect(productType);
+        for (QWidget* page : pages) {
+            if (page->isVisible()) dynamic_cast<DaySync*>(page)->resyncAfterReconnect(productType);
+        }
     }
-    std::vector<Vesk3EventListener*> pages;
-    std::vector<DaySync*> syncs;
+    std::vector<QWidget*> pages;
 };
 
 class DaySyncTest : public DetailQuoteFixture {
@@ -143,11 +162,11 @@ protected:
         sellBuy = std::make_unique<SellBuyPriceView>(QRect(0, 0, 1000, 700));
         statistics = std::make_unique<TransactionStatisticsView>(QRect(0, 0, 1000, 700));
         all.pages = {acm.get(), tick.get(), sellBuy.get(), statistics.get()};
-        all.syncs = {acm.get(), tick.get(), sellBuy.get(), statistics.get()};
         NetClient::getInstance().setViewDispatchTarget(&all);
     }
     void TearDown() override {
         NetClient::getInstance().setViewDispatchTarget(nullptr);
+        kline.reset();
         acm.reset();
         tick.reset();
         sellBuy.reset();
@@ -155,11 +174,35 @@ protected:
         DetailQuoteFixture::TearDown();
     }
 
-    // The server's day: its quote, deals and minutes.
-    void serve(const ServedDay& day, int64_t quoteTime) {
+    // The server's day: its quote, deals, minutes and one-minute bars (after `earlierBars`).
+    void serve(const ServedDay& day, int64_t quoteTime, const std::vector<_tKLine>& earlierBars = {}) {
         futuresMarket->setQuote(day.quote(quoteTime));
         futuresMarket->setHistory(kNightCopper, 0, day.deals);
         futuresMarket->setHistory(kNightCopper, 1, day.minutes);
+        std::vector<_tKLine> bars = earlierBars;
+        bars.insert(bars.end(), day.bars.begin(), day.bars.end());
+        futuresMarket->setHistory(kNightCopper, 2, bars);
+    }
+    // The K-line page on one-minute bars, beside the other pages.
+    void openKLine() {
+        kline = std::make_unique<APKLineView>(
+            QRect(0, 0, 1000, 700), nullptr,
+            ChartPageParts{[](QWidget* p) -> ChartPagePart { return new KLineView(p); },
+                           [](QWidget* p) -> ChartPagePart { return new DetailQuoteView(p); }});
+        all.pages.push_back(kline.get());
+        APData::getInstance().setCurrentSelectProductCode(product);
+        APKLineEx& catalogue = APKLineEx::getInstance();
+        catalogue.setCurrentSelectPeriod(catalogue.findAPKLineByKLinePeriodType(kOneMinutePeriod));
+        catalogue.setCurrentSelectKLineType(2);
+        kline->show();
+        kline->actionPerformed(kActionKLinePeriod, &catalogue, product);
+    }
+    KLineView& bars() const { return *static_cast<KLineView*>(kline->chart()); }
+    // The chart's newest bar once it holds `count` bars and the product's quote.
+    bool klineShows(std::size_t count) {
+        return test::waitUntil(
+            [&] { return !bars().data().busy() && bars().data().bars().size() == count && bars().data().lastQuote().UpdateTime > 0; },
+            8000);
     }
     void openPages() {
         APData::getInstance().setCurrentSelectProductCode(product);
@@ -173,13 +216,15 @@ protected:
         ASSERT_TRUE(
             test::waitUntil([&] { return futuresMarket->subscriptions(connection).count(kNightCopper) > 0; }, 8000));
     }
-    // A push of one deal: the day's new volume and last price.
+    // A push of one deal: the day's new volume, last price and open interest.
     void pushDeal(int64_t time, const ServedDay& day) {
+        pushFields(time, {TSingleHQV3(kNightCopper, QuoteFieldId::kVolume, static_cast<int32_t>(day.volume())),
+                          TSingleHQV3(kNightCopper, QuoteFieldId::kLast, static_cast<int32_t>(day.deals.back().newPrice)),
+                          TSingleHQV3(kNightCopper, QuoteFieldId::kOpenInterest, static_cast<int32_t>(day.deals.back().HoldVol))});
+    }
+    void pushFields(int64_t time, const std::vector<TSingleHQV3>& fields) {
         const int32_t second = WireClock::secondOfDay(time);
-        futuresMarket->pushChanges(second / 3600, second / 60 % 60, second % 60,
-                                   {TSingleHQV3(kNightCopper, QuoteFieldId::kVolume, static_cast<int32_t>(day.volume())),
-                                    TSingleHQV3(kNightCopper, QuoteFieldId::kLast,
-                                                static_cast<int32_t>(day.deals.back().newPrice))});
+        futuresMarket->pushChanges(second / 3600, second / 60 % 60, second % 60, fields);
     }
 
     DetailQuoteViewController& acmPanel() const { return static_cast<DetailQuoteView*>(acm->column())->controller(); }
@@ -207,6 +252,11 @@ protected:
                        volumesOf(statistics->dayTicks().day().ticks()) == expected;
             },
             8000);
+    }
+    void raceTheNewDaysAnswer(bool answerFirst);
+    bool allPagesQuoted() const {
+        return acm->tradingDay().hasQuote() && tick->tradingDay().hasQuote() && acmPanel().hasQuote() &&
+               tickPanel().hasQuote() && sellBuy->hasQuote() && statistics->hasQuote();
     }
     std::string describe() {
         std::string out;
@@ -246,6 +296,7 @@ protected:
 
     ProductPtr product;
     AllPages all;
+    std::unique_ptr<APKLineView> kline;
     std::unique_ptr<APACMView> acm;
     std::unique_ptr<APLightningView> tick;
     std::unique_ptr<SellBuyPriceView> sellBuy;
@@ -505,6 +556,175 @@ TEST_F(DaySyncTest, PagesOfTheDayMoveByTheWindowAskedWhenRecordsComeThreeTimes) 
     }
     EXPECT_EQ(windows, (std::vector<std::pair<int32_t, int32_t>>{{1, 1500}, {1501, 3000}, {3001, 4500}}));
     EXPECT_EQ(volumesOf(statistics->dayTicks().day().ticks()), volumesOf(std::vector<_tAcceptDailyHQ>(day.deals.begin() + 1, day.deals.end())));
+}
+
+
+// ---- answers that race the next push --------------------------------------------------------------
+
+// The night opens; the pages ask for the new day, whose answer (and snapshot) the server
+// makes at once but sends before or after the next deal's push. The deal after that trades
+// at an unchanged price, so its push carries volume alone: it must be booked at the price
+// of the deal before, never at the older snapshot's, and every deal once.
+void DaySyncTest::raceTheNewDaysAnswer(bool answerFirst) {
+    ServedDay day = thursday();
+    serve(day, at(10, 15, 0, 30));
+    openPages();
+    ASSERT_TRUE(allPagesHold(day)) << describe();
+
+    ASSERT_TRUE(test::waitUntil([&] { return allPagesQuoted(); }, 5000));
+
+    ServedDay night(day.deals.back().newPrice, at(10, 20, 59), 5100);
+    night.trade(at(10, 21, 0), 30, kClose + 60);
+    serve(night, at(10, 21, 0));
+    futuresMarket->holdAnswers(110);
+    futuresMarket->holdAnswers(123);
+    futuresMarket->pushQuotes({kNightCopper});
+    // Every page asks: the time-sharing page its deals and minutes, the others their deals.
+    ASSERT_TRUE(test::waitUntil([&] { return futuresMarket->heldAnswers(110) == 5 && futuresMarket->heldAnswers(123) == 4; }, 5000))
+        << futuresMarket->heldAnswers(110) << " day answers and " << futuresMarket->heldAnswers(123) << " snapshots";
+
+    const auto release = [&] {
+        futuresMarket->releaseAnswers(123);
+        futuresMarket->releaseAnswers(110);
+    };
+    if (answerFirst) {
+        release();
+        ASSERT_TRUE(allPagesHold(night)) << describe();
+    }
+    night.trade(at(10, 21, 0, 4), 10, kClose + 66);
+    futuresMarket->setQuote(night.quote(at(10, 21, 0, 4)));
+    pushDeal(at(10, 21, 0, 4), night);
+    if (!answerFirst) {
+        ASSERT_TRUE(test::waitUntil([&] { return acmPanel().currentQuote()._currentHQ().Accept_Vol == night.volume(); }, 5000));
+        release();
+    }
+    ASSERT_TRUE(allPagesHold(night)) << describe();
+    // A deal at the same price: its push carries the volume alone.
+    night.trade(at(10, 21, 0, 9), 5, kClose + 66);
+    futuresMarket->setQuote(night.quote(at(10, 21, 0, 9)));
+    pushFields(at(10, 21, 0, 9), {TSingleHQV3(kNightCopper, QuoteFieldId::kVolume, static_cast<int32_t>(night.volume())),
+                                  TSingleHQV3(kNightCopper, QuoteFieldId::kOpenInterest, static_cast<int32_t>(night.deals.back().HoldVol))});
+    ASSERT_TRUE(allPagesHold(night)) << describe();
+    for (const CompactDeals* deals : {&acmPanel().dayTicks().ticks(), &tickPanel().dayTicks().ticks(),
+                                      &sellBuy->dayTicks().day().ticks(), &statistics->dayTicks().day().ticks()}) {
+        EXPECT_EQ(deals->back().newPrice, kClose + 66);
+    }
+    EXPECT_EQ(tickChart().data().ticks().back().newPrice, kClose + 66);
+    // The tables against the server's deals: 30 lots at +60, then 10 and 5 at +66.
+    ASSERT_TRUE(test::waitUntil([&] { return sellBuyVolume() == 45 && statisticsVolume() == 15; }, 5000));
+    ASSERT_EQ(statistics->rows().size(), 1u) << "the opening deal is the statistics' baseline";
+    EXPECT_EQ(statistics->rows()[0].newPrice, kClose + 66);
+    EXPECT_EQ(statistics->rows()[0].transactionNumber, 15);
+    EXPECT_EQ(statistics->rows()[0].holdNumber, 2);
+    ASSERT_EQ(sellBuy->rows().size(), 2u);
+    EXPECT_EQ(sellBuy->rows()[0].newPrice, kClose + 66);
+    EXPECT_EQ(sellBuy->rows()[0].transactionNumber, 15);
+    EXPECT_EQ(sellBuy->rows()[1].newPrice, kClose + 60);
+    EXPECT_EQ(sellBuy->rows()[1].transactionNumber, 30);
+}
+
+TEST_F(DaySyncTest, TheNewDaysAnswerBeforeTheNextPushCountsEveryDealOnceAtItsOwnPrice) {
+    raceTheNewDaysAnswer(true);
+}
+
+TEST_F(DaySyncTest, TheNextPushBeforeTheNewDaysAnswerCountsEveryDealOnceAtItsOwnPrice) {
+    raceTheNewDaysAnswer(false);
+}
+
+// ---- the K-line at the night open -----------------------------------------------------------------
+
+// The first push of the night carries the opening price and no volume; the K-line's first
+// bar of the new day opens at that price and takes the night's volume alone, kept open and
+// shown again after the open.
+TEST_F(DaySyncTest, TheKLinesFirstBarOfTheNightHoldsOnlyTheNightAlsoFromAPriceOnlyPush) {
+    ServedDay day = thursday();
+    serve(day, at(10, 15, 0, 30));
+    openPages();
+    openKLine();
+    ASSERT_TRUE(klineShows(day.bars.size())) << bars().data().bars().size();
+    const int64_t dayTotal = day.volume();
+
+    // 21:00:00: the opening price, then the opening deal of 30 lots.
+    ServedDay night(day.deals.back().newPrice, at(10, 20, 59), 5100);
+    night.trade(at(10, 21, 0), 30, kClose + 60);
+    futuresMarket->setQuote(night.quote(at(10, 21, 0)));
+    pushFields(at(10, 21, 0), {TSingleHQV3(kNightCopper, QuoteFieldId::kLast, static_cast<int32_t>(kClose + 60))});
+    pushDeal(at(10, 21, 0, 1), night);
+    ASSERT_TRUE(test::waitUntil([&] { return bars().data().bars().back().time == at(10, 21, 0); }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return bars().data().bars().back().acceptVol == 30; }, 5000))
+        << bars().data().bars().back().acceptVol << " lots, the day before held " << dayTotal;
+    EXPECT_EQ(bars().data().bars().back().openPrice, kClose + 60);
+    EXPECT_EQ(bars().data().bars().size(), day.bars.size() + 1);
+
+    // Left before the next deals and shown again: it reloads, and a push adds its own lots.
+    kline->hide();
+    night.trade(at(10, 21, 0, 30), 12, kClose + 61);
+    night.trade(at(10, 21, 1, 5), 8, kClose + 63);
+    serve(night, at(10, 21, 1, 5), day.bars);
+    pushDeal(at(10, 21, 1, 5), night);
+    kline->show();
+    ASSERT_TRUE(klineShows(day.bars.size() + 2));
+    night.trade(at(10, 21, 1, 9), 6, kClose + 64);
+    futuresMarket->setQuote(night.quote(at(10, 21, 1, 9)));
+    pushDeal(at(10, 21, 1, 9), night);
+    ASSERT_TRUE(test::waitUntil([&] { return bars().data().bars().back().acceptVol == 14; }, 5000))
+        << bars().data().bars().back().acceptVol;
+    const _tKLine& newest = bars().data().bars().back();
+    EXPECT_EQ((std::vector<int64_t>{newest.time, newest.openPrice, newest.highPrice, newest.lowPrice, newest.closePrice}),
+              (std::vector<int64_t>{night.bars.back().time, night.bars.back().openPrice, night.bars.back().highPrice,
+                                    night.bars.back().lowPrice, night.bars.back().closePrice}));
+    EXPECT_EQ(bars().data().bars()[bars().data().bars().size() - 2].acceptVol, 42);
+}
+
+// ---- a stock's morning open -----------------------------------------------------------------------
+
+// A stock kept open from Monday's close to Tuesday: the quote the server sends before the
+// open, dated Tuesday, begins no day; the first deal at 09:30 does, on every page.
+TEST_F(DaySyncTest, AStocksNewDayBeginsWithItsMorningOpenNotBefore) {
+    product = nightProduct(kDayWindows);
+    product->setProductCodeType(ProductCodeV3::kStocks);
+    const auto serveStock = [&](const ServedDay& served, int64_t quoteTime) {
+        stockMarket->setQuote(served.quote(quoteTime));
+        stockMarket->setHistory(kNightCopper, 0, served.deals);
+        stockMarket->setHistory(kNightCopper, 1, served.minutes);
+    };
+    const auto pushStock = [&](int64_t time, const std::vector<TSingleHQV3>& fields) {
+        const int32_t second = WireClock::secondOfDay(time);
+        stockMarket->pushChanges(second / 3600, second / 60 % 60, second % 60, fields);
+    };
+    ServedDay monday(kClose, at(14, 9, 29), 0);
+    for (int n = 0; n < 10; ++n) monday.trade(at(14, 14, 50) + 54 * n, 10 + n, kClose + 40 + n);
+    serveStock(monday, at(14, 14, 58, 30));
+    APData::getInstance().setCurrentSelectProductCode(product);
+    for (QWidget* page : std::initializer_list<QWidget*>{acm.get(), tick.get(), sellBuy.get(), statistics.get()}) {
+        page->show();
+        dynamic_cast<MainWindowActionDelegate*>(page)->actionPerformed(kActionProductSelected, std::monostate{}, product);
+    }
+    ASSERT_TRUE(stockMarket->waitForSubscriptions({kNightCopper}));
+    ASSERT_TRUE(allPagesHold(monday)) << describe();
+
+    // 09:15 Tuesday: the server's quote carries Tuesday's date and Monday's figures, and
+    // answers Tuesday's day with Monday's deals still.
+    stockMarket->setQuote(monday.quote(at(15, 9, 15)));
+    stockMarket->pushQuotes({kNightCopper});
+    pushStock(at(15, 9, 25), {TSingleHQV3(kNightCopper, QuoteFieldId::kLevel1, static_cast<int32_t>(kClose + 48))});
+    QTest::qWait(300);
+    EXPECT_EQ(acm->tradingDay().tradingDay(), WireClock::dayOf(at(14, 0, 0))) << "Monday's day goes on until the open";
+    ASSERT_TRUE(allPagesHold(monday)) << describe();
+
+    // 09:30: the opening deal begins Tuesday on every page.
+    const std::size_t asked = stock.framesWithOpcode(110).size();
+    ServedDay tuesday(monday.deals.back().newPrice, at(15, 9, 29), 0);
+    tuesday.trade(at(15, 9, 30), 25, kClose + 50);
+    tuesday.trade(at(15, 9, 30, 2), 4, kClose + 51);
+    serveStock(tuesday, at(15, 9, 30, 2));
+    pushStock(at(15, 9, 30, 2), {TSingleHQV3(kNightCopper, QuoteFieldId::kVolume, static_cast<int32_t>(tuesday.volume())),
+                                  TSingleHQV3(kNightCopper, QuoteFieldId::kLast, static_cast<int32_t>(kClose + 51))});
+    ASSERT_TRUE(allPagesHold(tuesday)) << describe();
+    EXPECT_GT(stock.framesWithOpcode(110).size(), asked) << "Tuesday was asked for";
+    EXPECT_EQ(acm->tradingDay().tradingDay(), WireClock::dayOf(at(15, 0, 0)));
+    ASSERT_TRUE(intradayShows(tuesday, 1));
+    EXPECT_TRUE(test::waitUntil([&] { return sellBuyVolume() == 29 && statisticsVolume() == 4; }, 5000));
 }
 
 }  // namespace

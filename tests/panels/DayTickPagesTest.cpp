@@ -288,7 +288,8 @@ TEST_F(DayTickPagesTest, DealsPushedWhileTheDayLoadsJoinItWhenItCompletesOnlyAbo
     futuresMarket->pushChanges(10, 0, 5, {TSingleHQV3(kCopper, QuoteFieldId::kVolume, 150)});
     futuresMarket->pushChanges(10, 0, 6, {TSingleHQV3(kCopper, QuoteFieldId::kVolume, 230)});
     futuresMarket->pushChanges(10, 0, 7, {TSingleHQV3(kCopper, QuoteFieldId::kVolume, 220)});
-    ASSERT_TRUE(test::waitUntil([&] { return sellBuy->dayTicks().waitingPushes() == 3; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return sellBuy->dayTicks().waitingPushes() == 2; }, 5000))
+        << "220 lots add nothing to the 230 held: no deal";
     EXPECT_TRUE(sellBuy->rows().empty()) << "no rows while the day loads";
     gate->open();
     ASSERT_TRUE(reaches(*sellBuy, State::Complete));

@@ -187,7 +187,7 @@ TEST_F(DetailQuoteLiveTest, OtherActionsLeaveThePanelAsItIs) {
     EXPECT_TRUE(test::waitUntil([&] { return valueOf(QuoteFieldId::kLast) == QStringLiteral("20040"); }));
 }
 
-TEST_F(DetailQuoteLiveTest, OnTheKLinePageTheChartReadsTheQuoteThePanelKeeps) {
+TEST_F(DetailQuoteLiveTest, OnTheKLinePageAPeriodChangeReloadsThePanelWhichKeepsOneQuote) {
     screen.page = nullptr;
     KLinePanelPage kline;
     screen.page = &kline;
@@ -198,14 +198,13 @@ TEST_F(DetailQuoteLiveTest, OnTheKLinePageTheChartReadsTheQuoteThePanelKeeps) {
     kline.actionPerformed(kActionKLinePeriod, std::monostate{}, copper);
     EXPECT_EQ(kline.panel().product(), copper);
     ASSERT_TRUE(test::waitUntil([&] { return kline.panel().hasQuote() && kline.panel().dayTicks().loaded(); }));
-    const TCurrentHQ* shared = kline.currentQuote();
-    ASSERT_EQ(shared, &kline.panel().currentQuote()) << "one quote object for chart and panel";
+    const TCurrentHQ* shared = &kline.panel().currentQuote();
     EXPECT_EQ(shared->_currentHQ().Last_Price, kCopperClose + kTicks);
     const int pushes = kline.pushes();
     futuresMarket->pushChanges(10, 1, 0, {TSingleHQV3(kCopper, QuoteFieldId::kHigh, 70444)});
     ASSERT_TRUE(test::waitUntil([&] { return kline.pushes() > pushes; }));
-    EXPECT_EQ(kline.currentQuote()->_currentHQ().High_Price, 70444);
-    EXPECT_EQ(kline.currentQuote(), shared) << "the same object after a push";
+    EXPECT_EQ(kline.panel().currentQuote()._currentHQ().High_Price, 70444);
+    EXPECT_EQ(&kline.panel().currentQuote(), shared) << "the same object after a push";
     screen.page = page.get();
 }
 

@@ -2,7 +2,7 @@
 // a field from the context menu, the layout files and the push clock.
 #include "panels/record/FieldLayout.h"
 #include "panels/record/FieldLayoutFile.h"
-#include "charts/record/PushStamp.h"
+#include "marketday/PushStamp.h"
 #include "platform/Files.h"
 #include "platform/TempDir.h"
 

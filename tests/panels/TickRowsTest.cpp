@@ -2,7 +2,7 @@
 // deals, the first row's baseline, signed changes, deal nature, colours and time text.
 #include "panels/record/CompactDeals.h"
 #include "panels/record/DayTickList.h"
-#include "panels/record/QuoteTick.h"
+#include "marketday/PushDeal.h"
 #include "panels/record/TickRows.h"
 #include "platform/ScopedEnv.h"
 
@@ -193,7 +193,7 @@ TEST(TickRows, ADealMadeFromAQuoteWithoutBidIsTheShortSide) {
     quote.Hold_Vol = 100;
     quote.Last_Price = 5000;
     quote.bspv[1].sellPrice = 5001;  // an ask, no bid
-    const _tAcceptDailyHQ tick = QuoteTick::of(quote);
+    const _tAcceptDailyHQ tick = *PushDeal::of(quote, true, std::nullopt);
     EXPECT_EQ(tick.time, quote.UpdateTime);
     EXPECT_EQ(tick.buyPriceDif, 5000);
     EXPECT_EQ(tick.sellPriceDif, 1);

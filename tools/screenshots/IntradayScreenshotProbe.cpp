@@ -11,7 +11,7 @@
 #include "charts/ChartPage.h"
 #include "charts/TLineView.h"
 #include "charts/kit/ChartTimeText.h"
-#include "charts/record/SessionLayout.h"
+#include "marketday/SessionLayout.h"
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/CodeTableV3.h"
 #include "foundation/catalogue/Period.h"

@@ -1,7 +1,7 @@
 // Exchange wall-clock text of wire times for the chart boxes.
 #include "charts/kit/ChartTimeText.h"
 
-#include "charts/record/WireClock.h"
+#include "marketday/WireClock.h"
 #include "foundation/APUtils.h"
 #include "foundation/DatePattern.h"
 #include "platform/StringsTable.h"

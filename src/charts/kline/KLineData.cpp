@@ -1,16 +1,13 @@
 #include "charts/kline/KLineData.h"
 
 #include "charts/kline/LiveBar.h"
-#include "charts/record/PushRecord.h"
+#include "marketday/WireClock.h"
 #include "foundation/APKLine.h"
 #include "foundation/catalogue/ProductCodeV3.h"
 #include "quote/Vesk3Context.h"
 #include "quote/Vesk3Event.h"
 #include "quote/messages/TQuoteHisV3.h"
-#include "quote/messages/TQuotePriceTableRes.h"
-#include "quote/messages/TQuoteReqPriceTable.h"
 #include "quote/messages/TQuoteZipHQV3.h"
-#include "quote/session/NetClient.h"
 
 #include <algorithm>
 
@@ -46,18 +43,28 @@ void KLineData::periodChanged(const KLinePeriod& period, std::optional<KLineProd
     period_ = period;
     store_.setRule(BarBucketRule::forPeriod(period.periodType));
     setProduct(std::move(product));
+    readAfresh();
     startHistory();
 }
 
 void KLineData::productSelected(std::optional<KLineProduct> product) {
     clearPanes();
     setProduct(std::move(product));
+    readAfresh();
     startHistory();
 }
 
+// The chart reads the product again as a chart opened now would: a page shown again after a
+// new trading day began keeps nothing of the quote it had.
 void KLineData::refresh() {
     clearPanes();
+    readAfresh();
     startHistory();
+}
+
+void KLineData::readAfresh() {
+    quote_.restart();
+    dayTotalsRestart_ = false;
 }
 
 void KLineData::otherAction() {
@@ -68,12 +75,10 @@ void KLineData::otherAction() {
 
 // A product change forgets the quote of the product before.
 void KLineData::setProduct(std::optional<KLineProduct> product) {
-    const bool same = product && product_ && product->codeIndex == product_->codeIndex &&
-                      product->productType == product_->productType;
-    if (!same) {
-        clock_.setSessions(product ? product->sessions : SessionLayout{});
-        lastHq_ = {};
-        dayTotalsRestart_ = false;
+    if (product) {
+        quote_.follow(product->productType, product->codeIndex, product->sessions);
+    } else {
+        quote_.forget();
     }
     product_ = std::move(product);
 }
@@ -159,15 +164,9 @@ void KLineData::onEvent(const Vesk3Event& event) {
         onHistoryReply(*reply);  // matched by the request itself
         return;
     }
-    // Pushes and snapshots name only a code index, which a stock and a future can share.
-    if (product_ && !NetClient::getInstance().mayConcernProductType(event, product_->productType)) return;
-    if (const auto* push = dynamic_cast<const TQuoteZipHQV3*>(request.get())) {
-        onPush(*push);
-    } else if (const auto* snapshot = dynamic_cast<const TQuoteReqPriceTable*>(request.get())) {
-        onSnapshot(snapshot->currentHQArray());
-    } else if (const auto* quotes = dynamic_cast<const TQuotePriceTableRes*>(request.get())) {
-        onSnapshot(quotes->_hqs());
-    }
+    // Pushes and snapshots name only a code index, which a stock and a future can share:
+    // the quote reads only those of the client that serves the product's type.
+    readQuote(quote_.take(event));
 }
 
 bool KLineData::isAnswerToOutstanding(const TQuoteHisV3& reply) const {
@@ -209,6 +208,7 @@ void KLineData::takePage(const Outstanding& asked, const TQuoteHisV3& reply) {
     bool changed = false;
     if (asked.firstPage) {
         store_.replace(page);
+        if (barsReachTheQuotesDay()) dayTotalsRestart_ = false;
         historyStarted_ = true;
         changed = !page.empty();
         if (changed) rebuild(false);
@@ -224,7 +224,9 @@ void KLineData::takePage(const Outstanding& asked, const TQuoteHisV3& reply) {
 // may have left them short) and adds those the outage left out; older bars stay, and
 // paging goes on from where it was.
 void KLineData::mergeNewest(const std::vector<_tKLine>& page) {
-    if (store_.mergeNewest(page) == 0) {
+    const std::size_t merged = store_.mergeNewest(page);
+    if (barsReachTheQuotesDay()) dayTotalsRestart_ = false;
+    if (merged == 0) {
         maybeRequestOlder(Trigger::DataChange);
         return;
     }
@@ -232,45 +234,39 @@ void KLineData::mergeNewest(const std::vector<_tKLine>& page) {
     maybeRequestOlder(Trigger::DataChange);
 }
 
-void KLineData::onSnapshot(const std::vector<TCurrentHQ>& records) {
-    if (!product_) return;
-    const _tCurrentHQ* found = nullptr;
-    for (const TCurrentHQ& record : records) {
-        if (record._currentHQ().CodeIndex == int64_t{product_->codeIndex}) found = &record._currentHQ();
-    }
-    if (!found) return;
-    lastHq_ = *found;
-    if (clock_.noteSnapshot(found->UpdateTime)) dayTotalsRestart_ = true;
+void KLineData::onSnapshot(const std::vector<TCurrentHQ>& records) { readQuote(quote_.takeSnapshots(records)); }
+
+void KLineData::onPush(const TQuoteZipHQV3& push) { readQuote(quote_.takePush(push)); }
+
+void KLineData::readQuote(const ProductQuote::Reading& reading) {
+    // A snapshot of a later trading day than the bars hold: none of its volume is in a bar.
+    if (reading.isSnapshot() && reading.newTradingDay && !barsReachTheQuotesDay()) dayTotalsRestart_ = true;
+    if (reading.isPush()) livePush(reading);
 }
 
-void KLineData::onPush(const TQuoteZipHQV3& push) {
-    if (!product_ || !clock_.hasSnapshot()) return;  // nothing to add the fields to yet
-    const std::optional<PushClock::Stamp> stamp = clock_.stampPush(push._hour(), push._minute(), push._second());
-    if (stamp && stamp->newTradingDay) dayTotalsRestart_ = true;
-    const std::optional<int64_t> time = stamp ? std::optional<int64_t>(stamp->time) : std::nullopt;
-    if (!time || *time < lastHq_.UpdateTime) return;
-    _tCurrentHQ previous = lastHq_;
-    _tCurrentHQ current = previous;
-    _tCurrentHQ pushed;
-    current.UpdateTime = pushed.UpdateTime = *time;
-    const int32_t code = wireCode(product_->codeIndex);
-    for (const TSingleHQV3& item : push._hqs()) {
-        if (item._codeIndex() != code) continue;
-        const _TSingleHq single = getTSingleHQ(item);
-        updateCurrentHQ(current, single.hqType, single.value);
-        updateCurrentHQ(pushed, single.hqType, single.value);
-    }
-    lastHq_ = current;
-    if (store_.empty()) return;
-    // The first push of a new trading day: none of its day's totals is in a bar yet.
+// Whether the newest bar held lies in the quote's trading day: the bars then already count
+// the day's volume up to their answer.
+bool KLineData::barsReachTheQuotesDay() const {
+    const std::optional<int64_t> day = quote_.tradingDay();
+    if (store_.empty() || !day || !product_) return false;
+    const int64_t newest = store_.newest().time;
+    const int64_t barDay = period_.hisKind == LiveBar::kDayBars ? WireClock::dayOf(newest) : product_->sessions.tradingDay(newest);
+    return barDay >= *day;
+}
+
+// How a push the quote read moves the newest bar. The quote before it has its day totals at
+// 0 when the push (or the snapshot before it) began a later trading day, so the first bar
+// of a new day takes its volume and turnover from the new day alone.
+void KLineData::livePush(const ProductQuote::Reading& push) {
+    if (!push.time || *push.time < push.before.UpdateTime || store_.empty()) return;
+    _tCurrentHQ before = push.before;
     if (dayTotalsRestart_) {
-        previous.Accept_Vol = 0;
-        previous.Accept_Money = 0;
+        before.Accept_Vol = 0;
+        before.Accept_Money = 0;
         dayTotalsRestart_ = false;
     }
-
-    const LiveBarChange change =
-        LiveBar::apply(period_.hisKind, product_->sessions, store_.newest(), *time, previous, current, pushed);
+    const LiveBarChange change = LiveBar::apply(period_.hisKind, product_->sessions, store_.newest(), *push.time,
+                                                before, quote_.quote()._currentHQ(), push.pushed);
     switch (change.kind) {
         case LiveBarChange::Kind::None: return;
         case LiveBarChange::Kind::Changed:

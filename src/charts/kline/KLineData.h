@@ -14,11 +14,12 @@
 //    user scrolls or zooms, older pages follow the first one until the window is full (or
 //    history ends) and the panes show the newest bars filling the window; once the user
 //    moved the window, a page that lands keeps the same first visible bar (by time).
-//  - Pushes: the chart keeps its own quote (the last quote and the push's fields) from its
-//    first snapshot on, and moves the newest bar with each push (LiveBar). Pushes are dated
-//    and the trading day followed by the product's windows (PushClock); when a snapshot or
-//    a push begins a later trading day, the day's totals start from nothing, so the first
-//    bar of the new day takes all of the new day's volume and none of the old day's.
+//  - Pushes: the chart reads the product's quote events by the rules every page shares
+//    (ProductQuote), afresh on each page action, and moves the newest bar with each push
+//    (LiveBar). When a push, or a snapshot the bars do not reach, begins a later trading
+//    day, the day's totals start from nothing, so the first bar of the new day takes its
+//    volume and turnover from the new day alone, also when that push carries a price and
+//    no volume.
 //  - After the connection came back, resync() asks the newest page again and merges it
 //    over the bars held (those the outage left out appear); a history whose first page
 //    never came is started afresh.
@@ -35,8 +36,8 @@
 // GUI thread only: the chart hands every quote event here on the GUI thread.
 #include "charts/kline/KLineBarStore.h"
 #include "charts/kline/KLinePane.h"
-#include "charts/record/PushClock.h"
-#include "charts/record/SessionLayout.h"
+#include "marketday/ProductQuote.h"
+#include "marketday/SessionLayout.h"
 #include "quote/messages/TCurrentHQ.h"
 #include "quote/messages/TKLine.h"
 
@@ -121,7 +122,7 @@ public:
     bool pagingOpen() const { return pagingOpen_; }         // older history may follow
     int32_t reqBegin() const { return reqBegin_; }          // of the next history request
     int32_t reqEnd() const { return reqEnd_; }
-    const _tCurrentHQ& lastQuote() const { return lastHq_; }
+    const _tCurrentHQ& lastQuote() const { return quote_.quote()._currentHQ(); }
     uint64_t epoch() const { return epoch_; }
 
 private:
@@ -145,6 +146,10 @@ private:
     void takePage(const Outstanding& asked, const TQuoteHisV3& reply);
     void mergeNewest(const std::vector<_tKLine>& page);
     void rebuild(bool keepFirstVisible);
+    void readAfresh();
+    void readQuote(const ProductQuote::Reading& reading);
+    bool barsReachTheQuotesDay() const;
+    void livePush(const ProductQuote::Reading& push);
     void showNewestChange();
     int32_t priceFirstIndex() const;
 
@@ -169,9 +174,8 @@ private:
     int32_t reqBegin_ = -1;
     int32_t reqEnd_ = kFirstPageBars;
 
-    PushClock clock_;
-    _tCurrentHQ lastHq_;
-    bool dayTotalsRestart_ = false;  // a later trading day began: its totals count from 0
+    ProductQuote quote_;
+    bool dayTotalsRestart_ = false;  // a snapshot began a later day than the bars hold
 };
 
 }  // namespace nuvela

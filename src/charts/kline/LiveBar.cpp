@@ -1,6 +1,6 @@
 #include "charts/kline/LiveBar.h"
 
-#include "charts/record/WireClock.h"
+#include "marketday/WireClock.h"
 
 #include <algorithm>
 
@@ -23,8 +23,18 @@ void followLastPrice(_tKLine& bar, int64_t lastPrice) {
     bar.lowPrice = std::min(bar.lowPrice, lastPrice);
 }
 
-_tKLine openedBar(int64_t time, const _tKLine& newest, int64_t lastPrice) {
-    const int64_t price = lastPrice != 0 ? lastPrice : newest.closePrice;
+// A push opens a bar only with a deal: a price, or volume traded. A push of the book alone
+// opens none, so a bar (and a new day's first bar) opens at a real price.
+bool opensBar(const _tCurrentHQ& pushed, int64_t volume) { return pushed.Last_Price != 0 || volume > 0; }
+
+// The opening price: the push's, else the quote's (a deal at an unchanged price carries no
+// price), else the newest bar's close.
+int64_t openingPrice(const _tCurrentHQ& pushed, const _tCurrentHQ& current, const _tKLine& newest) {
+    if (pushed.Last_Price != 0) return pushed.Last_Price;
+    return current.Last_Price != 0 ? current.Last_Price : newest.closePrice;
+}
+
+_tKLine openedBar(int64_t time, const _tKLine& newest, int64_t price) {
     _tKLine bar;
     bar.time = time;
     bar.openPrice = bar.highPrice = bar.lowPrice = bar.closePrice = price;
@@ -41,7 +51,8 @@ LiveBarChange minuteBar(int64_t length, const _tKLine& newest, int64_t pushTime,
     const int64_t money = totalChange(previous.Accept_Money, current.Accept_Money);
     const int64_t hold = newest.holdVol + (current.Hold_Vol - previous.Hold_Vol);
     if (pushBucket > newestBucket) {
-        _tKLine bar = openedBar(pushBucket * length, newest, pushed.Last_Price);
+        if (!opensBar(pushed, volume)) return {};
+        _tKLine bar = openedBar(pushBucket * length, newest, openingPrice(pushed, current, newest));
         bar.acceptVol = volume;
         bar.acceptMoney = money;
         bar.holdVol = hold;
@@ -61,8 +72,10 @@ LiveBarChange dayBar(const SessionLayout& sessions, const _tKLine& newest, int64
     const int64_t newestDay = WireClock::dayOf(newest.time);
     if (pushDay < newestDay) return {};
     if (pushDay > newestDay) {
-        _tKLine bar = openedBar(WireClock::startOfDay(pushDay), newest, pushed.Last_Price);
-        bar.acceptVol = totalChange(previous.Accept_Vol, current.Accept_Vol);
+        const int64_t volume = totalChange(previous.Accept_Vol, current.Accept_Vol);
+        if (!opensBar(pushed, volume)) return {};
+        _tKLine bar = openedBar(WireClock::startOfDay(pushDay), newest, openingPrice(pushed, current, newest));
+        bar.acceptVol = volume;
         bar.acceptMoney = totalChange(previous.Accept_Money, current.Accept_Money);
         bar.holdVol = current.Hold_Vol != 0 ? current.Hold_Vol : newest.holdVol;
         return {LiveBarChange::Kind::Opened, bar};

@@ -13,10 +13,14 @@
 // next trading day, SessionLayout::tradingDay) opens that day's bar, stamped at the day's
 // midnight; one of the same trading day changes the newest bar to the day's totals.
 //
+// A push opens a bar only with a deal (a price, or volume traded): a push of the book alone
+// in a later bucket changes nothing. The new bar opens at the push's price, else at the
+// quote's last price (a deal at an unchanged price carries none).
+//
 // Volume and turnover move by the change of the quote's day totals, in 64 bits; a day
 // total below the previous one is a new day's, so the change is the new total itself.
 // Open interest follows its change; a push without a last price keeps close, high and low.
-#include "charts/record/SessionLayout.h"
+#include "marketday/SessionLayout.h"
 #include "quote/messages/TCurrentHQ.h"
 #include "quote/messages/TKLine.h"
 

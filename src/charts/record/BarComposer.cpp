@@ -1,6 +1,6 @@
 #include "charts/record/BarComposer.h"
 
-#include "charts/record/WireClock.h"
+#include "marketday/WireClock.h"
 
 #include <algorithm>
 

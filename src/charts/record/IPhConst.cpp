@@ -23,11 +23,6 @@ int32_t leadingNumber(std::string_view part) {
     return static_cast<int32_t>(negative ? -value : value);
 }
 
-bool allDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 }  // namespace
 
 std::string ToDot(int64_t value, uint32_t dot) {
@@ -45,20 +40,6 @@ int32_t timeToMins(std::string_view text) {
     const int64_t hours = leadingNumber(text.substr(0, 2));
     const int64_t minutes = text.size() > 3 ? leadingNumber(text.substr(3)) : 0;
     return static_cast<int32_t>(std::clamp<int64_t>(hours * 60 + minutes, INT32_MIN, INT32_MAX));
-}
-
-std::optional<int32_t> parseSessionTime(std::string_view text) {
-    const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos) return std::nullopt;
-    const std::string_view hourText = text.substr(0, colon);
-    const std::string_view minuteText = text.substr(colon + 1);
-    if (hourText.size() > 2 || minuteText.size() != 2 || !allDigits(hourText) || !allDigits(minuteText)) {
-        return std::nullopt;
-    }
-    const int32_t hour = leadingNumber(hourText);
-    const int32_t minute = leadingNumber(minuteText);
-    if (hour > 24 || minute > 59 || (hour == 24 && minute != 0)) return std::nullopt;
-    return hour * 60 + minute;
 }
 
 int32_t countTen(int32_t n) {

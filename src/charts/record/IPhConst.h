@@ -19,9 +19,6 @@ std::string ToDot(int64_t value, uint32_t dot);
 // digits counts as 0, so a malformed text gives a number rather than failing.
 int32_t timeToMins(std::string_view text);
 
-// Strict reading of a session bound: "H:MM" or "HH:MM", hour 0..24, minute 0..59
-// ("24:00" reads as 1440). Anything else is none.
-std::optional<int32_t> parseSessionTime(std::string_view text);
 
 // Decimal digits of n: 1 for every n below 10 (zero and negative numbers too), else one
 // more than the digits of n / 10. Callers multiply it by a pixel width per digit.

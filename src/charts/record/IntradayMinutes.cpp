@@ -1,7 +1,7 @@
 // The intraday chart's minute records laid onto the trading windows.
 #include "charts/record/IntradayMinutes.h"
 
-#include "charts/record/WireClock.h"
+#include "marketday/WireClock.h"
 
 #include <algorithm>
 

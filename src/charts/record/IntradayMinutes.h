@@ -17,7 +17,7 @@
 // drawing.
 //
 // No Qt, no machine time zone: wire times are the exchange's wall clock.
-#include "charts/record/SessionLayout.h"
+#include "marketday/SessionLayout.h"
 #include "quote/messages/TAcceptMinHQ.h"
 #include "quote/messages/TCurrentHQ.h"
 

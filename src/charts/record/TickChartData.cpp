@@ -1,21 +1,20 @@
 // The tick chart's deals, kept quote, window and scale.
 #include "charts/record/TickChartData.h"
 
+#include "marketday/PushDeal.h"
+
 #include <algorithm>
 
 namespace nuvela {
 
 namespace {
 
-// Replies and pushes carry the low 16 bits of a product's code index.
-constexpr int64_t wireCode(int64_t codeIndex) { return codeIndex & 0xFFFF; }
-
 // Room kept after a loaded day for the deals that pushes will add.
-constexpr std::size_t kRoomForPushes = 4096;
+constexpr std::size_t kRoomForPushes = HeldDeals::kCap;
 
 }  // namespace
 
-void TickChartData::clear(SessionLayout sessions) {
+void TickChartData::clear() {
     mTicks.clear();
     mFirst = 0;
     mEnd = 0;
@@ -23,10 +22,8 @@ void TickChartData::clear(SessionLayout sessions) {
     mScale = {};
     mQuote = TCurrentHQ{};
     mHasQuote = false;
-    mClock.setSessions(std::move(sessions));
     mDayLoaded = false;
     mAwaiting = false;
-    mBeganDay = false;
     mHeld.clear();
 }
 
@@ -54,19 +51,21 @@ bool TickChartData::loadHistory(const std::vector<_tAcceptDailyHQ>& records, int
     mTicks.reserve(records.size() - skip + kRoomForPushes);
     mTicks.assign(records.begin() + static_cast<std::ptrdiff_t>(skip), records.end());
     mDayLoaded = true;
-    // Deals made while the answer was on its way follow it when they add volume.
+    // Deals made while the answer was on its way follow it when they add volume; when
+    // more were made than could wait and the answer does not cover them, the day has a
+    // gap and stays unloaded until the next answer.
     if (mAwaiting) {
-        for (const _tAcceptDailyHQ& held : mHeld) {
-            if (mTicks.empty() || (held.time >= mTicks.back().time && held.acceptVol > mTicks.back().acceptVol))
-                mTicks.push_back(held);
+        const HeldDeals::Behind behind = mHeld.takeBehind(mTicks.empty() ? 0 : mTicks.back().acceptVol);
+        if (behind.whole) {
+            mTicks.insert(mTicks.end(), behind.deals.begin(), behind.deals.end());
+        } else {
+            mTicks.clear();
+            mDayLoaded = false;
         }
         mAwaiting = false;
-        mHeld.clear();
     }
     mWidth = kShowCount;
     showNewest();
-    // Without a snapshot yet, pushes are dated against the newest deal.
-    if (!mClock.hasSnapshot() && !mTicks.empty()) mClock.noteSnapshot(mTicks.back().time);
     return true;
 }
 
@@ -79,62 +78,24 @@ void TickChartData::showNewest() {
 void TickChartData::noteSnapshot(const _tCurrentHQ& quote) {
     mQuote.set_currentHQ(quote);
     mHasQuote = true;
-    // A quote without a time dates nothing.
-    mBeganDay = quote.UpdateTime > 0 && mClock.noteSnapshot(quote.UpdateTime);
 }
 
-bool TickChartData::applyPush(const TQuoteZipHQV3& push, int64_t codeIndex) {
-    const int64_t code = wireCode(codeIndex);
-    const bool ours = std::any_of(push._hqs().begin(), push._hqs().end(),
-                                  [code](const TSingleHQV3& item) { return wireCode(item._codeIndex()) == code; });
-    if (!ours) return false;
-    const std::optional<PushClock::Stamp> stamp = mClock.stampPush(push._hour(), push._minute(), push._second());
-    mBeganDay = stamp && stamp->newTradingDay;
-    if (!stamp) return false;  // a damaged time of day
-    const int64_t time = stamp->time;
-    for (const TSingleHQV3& item : push._hqs()) {
-        if (wireCode(item._codeIndex()) != code) continue;
-        mQuote.resetTCurrentHQByHQType(item._hqType(), item.widenedValue(), push._hour(), push._minute(),
-                                       push._second());
-    }
-    _tCurrentHQ stamped = mQuote._currentHQ();
-    stamped.UpdateTime = time;  // the clock's date, past midnight too
-    mQuote.set_currentHQ(stamped);
-
+bool TickChartData::applyPush(const ProductQuote::Reading& push, const _tCurrentHQ& quote) {
+    if (!push.isPush()) return false;
+    mQuote.set_currentHQ(quote);
     // While the day's answer is awaited, the deal waits for it (and never counts against
     // the totals of a day that is over).
     if (mAwaiting) {
-        const _tAcceptDailyHQ* newest = !mHeld.empty() ? &mHeld.back() : nullptr;
-        if (stamped.Accept_Vol > 0 && (!newest || (time >= newest->time && stamped.Accept_Vol > newest->acceptVol)))
-            mHeld.push_back(tickFromQuote(time));
+        if (const auto deal = PushDeal::of(quote, push.volumeChanged, mHeld.newest())) mHeld.hold(*deal);
         return false;
     }
     // Pushes extend a day's deals only after the day has arrived.
     if (!mDayLoaded) return false;
-    const int64_t newestTime = mTicks.empty() ? 0 : mTicks.back().time;
-    const int64_t newestVolume = mTicks.empty() ? 0 : mTicks.back().acceptVol;
-    if (time < newestTime || stamped.Accept_Vol <= newestVolume) return false;
-    appendTick(tickFromQuote(time));
+    const auto newest = mTicks.empty() ? std::nullopt : std::optional<_tAcceptDailyHQ>(mTicks.back());
+    const std::optional<_tAcceptDailyHQ> deal = PushDeal::of(quote, push.volumeChanged, newest);
+    if (!deal) return false;
+    appendTick(*deal);
     return true;
-}
-
-// The deal a push makes: the quote's figures, the newest tick's where the quote has none.
-_tAcceptDailyHQ TickChartData::tickFromQuote(int64_t time) const {
-    const _tCurrentHQ& q = quote();
-    // A day's first deal has no deal before it: the quote alone.
-    const _tAcceptDailyHQ last = !mTicks.empty() ? mTicks.back() : !mHeld.empty() ? mHeld.back() : _tAcceptDailyHQ{};
-    const _tCurrentHqBSPV& book = q.bspv[1];
-    _tAcceptDailyHQ tick;
-    tick.time = time;
-    tick.acceptVol = q.Accept_Vol;
-    tick.newPrice = q.Last_Price != 0 ? q.Last_Price : last.newPrice;
-    tick.HoldVol = q.Hold_Vol != 0 ? q.Hold_Vol : last.HoldVol;
-    tick.buyVol = book.buyVol != 0 ? book.buyVol : last.buyVol;
-    tick.sellVol = book.sellVol != 0 ? book.sellVol : last.sellVol;
-    tick.avPriceDif = q.Account_Price != 0 ? q.Account_Price - tick.newPrice : last.avPriceDif;
-    tick.buyPriceDif = book.buyPrice != 0 ? tick.newPrice - book.buyPrice : last.buyPriceDif;
-    tick.sellPriceDif = book.sellPrice != 0 ? book.sellPrice - tick.newPrice : last.sellPriceDif;
-    return tick;
 }
 
 void TickChartData::appendTick(const _tAcceptDailyHQ& tick) {

@@ -1,29 +1,30 @@
 #pragma once
 // The data of the tick chart: every deal of the product's trading day, oldest first, the
-// product's current quote kept from its snapshot and pushes, the visible window of ticks
-// and the price and volume scale over that window.
+// product's quote as its last snapshot or push left it, the visible window of ticks and
+// the price and volume scale over that window.
 //
 //  - The day's deals replace the buffer; the window then shows the newest 190 ticks. An
 //    answer holding only the day's reference record is a day without deals yet: pushes
 //    then add its deals from the first.
-//  - A push is applied to the kept quote (values widened as the quote record takes them)
-//    and dated by the push clock; when it lands at or after the newest tick's time and
-//    the day's volume now exceeds the newest tick's, it is a deal: one tick is appended,
-//    made of the quote, repeating the newest tick's fields where the quote has none.
+//  - A push comes as the product's quote read it (ProductQuote, the rules every page
+//    shares); the deal it makes, if any, is made by the rule every page shares (PushDeal)
+//    and appended.
 //  - The window follows new ticks only while it ends at the newest tick: a view the user
 //    zoomed keeps its width, a view panned into the past stays where it is.
 //  - The scale is recomputed after every change of the window or of the ticks in it.
 //  - A new trading day empties the buffer and waits for that day's deals; a reload (the
 //    connection came back) keeps the buffer shown until its answer. While such an answer
-//    is awaited the deals that pushes make wait too, and join behind it when it comes
-//    (those that add no volume over it are dropped), so volume traded while the chart did
-//    not see it never becomes one deal, and no deal is made against another day's totals.
+//    is awaited the deals that pushes make wait too, under the limit every page shares
+//    (HeldDeals), and join behind it when it comes (those that add no volume over it are
+//    dropped), so volume traded while the chart did not see it never becomes one deal,
+//    and no deal is made against another day's totals. An answer that does not cover the
+//    deals dropped past the limit leaves the day unloaded until the next answer.
 //
 // No Qt; GUI thread only in the program, tested on its own.
-#include "charts/record/PushClock.h"
+#include "marketday/HeldDeals.h"
+#include "marketday/ProductQuote.h"
 #include "quote/messages/TAcceptDailyHQ.h"
 #include "quote/messages/TCurrentHQ.h"
-#include "quote/messages/TQuoteZipHQV3.h"
 
 #include <cstdint>
 #include <vector>
@@ -47,12 +48,12 @@ public:
         bool operator==(const Scale&) const = default;
     };
 
-    // Forgets the ticks, the window, the scale, the quote and the push clock (a product
-    // change) and takes the product's windows.
-    void clear(SessionLayout sessions = {});
+    // Forgets the ticks, the window, the scale and the quote (a product change).
+    void clear();
     // A later trading day began: no deal is kept, and the day's answer is awaited.
     void startTradingDay();
-    // The day's deals were asked again: the buffer stays until they come.
+    // The day's deals were asked (again): the buffer stays until they come, and the deals
+    // pushes make meanwhile wait for them.
     void awaitReload();
     bool awaitingDay() const { return mAwaiting; }
     // The day's answer (or the history of the day) has arrived since the last clear.
@@ -63,14 +64,12 @@ public:
     // out. An answer with fewer than two records changes nothing (false).
     bool loadHistory(const std::vector<_tAcceptDailyHQ>& records, int32_t offset);
 
-    // A snapshot of the product (snapshot answer or whole-quote push): the kept quote.
+    // The product's quote after a snapshot (snapshot answer or whole-quote push).
     void noteSnapshot(const _tCurrentHQ& quote);
 
-    // The items of the push for `codeIndex` (the low 16 bits are compared, as the wire
-    // carries them). Returns true when a tick was appended.
-    bool applyPush(const TQuoteZipHQV3& push, int64_t codeIndex);
-    // Whether the last snapshot or push began a later trading day than the one before.
-    bool lastBeganTradingDay() const { return mBeganDay; }
+    // A push of the product as its quote read it, and the quote it left. Returns true when
+    // a tick was appended.
+    bool applyPush(const ProductQuote::Reading& push, const _tCurrentHQ& quote);
 
     // Zoom: a positive direction narrows the window by a step at its left (not below
     // kMinZoomWidth), a negative one widens it; the end stays. Pan: one tick to the right
@@ -98,7 +97,6 @@ public:
 
 private:
     void appendTick(const _tAcceptDailyHQ& tick);
-    _tAcceptDailyHQ tickFromQuote(int64_t time) const;
     void showNewest();
     void rescale();
 
@@ -109,11 +107,9 @@ private:
     Scale mScale;
     TCurrentHQ mQuote;  // the last snapshot with the pushes since applied
     bool mHasQuote = false;
-    PushClock mClock;
     bool mDayLoaded = false;
     bool mAwaiting = false;
-    bool mBeganDay = false;
-    std::vector<_tAcceptDailyHQ> mHeld;  // deals made while the day's answer is awaited
+    HeldDeals mHeld;  // deals made while the day's answer is awaited
 };
 
 }  // namespace nuvela

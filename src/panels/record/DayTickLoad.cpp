@@ -67,17 +67,23 @@ DayTickLoad::Next DayTickLoad::takePage(int32_t offset, const std::vector<_tAcce
         return Next::AskPage;
     }
     mBeginIndex += static_cast<int64_t>(deals.size());
+    const HeldDeals::Behind behind = mWaiting.takeBehind(mDay.ticks().empty() ? 0 : mDay.ticks().back().acceptVol);
+    if (!behind.whole) return fail();  // deals were dropped that the pages do not hold
     mState = State::Complete;
-    for (const _tAcceptDailyHQ& deal : mWaiting) mDay.append(deal);
-    mWaiting.clear();
-    mWaiting.shrink_to_fit();
+    for (const _tAcceptDailyHQ& deal : behind.deals) mDay.append(deal);
     return Next::Completed;
 }
 
 bool DayTickLoad::addPushed(const _tAcceptDailyHQ& deal) {
     if (mState == State::Complete) return mDay.append(deal);
-    if (mState == State::Loading) mWaiting.push_back(deal);
+    if (mState == State::Loading) mWaiting.hold(deal);
     return false;
+}
+
+std::optional<_tAcceptDailyHQ> DayTickLoad::newestDeal() const {
+    if (mState == State::Loading) return mWaiting.newest();
+    if (mDay.ticks().empty()) return std::nullopt;
+    return mDay.ticks().back();
 }
 
 }  // namespace nuvela

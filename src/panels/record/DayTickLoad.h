@@ -11,15 +11,19 @@
 // last. A page that starts elsewhere is asked again, at most twice; a failed exchange, a
 // refusal or a third such page ends the load as failed with no deal kept.
 //
-// Deals made from pushes while the pages come in wait, and join the list behind the last
-// page when it arrives (those that add no volume over it are dropped); once the day is
-// complete a pushed deal joins the list at once. The list only grows until the next load,
-// so its readers can take just the new tail.
+// Deals made from pushes while the pages come in wait (HeldDeals, bounded), and join the
+// list behind the last page when it arrives (those that add no volume over it are
+// dropped); when more were made than can wait and the pages do not cover the dropped
+// ones, the load fails rather than keep a day with a gap. Once the day is complete a
+// pushed deal joins the list at once. The list only grows until the next load, so its
+// readers can take just the new tail.
+#include "marketday/HeldDeals.h"
 #include "panels/record/DayTickList.h"
 #include "quote/messages/TAcceptDailyHQ.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace nuvela {
@@ -53,12 +57,16 @@ public:
     Next takeStrayPage();
     // A deal made from a push. True when it joined the day's list now.
     bool addPushed(const _tAcceptDailyHQ& deal);
+    // The newest deal of the day a pushed deal follows: the newest waiting one while the
+    // pages come in, else the day's newest; none when there is none.
+    std::optional<_tAcceptDailyHQ> newestDeal() const;
 
     State state() const { return mState; }
     // The window to ask next (after start, or when takePage said AskPage).
     Window window() const;
     const DayTickList& day() const { return mDay; }
     std::size_t waitingPushes() const { return mWaiting.size(); }
+    std::size_t waitingCap() const { return mWaiting.cap(); }
     int64_t beginIndex() const { return mBeginIndex; }
 
 private:
@@ -69,7 +77,7 @@ private:
     int64_t mBeginIndex = 0;  // the last item received; 0 = none yet
     int mRepeats = 0;         // of the page now asked
     DayTickList mDay;
-    std::vector<_tAcceptDailyHQ> mWaiting;  // pushed deals while the pages come in
+    HeldDeals mWaiting;  // pushed deals while the pages come in
 };
 
 }  // namespace nuvela

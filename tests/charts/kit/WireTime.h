@@ -1,6 +1,6 @@
 #pragma once
 // Wire times for the kit tests (exchange wall-clock seconds since 1900).
-#include "charts/record/WireClock.h"
+#include "marketday/WireClock.h"
 
 #include <cstdint>
 

@@ -462,13 +462,12 @@ TEST_F(LiveBarTest, MinuteBarsChangeInTheirBucketAndOpenInTheNextAcrossMidnight)
     EXPECT_EQ(panes.price.bars().back(), opened);
     EXPECT_EQ(data.lastQuote().UpdateTime, wire(2026, 3, 3, 0, 0, 5));
 
-    // The same second again is a push of its own; an earlier one is not taken.
+    // The same second again is a push of its own; an earlier one moves no bar.
     data.onPush(*push(0, 0, 5, {TSingleHQV3(kCopper, QuoteFieldId::kLast, 3530)}));
     EXPECT_EQ(data.bars().back().closePrice, 3530);
     const auto bars = data.bars();
     data.onPush(*push(0, 0, 4, {TSingleHQV3(kCopper, QuoteFieldId::kLast, 1)}));
     EXPECT_EQ(data.bars(), bars);
-    EXPECT_EQ(data.lastQuote().Last_Price, 3530);
 }
 
 TEST_F(LiveBarTest, APriceOnlyPushKeepsTheVolumeAndTotalsAreTakenIn64Bits) {

@@ -1,6 +1,6 @@
 #pragma once
 // Bar series and history answers for the K-line tests, with wire-clock times.
-#include "charts/record/WireClock.h"
+#include "marketday/WireClock.h"
 #include "quote/Vesk3Context.h"
 #include "quote/messages/TQuoteHisV3.h"
 #include "quote/wire/Vesk3Reader.h"

@@ -3,7 +3,7 @@
 // the bar time the caller chooses. Wire-clock arithmetic, so the same under any TZ.
 #include "charts/record/BarComposer.h"
 
-#include "WireTimes.h"
+#include "support/WireTimes.h"
 
 #include <gtest/gtest.h>
 

@@ -59,17 +59,6 @@ TEST(ChartText, TimeToMinsReadsSessionBounds) {
     for (const auto& [text, minutes] : cases) EXPECT_EQ(timeToMins(text), minutes) << text;
 }
 
-TEST(ChartText, ParseSessionTimeAcceptsOnlyRealClockTimes) {
-    EXPECT_EQ(parseSessionTime("09:30"), 570);
-    EXPECT_EQ(parseSessionTime("9:30"), 570);
-    EXPECT_EQ(parseSessionTime("00:00"), 0);
-    EXPECT_EQ(parseSessionTime("24:00"), 1440);
-    EXPECT_EQ(parseSessionTime("23:59"), 1439);
-    for (const char* bad : {"", ":", "24:01", "25:00", "12:60", "12:5", "123:00", "ab:cd", "-1:00", "12:3x", "1230"}) {
-        EXPECT_EQ(parseSessionTime(bad), std::nullopt) << bad;
-    }
-}
-
 TEST(ChartText, CountTenCountsDecimalDigits) {
     const std::pair<int32_t, int32_t> cases[] = {
         {9, 1}, {10, 2}, {0, 1}, {-12345, 1}, {99, 2}, {100, 3}, {2147483647, 10}, {std::numeric_limits<int32_t>::min(), 1},

@@ -2,7 +2,7 @@
 // same layout, extremes. Registered under TZ=UTC and TZ=Asia/Shanghai.
 #include "charts/record/IntradayMinutes.h"
 
-#include "WireTimes.h"
+#include "support/WireTimes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,13 @@
-// The tick chart's data without widgets: the day's deals, deals made from pushes (dated by
-// the push clock, midnight included), the window that follows new deals only while it
-// shows the newest, zoom and pan, and the scale over the window. Pushes are real push
-// frames parsed by the message's own parser. Registered under TZ=UTC and TZ=Asia/Shanghai.
+// The tick chart's data without widgets: the day's deals, deals made from pushes (read by
+// the product's quote and dated by its push clock, midnight included), the window that
+// follows new deals only while it shows the newest, zoom and pan, and the scale over the
+// window. Pushes are real push frames parsed by the message's own parser. Registered under
+// TZ=UTC and TZ=Asia/Shanghai.
 #include "charts/record/TickChartData.h"
 
 #include "MessageFrames.h"
-#include "charts/record/WireClock.h"
+#include "marketday/ProductQuote.h"
+#include "marketday/WireClock.h"
 #include "quote/messages/QuoteFieldId.h"
 #include "quote/messages/TQuoteZipHQV3.h"
 #include "support/protocol/QuoteReplyFrames.h"
@@ -23,6 +25,38 @@ constexpr int32_t kCode = 412;
 constexpr int32_t kBid1 = QuoteFieldId::kLevel1;      // level 1 buy price
 constexpr int32_t kAsk1 = QuoteFieldId::kLevel1 + 2;  // level 1 sell price
 
+// The tick chart as its view drives it: the product's quote reads the snapshots and pushes
+// (the rules every page shares) and the chart takes what they did.
+class Chart : public TickChartData {
+public:
+    Chart() { product.follow(0, kCode, {}); }
+    void clear(SessionLayout sessions = {}) {
+        TickChartData::clear();
+        product.forget();
+        product.follow(0, kCode, std::move(sessions));
+    }
+    void noteSnapshot(const _tCurrentHQ& snapshot) {
+        const ProductQuote::Reading reading = product.takeSnapshots({TCurrentHQ(snapshot)});
+        began = reading.newTradingDay;
+        if (reading.isSnapshot()) TickChartData::noteSnapshot(product.quote()._currentHQ());
+    }
+    bool loadHistory(const std::vector<_tAcceptDailyHQ>& records, int32_t offset) {
+        const bool taken = TickChartData::loadHistory(records, offset);
+        if (!empty()) product.anchor(ticks().back().time);
+        return taken;
+    }
+    bool applyPush(const TQuoteZipHQV3& push, int32_t) {
+        const ProductQuote::Reading reading = product.takePush(push);
+        began = reading.newTradingDay;
+        return TickChartData::applyPush(reading, product.quote()._currentHQ());
+    }
+    // Whether the last snapshot or push began a later trading day.
+    bool lastBeganTradingDay() const { return began; }
+
+    ProductQuote product;
+    bool began = false;
+};
+
 int64_t at(int32_t hour, int32_t minute, int32_t second, int32_t day = 10) {
     return WireClock::startOfDay(WireClock::dayOfDate(2026, 12, day)) + hour * 3600 + minute * 60 + second;
 }
@@ -39,8 +73,8 @@ std::vector<_tAcceptDailyHQ> dayAnswer(int deals, int64_t from = at(9, 0, 0)) {
     return records;
 }
 
-TickChartData loaded(int deals, int64_t snapshotTime = at(9, 0, 0)) {
-    TickChartData data;
+Chart loaded(int deals, int64_t snapshotTime = at(9, 0, 0)) {
+    Chart data;
     _tCurrentHQ quote;
     quote.CodeIndex = kCode;
     quote.UpdateTime = snapshotTime;
@@ -99,7 +133,7 @@ TEST(TickChartData, TheDaysAnswerFillsTheBufferAndShowsTheNewest190) {
         SCOPED_TRACE(testing::Message() << c.records << " records from " << c.offset);
         std::vector<_tAcceptDailyHQ> answer = dayAnswer(std::max(c.records - 1, 0));
         answer.resize(static_cast<std::size_t>(c.records));
-        TickChartData data;
+        Chart data;
         EXPECT_EQ(data.loadHistory(answer, c.offset), c.taken);
         EXPECT_EQ(data.count(), c.count);
         EXPECT_EQ(data.first(), c.first);
@@ -113,7 +147,7 @@ TEST(TickChartData, TheDaysAnswerFillsTheBufferAndShowsTheNewest190) {
 }
 
 TEST(TickChartData, AnEmptyAnswerLeavesTheDayAsItWasAndClearEmptiesIt) {
-    TickChartData data = loaded(300);
+    Chart data = loaded(300);
     const std::vector<_tAcceptDailyHQ> before = data.ticks();
     EXPECT_FALSE(data.loadHistory({}, 0));
     EXPECT_EQ(data.ticks(), before);
@@ -131,7 +165,7 @@ TEST(TickChartData, AnEmptyAnswerLeavesTheDayAsItWasAndClearEmptiesIt) {
 }
 
 TEST(TickChartData, ADayWithoutDealsYetTakesItsFirstDealFromAPush) {
-    TickChartData data;
+    Chart data;
     ASSERT_TRUE(data.loadHistory(dayAnswer(0, at(21, 0, 0)), 0));
     EXPECT_TRUE(data.dayLoaded());
     EXPECT_TRUE(data.empty());
@@ -153,7 +187,7 @@ const std::vector<std::pair<std::string, std::string>> kNight{{"21:00", "23:00"}
                                                               {"10:30", "11:30"}, {"13:30", "15:00"}};
 
 TEST(TickChartData, ANewTradingDayMakesNoDealAgainstTheDayBeforeAndTakesItsOwn) {
-    TickChartData data;
+    Chart data;
     data.clear(SessionLayout(kNight));
     _tCurrentHQ quote;
     quote.CodeIndex = kCode;
@@ -189,7 +223,7 @@ TEST(TickChartData, ANewTradingDayMakesNoDealAgainstTheDayBeforeAndTakesItsOwn) 
 }
 
 TEST(TickChartData, AReloadKeepsTheDayShownAndTurnsNoOutageIntoOneDeal) {
-    TickChartData data = loaded(100);
+    Chart data = loaded(100);
     const std::vector<_tAcceptDailyHQ> before = data.ticks();
     const int64_t volume = before.back().acceptVol;
     data.awaitReload();
@@ -218,13 +252,13 @@ TEST(TickChartData, APushThatAddsVolumeIsADealAndOnlyThen) {
         {"volume and price, a second later", {{kCode, QuoteFieldId::kVolume, 500}, {kCode, QuoteFieldId::kLast, 70033}}, newest + 1, true},
         {"more volume in the newest deal's second", {{kCode, QuoteFieldId::kVolume, 500}}, newest, true},
         {"no more volume, a second later", {{kCode, QuoteFieldId::kVolume, 0}, {kCode, QuoteFieldId::kLast, 70033}}, newest + 1, false},
-        {"more volume, a second before the newest deal", {{kCode, QuoteFieldId::kVolume, 500}}, newest - 1, false},
+        {"more volume, a second before the newest deal", {{kCode, QuoteFieldId::kVolume, 500}}, newest - 1, true},
         {"another product's volume", {{kCode + 1, QuoteFieldId::kVolume, 500}}, newest + 1, false},
         {"ids outside the quote record", {{kCode, 34, 500}, {kCode, 70, 500}}, newest + 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TickChartData data = loaded(50);
+        Chart data = loaded(50);
         const std::vector<_tAcceptDailyHQ> before = data.ticks();
         const _tCurrentHQ quoteBefore = data.quote();
         EXPECT_EQ(data.applyPush(*push(c.time, c.items), kCode), c.appended);
@@ -234,7 +268,7 @@ TEST(TickChartData, APushThatAddsVolumeIsADealAndOnlyThen) {
         } else {
             ASSERT_EQ(data.count(), 51);
             EXPECT_EQ(data.ticks().back().acceptVol, 500);
-            EXPECT_EQ(data.ticks().back().time, c.time);
+            EXPECT_EQ(data.ticks().back().time, std::max(c.time, newest)) << "a deal never goes back in time";
         }
         if (std::string(c.name) == "ids outside the quote record") {
             _tCurrentHQ expected = quoteBefore;
@@ -244,38 +278,39 @@ TEST(TickChartData, APushThatAddsVolumeIsADealAndOnlyThen) {
     }
 }
 
-TEST(TickChartData, APushedDealRepeatsTheNewestDealWhereThePushIsSilent) {
-    TickChartData data = loaded(50);
+TEST(TickChartData, APushedDealIsTheQuoteAsTheSnapshotAndThePushesLeftIt) {
+    Chart data = loaded(50);
     const _tAcceptDailyHQ newest = data.ticks().back();
+    // The snapshot's book and open interest; the push brings volume and price only.
+    _tCurrentHQ quote = data.quote();
+    quote.UpdateTime = newest.time;
+    quote.Accept_Vol = newest.acceptVol;
+    quote.Hold_Vol = 6000;
+    quote.Account_Price = 70010;
+    quote.bspv[1] = {70038, 7, 70041, 9};
+    data.noteSnapshot(quote);
     ASSERT_TRUE(data.applyPush(*deal(newest.time + 3, newest.acceptVol + 4, 70040), kCode));
     const _tAcceptDailyHQ made = data.ticks().back();
-    EXPECT_EQ(made.newPrice, 70040);
-    EXPECT_EQ(made.acceptVol, newest.acceptVol + 4);
-    EXPECT_EQ(made.HoldVol, newest.HoldVol);
-    EXPECT_EQ(made.buyVol, newest.buyVol);
-    EXPECT_EQ(made.sellVol, newest.sellVol);
-    EXPECT_EQ(made.avPriceDif, newest.avPriceDif);
-    EXPECT_EQ(made.buyPriceDif, newest.buyPriceDif);
-    EXPECT_EQ(made.sellPriceDif, newest.sellPriceDif);
+    EXPECT_EQ(made, (_tAcceptDailyHQ{newest.time + 3, newest.acceptVol + 4, 6000, 70040, -30, 2, 1, 7, 9}));
     EXPECT_EQ(data.tickVolume(data.count() - 1), 4);
 
-    // The book and settlement the quote holds from an earlier push give the differences.
-    ASSERT_FALSE(data.applyPush(*push(newest.time + 4, {{kCode, kBid1, 70038},
-                                                         {kCode, kAsk1, 70041},
+    // A push of the book and open interest makes no deal; the next deal carries them.
+    ASSERT_FALSE(data.applyPush(*push(newest.time + 4, {{kCode, kBid1, 70035},
+                                                         {kCode, kAsk1, 70042},
                                                          {kCode, QuoteFieldId::kSettlement, 70010},
                                                          {kCode, QuoteFieldId::kOpenInterest, 6100}}),
                                 kCode));
     ASSERT_TRUE(data.applyPush(*push(newest.time + 5, {{kCode, QuoteFieldId::kVolume, static_cast<int32_t>(newest.acceptVol + 9)}}), kCode));
     const _tAcceptDailyHQ next = data.ticks().back();
-    EXPECT_EQ(next.newPrice, 70040);  // the quote's last price
+    EXPECT_EQ(next.newPrice, 70040) << "a deal at an unchanged price: the quote's last price";
     EXPECT_EQ(next.HoldVol, 6100);
-    EXPECT_EQ(next.buyPriceDif, 2);
-    EXPECT_EQ(next.sellPriceDif, 1);
+    EXPECT_EQ(next.buyPriceDif, 5);
+    EXPECT_EQ(next.sellPriceDif, 2);
     EXPECT_EQ(next.avPriceDif, -30);
 }
 
 TEST(TickChartData, PushedVolumesAreTakenUnsigned) {
-    TickChartData data = loaded(50);
+    Chart data = loaded(50);
     const int64_t newest = data.ticks().back().time;
     // 0xFFFFFFF0 lots: a volume beyond 2^31 on the wire, not a negative one.
     ASSERT_TRUE(data.applyPush(*push(newest + 1, {{kCode, QuoteFieldId::kVolume, static_cast<int32_t>(0xFFFFFFF0u)}}), kCode));
@@ -287,7 +322,7 @@ TEST(TickChartData, PushedVolumesAreTakenUnsigned) {
 }
 
 TEST(TickChartData, APushAfterMidnightAppendsOnTheNextDay) {
-    TickChartData data;
+    Chart data;
     _tCurrentHQ quote;
     quote.CodeIndex = kCode;
     quote.UpdateTime = at(23, 59, 50, 9);
@@ -301,23 +336,26 @@ TEST(TickChartData, APushAfterMidnightAppendsOnTheNextDay) {
     EXPECT_EQ(data.count(), 6);
 }
 
-TEST(TickChartData, PushesBeforeTheDayAddNothingAndTheVolumeTheyBroughtCountsLater) {
-    TickChartData data;
+TEST(TickChartData, DealsPushedBeforeTheDaysAnswerWaitForItAndJoinBehind) {
+    Chart data;
     _tCurrentHQ quote;
     quote.CodeIndex = kCode;
     quote.UpdateTime = at(9, 0, 0);
     data.noteSnapshot(quote);
+    data.awaitReload();  // the day was asked
     EXPECT_FALSE(data.applyPush(*deal(at(9, 5, 0), 9999, 70100), kCode));
     EXPECT_TRUE(data.empty());
     ASSERT_TRUE(data.loadHistory(dayAnswer(10), 0));  // the day up to 09:00:18
-    // A push of the bid only: the volume of the earlier push was not in the answer yet.
-    ASSERT_TRUE(data.applyPush(*push(at(9, 5, 1), {{kCode, kBid1, 70090}}), kCode));
+    ASSERT_EQ(data.count(), 11) << "the pushed deal follows the answer";
     EXPECT_EQ(data.ticks().back().acceptVol, 9999);
     EXPECT_EQ(data.ticks().back().newPrice, 70100);
+    // A push of the bid only makes no deal.
+    EXPECT_FALSE(data.applyPush(*push(at(9, 5, 1), {{kCode, kBid1, 70090}}), kCode));
+    EXPECT_EQ(data.count(), 11);
 }
 
 TEST(TickChartData, AQuoteWithoutATimeLeavesPushesDatedByTheNewestDeal) {
-    TickChartData data;
+    Chart data;
     _tCurrentHQ quote;
     quote.CodeIndex = kCode;
     quote.Fore_Close_Price = 69900;  // no UpdateTime
@@ -346,7 +384,7 @@ TEST(TickChartData, TheWindowFollowsNewDealsOnlyWhileItShowsTheNewest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TickChartData data = loaded(500);
+        Chart data = loaded(500);
         for (int step : c.steps) {
             const bool moved = std::abs(step) == 1 ? data.zoom(step) : data.pan(step / 2);
             EXPECT_TRUE(moved);
@@ -370,7 +408,7 @@ TEST(TickChartData, TheWindowFollowsNewDealsOnlyWhileItShowsTheNewest) {
 }
 
 TEST(TickChartData, ZoomAndPanStayInsideTheDay) {
-    TickChartData data = loaded(500);
+    Chart data = loaded(500);
     EXPECT_FALSE(data.pan(1));  // at the newest deal already
     ASSERT_TRUE(data.pan(-1));
     ASSERT_TRUE(data.pan(1));
@@ -405,7 +443,7 @@ TEST(TickChartData, ZoomAndPanStayInsideTheDay) {
 }
 
 TEST(TickChartData, TheScaleCoversTheWindowOnly) {
-    TickChartData data;
+    Chart data;
     // Equal prices: min, max and middle are that price.
     std::vector<_tAcceptDailyHQ> flat{{at(8, 59, 0), 0, 0, 1, 0, 0, 0, 0, 0}};
     // Ten lots a deal, but 500 at deal 4.

@@ -8,7 +8,7 @@
 
 #include "MessageFrames.h"
 #include "charts/kit/LeftDetView.h"
-#include "charts/record/WireClock.h"
+#include "marketday/WireClock.h"
 #include "charts/support/RecordingChartPainter.h"
 #include "foundation/catalogue/APData.h"
 #include "quote/Vesk3Client.h"

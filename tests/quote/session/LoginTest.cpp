@@ -116,7 +116,7 @@ TEST_F(BootLoginTest, BootLoginReachesTheChosenServerAndItsSocketBecomesTheLongC
     // Neither the password nor anything of the boot answer (server list, registration
     // codes, rights) reaches the log.
     for (const auto& line : log.lines()) {
-        for (const std::string secret : {std::string(kPassword), std::string(kRegCode), std::string("NOT-THIS"),
+        for (const std::string& secret : {std::string(kPassword), std::string(kRegCode), std::string("NOT-THIS"),
                                          std::string("OperEndTime"), std::string("AuthNews"), std::string("<server")})
             EXPECT_EQ(line.find(secret), std::string::npos) << line;
     }

@@ -28,6 +28,8 @@ struct FakeQuoteMarket::State {
     std::vector<TServersideNews> news;
     std::size_t generatedPushes = 0;
     std::minstd_rand random{7};
+    std::set<uint16_t> holding;                                            // opcodes held
+    std::map<uint16_t, std::vector<std::pair<int, Bytes>>> held;           // (connection, answer)
 };
 
 namespace {
@@ -47,6 +49,18 @@ HistorySeries emptySeriesOfKind(int32_t kind) {
     return std::vector<_tKLine>();
 }
 
+// Sends the answer now, or keeps it while the opcode is held.
+void answer(State& state, uint16_t opcode, Responder& responder, Bytes frame) {
+    {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        if (state.holding.count(opcode) != 0) {
+            state.held[opcode].emplace_back(responder.connectionId(), std::move(frame));
+            return;
+        }
+    }
+    responder.send(frame);
+}
+
 void answerSnapshot(State& state, const InboundFrame& frame, Responder& responder) {
     FrameReader reader(frame);
     std::vector<_tCurrentHQ> quotes;
@@ -57,7 +71,7 @@ void answerSnapshot(State& state, const InboundFrame& frame, Responder& responde
             if (found != state.quotes.end()) quotes.push_back(found->second);
         }
     }
-    responder.send(QuoteReplyFrames::snapshotReply(quotes));
+    answer(state, 123, responder, QuoteReplyFrames::snapshotReply(quotes));
 }
 
 void storeSubscription(State& state, const InboundFrame& frame) {
@@ -97,12 +111,13 @@ void answerHistory(State& state, const InboundFrame& frame, Responder& responder
         if (found != state.history.end()) series = found->second;
     }
     if (!series) {
-        responder.send(QuoteReplyFrames::historyReply(kind, 1, code, 0, emptySeriesOfKind(kind)));
+        answer(state, 110, responder, QuoteReplyFrames::historyReply(kind, 1, code, 0, emptySeriesOfKind(kind)));
         return;
     }
     const auto range = HistoryRange::select(QuoteReplyFrames::size(*series), begin, end);
-    responder.send(QuoteReplyFrames::historyReply(kind, 0, code, static_cast<int32_t>(range.offset),
-                                                  QuoteReplyFrames::slice(*series, range.offset, range.count)));
+    answer(state, 110, responder,
+           QuoteReplyFrames::historyReply(kind, 0, code, static_cast<int32_t>(range.offset),
+                                          QuoteReplyFrames::slice(*series, range.offset, range.count)));
 }
 
 void answerClock(State& state, Responder& responder) {
@@ -224,6 +239,28 @@ FakeQuoteMarket::~FakeQuoteMarket() {
     generator_.stop();
     server_.removeConnectionEndHandler(endHandler_);
     for (const uint16_t opcode : kOpcodes) server_.clearHandler(opcode);
+}
+
+void FakeQuoteMarket::holdAnswers(uint16_t opcode) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->holding.insert(opcode);
+}
+
+void FakeQuoteMarket::releaseAnswers(uint16_t opcode) {
+    std::vector<std::pair<int, Bytes>> answers;
+    {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        state_->holding.erase(opcode);
+        answers = std::move(state_->held[opcode]);
+        state_->held.erase(opcode);
+    }
+    for (const auto& [connection, frame] : answers) server_.pushFrame(connection, frame);
+}
+
+std::size_t FakeQuoteMarket::heldAnswers(uint16_t opcode) const {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    const auto found = state_->held.find(opcode);
+    return found == state_->held.end() ? 0 : found->second.size();
 }
 
 void FakeQuoteMarket::setQuote(const _tCurrentHQ& quote) {

@@ -58,6 +58,15 @@ public:
     // Sends the clock as a 119 push to every open connection; returns how many took it.
     int pushServerClock();
 
+    // ---- timing --------------------------------------------------------------------
+    // While held, the answers of an opcode (a snapshot, 123, or history, 110) are made as
+    // their requests arrive, from the state of that moment, but sent only when released:
+    // a test can push while an answer is on its way.
+    void holdAnswers(uint16_t opcode);
+    // Sends the answers held for the opcode, in arrival order, and stops holding it.
+    void releaseAnswers(uint16_t opcode);
+    std::size_t heldAnswers(uint16_t opcode) const;
+
     // ---- answers --------------------------------------------------------------------
     void setCodeTable(CodeTableAnswer answer);  // answers 107 for answer.fileName
     void setHistory(int32_t codeIndex, int32_t kind, HistorySeries series);

@@ -1,5 +1,5 @@
 // Zone-free calendar arithmetic on wire times.
-#include "charts/record/WireClock.h"
+#include "marketday/WireClock.h"
 
 namespace nuvela {
 

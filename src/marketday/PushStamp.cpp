@@ -1,4 +1,4 @@
-#include "charts/record/PushStamp.h"
+#include "marketday/PushStamp.h"
 
 #include "foundation/APUtils.h"
 

@@ -1,8 +1,7 @@
 // Minute slots and trading days of a product's trading windows.
-#include "charts/record/SessionLayout.h"
+#include "marketday/SessionLayout.h"
 
-#include "charts/record/IPhConst.h"
-#include "charts/record/WireClock.h"
+#include "marketday/WireClock.h"
 #include "foundation/catalogue/Period.h"
 
 
@@ -14,7 +13,27 @@ constexpr int32_t kDay = WireClock::kMinutesPerDay;
 
 int32_t modDay(int32_t minutes) { return ((minutes % kDay) + kDay) % kDay; }
 
+// The number of a text of one or two digits.
+std::optional<int32_t> digits(std::string_view text, std::size_t minSize, std::size_t maxSize) {
+    if (text.size() < minSize || text.size() > maxSize) return std::nullopt;
+    int32_t number = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        number = number * 10 + (c - '0');
+    }
+    return number;
+}
+
 }  // namespace
+
+std::optional<int32_t> parseSessionTime(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    const std::optional<int32_t> hour = digits(text.substr(0, colon), 1, 2);
+    const std::optional<int32_t> minute = digits(text.substr(colon + 1), 2, 2);
+    if (!hour || !minute || *hour > 24 || *minute > 59 || (*hour == 24 && *minute != 0)) return std::nullopt;
+    return *hour * 60 + *minute;
+}
 
 SessionLayout::SessionLayout(const Period& container) : weekendTrade_(container.WeekendTrade()) {
     for (const auto& window : container.array()) {
@@ -96,11 +115,23 @@ bool SessionLayout::hasNightSession() const {
 
 int64_t SessionLayout::tradingDay(int64_t wireTime) const {
     int64_t day = WireClock::dayOf(wireTime);
-    if (!hasNightSession()) return day;
-    if (WireClock::secondOfDay(wireTime) >= firstStartMinute() * 60) ++day;
+    if (windows_.empty()) return day;
+    const bool begun = WireClock::secondOfDay(wireTime) >= firstStartMinute() * 60;
+    if (hasNightSession()) {
+        // The evening's first window begins the next trading day; a weekend rolls on to Monday.
+        if (begun) ++day;
+        if (!weekendTrade_) {
+            const int32_t weekday = WireClock::weekdayOfDay(day);
+            if (weekday >= 5) day += 7 - weekday;
+        }
+        return day;
+    }
+    // The morning's first window begins the day; before it the day before goes on, and a
+    // weekend belongs to Friday.
+    if (!begun) --day;
     if (!weekendTrade_) {
         const int32_t weekday = WireClock::weekdayOfDay(day);
-        if (weekday >= 5) day += 7 - weekday;  // Saturday and Sunday roll to Monday
+        if (weekday >= 5) day -= weekday - 4;
     }
     return day;
 }

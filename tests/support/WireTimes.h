@@ -1,6 +1,6 @@
 #pragma once
 // Wire times for the record tests, built and read with zone-free arithmetic.
-#include "charts/record/WireClock.h"
+#include "marketday/WireClock.h"
 #include "foundation/DatePattern.h"
 
 #include <cstdint>

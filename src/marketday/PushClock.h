@@ -19,8 +19,8 @@
 //
 // A snapshot is the reply to the snapshot request or a whole-quote push (opcode 101)
 // carrying the product: both go through noteSnapshot / noteSnapshots.
-#include "charts/record/PushStamp.h"
-#include "charts/record/SessionLayout.h"
+#include "marketday/PushStamp.h"
+#include "marketday/SessionLayout.h"
 #include "quote/messages/TCurrentHQ.h"
 
 #include <cstdint>
@@ -44,6 +44,9 @@ public:
 
     // Forgets the snapshot, the pushes and the trading day (a product change); the windows stay.
     void reset();
+    // Forgets the snapshot and the pushes but keeps the trading day: the next snapshot that
+    // names a later one still begins it.
+    void forgetTimes();
     // The product's windows (a product change): forgets everything else too.
     void setSessions(SessionLayout sessions);
     const SessionLayout& sessions() const { return sessions_; }

@@ -18,6 +18,10 @@ namespace nuvela {
 
 class Period;
 
+// Strict reading of a session bound: "H:MM" or "HH:MM", hour 0..24, minute 0..59
+// ("24:00" reads as 1440). Anything else is none.
+std::optional<int32_t> parseSessionTime(std::string_view text);
+
 struct SessionWindow {
     int32_t startMinute = 0;  // minute of the day it opens, 0..1439
     int32_t stopMinute = 0;   // minute of the day it closes, 0..1439
@@ -63,11 +67,13 @@ public:
     // True when the first window opens after the last window closes (21:00 after 15:00):
     // the session starts on the evening before its trading day.
     bool hasNightSession() const;
-    // The trading day (day number since 1900-01-01, see WireClock) of a wire time: its
-    // wire date; for a product with a night session, the next day when the time lies at
-    // or after the first window's start. A night session's trading day never falls on a
-    // weekend: Friday night and the small hours of Saturday belong to Monday (unless the
-    // market trades on weekends). Exchange holidays are not known here.
+    // The trading day (day number since 1900-01-01, see WireClock) of a wire time: the
+    // trading day whose first window began last at or before it. With a night session the
+    // evening's first window begins the next day's trading: Friday night, Saturday and
+    // Sunday belong to Monday. Without one the morning's first window begins the day: until
+    // it opens the day before goes on, and a weekend belongs to Friday. A product that
+    // trades on weekends has no weekend; a product without windows has its wire date.
+    // Exchange holidays are not known here.
     int64_t tradingDay(int64_t wireTime) const;
     // Whether the product trades on the wire time's date at its time of day as far as the
     // calendar goes: a time in the small hours of a window that crosses midnight is held on

@@ -1,9 +1,9 @@
 // Dating the pushes of a page from its snapshot and its earlier pushes, and following the
 // product's trading day.
-#include "charts/record/PushClock.h"
+#include "marketday/PushClock.h"
 
-#include "charts/record/PushStamp.h"
-#include "charts/record/WireClock.h"
+#include "marketday/PushStamp.h"
+#include "marketday/WireClock.h"
 
 #include <algorithm>
 
@@ -19,6 +19,11 @@ void PushClock::reset() {
     snapshot_.reset();
     lastPush_.reset();
     tradingDay_.reset();
+}
+
+void PushClock::forgetTimes() {
+    snapshot_.reset();
+    lastPush_.reset();
 }
 
 void PushClock::setSessions(SessionLayout sessions) {

@@ -1,7 +1,6 @@
 // The deals pushed while the day's deals are awaited: they join behind the answer, and
 // however long the answer stays away only a bounded number is held.
-#include "panels/record/DayTickList.h"
-#include "panels/record/HeldDeals.h"
+#include "marketday/HeldDeals.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +18,9 @@ _tAcceptDailyHQ dealOf(int64_t volume) {
     return deal;
 }
 
-// A day answered with deals of volumes 1..`through` (the reference record first).
-DayTickList answeredThrough(int64_t through) {
-    std::vector<_tAcceptDailyHQ> records{dealOf(0)};
-    for (int64_t volume = 1; volume <= through; ++volume) records.push_back(dealOf(volume));
-    DayTickList day;
-    day.load(records, 0);
-    return day;
-}
-
-std::vector<int64_t> volumesOf(const DayTickList& day) {
+std::vector<int64_t> volumesOf(const std::vector<_tAcceptDailyHQ>& deals) {
     std::vector<int64_t> volumes;
-    for (const _tAcceptDailyHQ& deal : day.ticks()) volumes.push_back(deal.acceptVol);
+    for (const _tAcceptDailyHQ& deal : deals) volumes.push_back(deal.acceptVol);
     return volumes;
 }
 
@@ -38,10 +28,13 @@ TEST(HeldDeals, DealsHeldWhileTheAnswerTravelsJoinBehindItWhenTheyAddVolume) {
     HeldDeals held(8);
     for (int64_t volume : {4, 6, 6, 5, 7}) held.hold(dealOf(volume));
     EXPECT_EQ(held.size(), 3u) << "a deal adding no volume to the newest held one is none";
-    DayTickList day = answeredThrough(5);
-    EXPECT_TRUE(held.joinBehind(day));
-    EXPECT_EQ(volumesOf(day), (std::vector<int64_t>{1, 2, 3, 4, 5, 6, 7}));
+    ASSERT_TRUE(held.newest().has_value());
+    EXPECT_EQ(held.newest()->acceptVol, 7);
+    const HeldDeals::Behind behind = held.takeBehind(5);
+    EXPECT_TRUE(behind.whole);
+    EXPECT_EQ(volumesOf(behind.deals), (std::vector<int64_t>{6, 7})) << "the deal the answer holds is not counted twice";
     EXPECT_EQ(held.size(), 0u);
+    EXPECT_FALSE(held.newest().has_value());
 }
 
 TEST(HeldDeals, AnAnswerThatNeverComesHoldsNoMoreThanTheCap) {
@@ -71,11 +64,13 @@ TEST(HeldDeals, AfterADropTheAnswerJoinsOnlyWhenItCoversTheDroppedDeals) {
         HeldDeals held(4);
         for (int64_t volume = 1; volume <= 10; ++volume) held.hold(dealOf(volume));
         ASSERT_TRUE(held.dropped());
-        DayTickList day = answeredThrough(c.answeredThrough);
-        EXPECT_EQ(held.joinBehind(day), c.whole) << c.what;
+        const HeldDeals::Behind behind = held.takeBehind(c.answeredThrough);
+        EXPECT_EQ(behind.whole, c.whole) << c.what;
         if (c.whole) {
-            EXPECT_EQ(volumesOf(day).back(), 10) << c.what;
-            EXPECT_EQ(day.size(), 10u) << c.what << ": every deal once, none missing";
+            EXPECT_EQ(volumesOf(behind.deals).back(), 10) << c.what;
+            EXPECT_EQ(behind.deals.front().acceptVol, c.answeredThrough + 1) << c.what << ": every deal once, none missing";
+        } else {
+            EXPECT_TRUE(behind.deals.empty()) << c.what << ": a day with a gap takes none";
         }
         EXPECT_FALSE(held.dropped()) << c.what << ": the next wait starts afresh";
         EXPECT_EQ(held.size(), 0u) << c.what;

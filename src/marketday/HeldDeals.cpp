@@ -1,4 +1,6 @@
-#include "panels/record/HeldDeals.h"
+#include "marketday/HeldDeals.h"
+
+#include <algorithm>
 
 namespace nuvela {
 
@@ -12,14 +14,16 @@ void HeldDeals::hold(const _tAcceptDailyHQ& deal) {
     mDeals.push_back(deal);
 }
 
-bool HeldDeals::joinBehind(DayTickList& day) {
-    const int64_t answered = day.ticks().empty() ? 0 : day.ticks().back().acceptVol;
-    const bool whole = answered >= mDroppedThrough;
-    if (whole) {
-        for (const _tAcceptDailyHQ& deal : mDeals) day.append(deal);
+HeldDeals::Behind HeldDeals::takeBehind(int64_t answeredVolume) {
+    Behind behind;
+    behind.whole = answeredVolume >= mDroppedThrough;
+    if (behind.whole) {
+        const auto first = std::find_if(mDeals.begin(), mDeals.end(),
+                                        [answeredVolume](const _tAcceptDailyHQ& deal) { return deal.acceptVol > answeredVolume; });
+        behind.deals.assign(first, mDeals.end());
     }
     clear();
-    return whole;
+    return behind;
 }
 
 void HeldDeals::clear() {

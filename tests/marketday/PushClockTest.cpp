@@ -1,8 +1,8 @@
 // The push clock: a push's date comes from the snapshot and the earlier pushes, rolling
 // past midnight; wire-clock arithmetic, so the texts are the same under any TZ.
-#include "charts/record/PushClock.h"
+#include "marketday/PushClock.h"
 
-#include "WireTimes.h"
+#include "support/WireTimes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Session layouts of day, index and night products: offsets, slots, labels and trading
 // days, all on the wire clock.
-#include "charts/record/SessionLayout.h"
+#include "marketday/SessionLayout.h"
 
-#include "WireTimes.h"
+#include "support/WireTimes.h"
 #include "foundation/catalogue/Period.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +170,19 @@ TEST(SessionLayout, TradingDays) {
         {"night, year end", &kNightTo2300, wire(2026, 12, 31, 21, 30, 0), "2027-01-01"},
         {"day product, evening", &kDayProduct, wire(2026, 12, 11, 21, 0, 0), "2026-12-11"},
         {"index product, late", &kIndexProduct, wire(2026, 12, 9, 23, 59, 59), "2026-12-09"},
+        // A day without a night session begins at its first window: until then the day
+        // before goes on, and a weekend belongs to Friday.
+        {"stock, Wednesday before the open", &kIndexProduct, wire(2026, 12, 9, 9, 29, 59), "2026-12-08"},
+        {"stock, Wednesday open", &kIndexProduct, wire(2026, 12, 9, 9, 30, 0), "2026-12-09"},
+        {"stock, Wednesday just after midnight", &kIndexProduct, wire(2026, 12, 10, 0, 0, 1), "2026-12-09"},
+        {"stock, Saturday", &kIndexProduct, wire(2026, 12, 12, 10, 0, 0), "2026-12-11"},
+        {"stock, Sunday night", &kIndexProduct, wire(2026, 12, 13, 23, 0, 0), "2026-12-11"},
+        {"stock, Monday morning auction", &kIndexProduct, wire(2026, 12, 14, 9, 25, 0), "2026-12-11"},
+        {"stock, Monday open", &kIndexProduct, wire(2026, 12, 14, 9, 30, 0), "2026-12-14"},
+        {"day product, before its 09:00 open", &kDayProduct, wire(2026, 12, 14, 8, 59, 0), "2026-12-11"},
+        {"day product, at its open", &kDayProduct, wire(2026, 12, 14, 9, 0, 0), "2026-12-14"},
+        {"night, Sunday", &kNightTo0230, wire(2026, 12, 13, 12, 0, 0), "2026-12-14"},
+        {"night, Monday before the day session", &kNightTo0230, wire(2026, 12, 14, 8, 0, 0), "2026-12-14"},
     };
     for (const DayCase& c : cases) {
         const SessionLayout layout(*c.windows);
@@ -177,6 +190,17 @@ TEST(SessionLayout, TradingDays) {
     }
     EXPECT_TRUE(SessionLayout(kNightTo2300).hasNightSession());
     EXPECT_FALSE(SessionLayout(kIndexProduct).hasNightSession());
+}
+
+TEST(SessionLayout, ParseSessionTimeAcceptsOnlyRealClockTimes) {
+    EXPECT_EQ(parseSessionTime("09:30"), 570);
+    EXPECT_EQ(parseSessionTime("9:30"), 570);
+    EXPECT_EQ(parseSessionTime("00:00"), 0);
+    EXPECT_EQ(parseSessionTime("24:00"), 1440);
+    EXPECT_EQ(parseSessionTime("23:59"), 1439);
+    for (const char* bad : {"", ":", "24:01", "25:00", "12:60", "12:5", "123:00", "ab:cd", "-1:00", "12:3x", "1230"}) {
+        EXPECT_EQ(parseSessionTime(bad), std::nullopt) << bad;
+    }
 }
 
 }  // namespace
