@@ -5,9 +5,17 @@
 #include "WireTime.h"
 
 #include "foundation/catalogue/APData.h"
+#include "foundation/catalogue/Period.h"
 #include "platform/MainThread.h"
 #include "platform/Timing.h"
 #include "quote/Vesk3Client.h"
+#include "quote/Vesk3Context.h"
+#include "quote/Vesk3Event.h"
+#include "quote/messages/TQuoteHisV3.h"
+#include "quote/messages/TQuotePriceTableRes.h"
+#include "quote/messages/TQuoteReqPriceTable.h"
+#include "quote/wire/Vesk3Reader.h"
+#include "quote/wire/Vesk3StreamBuffer.h"
 #include "quote/session/NetClient.h"
 #include "quote/session/ViewDispatchTarget.h"
 #include "quotelist/DetailTabKind.h"
@@ -104,17 +112,19 @@ std::vector<_tAcceptDailyHQ> tickSeries(std::size_t count, int64_t reference) {
     return records;
 }
 
-// Stands in for the view manager: the page is on screen and every quote event the
-// connection front hands over is counted on its way to it.
+// Stands in for the view manager: the page is on screen, every quote event the connection
+// front hands over goes to it, and the history answers among them are counted (the page
+// also asks for the product's snapshot, whose answers come as they come).
 class PageOnScreen : public ViewDispatchTarget, public Vesk3EventListener {
 public:
     Vesk3EventListener* currentViewListener() override { return this; }
     void onEvent(std::shared_ptr<Vesk3Event> event) override {
-        ++events;
+        const auto context = event ? event->getContext() : nullptr;
+        if (context && dynamic_cast<const TQuoteHisV3*>(context->getRequest().get())) ++events;
         if (page) page->onEvent(std::move(event));
     }
     DetailView* page = nullptr;
-    int events = 0;
+    int events = 0;  // history answers
 };
 
 class DetailPageTest : public ::testing::Test {
@@ -552,6 +562,60 @@ TEST_F(DetailPageTest, WithoutAProductNothingIsSent) {
     EXPECT_EQ(stockAsks[0].code, static_cast<int32_t>(kStockCode));
     EXPECT_TRUE(futures.framesWithOpcode(110).empty());
     EXPECT_EQ(screen.events, 1);
+}
+
+
+// Kept open on the minutes of a night-session future, the page asks its tab again when the
+// product begins a later trading day (the whole quote the server pushes at 21:00) and after
+// the good logon that ends an outage of the futures connection; never for the stocks'.
+TEST_F(DetailPageTest, TheDaysTabsAskAgainAtANewTradingDayAndAfterAnOutage) {
+    ProductPtr night = product(kCopperCode, "沪铜2603", "CU2603", 1, ProductCodeV3::kFutures);
+    auto sessions = std::make_shared<Period>();
+    for (const auto& [start, stop] : {std::pair{"21:00", "01:00"}, std::pair{"09:00", "10:15"}, std::pair{"10:30", "11:30"},
+                                      std::pair{"13:30", "15:00"}}) {
+        auto window = std::make_shared<Period>();
+        window->setStart(start);
+        window->setStop(stop);
+        sessions->array().push_back(window);
+    }
+    night->setPeriod(sessions);
+    APData::getInstance().setCurrentSelectProductCode(night);
+    _tCurrentHQ quote;
+    quote.CodeIndex = kCopperCode;
+    quote.UpdateTime = wire("2026-03-02 14:30:00");
+    quote.Fore_Close_Price = kReference;
+    // The snapshot answer and the pushes reach the page as the front hands them over (the
+    // clients here hold no long connection).
+    const auto deliver = [this](const Bytes& frame, std::shared_ptr<Vesk3Request> message) {
+        auto context = std::make_shared<Vesk3Context>();
+        context->set_reader(std::make_shared<Vesk3Reader>(Vesk3StreamBuffer::inputBufferWithData(frame)));
+        context->set_request(message);
+        message->receiveContext(context);
+        page->onEvent(std::make_shared<Vesk3Event>(context));
+    };
+    page->tabView()->clickAction(1);
+    ASSERT_TRUE(eventsHandled(1));
+    deliver(QuoteReplyFrames::snapshotReply({quote}), std::make_shared<TQuoteReqPriceTable>());
+    ASSERT_TRUE(page->productQuote().hasQuote());
+    EXPECT_EQ(rows(), static_cast<int>(kMinuteRecords) - 1);
+
+    // 21:00: the day of Tuesday begins; its minutes hold the opening minute alone.
+    futuresMarket->setHistory(static_cast<int32_t>(kCopperCode), 1, minuteSeries(2, kReference + 40));
+    quote.UpdateTime = wire("2026-03-02 21:00:00");
+    deliver(QuoteReplyFrames::priceTablePush({quote}), std::make_shared<TQuotePriceTableRes>());
+    ASSERT_TRUE(eventsHandled(2)) << "the new day's minutes were asked for";
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(asks(futures, 2).back().kind, 1);
+
+    // Back after an outage with more minutes; an outage of the stocks' connection asks nothing.
+    futuresMarket->setHistory(static_cast<int32_t>(kCopperCode), 1, minuteSeries(6, kReference + 40));
+    page->resyncAfterReconnect(ProductCodeV3::kStocks);
+    page->resyncAfterReconnect(ProductCodeV3::kFutures);
+    ASSERT_TRUE(eventsHandled(3));
+    EXPECT_EQ(rows(), 5);
+    gui.runPending();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(futures.framesWithOpcode(110).size(), 3u);
 }
 
 }  // namespace
