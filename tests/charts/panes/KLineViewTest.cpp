@@ -610,5 +610,46 @@ TEST_F(KLineViewTest, AnotherProductHidesTheBarBoxAndDropsItsBar) {
     for (const auto& text : painter.texts) EXPECT_FALSE(text.text.startsWith("K=")) << "no read-out without the box";
 }
 
+// The box shows a 15-minute bar; the day chart then chosen hides it and drops that bar, and
+// the new period's bars do not bring it back until a click. The same period chosen again
+// (the K-line key on the page shown) keeps it.
+TEST_F(KLineViewTest, APeriodChangeHidesTheBarBoxAndDropsItsBar) {
+    APKLineEx& catalogue = APKLineEx::getInstance();
+    catalogue.setCurrentSelectKLineType(1);
+    catalogue.setCurrentSelectPeriod(catalogue.findAPKLineByKLinePeriodType(16));
+    view->actionPerformed(kActionKLinePeriod, &catalogue, copper());
+    answerAll(kline_test::series(80, kline_test::wire(2010, 1, 4, 9), 900));
+    const PricePane& price = view->pricePane();
+    const QPoint at(price.slotLeft(price.visibleEnd() - 5) + 2, 300);
+    moveTo(at);
+    QTest::mouseClick(view, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(view->barBox()->isVisible());
+    ASSERT_EQ(view->barBox()->periodType(), 16);
+    const _tKLine quarterHour = view->barBox()->shownBar();
+    ASSERT_NE(quarterHour.closePrice, 0);
+
+    view->actionPerformed(kActionKLinePeriod, &catalogue, copper());
+    EXPECT_TRUE(view->barBox()->isVisible()) << "the same period again";
+    EXPECT_EQ(view->barBox()->shownBar(), quarterHour);
+
+    catalogue.setCurrentSelectPeriod(catalogue.findAPKLineByKLinePeriodType(21));
+    view->actionPerformed(kActionKLinePeriod, &catalogue, copper());
+    EXPECT_FALSE(view->barBox()->isVisible());
+    EXPECT_NE(view->barBox()->shownBar(), quarterHour);
+    EXPECT_EQ(view->barBox()->referenceClose(), 0);
+    answerAll(dayBars(60));
+    moveTo(at);
+    EXPECT_FALSE(view->barBox()->isVisible()) << "the day bars do not bring it back";
+    EXPECT_NE(view->barBox()->shownBar(), quarterHour);
+    RecordingChartPainter painter;
+    view->paintChart(painter);
+    for (const auto& text : painter.texts) EXPECT_FALSE(text.text.startsWith("K=")) << "no read-out without the box";
+    // A click shows it again, with a day bar.
+    QTest::mouseClick(view, Qt::LeftButton, {}, at);
+    EXPECT_TRUE(view->barBox()->isVisible());
+    EXPECT_EQ(view->barBox()->periodType(), 21);
+    EXPECT_EQ(view->barBox()->shownBar().time % 86400, 0) << "a day bar";
+}
+
 }  // namespace
 }  // namespace nuvela
