@@ -182,6 +182,8 @@ void KLineView::actionPerformed(int32_t action, const MainWindowActionObject& ob
         if (!shown || shown->codeIndex != chosen.codeIndex || shown->productType != chosen.productType) forgetBarBox();
         productName_ = QString::fromStdString(product->Name());
         price_.setDecimals(product->Dot());
+        volume_->setPriceDecimals(product->Dot());
+        indicator_->setPriceDecimals(product->Dot());
     }
     switch (action) {
     case kActionKLinePeriod: {
@@ -236,6 +238,7 @@ void KLineView::chooseIndicator(int32_t tag, const QString& title) {
     indicatorTag_ = tag;
     std::unique_ptr<IndicatorPane> pane = IndicatorPane::forMenuTag(tag, columns_, price_);
     pane->setTitle(title);
+    pane->setPriceDecimals(price_.decimals());
     data_->setIndicatorPane(pane.get());
     indicator_ = std::move(pane);
     indicator_->prepare(size());

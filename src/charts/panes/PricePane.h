@@ -24,6 +24,7 @@ public:
     void setBarStyle(KLineBarStyle style) { style_ = style; }
     KLineBarStyle barStyle() const { return style_; }
     void setDecimals(uint32_t dot) { dot_ = dot; }
+    uint32_t decimals() const { return dot_; }
 
     const DrawKlineCompute& averages() const { return averages_; }
     const ValueRange& range() const { return range_; }
