@@ -414,9 +414,14 @@ TEST_F(KLineViewTest, OhlcBarsAreDrawnWithoutBodies) {
     view->pricePane().drawing().paint(painter);
     EXPECT_TRUE(painter.fills.empty());
     EXPECT_TRUE(painter.outlines.empty());
-    int32_t ticks = 0;
-    for (const auto& line : painter.lines) ticks += line.from.y() == line.to.y() && line.color != Qt::white;
-    EXPECT_EQ(ticks, 2 * 50);  // an open tick and a close tick per bar
+    int32_t ticks = 0, whiteCloses = 0;
+    for (const auto& line : painter.lines) {
+        if (line.from.y() != line.to.y()) continue;
+        if (line.color != Qt::white) ++ticks;
+        else if (line.dash.isEmpty() && line.from.x() > 60) ++whiteCloses;  // not the frame
+    }
+    EXPECT_EQ(ticks + whiteCloses, 2 * 50);  // an open tick and a close tick per bar
+    EXPECT_EQ(whiteCloses, 25) << "every other bar is flat: its close tick is white";
     APKLineEx::getInstance().setCurrentSelectKLineType(1);
 }
 
