@@ -2,9 +2,9 @@
 
 // The price pane: the frame of the whole chart, the bars of the visible window as
 // candlesticks or OHLC bars (rising red, falling cyan; a flat bar takes the colour of its
-// close against the bar before, and as an OHLC bar shows its close tick in white), the
-// 5-, 10- and 15-bar averages of
-// the close over them, and the price labels of the left margin in the product's decimals.
+// close against the bar before, and as an OHLC bar shows its close tick in white), the 5-,
+// 10- and 15-bar averages of the close over them, and the price labels of the left margin
+// in the product's decimals.
 #include "charts/panes/KLinePaneWindow.h"
 #include "indicators/compute/DrawKlineCompute.h"
 #include "indicators/compute/PaneGeometry.h"
