@@ -745,7 +745,9 @@ TEST_F(KLineViewTest, PriceIndicatorsLabelAndReadOutInTheProductsDecimals) {
             const QString& text = items[k].text;
             SCOPED_TRACE(text.toStdString());
             const auto valueStart = k < bare.size() ? bare[k].text.size() : text.lastIndexOf(' ') + 1;
-            if (k < bare.size()) EXPECT_TRUE(text.startsWith(bare[k].text));
+            if (k < bare.size()) {
+                EXPECT_TRUE(text.startsWith(bare[k].text));
+            }
             EXPECT_TRUE(readsRight(text.mid(valueStart), c.reads));
         }
     }
