@@ -178,14 +178,12 @@ void KLineView::actionPerformed(int32_t action, const MainWindowActionObject& ob
     if ((action == kActionKLinePeriod || action == kActionProductSelected) && product) {
         const std::optional<KLineProduct>& shown = data_->product();
         const KLineProduct chosen = KLineProduct::of(*product);
-        if (!shown || shown->codeIndex != chosen.codeIndex || shown->productType != chosen.productType) {
-            // The bar box must not show the previous product's prices.
-            box_->forget();
-            crossBar_ = -1;
-            crossTime_.clear();
-        }
+        // The bar box must not show the previous product's prices.
+        if (!shown || shown->codeIndex != chosen.codeIndex || shown->productType != chosen.productType) forgetBarBox();
         productName_ = QString::fromStdString(product->Name());
         price_.setDecimals(product->Dot());
+        volume_->setPriceDecimals(product->Dot());
+        indicator_->setPriceDecimals(product->Dot());
     }
     switch (action) {
     case kActionKLinePeriod: {
@@ -194,6 +192,8 @@ void KLineView::actionPerformed(int32_t action, const MainWindowActionObject& ob
         if (catalogue && *catalogue) {
             price_.setBarStyle(static_cast<KLineBarStyle>((*catalogue)->currentSelectKLineType()));
             if (const APKLine* row = (*catalogue)->currentSelectPeriod()) {
+                // Nor a bar of the period before: a 1-minute bar among day bars.
+                if (row->klinePeriodType() != periodType_) forgetBarBox();
                 period = KLinePeriod::of(*row);
                 periodName_ = QString::fromStdString(row->klinePeriodTypeName());
                 periodType_ = row->klinePeriodType();
@@ -207,6 +207,12 @@ void KLineView::actionPerformed(int32_t action, const MainWindowActionObject& ob
     default: data_->otherAction(); break;
     }
     afterStep();
+}
+
+void KLineView::forgetBarBox() {
+    box_->forget();
+    crossBar_ = -1;
+    crossTime_.clear();
 }
 
 void KLineView::resyncAfterReconnect(int32_t productType) {
@@ -232,6 +238,7 @@ void KLineView::chooseIndicator(int32_t tag, const QString& title) {
     indicatorTag_ = tag;
     std::unique_ptr<IndicatorPane> pane = IndicatorPane::forMenuTag(tag, columns_, price_);
     pane->setTitle(title);
+    pane->setPriceDecimals(price_.decimals());
     data_->setIndicatorPane(pane.get());
     indicator_ = std::move(pane);
     indicator_->prepare(size());

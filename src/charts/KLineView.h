@@ -114,6 +114,8 @@ private:
     void afterStep();
     void followPointer();
     void showBusy();
+    // Hides the bar box and drops its bar and the cross-hair's (another product or period).
+    void forgetBarBox();
 
     SharedBarColumns columns_;
     PricePane price_{columns_};

@@ -33,6 +33,7 @@ void DialogModalLoop::run(QWidget* opener) {
             mWindow->windowHandle()->setTransientParent(top->windowHandle());
         }
     }
+    QPointer<QWidget> openerWindow = opener ? opener->window() : nullptr;
     QEventLoop loop;
     mLoop = &loop;
     mWindow->show();
@@ -40,6 +41,9 @@ void DialogModalLoop::run(QWidget* opener) {
     mWindow->activateWindow();
     if (mWindow && mWindow->isVisible()) loop.exec(QEventLoop::DialogExec);
     mLoop = nullptr;
+    // The closed dialog leaves no window active until the window system picks one: the
+    // opener's window takes the keys back (its focus widget with them).
+    if (openerWindow && openerWindow->isVisible()) openerWindow->activateWindow();
 }
 
 }  // namespace nuvela

@@ -19,7 +19,8 @@ public:
     explicit DialogModalLoop(APWindow* window);
     ~DialogModalLoop() override;
 
-    // Returns when the window has closed (at once when it closes while being shown).
+    // Returns when the window has closed (at once when it closes while being shown); the
+    // opener's window is then the active one again.
     void run(QWidget* opener);
 
 protected:

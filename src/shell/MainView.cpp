@@ -309,10 +309,14 @@ void MainView::apKeyDown(QKeyEvent* event) {
     if (code) {
         if (*code == KeyCodeTable::kReturn || *code == KeyCodeTable::kKeypadEnter) {
             manager.doEnterKeyAction();
-        } else if (*code == KeyCodeTable::kDownArrow) {
-            if (PriceTableView* price = manager.priceTable()) price->doKeyDown();
-        } else if (*code == KeyCodeTable::kUpArrow) {
-            if (PriceTableView* price = manager.priceTable()) price->doKeyUp();
+        } else if (*code == KeyCodeTable::kDownArrow || *code == KeyCodeTable::kUpArrow) {
+            // Only a table on screen moves: a hidden one would change the selected product
+            // behind the page shown, and the next Return would open another product. A page
+            // that takes the arrows has them already; what it leaves does nothing.
+            PriceTableView* price = manager.priceTable();
+            if (price && manager.currentView() == price) {
+                *code == KeyCodeTable::kDownArrow ? price->doKeyDown() : price->doKeyUp();
+            }
         } else if (auto it = kKeyTags.find(*code); it != kKeyTags.end()) {
             onTagAction(it->second);
         }
@@ -340,12 +344,22 @@ void MainView::doKeySearch(QKeyEvent* event) {
         SearchWindowController search;
         search.runModal();
     }
+    takeBackTheKeys();
     if (ProductPtr product = data.searchProductCode()) {
         data.setCurrentSelectProductCode(product);
         ViewManager& manager = ViewManager::getInstance();
         manager.notifyAction(kActionProductSelected, {}, product);
         manager.notifyAction(kActionSelectInPriceTable, {}, product);
     }
+}
+
+// A closed dialog leaves no window active until the window system picks one (without a
+// window manager, never): the main window asks to be active again and the page shown takes
+// the keys, so Ctrl+Q, the function keys and the arrows work without a click.
+void MainView::takeBackTheKeys() {
+    if (!mWindow) return;
+    mWindow->activateWindow();
+    if (QWidget* page = ViewManager::getInstance().currentView()) page->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void MainView::miniaturizeAction(APButton*) {

@@ -95,6 +95,7 @@ private:
     APButton* makeWindowButton(int32_t tag, const QString& normal, const QString& press, ToolBarItem::Action action);
     void showPeriod(int32_t periodCode);
     void showProductPage(int32_t viewId, int32_t action);
+    void takeBackTheKeys();
 
     APWindow* mWindow;  // not owned: the window owns this view
     bool mIsMax = true;

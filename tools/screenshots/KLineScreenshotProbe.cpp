@@ -2,12 +2,16 @@
 // its login button pressed once the form is usable, then the first futures product of the
 // catalogue on the K-line page in three settings: day candlesticks with KDJ, fifteen-minute
 // candlesticks with MACD and the bar box under the cross-hair, and day OHLC bars with BOLL.
-// Then, on thirty-minute and on day bars paged back to the oldest bar, every pane of the
-// indicator menu with the bar box showing a bar near the oldest; and last the bar box
-// before and after the choice of another product.
+// Then the bar box across a period change: shown on one-minute bars, gone after the choice
+// of fifteen-minute bars, and shown again there by a click. Then, on the first futures
+// product whose prices have two decimals, on thirty-minute and on day bars paged back to
+// the oldest bar, every pane of the indicator menu with the bar box showing a bar near the
+// oldest; and last the bar box before and after the choice of another product.
 // Writes <folder>/kline-day-kdj.png, kline-15min-macd-box.png, kline-ohlc-boll.png,
-// kline-30min-oldest-<pane>.png and kline-day-oldest-<pane>.png (one per pane),
-// kline-box-before-product-change.png and kline-box-after-product-change.png.
+// kline-box-before-period-change.png, kline-box-after-period-change.png,
+// kline-box-after-period-change-clicked.png, kline-30min-oldest-<pane>.png and
+// kline-day-oldest-<pane>.png (one per pane), kline-box-before-product-change.png and
+// kline-box-after-product-change.png.
 // Run by screenshots.sh under a virtual X server.
 #include "ProbeSession.h"
 #include "charts/KLineView.h"
@@ -55,6 +59,7 @@ nuvela::KLineView* chart() {
 }
 
 void photographPanes(std::size_t period, std::size_t pane);
+void photographPeriodChange();
 
 void photograph(std::size_t index) {
     using namespace nuvela;
@@ -65,7 +70,7 @@ void photograph(std::size_t index) {
         return;
     }
     if (index == kShots.size()) {
-        photographPanes(0, 0);
+        photographPeriodChange();
         return;
     }
     const Shot shot = kShots[index];
@@ -103,6 +108,62 @@ void photograph(std::size_t index) {
                       photograph(index + 1);
                   });
               });
+}
+
+// ---- the bar box across a period change --------------------------------------------------
+
+// Chooses the period on the K-line page, as a period button does, and runs `then` once its
+// bars are in and a few pushes landed.
+void choosePeriod(int32_t periodType, std::function<void()> then) {
+    using namespace nuvela;
+    APKLineEx& catalogue = APKLineEx::getInstance();
+    catalogue.setCurrentSelectKLineType(1);
+    catalogue.setCurrentSelectPeriod(catalogue.findAPKLineByKLinePeriodType(periodType));
+    ViewManager::getInstance().notifyAction(kActionKLinePeriod, &catalogue,
+                                            APData::getInstance().currentSelectProductCode());
+    KLineView* view = chart();
+    whenReady("the period's bars", [view] { return !view->data().busy() && view->pricePane().dataNum() > 0; },
+              [then] { QTimer::singleShot(kSettleMs, then); });
+}
+
+// A click over a bar some way back from the newest: shows or hides the box there.
+void clickOverABar(nuvela::KLineView* view);
+
+bool selectTwoDecimalFuture();
+
+void photographAfterPeriodChange();
+
+// The box shown over a one-minute bar (a click, then its repaint).
+void photographPeriodChange() {
+    using namespace nuvela;
+    KLineView* view = chart();
+    choosePeriod(11, [view] {
+        if (!view->barBox()->isVisible()) clickOverABar(view);
+        QTimer::singleShot(300, [view] {
+            std::printf("one-minute bars, the box %s\n", view->barBox()->isVisible() ? "shown" : "hidden");
+            gAllDrawn = view->barBox()->isVisible() &&
+                        saveWindow(*visibleTopLevel(QStringLiteral("MainWindow")), "kline-box-before-period-change.png") &&
+                        gAllDrawn;
+            photographAfterPeriodChange();
+        });
+    });
+}
+
+// Fifteen-minute bars chosen: the box is gone; a click shows it with a fifteen-minute bar.
+void photographAfterPeriodChange() {
+    using namespace nuvela;
+    KLineView* view = chart();
+    choosePeriod(16, [view] {
+        QWidget* main = visibleTopLevel(QStringLiteral("MainWindow"));
+        std::printf("fifteen-minute bars, the box %s\n", view->barBox()->isVisible() ? "shown" : "hidden");
+        gAllDrawn = !view->barBox()->isVisible() && saveWindow(*main, "kline-box-after-period-change.png") && gAllDrawn;
+        clickOverABar(view);
+        QTimer::singleShot(300, [main, view] {
+            gAllDrawn = view->barBox()->isVisible() && view->barBox()->periodType() == 16 &&
+                        saveWindow(*main, "kline-box-after-period-change-clicked.png") && gAllDrawn;
+            if (selectTwoDecimalFuture()) photographPanes(0, 0);
+        });
+    });
 }
 
 // ---- every indicator pane at the oldest bars ---------------------------------------------
@@ -143,6 +204,30 @@ void pageToTheOldest(nuvela::KLineView* view, std::function<void()> then) {
 }
 
 void photographProductChange();
+
+void clickOverABar(nuvela::KLineView* view) {
+    const int32_t bar = view->pricePane().visibleEnd() - 12;
+    const QPointF at(view->pricePane().slotLeft(bar) + 3, 200);
+    sendPointer(view, QEvent::MouseMove, at);
+    sendPointer(view, QEvent::MouseButtonRelease, at);
+}
+
+// The indicator panes are photographed on prices with two decimals (gold), where a label
+// printed as the raw integer would show at once.
+bool selectTwoDecimalFuture() {
+    using namespace nuvela;
+    for (const ProductPtr& product : CodeTableV3::getInstance().productCodeFutureArray()) {
+        if (product && product->Dot() == 2) {
+            std::printf("indicator panes on %s (%s), two decimals\n", product->Alias().c_str(),
+                        product->Name().c_str());
+            APData::getInstance().setCurrentSelectProductCode(product);
+            return true;
+        }
+    }
+    std::printf("the catalogue holds no futures product with two decimals\n");
+    QCoreApplication::exit(1);
+    return false;
+}
 
 void photographPanes(std::size_t period, std::size_t pane) {
     using namespace nuvela;

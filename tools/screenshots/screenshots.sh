@@ -11,9 +11,9 @@
 # funds after two orders, its password and statement pages (nuvela-screenshot-trade), and
 # the per-price volume page (two pages) and the transaction statistics in both modes
 # (nuvela-screenshot-daytick), and the K-line chart with day bars and KDJ, fifteen-minute
-# bars with MACD and the bar box, OHLC bars with BOLL, every indicator pane on thirty-minute
-# and day bars paged back to the oldest bar, and the bar box across a product change
-# (nuvela-screenshot-kline). Each
+# bars with MACD and the bar box, OHLC bars with BOLL, the bar box across a period change,
+# every indicator pane of a two-decimal product on thirty-minute and day bars paged back to
+# the oldest bar, and the bar box across a product change (nuvela-screenshot-kline). Each
 # probe runs with a fresh home folder of its own.
 # Usage: tools/screenshots/screenshots.sh [build folder] [output folder]
 # Needs xvfb (xvfb-run) and fonts-wqy-microhei; builds nothing (see the message below).

@@ -197,34 +197,51 @@ std::unique_ptr<IndicatorCompute> make() {
     return std::make_unique<Compute>();
 }
 
-const IndicatorStyle kKdjStyle{"KDJ", {kWhite, kYellow, kOrange}, {}, Title::InsideLeft, 80};
-const IndicatorStyle kVolStyle{"VOL", {}, {}, Title::VolumeCorner, 100};
+using Unit = IndicatorStyle::Unit;
 
-// The indicator menu's tags and what each draws.
+const IndicatorStyle kKdjStyle{
+    .name = "KDJ", .lineColors = {kWhite, kYellow, kOrange}, .title = Title::InsideLeft, .readOutStep = 80};
+const IndicatorStyle kVolStyle{.name = "VOL", .title = Title::VolumeCorner};
+
+// The indicator menu's tags and what each draws. The averages, bands, pivots and their
+// differences (MACD, DMA) are prices; KDJ, DMI and the volumes are not.
 const std::vector<MenuRow>& menuRows() {
     static const std::vector<MenuRow> rows{
-        {1, PaneKind::Lines, make<IndexBOLLCompute>, {"BOLL", {kWhite, kYellow, kGreen}, {}, Title::BelowPane, 80}},
-        {2, PaneKind::Lines, make<IndexCDPCompute>, {"CDP", {kWhite, kYellow, kGreen, kRed}, {}, Title::BelowPane, 80}},
-        {3, PaneKind::Lines, make<IndexENVCompute>, {"ENV", {kWhite, kYellow}, {}, Title::BelowPane, 100}},
+        {1, PaneKind::Lines, make<IndexBOLLCompute>,
+         {.name = "BOLL", .lineColors = {kWhite, kYellow, kGreen}, .readOutStep = 80, .unit = Unit::Price}},
+        {2, PaneKind::Lines, make<IndexCDPCompute>,
+         {.name = "CDP", .lineColors = {kWhite, kYellow, kGreen, kRed}, .readOutStep = 80, .unit = Unit::Price}},
+        {3, PaneKind::Lines, make<IndexENVCompute>,
+         {.name = "ENV", .lineColors = {kWhite, kYellow}, .unit = Unit::Price}},
         {4, PaneKind::Lines, make<IndexMIKECompute>,
-         {"MIKE", {kWhite, kYellow, kGreen, kRed, kPurple, kBlue}, {}, Title::BelowPane, 80}},
-        {5, PaneKind::Lines, make<IndexBBIBOLLCompute>, {"BBIBOLL", {kWhite, kYellow, kGreen}, {}, Title::BelowPane, 80}},
+         {.name = "MIKE", .lineColors = {kWhite, kYellow, kGreen, kRed, kPurple, kBlue}, .readOutStep = 80,
+          .unit = Unit::Price}},
+        {5, PaneKind::Lines, make<IndexBBIBOLLCompute>,
+         {.name = "BBIBOLL", .lineColors = {kWhite, kYellow, kGreen}, .readOutStep = 80, .unit = Unit::Price}},
         {6, PaneKind::Lines, make<IndexCloseCompute>,
-         {"Close", {kWhite}, {}, Title::BelowPane, 100, 8, false, false, Source::Closes}},
+         {.name = "Close", .lineColors = {kWhite}, .source = Source::Closes, .unit = Unit::Price}},
         {7, PaneKind::Lines, make<IndexOpenCompute>,
-         {"Open", {kWhite}, {}, Title::BelowPane, 100, 8, false, false, Source::Opens}},
-        {8, PaneKind::Lines, make<IndexAVCompute>, {"AV", {kWhite, kYellow, kGreen}, {}, Title::BelowPane, 100}},
+         {.name = "Open", .lineColors = {kWhite}, .source = Source::Opens, .unit = Unit::Price}},
+        {8, PaneKind::Lines, make<IndexAVCompute>,
+         {.name = "AV", .lineColors = {kWhite, kYellow, kGreen}, .unit = Unit::Price}},
         {9, PaneKind::Lines, make<IndexPBXCompute>,
-         {"PBX", {kWhite, kYellow, kPurple, kRed, kGreen, kBlue}, {}, Title::AtBottomLeft, 90}},
-        {10, PaneKind::Lines, make<IndexMKLCompute>, {"MKL", {kWhite, kYellow, kPurple, kRed}, {}, Title::BelowPane, 90}},
-        {12, PaneKind::Candles, make<IndexKLNACompute>, {"KLNA", {}, {}, Title::BelowPane, 0}},
-        {14, PaneKind::Lines, make<IndexBBICompute>, {"BBI", {kWhite}, {}, Title::BelowPane, 100}},
-        {15, PaneKind::Lines, make<IndexDMACompute>, {"DMA", {kWhite, kYellow}, {}, Title::BelowPane, 100, 9, true}},
-        {16, PaneKind::Lines, make<IndexDMICompute>, {"DMI", {kWhite, kYellow, kPurple, kRed}, {}, Title::BelowPane, 80}},
-        {20, PaneKind::Macd, make<IndexMACDCompute>, {"MACD", {kWhite, kYellow}, {kWhite, kYellow, kRed}, Title::LeftAboveBottom, 80}},
+         {.name = "PBX", .lineColors = {kWhite, kYellow, kPurple, kRed, kGreen, kBlue}, .title = Title::AtBottomLeft,
+          .readOutStep = 90, .unit = Unit::Price}},
+        {10, PaneKind::Lines, make<IndexMKLCompute>,
+         {.name = "MKL", .lineColors = {kWhite, kYellow, kPurple, kRed}, .readOutStep = 90, .unit = Unit::Price}},
+        {12, PaneKind::Candles, make<IndexKLNACompute>, {.name = "KLNA", .readOutStep = 0, .unit = Unit::Price}},
+        {14, PaneKind::Lines, make<IndexBBICompute>, {.name = "BBI", .lineColors = {kWhite}, .unit = Unit::Price}},
+        {15, PaneKind::Lines, make<IndexDMACompute>,
+         {.name = "DMA", .lineColors = {kWhite, kYellow}, .pixelsPerDigit = 9, .digitsOfMagnitude = true,
+          .unit = Unit::Price}},
+        {16, PaneKind::Lines, make<IndexDMICompute>,
+         {.name = "DMI", .lineColors = {kWhite, kYellow, kPurple, kRed}, .readOutStep = 80}},
+        {20, PaneKind::Macd, make<IndexMACDCompute>,
+         {.name = "MACD", .lineColors = {kWhite, kYellow}, .readOutColors = {kWhite, kYellow, kRed},
+          .title = Title::LeftAboveBottom, .readOutStep = 80, .unit = Unit::Price}},
         {26, PaneKind::Lines, make<IndexBIASCompute>,
-         {"BIAS", {kWhite, kYellow, kPurple}, {kWhite, kYellow, kOrange}, Title::LeftAboveBottom, 80, 8, false, true,
-          Source::Lines, 2}},
+         {.name = "BIAS", .lineColors = {kWhite, kYellow, kPurple}, .readOutColors = {kWhite, kYellow, kOrange},
+          .title = Title::LeftAboveBottom, .readOutStep = 80, .pointsAtSlotLeft = true, .unit = Unit::Hundredths}},
         {47, PaneKind::Volume, make<IndexVolCompute>, kVolStyle},
     };
     return rows;
@@ -282,8 +299,17 @@ std::unique_ptr<IndicatorPane> IndicatorPane::volumePane(SharedBarColumns& colum
 
 std::unique_ptr<IndicatorPane> IndicatorPane::mdiPane(SharedBarColumns& columns) {
     return std::make_unique<MdiPane>(columns, make<IndexMDICompute>(),
-                                     IndicatorStyle{"MDI", {}, {}, Title::BelowPane, 100, 9, true},
+                                     IndicatorStyle{.name = "MDI", .pixelsPerDigit = 9, .digitsOfMagnitude = true},
                                      kIndicatorHeightAboveBottom, kIndicatorPlotHeight);
+}
+
+int32_t IndicatorPane::decimals() const {
+    switch (style_.unit) {
+    case Unit::Hundredths: return 2;
+    case Unit::Price: return static_cast<int32_t>(priceDot_);
+    case Unit::Plain: break;
+    }
+    return 0;
 }
 
 void IndicatorPane::dataChanged(const BarColumns& columns, int32_t from) {
@@ -377,7 +403,7 @@ void IndicatorPane::prepareLabels(PaneDrawing& drawing) const {
     // A window without a defined value has no scale: its labels read 0, as without bars.
     const std::vector<int64_t> values = compute_->labelValues(range_, dataNum() > 0 && range_ != kUnsetRange);
     const qreal d = plotHeight_ / grid.divisions;
-    const int32_t decimals = style_.decimals;
+    const int32_t decimals = this->decimals();
     // Whole values are measured by their digits; values with decimals by their characters.
     const auto width = [&](int64_t v) {
         if (decimals > 0) return style_.pixelsPerDigit * static_cast<int32_t>(valueText(v, decimals).size());
@@ -410,8 +436,9 @@ std::vector<ReadOutItem> IndicatorPane::readOut(int32_t bar) const {
         if (!inside) return {};
         const IndicatorBar& record = records()[static_cast<size_t>(bar)];
         const bool closes = style_.source == Source::Closes;
-        items.push_back({QStringLiteral("%1 = %2").arg(closes ? "Close" : "Open").arg(closes ? record.closePrice
-                                                                                              : record.openPrice),
+        items.push_back({QStringLiteral("%1 = %2").arg(closes ? "Close" : "Open",
+                                                       valueText(closes ? record.closePrice : record.openPrice,
+                                                                 decimals())),
                          kWhite});
         return items;
     }
@@ -421,7 +448,7 @@ std::vector<ReadOutItem> IndicatorPane::readOut(int32_t bar) const {
         QString text = QString::fromStdString(compute_->seriesLabel(line));
         // A value not yet defined reads as the bare label, as outside the bars.
         if (inside && bar >= compute_->firstDefinedBar(line))
-            text += valueText(compute_->series(line).getIntAtIndex(bar), style_.decimals);
+            text += valueText(compute_->series(line).getIntAtIndex(bar), decimals());
         items.push_back({text, colors[static_cast<size_t>(line)]});
     }
     return items;

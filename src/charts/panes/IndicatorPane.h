@@ -29,8 +29,11 @@ struct IndicatorStyle {
     int32_t pixelsPerDigit = 8;
     bool digitsOfMagnitude = false;  // labels measured by the digits of |v|
     bool pointsAtSlotLeft = false;   // points at the slot's left edge, lines from their period on
+    // What the values count, and so how their labels and read-out read: plain numbers,
+    // hundredths written with two decimals, or prices in the product's decimals ("640.12").
+    enum class Unit { Plain, Hundredths, Price };
     Source source = Source::Lines;
-    int32_t decimals = 0;            // implied decimals of the values (labels and read-out)
+    Unit unit = Unit::Plain;
 };
 
 // One read-out item: a text in its colour.
@@ -62,6 +65,10 @@ public:
     static std::unique_ptr<IndicatorPane> mdiPane(SharedBarColumns& columns);
 
     const char* name() const { return style_.name; }
+    // The implied decimals of the product's prices, for a pane whose values are prices.
+    void setPriceDecimals(uint32_t dot) { priceDot_ = dot; }
+    // The decimals its labels and read-out show.
+    int32_t decimals() const;
     void setTitle(QString title) { title_ = std::move(title); }
     const QString& title() const { return title_; }
     const IndicatorCompute& compute() const { return *compute_; }
@@ -105,6 +112,7 @@ private:
     qreal top_ = 0;
     ValueRange range_ = kUnsetRange;
     QString title_;
+    uint32_t priceDot_ = 0;
 };
 
 }  // namespace nuvela

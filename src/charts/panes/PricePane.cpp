@@ -70,6 +70,9 @@ void PricePane::prepareBars(PaneDrawing& drawing) const {
         std::vector<QRectF> bodies;
     };
     Strokes rising, falling;
+    // The close tick of a flat OHLC bar (open equals close) is white, drawn under the
+    // coloured strokes that meet it at the wick.
+    std::vector<QLineF> flatCloses;
     const auto shown = static_cast<size_t>(visibleEnd() - visibleBegin());
     for (Strokes* side : {&rising, &falling}) {
         side->lines.reserve(3 * shown);
@@ -88,7 +91,11 @@ void PricePane::prepareBars(PaneDrawing& drawing) const {
         const bool up = bar.closePrice > bar.openPrice;
         const bool down = bar.closePrice < bar.openPrice;
         Strokes& side = up ? rising : down ? falling : (bar.closePrice >= previous.closePrice ? rising : falling);
-        if (style_ == KLineBarStyle::OhlcBars) {
+        if (style_ == KLineBarStyle::OhlcBars && !up && !down) {
+            flatCloses.emplace_back(xc, yc, x, yc);
+            side.lines.emplace_back(xc, yo, xr, yo);
+            side.lines.emplace_back(xc, yh, xc, yl);
+        } else if (style_ == KLineBarStyle::OhlcBars) {
             side.lines.emplace_back(xc, yh, xc, yl);
             side.lines.emplace_back(x, yo, xc, yo);
             side.lines.emplace_back(xc, yc, xr, yc);
@@ -104,6 +111,7 @@ void PricePane::prepareBars(PaneDrawing& drawing) const {
             side.lines.emplace_back(bodyX, yo, bodyX + bodyW, yo);
         }
     }
+    drawing.lines(flatCloses, Qt::white);
     drawing.lines(rising.lines, kRising);
     drawing.lines(falling.lines, kFalling);
     drawing.outlines(rising.bodies, kRising);

@@ -1,8 +1,10 @@
 #pragma once
 
 // The price pane: the frame of the whole chart, the bars of the visible window as
-// candlesticks or OHLC bars (rising red, falling cyan), the 5-, 10- and 15-bar averages of
-// the close over them, and the price labels of the left margin in the product's decimals.
+// candlesticks or OHLC bars (rising red, falling cyan; a flat bar takes the colour of its
+// close against the bar before, and as an OHLC bar shows its close tick in white), the 5-,
+// 10- and 15-bar averages of the close over them, and the price labels of the left margin
+// in the product's decimals.
 #include "charts/panes/KLinePaneWindow.h"
 #include "indicators/compute/DrawKlineCompute.h"
 #include "indicators/compute/PaneGeometry.h"
@@ -24,6 +26,7 @@ public:
     void setBarStyle(KLineBarStyle style) { style_ = style; }
     KLineBarStyle barStyle() const { return style_; }
     void setDecimals(uint32_t dot) { dot_ = dot; }
+    uint32_t decimals() const { return dot_; }
 
     const DrawKlineCompute& averages() const { return averages_; }
     const ValueRange& range() const { return range_; }

@@ -221,6 +221,48 @@ TEST(PricePaneTest, RisingCandlesAreHollowRedFallingFilledCyanAndADojiTakesThePr
     EXPECT_EQ(horizontalAt(3), kCyan);
 }
 
+// OHLC bars painted: a flat bar (open equals close) has a white close tick left of its
+// wick and its open tick right of it in its colour, red after the same or a lower close
+// and cyan after a higher one. The flat bars stand far from the averages drawn over them.
+TEST(PricePaneTest, AFlatOhlcBarShowsAWhiteCloseTickLeftOfItsColouredWick) {
+    Panes panes;
+    panes.price.setBarStyle(KLineBarStyle::OhlcBars);
+    std::vector<_tKLine> bars;
+    for (int32_t i = 0; i < 16; ++i) bars.push_back(bar(i, 95 + i % 3, 110, 90, 100 + i % 2));
+    bars.push_back(bar(16, 200, 205, 195, 200));  // after 101: red
+    bars.push_back(bar(17, 60, 65, 55, 60));      // after 200: cyan
+    bars.push_back(bar(18, 60, 62, 58, 60));      // after 60: red
+    panes.price.addData(bars);
+    for (int i = 0; i < 21; ++i) panes.price.changeLineNum(1);  // 12 bars a screen: wide slots
+    panes.price.prepare(kView);
+    QImage image(kView.toSize(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        QtChartPainter chart(painter);
+        panes.price.drawing().paint(chart);
+    }
+    const float cx = panes.price.cxPerLine();
+    ASSERT_GT(cx, 40);
+    const auto pixel = [&](qreal x, qreal y) { return image.pixelColor(static_cast<int>(x), static_cast<int>(y)); };
+    const struct {
+        int32_t bar;
+        QColor colour;
+    } flat[] = {{16, kRed}, {17, kCyan}, {18, kRed}};
+    for (const auto& c : flat) {
+        SCOPED_TRACE(c.bar);
+        const qreal left = panes.price.slotLeft(c.bar);
+        const qreal wick = std::trunc(left + cx / 2.0);
+        const qreal right = std::trunc(left + cx);
+        const qreal y = panes.price.yOf(bars[static_cast<size_t>(c.bar)].closePrice);
+        for (const qreal x : {left + 1, (left + wick) / 2, wick - 1}) EXPECT_EQ(pixel(x, y), Qt::white) << x;
+        EXPECT_EQ(pixel(wick, y), c.colour);
+        EXPECT_EQ(pixel(wick, y - 2), c.colour);
+        EXPECT_EQ(pixel(wick, y + 2), c.colour);
+        for (const qreal x : {wick + 1, (wick + right) / 2, right - 1}) EXPECT_EQ(pixel(x, y), c.colour) << x;
+    }
+}
+
 TEST(PricePaneTest, WithoutBarsOnlyTheFrameIsDrawn) {
     Panes panes;
     panes.price.setBarStyle(KLineBarStyle::Candles);

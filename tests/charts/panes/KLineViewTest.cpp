@@ -6,6 +6,7 @@
 #include "KLineTestSeries.h"
 #include "charts/kit/ChartTimeText.h"
 #include "charts/kit/LeftHQView.h"
+#include "charts/record/IPhConst.h"
 #include "charts/support/RecordingChartPainter.h"
 #include "foundation/APIndicator.h"
 #include "foundation/APKLineEx.h"
@@ -25,6 +26,7 @@
 #include <QPainter>
 #include "charts/kit/ChartPainter.h"
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -79,6 +81,31 @@ std::vector<_tKLine> wanderingBars(std::size_t count) {
         bars[i].closePrice = close;
         bars[i].highPrice = std::max(open, close) + 20 + n % 9;
         bars[i].lowPrice = std::min(open, close) - 20 - n % 7;
+    }
+    return bars;
+}
+
+// A two-decimal product: gold at about 640.00 is the integer 64000.
+ProductPtr gold() {
+    auto product = copper();
+    product->setCodeIndex(25);
+    product->setName("Gold");
+    product->setDot(2);
+    return product;
+}
+
+// Day bars of gold between 635.00 and 645.00.
+std::vector<_tKLine> goldBars(std::size_t count) {
+    auto bars = kline_test::series(count, kline_test::wire(2010, 1, 4), 86400);
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const auto n = static_cast<int64_t>(i);
+        const int64_t close = 64000 + (n * 37) % 300 - (n * 11) % 150;
+        const int64_t open = 64000 + (n * 29) % 300 - (n * 13) % 150;
+        bars[i].openPrice = open;
+        bars[i].closePrice = close;
+        bars[i].highPrice = std::max(open, close) + 20 + n % 9;
+        bars[i].lowPrice = std::min(open, close) - 20 - n % 7;
+        bars[i].avPrice = (open + close) / 2;
     }
     return bars;
 }
@@ -387,9 +414,14 @@ TEST_F(KLineViewTest, OhlcBarsAreDrawnWithoutBodies) {
     view->pricePane().drawing().paint(painter);
     EXPECT_TRUE(painter.fills.empty());
     EXPECT_TRUE(painter.outlines.empty());
-    int32_t ticks = 0;
-    for (const auto& line : painter.lines) ticks += line.from.y() == line.to.y() && line.color != Qt::white;
-    EXPECT_EQ(ticks, 2 * 50);  // an open tick and a close tick per bar
+    int32_t ticks = 0, whiteCloses = 0;
+    for (const auto& line : painter.lines) {
+        if (line.from.y() != line.to.y()) continue;
+        if (line.color != Qt::white) ++ticks;
+        else if (line.dash.isEmpty() && line.from.x() > 60) ++whiteCloses;  // not the frame
+    }
+    EXPECT_EQ(ticks + whiteCloses, 2 * 50);  // an open tick and a close tick per bar
+    EXPECT_EQ(whiteCloses, 25) << "every other bar is flat: its close tick is white";
     APKLineEx::getInstance().setCurrentSelectKLineType(1);
 }
 
@@ -608,6 +640,127 @@ TEST_F(KLineViewTest, AnotherProductHidesTheBarBoxAndDropsItsBar) {
     RecordingChartPainter painter;
     view->paintChart(painter);
     for (const auto& text : painter.texts) EXPECT_FALSE(text.text.startsWith("K=")) << "no read-out without the box";
+}
+
+// The box shows a 15-minute bar; the day chart then chosen hides it and drops that bar, and
+// the new period's bars do not bring it back until a click. The same period chosen again
+// (the K-line key on the page shown) keeps it.
+TEST_F(KLineViewTest, APeriodChangeHidesTheBarBoxAndDropsItsBar) {
+    APKLineEx& catalogue = APKLineEx::getInstance();
+    catalogue.setCurrentSelectKLineType(1);
+    catalogue.setCurrentSelectPeriod(catalogue.findAPKLineByKLinePeriodType(16));
+    view->actionPerformed(kActionKLinePeriod, &catalogue, copper());
+    answerAll(kline_test::series(80, kline_test::wire(2010, 1, 4, 9), 900));
+    const PricePane& price = view->pricePane();
+    const QPoint at(price.slotLeft(price.visibleEnd() - 5) + 2, 300);
+    moveTo(at);
+    QTest::mouseClick(view, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(view->barBox()->isVisible());
+    ASSERT_EQ(view->barBox()->periodType(), 16);
+    const _tKLine quarterHour = view->barBox()->shownBar();
+    ASSERT_NE(quarterHour.closePrice, 0);
+
+    view->actionPerformed(kActionKLinePeriod, &catalogue, copper());
+    EXPECT_TRUE(view->barBox()->isVisible()) << "the same period again";
+    EXPECT_EQ(view->barBox()->shownBar(), quarterHour);
+
+    catalogue.setCurrentSelectPeriod(catalogue.findAPKLineByKLinePeriodType(21));
+    view->actionPerformed(kActionKLinePeriod, &catalogue, copper());
+    EXPECT_FALSE(view->barBox()->isVisible());
+    EXPECT_NE(view->barBox()->shownBar(), quarterHour);
+    EXPECT_EQ(view->barBox()->referenceClose(), 0);
+    answerAll(dayBars(60));
+    moveTo(at);
+    EXPECT_FALSE(view->barBox()->isVisible()) << "the day bars do not bring it back";
+    EXPECT_NE(view->barBox()->shownBar(), quarterHour);
+    RecordingChartPainter painter;
+    view->paintChart(painter);
+    for (const auto& text : painter.texts) EXPECT_FALSE(text.text.startsWith("K=")) << "no read-out without the box";
+    // A click shows it again, with a day bar.
+    QTest::mouseClick(view, Qt::LeftButton, {}, at);
+    EXPECT_TRUE(view->barBox()->isVisible());
+    EXPECT_EQ(view->barBox()->periodType(), 21);
+    EXPECT_EQ(view->barBox()->shownBar().time % 86400, 0) << "a day bar";
+}
+
+// On a two-decimal product every pane whose values are prices labels its scale and reads
+// out in prices ("640.12"), never in the raw integers ("64012"); the panes of other units
+// keep their whole numbers. Levels lie among the bars' prices, differences near zero.
+TEST_F(KLineViewTest, PriceIndicatorsLabelAndReadOutInTheProductsDecimals) {
+    APKLineEx& catalogue = APKLineEx::getInstance();
+    catalogue.setCurrentSelectKLineType(1);
+    catalogue.setCurrentSelectPeriod(catalogue.findAPKLineByKLinePeriodType(21));
+    view->actionPerformed(kActionKLinePeriod, &catalogue, gold());
+    const auto bars = goldBars(150);
+    pageToTheOldest(bars);  // where the averages start
+    ASSERT_EQ(view->pricePane().dataNum(), 150);
+    ASSERT_EQ(view->pricePane().firstLineIndex(), 0);
+
+    enum class Reads { Level, Difference, Whole };
+    const struct {
+        int32_t tag;
+        const char* pane;
+        Reads reads;
+    } cases[] = {
+        {1, "BOLL", Reads::Level},    {2, "CDP", Reads::Level},         {3, "ENV", Reads::Level},
+        {4, "MIKE", Reads::Level},    {5, "BBIBOLL", Reads::Level},     {6, "Close", Reads::Level},
+        {7, "Open", Reads::Level},    {8, "AV", Reads::Level},          {9, "PBX", Reads::Level},
+        {10, "MKL", Reads::Level},    {12, "KLNA", Reads::Level},       {14, "BBI", Reads::Level},
+        {15, "DMA", Reads::Difference}, {20, "MACD", Reads::Difference}, {13, "KDJ", Reads::Whole},
+        {16, "DMI", Reads::Whole},
+    };
+    const QRegularExpression price(QStringLiteral("^-?\\d+\\.\\d\\d$"));
+    const QRegularExpression whole(QStringLiteral("^-?\\d+$"));
+    const auto readsRight = [&](const QString& text, Reads reads) -> ::testing::AssertionResult {
+        if (reads == Reads::Whole) {
+            if (whole.match(text).hasMatch()) return ::testing::AssertionSuccess();
+            return ::testing::AssertionFailure() << "not a whole number: " << text.toStdString();
+        }
+        if (!price.match(text).hasMatch()) return ::testing::AssertionFailure() << "not a price: " << text.toStdString();
+        const double value = text.toDouble();
+        const bool near = reads == Reads::Level ? value > 580 && value < 700 : std::abs(value) < 20;
+        if (near) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "out of the bars' range: " << text.toStdString();
+    };
+    const int32_t newest = 149;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pane);
+        view->chooseIndicator(c.tag, QString::fromLatin1(c.pane));
+        ASSERT_STREQ(view->indicatorPane().name(), c.pane);
+        RecordingChartPainter painter;
+        view->indicatorPane().drawing().paint(painter);
+        int32_t labels = 0;
+        for (const auto& text : painter.texts) {
+            if (text.text == c.pane || text.text == "0") continue;  // the title, the zero line's label
+            ++labels;
+            EXPECT_TRUE(readsRight(text.text, c.reads));
+            EXPECT_GE(text.topLeft.x(), 0) << text.text.toStdString();
+        }
+        EXPECT_GE(labels, 4);
+        // Each item is its bare label (as outside the bars) followed by the value.
+        const std::vector<ReadOutItem> items = view->indicatorPane().readOut(newest);
+        const std::vector<ReadOutItem> bare = view->indicatorPane().readOut(-1);
+        EXPECT_EQ(items.empty(), c.tag == 12) << "every pane but the candles reads out";
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            const QString& text = items[k].text;
+            SCOPED_TRACE(text.toStdString());
+            const auto valueStart = k < bare.size() ? bare[k].text.size() : text.lastIndexOf(' ') + 1;
+            if (k < bare.size()) {
+                EXPECT_TRUE(text.startsWith(bare[k].text));
+            }
+            EXPECT_TRUE(readsRight(text.mid(valueStart), c.reads));
+        }
+    }
+    // The close and open lines read out the bar's own prices.
+    view->chooseIndicator(6, "Close");
+    EXPECT_EQ(view->indicatorPane().readOut(newest).at(0).text,
+              "Close = " + QString::fromStdString(ToDot(bars[newest].closePrice, 2)));
+    view->chooseIndicator(7, "Open");
+    EXPECT_EQ(view->indicatorPane().readOut(0).at(0).text, "Open = 640.00");
+    // A whole-number product keeps whole numbers.
+    view->actionPerformed(kActionKLinePeriod, &catalogue, copper());
+    pageToTheOldest(bars);
+    EXPECT_EQ(view->indicatorPane().readOut(0).at(0).text, "Open = 64000");
 }
 
 }  // namespace

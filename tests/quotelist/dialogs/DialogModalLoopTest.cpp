@@ -7,6 +7,8 @@
 #include "quotelist/CodeSelectWinwdowController.h"
 #include "quotelist/TitleSetWindowController.h"
 
+#include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -47,6 +49,31 @@ TEST_F(DialogModalLoopTest, WorkPostedFromAnotherThreadRunsWhileEachDialogIsOpen
         EXPECT_FALSE(dialog.run(&opener)) << dialog.windowName;
         EXPECT_TRUE(opened()) << dialog.windowName;
         EXPECT_TRUE(delivered) << dialog.windowName;
+    }
+}
+
+// A closed dialog hands the keys back to the window it opened from, so its shortcuts and
+// keys work without a click (no window would be active otherwise).
+TEST_F(DialogModalLoopTest, EachDialogGivesTheKeysBackToTheWindowItOpenedFrom) {
+    const std::vector<std::pair<const char*, std::function<bool(QWidget*)>>> dialogs = {
+        {BlockSetWindowController::kWindowName, &BlockSetWindowController::runModal},
+        {CodeSelectWinwdowController::kWindowName, &CodeSelectWinwdowController::runModal},
+        {TitleSetWindowController::kWindowName, &TitleSetWindowController::runModal},
+    };
+    QWidget top;
+    top.resize(400, 300);
+    auto* opener = new QWidget(&top);  // the page inside the window
+    opener->setFocusPolicy(Qt::StrongFocus);
+    top.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&top));
+    opener->setFocus();
+    for (const auto& [name, run] : dialogs) {
+        whenWindowOpens(name, [](QWidget& window) { window.close(); });
+        run(opener);
+        ASSERT_TRUE(opened()) << name;
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &top) << name;
+        EXPECT_EQ(QApplication::focusWidget(), opener) << name;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "charts/APTradeView.h"
 #include "charts/ChartPage.h"
 #include "charts/KLineView.h"
+#include "charts/TLineSecView.h"
 #include "charts/TLineView.h"
 #include "foundation/APKLineEx.h"
 #include "foundation/catalogue/APData.h"
@@ -20,7 +21,9 @@
 #include "shell/kit/APButton.h"
 #include "shell/kit/APWindow.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -28,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -236,16 +240,22 @@ TEST_F(MainWindowTest, PeriodButtonsChooseThePeriodAndShowTheKLine) {
     }
 }
 
-TEST_F(MainWindowTest, ArrowsAndRowButtonsMoveThePriceTableFromAnyPage) {
+// The arrows move the price table's selection while the table is on screen; on another
+// page they leave it (and the selected product) alone. The row buttons move it from any
+// page, and announce the product to the page shown.
+TEST_F(MainWindowTest, ArrowsMoveThePriceTableOnlyWhenShownAndRowButtonsFromAnyPage) {
     PriceTableView* table = manager().priceTable();
     ASSERT_GE(table->currentProducts().size(), 2u) << "the bundle's second market lists several products";
-    press(Qt::Key_F7);
     press(Qt::Key_Down);  // nothing selected: the first row
     EXPECT_EQ(table->selectedRow(), 0);
     press(Qt::Key_Down);
     EXPECT_EQ(table->selectedRow(), 1);
     press(Qt::Key_Up);
     EXPECT_EQ(table->selectedRow(), 0);
+    press(Qt::Key_F7);
+    press(Qt::Key_Down);
+    EXPECT_EQ(table->selectedRow(), 0) << "the hidden table stays";
+    EXPECT_EQ(APData::getInstance().currentSelectProductCode(), table->currentProducts()[0]);
     QTest::mouseClick(view().buttonWithTag(kTagNextRow), Qt::LeftButton);
     EXPECT_EQ(table->selectedRow(), 1);
     EXPECT_EQ(APData::getInstance().currentSelectProductCode(), table->currentProducts()[1]);
@@ -253,6 +263,68 @@ TEST_F(MainWindowTest, ArrowsAndRowButtonsMoveThePriceTableFromAnyPage) {
     EXPECT_EQ(table->selectedRow(), 0);
     EXPECT_EQ(APData::getInstance().currentSelectProductCode(), table->currentProducts()[0]);
     EXPECT_EQ(manager().currentView(), manager().pageOfView(kViewNews));
+}
+
+// Up and Down on the intraday, tick and K-line pages act on the chart shown or on nothing,
+// whether the chart has the keys or nothing on the page has: the product of the page, the
+// selected product and the hidden table's row stay as they were. The keys go in as the
+// window system delivers them.
+TEST_F(MainWindowTest, UpAndDownOnAChartPageLeaveTheHiddenTableAndTheProduct) {
+    auto pageOf = [this](int32_t id) { return dynamic_cast<ChartPage*>(manager().pageOfView(id)); };
+    auto* intraday = new TLineView(pageOf(kViewTimeSharing));
+    pageOf(kViewTimeSharing)->installChart(intraday);
+    auto* tick = new TLineSecView(pageOf(kViewTick));
+    pageOf(kViewTick)->installChart(tick);
+    auto* kline = new KLineView(pageOf(kViewKLine));
+    pageOf(kViewKLine)->installChart(kline);
+
+    PriceTableView* table = manager().priceTable();
+    ASSERT_GE(table->currentProducts().size(), 3u);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);  // the second row: both arrows would have somewhere to go
+    const auto row = table->selectedRow();
+    const ProductPtr selected = APData::getInstance().currentSelectProductCode();
+    ASSERT_EQ(selected, table->currentProducts()[1]);
+
+    struct Case {
+        const char* name;
+        Qt::Key pageKey;
+        int32_t viewId;
+        QWidget* chart;
+        std::function<int64_t()> shownCode;  // the code index of the product the chart shows
+    };
+    const Case cases[] = {
+        {"intraday", Qt::Key_F4, kViewTimeSharing, intraday, [&] { return intraday->product()->CodeIndex(); }},
+        {"tick", Qt::Key_F3, kViewTick, tick, [&] { return tick->product()->CodeIndex(); }},
+        {"K-line", Qt::Key_F5, kViewKLine, kline, [&] { return int64_t{kline->data().product()->codeIndex}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        press(c.pageKey);
+        ASSERT_EQ(manager().currentView(), manager().pageOfView(c.viewId));
+        ASSERT_EQ(c.shownCode(), selected->CodeIndex());
+        for (const bool chartHasTheKeys : {true, false}) {
+            SCOPED_TRACE(chartHasTheKeys ? "the chart has the keys" : "nothing on the page has the keys");
+            if (chartHasTheKeys) {
+                ASSERT_EQ(window()->focusWidget(), c.chart);
+            } else {
+                c.chart->clearFocus();
+                ASSERT_EQ(window()->focusWidget(), nullptr);
+            }
+            for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Down}) {
+                QTest::keyClick(window()->windowHandle(), key);
+                EXPECT_EQ(table->selectedRow(), row) << key;
+                EXPECT_EQ(APData::getInstance().currentSelectProductCode(), selected) << key;
+                EXPECT_EQ(c.shownCode(), selected->CodeIndex()) << key;
+                EXPECT_EQ(manager().currentView(), manager().pageOfView(c.viewId)) << key;
+            }
+        }
+    }
+    // On the K-line page with the keys, Up is the chart's zoom.
+    press(Qt::Key_F5);
+    const int32_t perScreen = kline->pricePane().barsPerScreen();
+    QTest::keyClick(window()->windowHandle(), Qt::Key_Up);
+    EXPECT_EQ(kline->pricePane().barsPerScreen(), perScreen - 4);
 }
 
 // Every page switch gives the keys to the page now on screen (a chart page's to its chart),
@@ -449,12 +521,46 @@ TEST_F(KeyboardSearchTest, TypedLetterOpensTheSearchAndTheChoiceSelectsTheProduc
     EXPECT_EQ(table->currentProducts()[static_cast<std::size_t>(*table->selectedRow())], target);
 }
 
+// After the search has chosen a product the main window has the keys again, without a
+// click: Ctrl+Q reaches the quit item and F-keys switch pages. The keys go in as the window
+// system delivers them, to the window that has the focus.
+TEST_F(KeyboardSearchTest, AfterTheChoiceCtrlQAndThePageKeysWorkWithoutAClick) {
+    selectProduct();
+    press(Qt::Key_F5);
+    ASSERT_EQ(manager().currentView(), manager().pageOfView(kViewKLine));
+    ProductPtr target = anyProduct();
+    whenSearchOpens([&](SearchView& search) {
+        QTest::keyClicks(search.input(), QString::fromStdString(target->Alias()).mid(1));
+        QTest::keyClick(search.input(), Qt::Key_Return);
+    });
+    QTest::keyClicks(window(), QString::fromStdString(target->Alias()).left(1));
+    ASSERT_TRUE(opened);
+    ASSERT_NE(APData::getInstance().currentSelectProductCode(), nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), window());
+    EXPECT_EQ(window()->focusWidget(), chartRecorders[kViewKLine]) << "the chart shown has the keys";
+
+    // The quit item's own handler would end the test program: count the triggers instead.
+    QAction* quit = view().quitAction();
+    QObject::disconnect(quit, &QAction::triggered, nullptr, nullptr);
+    int quits = 0;
+    QObject::connect(quit, &QAction::triggered, [&quits] { ++quits; });
+    ASSERT_NE(QGuiApplication::focusWindow(), nullptr);
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quits, 1);
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_F4);
+    EXPECT_EQ(manager().currentView(), manager().pageOfView(kViewTimeSharing));
+}
+
 TEST_F(KeyboardSearchTest, EscLeavesWithoutAProduct) {
     whenSearchOpens([](SearchView& search) { QTest::keyClick(search.input(), Qt::Key_Escape); });
     QTest::keyClick(window(), Qt::Key_A);
     ASSERT_TRUE(opened);
     EXPECT_EQ(APData::getInstance().currentSelectProductCode(), nullptr);
     EXPECT_EQ(APData::getInstance().searchProductCode(), nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), window()) << "the keys come back without a choice too";
+    EXPECT_EQ(window()->focusWidget(), manager().priceTable());
 }
 
 TEST_F(KeyboardSearchTest, CloseBoxLeavesWithoutAProduct) {
