@@ -1,6 +1,7 @@
 // The moving sample market: quotes stay self-consistent at every moment, nothing trades
 // outside the sessions, the path depends on the seed alone (not on how it is stepped),
-// and one trading day hands its close and open interest to the next.
+// one trading day hands its close and open interest to the next, and however fast the
+// clock runs, every deal is pushed on its own.
 #include "SimTestSupport.h"
 #include "sim/DayReplay.h"
 #include "sim/HistoryBuilder.h"
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <vector>
 
 namespace nuvela {
 namespace {
@@ -224,6 +227,85 @@ TEST(MarketModelTest, ANewTradingDayIsReportedWhole) {
     EXPECT_FALSE(rolled.count(product(0, "AP505").codeIndex));   // opens at 09:00
     for (const auto& push : step.pushes) {
         for (const auto& change : push.changes) EXPECT_FALSE(rolled.count(change._codeIndex()));
+    }
+}
+
+// A fast clock (150 market seconds a step, as --speed 600 makes) still pushes every deal
+// on its own. A client that applies the pushes in order and makes a deal of each push that
+// raised a product's volume lists, for every product, exactly the deals the day's history
+// lists for those steps: in a session, across a break, across midnight in a night session.
+// The pushes of all products go out in time order, and no push holds two changes of one
+// field of a product (which would merge two deals into one).
+TEST(MarketModelTest, AFastClockPushesEveryDealOnItsOwnInTimeOrder) {
+    struct Case {
+        int32_t type;
+        const char* from;
+        int steps;
+    };
+    const Case cases[] = {
+        {0, "2026-12-07 10:11:00", 4},  // into the commodities' 10:15 break
+        {0, "2026-12-07 23:56:00", 3},  // past midnight, where the night sessions to 01:00 and 02:30 go on
+        {1, "2026-12-07 09:31:00", 3},  // the stocks' busy first minutes
+    };
+    constexpr int64_t kStepMs = 150'000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        const auto& definitions = c.type == 0 ? simtest::bundleCatalogue().futures() : simtest::bundleCatalogue().stocks();
+        const int64_t start = wireMs(c.from);
+        SimMarket market(definitions, testHash(), start);
+        std::map<int32_t, TCurrentHQ> applied;
+        std::map<int32_t, std::vector<std::string>> clientDeals;
+        for (const auto& quote : market.quotes()) applied.emplace(static_cast<int32_t>(quote.CodeIndex), TCurrentHQ(quote));
+        std::map<int32_t, int64_t> volumeAtStart;
+        for (const auto& [code, quote] : applied) volumeAtStart[code] = quote._currentHQ().Accept_Vol;
+
+        int64_t lastTime = 0;
+        int sharedSeconds = 0;  // pushes of the same second as the one before (several deals a second)
+        const int64_t end = start + c.steps * kStepMs;
+        for (int64_t now = start + kStepMs; now <= end; now += kStepMs) {
+            const SimMarket::Step step = market.advanceTo(now);
+            ASSERT_TRUE(step.newDay.empty());
+            for (const SimMarket::Push& push : step.pushes) {
+                ASSERT_GE(push.updateTime, lastTime) << "a push older than the one before";
+                sharedSeconds += push.updateTime == lastTime ? 1 : 0;
+                lastTime = push.updateTime;
+                const int64_t ofDay = push.updateTime % TradingCalendar::kSecondsPerDay;
+                std::map<int32_t, int64_t> volumeBefore;
+                std::set<std::pair<int32_t, int32_t>> fields;
+                for (const TSingleHQV3& change : push.changes) {
+                    const int32_t code = change._codeIndex();
+                    EXPECT_TRUE(fields.insert({code, change._hqType()}).second)
+                        << "field " << change._hqType() << " of " << code << " twice in one push";
+                    volumeBefore.emplace(code, applied[code]._currentHQ().Accept_Vol);
+                    applied[code].resetTCurrentHQByHQType(change._hqType(), change.widenedValue(), int32_t(ofDay / 3600),
+                                                          int32_t(ofDay / 60 % 60), int32_t(ofDay % 60));
+                }
+                for (const auto& [code, before] : volumeBefore) {
+                    if (applied[code]._currentHQ().Accept_Vol <= before) continue;
+                    _tAcceptDailyHQ deal = simtest::dealOfQuote(applied[code]._currentHQ());
+                    deal.time = push.updateTime;  // the date as the client's clock gives it, past midnight too
+                    clientDeals[code].push_back(simtest::describeDeal(deal));
+                }
+            }
+            for (const auto& quote : step.changed) {
+                EXPECT_TRUE(QuoteDiff::changes(applied[static_cast<int32_t>(quote.CodeIndex)]._currentHQ(), quote).empty())
+                    << "the pushes of " << quote.CodeIndex << " do not end at its quote";
+            }
+        }
+        EXPECT_GT(sharedSeconds, 0) << "no second with several pushes";
+
+        std::size_t deals = 0;
+        for (const auto& definition : definitions) {
+            const ProductModel& model = *market.model(definition.codeIndex);
+            const HistoryBuilder history(model);
+            std::vector<std::string> listed;
+            for (const auto& record : history.dealsOfDay(history.runningTradingDay(end), end)) {
+                if (record.acceptVol > volumeAtStart[definition.codeIndex]) listed.push_back(simtest::describeDeal(record));
+            }
+            EXPECT_EQ(clientDeals[definition.codeIndex], listed) << definition.alias;
+            deals += listed.size();
+        }
+        EXPECT_GT(deals, 1000u);
     }
 }
 

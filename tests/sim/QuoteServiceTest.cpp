@@ -1,11 +1,13 @@
 // One quote server of the simulator, in process, spoken to in raw frames: snapshots show
 // the market's quotes, a step pushes the changes to the subscriber and keeps the
-// snapshots current, and the server clock goes only to long connections (a history
-// exchange waiting for its answer must not get it).
+// snapshots current, a long step pushes each deal in a frame of its own in time order,
+// and the server clock goes only to long connections (a history exchange waiting for its
+// answer must not get it).
 #include "SimTestSupport.h"
 #include "platform/TcpStream.h"
 #include "quote/messages/TCurrentHQ.h"
 #include "quote/wire/Vesk3PacketBuffer.h"
+#include "sim/HistoryBuilder.h"
 #include "sim/QuoteService.h"
 #include "support/FrameBuilder.h"
 #include "support/FrameReader.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 namespace nuvela {
 namespace {
@@ -52,6 +55,30 @@ std::vector<_tCurrentHQ> snapshotOf(const Bytes& frame) {
     return quotes;
 }
 
+// A field push (111) as the client reads it: the time of day it carries and its items.
+struct FieldPush {
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    std::vector<TSingleHQV3> items;
+    int secondOfDay() const { return hour * 3600 + minute * 60 + second; }
+};
+
+FieldPush fieldPushOf(const Bytes& frame) {
+    FrameReader reader(frame);
+    FieldPush push;
+    push.hour = static_cast<int>(reader.readByte());
+    push.minute = static_cast<int>(reader.readByte());
+    push.second = static_cast<int>(reader.readByte());
+    const uint32_t count = reader.readWord();
+    for (uint32_t i = 0; i < count; ++i) {
+        TSingleHQV3 item;
+        item.readStream(reader.reader());
+        push.items.push_back(item);
+    }
+    return push;
+}
+
 class QuoteServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -64,11 +91,18 @@ protected:
         if (stream) stream->setIdleTimeout(5s);
         return stream;
     }
-    std::vector<_tCurrentHQ> snapshot(TcpStream& stream, const std::vector<int32_t>& codes) {
+    // The snapshot's answer; the field pushes that came before it go to `pushes`.
+    std::vector<_tCurrentHQ> snapshot(TcpStream& stream, const std::vector<int32_t>& codes,
+                                      std::vector<FieldPush>* pushes = nullptr) {
         const Bytes request = codesFrame(123, codes);
         EXPECT_TRUE(stream.writeAll(request.data(), request.size()));
-        const auto answer = readFrame(stream);
-        return answer ? snapshotOf(*answer) : std::vector<_tCurrentHQ>{};
+        while (const auto frame = readFrame(stream)) {
+            const uint16_t opcode = FrameReader(*frame).opcode();
+            if (opcode == 123) return snapshotOf(*frame);
+            if (opcode == 111 && pushes) pushes->push_back(fieldPushOf(*frame));
+        }
+        ADD_FAILURE() << "no snapshot answer";
+        return {};
     }
     const int64_t start_ = simtest::wireMs("2026-12-07 10:00:00");
     std::unique_ptr<QuoteService> service_;
@@ -89,14 +123,67 @@ TEST_F(QuoteServiceTest, StepsPushChangesAndKeepSnapshotsCurrent) {
     ASSERT_TRUE(stream->writeAll(subscribe.data(), subscribe.size()));
     snapshot(*stream, {code});  // the subscription is in once a later request is answered
     service_->step(start_ + 5'000);
-    const auto push = readFrame(*stream);
-    ASSERT_TRUE(push);
-    FrameReader pushed(*push);
-    EXPECT_EQ(pushed.opcode(), 111);
-    const auto after = snapshot(*stream, {code});
+    std::vector<FieldPush> pushes;
+    const auto after = snapshot(*stream, {code}, &pushes);
+    EXPECT_FALSE(pushes.empty());
     ASSERT_EQ(after.size(), 1u);
     EXPECT_GT(after[0].Accept_Vol, before[0].Accept_Vol);
     EXPECT_EQ(after[0].UpdateTime, before[0].UpdateTime + 5);
+}
+
+// A step of 150 market seconds (a clock at 600 times real time) over two busy products:
+// the frames come in time order, each deal of a product in a frame of its own, and the
+// deals the subscriber makes of them, applied to its snapshot, are the day's history of
+// those seconds; its quotes then equal a fresh snapshot.
+TEST_F(QuoteServiceTest, AFastStepPushesEachDealInItsOwnFrameInTimeOrder) {
+    const std::vector<int32_t> codes = {simtest::product(0, "rb2505").codeIndex, simtest::product(0, "au2504").codeIndex};
+    auto stream = connect();
+    ASSERT_TRUE(stream);
+    const Bytes subscribe = codesFrame(209, codes);
+    ASSERT_TRUE(stream->writeAll(subscribe.data(), subscribe.size()));
+    std::map<int32_t, TCurrentHQ> page;
+    for (const auto& quote : snapshot(*stream, codes)) page.emplace(static_cast<int32_t>(quote.CodeIndex), TCurrentHQ(quote));
+    ASSERT_EQ(page.size(), 2u);
+    std::map<int32_t, int64_t> volumeAtStart;
+    for (const auto& [code, quote] : page) volumeAtStart[code] = quote._currentHQ().Accept_Vol;
+
+    const int64_t end = start_ + 150'000;
+    service_->step(end);
+    std::vector<FieldPush> pushes;
+    const auto fresh = snapshot(*stream, codes, &pushes);
+    ASSERT_EQ(fresh.size(), 2u);
+
+    std::map<int32_t, std::vector<std::string>> made;
+    int previousSecond = 0;
+    for (const FieldPush& push : pushes) {
+        EXPECT_GE(push.secondOfDay(), previousSecond) << "a frame older than the one before";
+        previousSecond = push.secondOfDay();
+        std::map<int32_t, int64_t> volumeBefore;
+        for (const TSingleHQV3& item : push.items) {
+            const int32_t code = item._codeIndex();
+            ASSERT_EQ(page.count(code), 1u) << "a push of a product not subscribed";
+            volumeBefore.emplace(code, page[code]._currentHQ().Accept_Vol);
+            page[code].resetTCurrentHQByHQType(item._hqType(), item.widenedValue(), push.hour, push.minute, push.second);
+        }
+        for (const auto& [code, before] : volumeBefore) {
+            if (page[code]._currentHQ().Accept_Vol > before)
+                made[code].push_back(simtest::describeDeal(simtest::dealOfQuote(page[code]._currentHQ())));
+        }
+    }
+    for (const auto& quote : fresh) {
+        const int32_t code = static_cast<int32_t>(quote.CodeIndex);
+        SCOPED_TRACE(code);
+        EXPECT_EQ(page[code]._currentHQ(), quote) << "the page kept open differs from a fresh snapshot";
+        const ProductModel* model = service_->market().model(code);
+        ASSERT_NE(model, nullptr);
+        const HistoryBuilder history(*model);
+        std::vector<std::string> listed;
+        for (const auto& record : history.dealsOfDay(history.runningTradingDay(end), end)) {
+            if (record.acceptVol > volumeAtStart[code]) listed.push_back(simtest::describeDeal(record));
+        }
+        EXPECT_GT(listed.size(), 100u);
+        EXPECT_EQ(made[code], listed);
+    }
 }
 
 TEST_F(QuoteServiceTest, TheClockGoesOnlyToLongConnections) {

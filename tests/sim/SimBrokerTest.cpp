@@ -5,7 +5,9 @@
 #include "EventWaiter.h"
 #include "SimProcess.h"
 #include "quote/Vesk3Account.h"
+#include "SimTestSupport.h"
 #include "sim/SimBrokerMarket.h"
+#include "support/broker/desk/BrokerDesk.h"
 #include "quote/Vesk3Client.h"
 #include "quote/Vesk3Context.h"
 #include "quote/Vesk3Event.h"
@@ -255,6 +257,61 @@ TEST(SimBrokerMarketTest, ProductsAndLastPricesOfTheFutures) {
     EXPECT_FALSE(brokers.lastPrice("au2506"));
     EXPECT_FALSE(brokers.lastPrice("zz1"));
     EXPECT_FALSE(brokers.product("zz1"));
+}
+
+// The simulator's desk dates a deal by its product's trading day: a Friday night's deals,
+// before and after midnight, are Monday's, and today's deals keep them past midnight and
+// into Monday's day session, whose deal joins them; Monday's night opens Tuesday.
+TEST(SimBrokerMarketTest, TodaysDealsAreThoseOfTheProductsTradingDay) {
+    const auto& catalogue = simtest::bundleCatalogue();
+    auto market = std::make_shared<SimBrokerMarket>(catalogue.futures(), catalogue.markets());
+    const ProductDefinition& gold = simtest::product(0, "au2504");  // a night session to 02:30
+    _tCurrentHQ quote{};
+    quote.CodeIndex = gold.codeIndex;
+    quote.Last_Price = 60000;
+    market->updatePrices({quote});
+
+    int64_t now = 0;  // exchange wall-clock seconds since 1970
+    const auto at = [&](const char* text) { now = simtest::wireMs(text) / 1000 - 2208988800LL; };
+    BrokerDesk desk("hs", market, [&] { return BrokerDesk::wallTime(now); });
+    desk.addAccount(AccountSetup{"9001", "pw9", 1'000'000'000 * kDeskScale});
+    const auto ask = [&](const std::string& param) { return desk.answer({BrokerTransport::Http, "/Go", param}).text; };
+    at("2026-12-11 23:00:00");
+    ASSERT_NE(ask("0|0|9001|pw9|").find("成功"), std::string::npos);
+    const auto buy = [&](const char* moment) {
+        at(moment);
+        const std::string answer = ask("1|au2504|1|999999|1|1||9001|pw9");
+        EXPECT_NE(answer.find("委托成功"), std::string::npos) << moment << ": " << answer;
+    };
+    const auto count = [](const std::string& text, const std::string& part) {
+        std::size_t found = 0;
+        for (auto i = text.find(part); i != std::string::npos; i = text.find(part, i + 1)) ++found;
+        return found;
+    };
+    const std::string today = "12|9001|pw9|";
+
+    buy("2026-12-11 23:11:00");  // Friday night
+    buy("2026-12-12 00:06:00");  // Saturday's small hours
+    at("2026-12-12 00:30:00");
+    std::string trades = ask(today);
+    EXPECT_EQ(count(trades, ";20261214;"), 2u) << trades;
+    EXPECT_NE(trades.find(";23:11:00;"), std::string::npos) << trades;
+    EXPECT_NE(trades.find(";00:06:00;"), std::string::npos) << trades;
+
+    buy("2026-12-14 10:00:00");  // Monday's day session
+    trades = ask(today);
+    EXPECT_EQ(count(trades, ";20261214;"), 3u) << trades;
+    EXPECT_EQ(count(trades, ";202612"), 3u) << "no trade of another date: " << trades;
+    EXPECT_NE(trades.find(";10:00:00;"), std::string::npos) << trades;
+
+    const std::string monday = ask("120|9001|pw9|0||0|20261214|20261214|");
+    EXPECT_EQ(count(monday, ";20261214;"), 3u) << monday;
+    EXPECT_EQ(count(ask("120|9001|pw9|0||0|20261211|20261213|"), ";202612"), 0u) << "dated by the calendar";
+
+    at("2026-12-14 21:30:00");  // Monday night opens Tuesday's trading day
+    EXPECT_EQ(count(ask(today), ";202612"), 0u);
+    buy("2026-12-14 21:31:00");
+    EXPECT_EQ(count(ask(today), ";20261215;"), 1u);
 }
 
 }  // namespace

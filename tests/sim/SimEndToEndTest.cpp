@@ -1,15 +1,20 @@
 // The real nuvela-sim program, reached over its sockets by the client's own code: a
 // login through its boot server, ten subscribed products whose pushed quotes stay
 // sensible, history that agrees with the snapshot, the news list and its articles, the
-// update check, and a clean stop on SIGTERM.
+// update check, a market frozen by a speed schedule, and a clean stop on SIGTERM.
 #include "SimProcess.h"
 #include "SimSession.h"
 #include "SimTestSupport.h"
 #include "platform/Files.h"
 #include "platform/Http.h"
+#include "platform/TcpStream.h"
+#include "quote/TQuoteSyncTime.h"
 #include "quote/Vesk3Account.h"
 #include "quote/messages/TQuoteHisEx.h"
 #include "quote/messages/Vesk2ShortConnEngine.h"
+#include "quote/wire/Vesk3PacketBuffer.h"
+#include "support/FrameBuilder.h"
+#include "support/FrameReader.h"
 #include "sim/BundleSettings.h"
 #include "sim/HistoryBuilder.h"
 #include "sim/MarketClock.h"
@@ -242,6 +247,70 @@ TEST(SimProgramTest, ATakenTradeReturnPortLeavesThatServerOutAndTheMarketRuns) {
     SimSession session(sim.ports());
     std::string error;
     EXPECT_TRUE(session.logIn(error)) << error;
+    EXPECT_EQ(sim.stop(), 0) << sim.errorOutput();
+}
+
+// The market time a quote server's time-sync answer (120) gives, on a connection of its
+// own; 0 without an answer.
+int64_t timeSyncAnswer(int port) {
+    auto stream = TcpStream::connect("127.0.0.1", port, 2s);
+    if (!stream) return 0;
+    stream->setIdleTimeout(5s);
+    const Bytes request = FrameBuilder(TQuoteSyncTime::kOpCode).writeDWord(0).writeDWord(0).build();
+    if (!stream->writeAll(request.data(), request.size())) return 0;
+    Bytes frame;
+    std::size_t wanted = kFramePrefixSize;
+    uint8_t buffer[256];
+    while (frame.size() < wanted) {
+        const ssize_t got = stream->readSome(buffer, std::min(sizeof buffer, wanted - frame.size()));
+        if (got <= 0) return 0;
+        frame.insert(frame.end(), buffer, buffer + got);
+        if (frame.size() == kFramePrefixSize && wanted == kFramePrefixSize)
+            wanted += uint32_t(frame[0]) | uint32_t(frame[1]) << 8 | uint32_t(frame[2]) << 16 | uint32_t(frame[3]) << 24;
+    }
+    FrameReader reader(frame);
+    if (reader.opcode() != TQuoteSyncTime::kOpCode) return 0;
+    return MarketClock::wireMsOfDateTimeDays(reader.readDouble());
+}
+
+// A speed of 0 from a market time on freezes the market there: the time-sync answers and
+// the quotes stand at that moment, no push comes any more, and the servers still answer.
+TEST(SimProgramTest, ASpeedOfZeroFreezesTheMarketAtItsTime) {
+    SimProcess sim;
+    ASSERT_TRUE(sim.start({"--seed", "11", "--start", "2026-12-07 09:32:50", "--speed", "20", "--speed-at",
+                           "2026-12-07 09:33:00=0"}))
+        << sim.errorOutput();
+    {
+        SimSession session(sim.ports());
+        std::string error;
+        ASSERT_TRUE(session.logIn(error)) << error;
+        const int32_t code = product(kFutures, "rb2505").codeIndex;
+        session.subscribe(kFutures, {code});
+        QuoteWatch& page = session.page();
+        ASSERT_TRUE(session.runUntil([&] { return page.snapshots() == 1; }, 20s));
+
+        const auto serverTime = [&] { return timeSyncAnswer(sim.ports().stock); };
+        const int64_t frozen = simtest::wireMs("2026-12-07 09:33:00");
+        int64_t time = serverTime();
+        for (int i = 0; i < 100 && time != frozen; ++i) {
+            EXPECT_LT(time, frozen) << "the clock ran past its freeze";
+            session.runUntil([] { return false; }, 100ms);
+            time = serverTime();
+        }
+        ASSERT_EQ(time, frozen) << "the clock never reached its freeze (10 s at 20 times real time)";
+
+        session.runUntil([] { return false; }, 1s);  // the step that reached the freeze has pushed
+        const int frames = page.pushFrames();
+        session.runUntil([] { return false; }, 2s);
+        EXPECT_EQ(serverTime(), frozen);
+        EXPECT_EQ(page.pushFrames(), frames) << "a frozen market pushed";
+        EXPECT_EQ(page.watched().at({kFutures, code}).quote._currentHQ().UpdateTime, frozen / 1000);
+        const auto minutes = session.history(kFutures, code, TQuoteHisV3::kKindMinutes, 0, 0);
+        ASSERT_TRUE(minutes) << "the history server stopped answering";
+        ASSERT_FALSE(minutes->_resp_minutes().empty());
+        EXPECT_EQ(minutes->_resp_minutes().back()._data().time, frozen / 1000)
+            << "the running minute is the one the freeze began";
+    }
     EXPECT_EQ(sim.stop(), 0) << sim.errorOutput();
 }
 

@@ -3,6 +3,7 @@
 #include "SimTestSupport.h"
 #include "sim/BundleSettings.h"
 #include "sim/NewsDesk.h"
+#include "sim/MarketClock.h"
 #include "sim/SimOptions.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,40 @@ TEST(SimOptionsTest, ReadsEveryFlagAndRefusesBadValues) {
         EXPECT_FALSE(SimOptions::parse(arguments, error)) << arguments.front();
         EXPECT_NE(error.find(arguments.front()), std::string::npos) << error;
     }
+}
+
+TEST(SimOptionsTest, ASpeedScheduleIsReadInTheOrderGivenAndBadEntriesAreRefused) {
+    std::string error;
+    const auto options = SimOptions::parse({"--speed", "600", "--speed-at", "2026-12-07 09:33=0", "--speed-at",
+                                            "2026-12-07 15:00:30=20000", "--speed-at", "2026-12-07 09:00:00=0.5"},
+                                           error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_DOUBLE_EQ(options->speed, 600.0);
+    const std::vector<MarketClock::SpeedChange> expected = {{simtest::wireMs("2026-12-07 09:33:00"), 0},
+                                                            {simtest::wireMs("2026-12-07 15:00:30"), 20000},
+                                                            {simtest::wireMs("2026-12-07 09:00:00"), 0.5}};
+    EXPECT_EQ(options->speedSchedule, expected);
+    EXPECT_TRUE(SimOptions::parse({}, error)->speedSchedule.empty());
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"--speed-at"},
+        {"--speed-at", "2026-12-07 09:33"},           // no speed
+        {"--speed-at", "2026-12-07 09:33="},
+        {"--speed-at", "=60"},                        // no time
+        {"--speed-at", "09:33=0"},                    // no date
+        {"--speed-at", "2026-12-07 25:00=1"},
+        {"--speed-at", "2026-12-07 09:33=-1"},
+        {"--speed-at", "2026-12-07 09:33=fast"},
+        {"--speed-at", "2026-12-07 09:33=100001"},
+        {"--speed-at", "2026-12-07 09:33=inf"},
+        {"--speed-at", "2026-12-07 09:33=0", "--speed-at", "2026-12-07 09:33:00=60"},  // two speeds for one moment
+    };
+    for (const auto& arguments : bad) {
+        error.clear();
+        EXPECT_FALSE(SimOptions::parse(arguments, error)) << arguments.back();
+        EXPECT_NE(error.find("--speed-at"), std::string::npos) << error;
+    }
+    EXPECT_NE(SimOptions::usage().find("--speed-at"), std::string::npos);
 }
 
 TEST(BundleSettingsTest, PortsAndVersionComeFromTheConfiguration) {

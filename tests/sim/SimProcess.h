@@ -1,7 +1,7 @@
 #pragma once
 // The real nuvela-sim program, run as a child process: started with kernel-chosen ports,
 // its READY line read from its standard output, its standard error kept in a file, its
-// memory read from /proc, and stopped with SIGTERM like a user would.
+// memory and processor time read from /proc, and stopped with SIGTERM like a user would.
 #include "sim/SimPorts.h"
 
 #include <chrono>
@@ -26,6 +26,9 @@ public:
     pid_t pid() const { return pid_; }
     // Resident memory of the child in KiB (0 when it cannot be read).
     long residentKb() const;
+    // Processor time (user and system) the child has used so far, in seconds (0 when it
+    // cannot be read).
+    double cpuSeconds() const;
     // SIGTERM, then waits for the exit; the exit status (-1 when it had to be killed or
     // died from a signal).
     int stop(std::chrono::milliseconds timeout = std::chrono::seconds(30));

@@ -2,7 +2,8 @@
 // while the market clock runs fast across session opens, closes and a new trading day.
 // The pushed quotes must stay sensible, snapshots and history must keep answering, and
 // the program must stop cleanly with nothing from the sanitizers on its error output.
-// The resident memory of the simulator at the start and the end is printed and recorded.
+// The resident memory of the simulator at the start and the end, and the processor time it
+// used over the run (as a share of one core), are printed and recorded.
 //
 //   NUVELA_SIM_SOAK_SECONDS  how long (default 10)
 //   NUVELA_SIM_SOAK_SPEED    market clock speed (default 60)
@@ -52,6 +53,7 @@ TEST(SimSoakTest, EveryProductSubscribedForTheWholeRun) {
     const auto& catalogue = simtest::bundleCatalogue();
     long startKb = 0;
     long endKb = 0;
+    double cpuShare = 0;
     int history = 0;
     {
         SimSession session(sim.ports());
@@ -63,6 +65,8 @@ TEST(SimSoakTest, EveryProductSubscribedForTheWholeRun) {
         const int products = static_cast<int>(catalogue.futures().size() + catalogue.stocks().size());
         ASSERT_TRUE(session.runUntil([&] { return page.snapshots() == products; }, 30s)) << page.snapshots();
         startKb = sim.residentKb();
+        const double cpuAtStart = sim.cpuSeconds();
+        const auto runStart = std::chrono::steady_clock::now();
 
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         for (int round = 0; std::chrono::steady_clock::now() < end; ++round) {
@@ -76,15 +80,19 @@ TEST(SimSoakTest, EveryProductSubscribedForTheWholeRun) {
             ASSERT_TRUE(page.violations().empty()) << page.violations().front();
         }
         endKb = sim.residentKb();
+        const std::chrono::duration<double> ran = std::chrono::steady_clock::now() - runStart;
+        cpuShare = (sim.cpuSeconds() - cpuAtStart) / ran.count();
         EXPECT_GT(page.pushFrames(), seconds);
         int rolled = 0;
         for (const auto& [key, watched] : page.watched()) rolled += watched.wholeQuotes > 0 ? 1 : 0;
         std::cout << "soak: " << seconds << " s, " << page.pushFrames() << " push frames, " << history
                   << " history answers, " << rolled << " products began a new trading day; nuvela-sim resident "
-                  << startKb << " KiB at the start, " << endKb << " KiB at the end\n";
+                  << startKb << " KiB at the start, " << endKb << " KiB at the end, using "
+                  << static_cast<int>(cpuShare * 100 + 0.5) << "% of a core\n";
     }
     ::testing::Test::RecordProperty("ResidentStartKb", std::to_string(startKb));
     ::testing::Test::RecordProperty("ResidentEndKb", std::to_string(endKb));
+    ::testing::Test::RecordProperty("CpuPercentOfACore", std::to_string(static_cast<int>(cpuShare * 100 + 0.5)));
     EXPECT_EQ(sim.stop(), 0) << sim.errorOutput();
     EXPECT_FALSE(mentionsSanitizer(sim.errorOutput())) << sim.errorOutput();
 }

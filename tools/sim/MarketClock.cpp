@@ -3,7 +3,9 @@
 #include "foundation/APUtils.h"
 #include "sim/TradingCalendar.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace nuvela {
 
@@ -15,12 +17,35 @@ constexpr double kDaysFrom1899To1970 = 25569.0;
 
 }  // namespace
 
-MarketClock::MarketClock(int64_t startMs, double speed, Steady::time_point origin)
-    : startMs_(startMs), speed_(speed < 0 ? 0 : speed), origin_(origin) {}
+MarketClock::MarketClock(int64_t startMs, double speed, std::vector<SpeedChange> schedule, Steady::time_point origin)
+    : origin_(origin) {
+    std::stable_sort(schedule.begin(), schedule.end(),
+                     [](const SpeedChange& a, const SpeedChange& b) { return a.atMs < b.atMs; });
+    stretches_.push_back({startMs, 0, std::max(0.0, speed)});
+    for (const SpeedChange& change : schedule) {
+        Stretch& last = stretches_.back();
+        const double pace = std::max(0.0, change.speed);
+        if (change.atMs <= last.startMs) {  // already in force when the stretch starts
+            last.speed = pace;
+            continue;
+        }
+        // A clock standing still never reaches a later change.
+        if (last.speed == 0) break;
+        const double micros = last.startMicros + static_cast<double>(change.atMs - last.startMs) * 1000.0 / last.speed;
+        stretches_.push_back({change.atMs, micros, pace});
+    }
+}
 
-int64_t MarketClock::nowMs() const {
-    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Steady::now() - origin_).count();
-    return startMs_ + static_cast<int64_t>(std::floor(static_cast<double>(elapsed) * speed_ / 1000.0));
+int64_t MarketClock::atElapsed(Steady::duration elapsed) const {
+    const double micros = static_cast<double>(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
+    auto stretch = stretches_.begin();
+    while (std::next(stretch) != stretches_.end() && std::next(stretch)->startMicros <= micros) ++stretch;
+    const double run = std::max(0.0, micros - stretch->startMicros) * stretch->speed / 1000.0;
+    int64_t ms = stretch->startMs + static_cast<int64_t>(std::floor(run));
+    // Rounding never carries the clock past the next change: it stands there until the
+    // change's own moment comes.
+    if (std::next(stretch) != stretches_.end()) ms = std::min(ms, std::next(stretch)->startMs);
+    return ms;
 }
 
 int64_t MarketClock::wallNowMs() {

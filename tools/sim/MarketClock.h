@@ -1,12 +1,15 @@
 #pragma once
 // The market's clock: exchange wall-clock time (wire milliseconds, UTC+8) that starts at
 // a chosen moment and runs `speed` times as fast as the machine's steady clock (0 stands
-// still). Also the conversions between wire time, the machine's clock and the day count
+// still). A schedule changes the speed at given market times: the clock reaches each
+// such time exactly and runs on from it at the new speed (a speed of 0 freezes it
+// there). Also the conversions between wire time, the machine's clock and the day count
 // of the time-sync answers.
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace nuvela {
 
@@ -14,11 +17,22 @@ class MarketClock {
 public:
     using Steady = std::chrono::steady_clock;
 
-    MarketClock(int64_t startMs, double speed, Steady::time_point origin = Steady::now());
+    // From market time `atMs` on, the clock runs `speed` times as fast as real time.
+    struct SpeedChange {
+        int64_t atMs = 0;
+        double speed = 1.0;
+        bool operator==(const SpeedChange&) const = default;
+    };
 
-    int64_t nowMs() const;
-    int64_t startMs() const { return startMs_; }
-    double speed() const { return speed_; }
+    // Changes at or before `startMs` set the speed it starts at (the latest of them);
+    // negative speeds count as 0.
+    MarketClock(int64_t startMs, double speed, std::vector<SpeedChange> schedule = {},
+                Steady::time_point origin = Steady::now());
+
+    int64_t nowMs() const { return atElapsed(Steady::now() - origin_); }
+    // The market time once `elapsed` of the steady clock has passed since the origin.
+    int64_t atElapsed(Steady::duration elapsed) const;
+    int64_t startMs() const { return stretches_.front().startMs; }
 
     // The machine's clock as exchange wall-clock wire milliseconds (UTC+8).
     static int64_t wallNowMs();
@@ -31,8 +45,15 @@ public:
     static std::optional<int64_t> wireMsOfText(const std::string& text);
 
 private:
-    int64_t startMs_;
-    double speed_;
+    // A stretch of constant speed: from market time `startMs`, reached `startMicros` of
+    // real time after the origin.
+    struct Stretch {
+        int64_t startMs = 0;
+        double startMicros = 0;
+        double speed = 0;
+    };
+
+    std::vector<Stretch> stretches_;  // in time order; the first starts at the origin
     Steady::time_point origin_;
 };
 

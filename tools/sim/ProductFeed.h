@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace nuvela {
 
@@ -15,8 +16,10 @@ public:
     explicit ProductFeed(const ProductModel& model) : model_(&model) {}
 
     // Moves the product to `nowMs` (never backwards). True when a new trading day began
-    // since the previous call (not on the first call).
-    bool advanceTo(int64_t nowMs);
+    // since the previous call (not on the first call). With `dealQuotes`, a move within
+    // the same trading day also adds the quote right after each deal it plays, in order,
+    // as the deal's own moment shows it (the state after the deal, the book of that slot).
+    bool advanceTo(int64_t nowMs, std::vector<_tCurrentHQ>* dealQuotes = nullptr);
     const _tCurrentHQ& quote() const { return quote_; }
 
 private:

@@ -49,13 +49,15 @@ void QuoteService::stop() { server_.stop(); }
 
 void QuoteService::step(int64_t nowMs) {
     const SimMarket::Step step = market_.advanceTo(nowMs);
-    for (const auto& quote : step.changed) protocol_->setQuote(quote);
     protocol_->setClock(MarketClock::dateTimeDays(step.nowMs));
+    // The pushes move the stored quotes deal by deal, so that a snapshot taken between
+    // them shows one moment; the step's own quotes then put the update times right.
     for (const auto& push : step.pushes) {
         const int64_t ofDay = push.updateTime - TradingCalendar::dayNumber(push.updateTime) * TradingCalendar::kSecondsPerDay;
         protocol_->pushChanges(static_cast<int>(ofDay / 3600), static_cast<int>(ofDay / 60 % 60),
                                static_cast<int>(ofDay % 60), push.changes);
     }
+    for (const auto& quote : step.changed) protocol_->setQuote(quote);
     if (!step.newDay.empty()) protocol_->pushQuotes(step.newDay);
     market_.publish(step.nowMs);
 }

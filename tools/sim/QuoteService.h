@@ -30,8 +30,9 @@ public:
     int port() const { return server_.port(); }
 
     // Feed thread: moves the market to `nowMs`, stores the new quotes for snapshots and
-    // pushes them to the connections that subscribed: field changes (111), or whole
-    // quotes (101) for products whose new trading day began.
+    // pushes them to the connections that subscribed: field changes (111) of each deal
+    // and of the step's end in time order, or whole quotes (101) for products whose new
+    // trading day began.
     void step(int64_t nowMs);
     // Feed thread: the market clock (119) to every connection that subscribed.
     void pushClock();

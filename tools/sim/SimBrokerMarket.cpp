@@ -1,8 +1,23 @@
 #include "sim/SimBrokerMarket.h"
 
+#include "sim/MarketClock.h"
+#include "sim/TradingCalendar.h"
+#include "support/broker/desk/BrokerDesk.h"
+
 namespace nuvela {
 
 namespace {
+
+constexpr int64_t kSecondsFrom1900To1970 = 2208988800LL;
+
+// The desk's "yyyyMMdd" and "HH:mm:ss" as wire seconds.
+std::optional<int64_t> wireSecondsOf(const DeskTime& at) {
+    if (at.date.size() != 8) return std::nullopt;
+    const std::string text = at.date.substr(0, 4) + "-" + at.date.substr(4, 2) + "-" + at.date.substr(6, 2) + " " + at.time;
+    const auto ms = MarketClock::wireMsOfText(text);
+    if (!ms) return std::nullopt;
+    return TradingCalendar::floorDiv(*ms, 1000);
+}
 
 // A price with `dot` implied decimals as the desk's ten-thousandths.
 DeskFixed deskPrice(int64_t price, int dot) {
@@ -37,6 +52,7 @@ SimBrokerMarket::SimBrokerMarket(const std::vector<ProductDefinition>& futures, 
         byCode_[product.code] = products_.size();
         byCodeIndex_[definition.codeIndex] = products_.size();
         dots_.push_back(definition.dot);
+        sessions_.push_back(definition.sessions);
         products_.push_back(std::move(product));
     }
 }
@@ -64,6 +80,14 @@ std::optional<DeskFixed> SimBrokerMarket::lastPrice(const std::string& code) con
     std::lock_guard lock(mutex_);
     const auto price = prices_.find(at->second);
     return price == prices_.end() ? std::nullopt : std::optional<DeskFixed>(price->second);
+}
+
+std::string SimBrokerMarket::tradingDate(const std::string& code, const DeskTime& at) const {
+    const auto product = byCode_.find(code);
+    const auto seconds = wireSecondsOf(at);
+    if (product == byCode_.end() || !seconds) return at.date;
+    const int64_t day = sessions_[product->second].tradingDayAt(*seconds);
+    return BrokerDesk::wallTime(day * TradingCalendar::kSecondsPerDay - kSecondsFrom1900To1970).date;
 }
 
 }  // namespace nuvela

@@ -2,7 +2,8 @@
 // The simulator's futures as the broker desks see them: every product of the futures
 // quote server with its contract size and market name, at the last prices the feed thread
 // hands over after each step. Products that have not traded yet have no price, so orders
-// for them rest until they do.
+// for them rest until they do. A deal belongs to the trading day of its product's
+// sessions: a Friday night's deals, past midnight too, are Monday's.
 #include "sim/ProductDefinition.h"
 #include "support/broker/desk/BrokerMarket.h"
 #include "foundation/catalogue/MarketV3.h"
@@ -27,12 +28,14 @@ public:
     std::vector<BrokerProduct> products() const override;
     std::optional<BrokerProduct> product(const std::string& code) const override;
     std::optional<DeskFixed> lastPrice(const std::string& code) const override;
+    std::string tradingDate(const std::string& code, const DeskTime& at) const override;
 
 private:
     std::vector<BrokerProduct> products_;            // immutable after construction
     std::map<std::string, std::size_t> byCode_;      // immutable
     std::map<int32_t, std::size_t> byCodeIndex_;     // immutable
     std::vector<int> dots_;                          // immutable, by product
+    std::vector<TradingSessions> sessions_;          // immutable, by product
     mutable std::mutex mutex_;
     std::map<std::size_t, DeskFixed> prices_;
 };

@@ -3,6 +3,8 @@
 #include "sim/QuoteDiff.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <unordered_map>
 
 namespace nuvela {
 
@@ -24,29 +26,73 @@ SimMarket::Step SimMarket::advanceTo(int64_t nowMs) {
     Step step;
     nowMs_ = std::max(nowMs_, nowMs);
     step.nowMs = nowMs_;
-    std::map<int64_t, std::size_t> pushByTime;
+    items_.clear();
+    timed_.clear();
     for (auto& feed : feeds_) {
         const _tCurrentHQ before = feed.quote();
-        const bool newDay = feed.advanceTo(nowMs_);
+        dealQuotes_.clear();
+        const bool newDay = feed.advanceTo(nowMs_, &dealQuotes_);
         const _tCurrentHQ& after = feed.quote();
         if (newDay) {
             step.newDay.push_back(static_cast<int32_t>(after.CodeIndex));
             step.changed.push_back(after);
             continue;
         }
-        auto changes = QuoteDiff::changes(before, after);
-        if (changes.empty()) continue;
-        step.changed.push_back(after);
-        const auto found = pushByTime.find(after.UpdateTime);
-        if (found == pushByTime.end()) {
-            pushByTime[after.UpdateTime] = step.pushes.size();
-            step.pushes.push_back({after.UpdateTime, std::move(changes)});
-        } else {
-            auto& list = step.pushes[found->second].changes;
-            list.insert(list.end(), changes.begin(), changes.end());
-        }
+        const std::size_t count = timed_.size();
+        collectChanges(before, dealQuotes_, after, items_, timed_);
+        if (timed_.size() != count) step.changed.push_back(after);
     }
+    step.pushes = inTimeOrder(timed_, items_);
     return step;
+}
+
+void SimMarket::collectChanges(const _tCurrentHQ& before, const std::vector<_tCurrentHQ>& dealQuotes,
+                               const _tCurrentHQ& after, std::vector<TSingleHQV3>& items,
+                               std::vector<TimedChange>& timed) {
+    const _tCurrentHQ* previous = &before;
+    const auto add = [&](const _tCurrentHQ& next) {
+        const std::size_t first = items.size();
+        const std::size_t count = QuoteDiff::appendChanges(*previous, next, items);
+        previous = &next;
+        if (count > 0) timed.push_back({next.UpdateTime, static_cast<int32_t>(next.CodeIndex), first, count});
+    };
+    for (const _tCurrentHQ& quote : dealQuotes) add(quote);
+    add(after);  // the book moves between deals too
+}
+
+// Each product's changes come in time order already; a stable sort by time keeps that
+// order within a second while it interleaves the products.
+std::vector<SimMarket::Push> SimMarket::inTimeOrder(std::vector<TimedChange>& timed,
+                                                    const std::vector<TSingleHQV3>& items) {
+    std::stable_sort(timed.begin(), timed.end(),
+                     [](const TimedChange& a, const TimedChange& b) { return a.updateTime < b.updateTime; });
+    // Which push each change goes to, and how many items each push gets.
+    std::vector<std::size_t> pushOf(timed.size());
+    std::vector<Push> pushes;
+    std::vector<std::size_t> sizes;
+    std::size_t firstOfSecond = 0;
+    std::unordered_map<int32_t, std::size_t> takenInSecond;  // pushes of this second holding the product
+    for (std::size_t i = 0; i < timed.size(); ++i) {
+        const TimedChange& change = timed[i];
+        if (pushes.empty() || change.updateTime != pushes[firstOfSecond].updateTime) {
+            firstOfSecond = pushes.size();
+            takenInSecond.clear();
+        }
+        const std::size_t index = firstOfSecond + takenInSecond[change.codeIndex]++;
+        if (index == pushes.size()) {
+            pushes.push_back({change.updateTime, {}});
+            sizes.push_back(0);
+        }
+        pushOf[i] = index;
+        sizes[index] += change.count;
+    }
+    for (std::size_t p = 0; p < pushes.size(); ++p) pushes[p].changes.reserve(sizes[p]);
+    for (std::size_t i = 0; i < timed.size(); ++i) {
+        const auto first = items.begin() + static_cast<std::ptrdiff_t>(timed[i].first);
+        auto& list = pushes[pushOf[i]].changes;
+        list.insert(list.end(), first, first + static_cast<std::ptrdiff_t>(timed[i].count));
+    }
+    return pushes;
 }
 
 std::vector<_tCurrentHQ> SimMarket::quotes() const {

@@ -1,9 +1,13 @@
 #pragma once
 // The moving market of one quote server (its futures, or its stocks): every product's
 // model and live feed, stepped to the market time by one thread (the feed loop). Each
-// step reports the quotes that changed, grouped into pushes by update time, and the
-// products whose new trading day began (their quotes are sent whole). Readers on other
-// threads use only the immutable models and the published market time.
+// step reports the quotes that changed, the products whose new trading day began (their
+// quotes are sent whole), and the field changes of the others as pushes in time order:
+// one change of a product for each deal the step made (the quote right after the deal,
+// at the deal's second), then one for the book as it stands at the step's end. However
+// fast the clock runs, a client applying the pushes sees every deal the day's history
+// lists. Readers on other threads use only the immutable models and the published
+// market time.
 #include "sim/ProductFeed.h"
 #include "sim/ProductModel.h"
 #include "sim/SeededHash.h"
@@ -20,6 +24,8 @@ namespace nuvela {
 
 class SimMarket {
 public:
+    // Changes of one second, at most one change of each product: a product's second
+    // change in the same second goes into a later push of that second.
     struct Push {
         int64_t updateTime = 0;  // wire seconds: the time of day every item carries
         std::vector<TSingleHQV3> changes;
@@ -27,7 +33,7 @@ public:
     struct Step {
         int64_t nowMs = 0;
         std::vector<_tCurrentHQ> changed;  // new quotes of the products that changed
-        std::vector<Push> pushes;          // field changes of those that kept their trading day
+        std::vector<Push> pushes;          // field changes of those that kept their trading day, by time
         std::vector<int32_t> newDay;       // code indexes whose new trading day began
     };
 
@@ -48,11 +54,28 @@ public:
     const ProductModel* model(int32_t codeIndex) const;
 
 private:
+    // One product's change at one second: items [first, first + count) of the step's list.
+    struct TimedChange {
+        int64_t updateTime = 0;
+        int32_t codeIndex = 0;
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
+    // The field changes of every deal of the step and of its end, for one product.
+    static void collectChanges(const _tCurrentHQ& before, const std::vector<_tCurrentHQ>& dealQuotes,
+                               const _tCurrentHQ& after, std::vector<TSingleHQV3>& items,
+                               std::vector<TimedChange>& timed);
+    static std::vector<Push> inTimeOrder(std::vector<TimedChange>& timed, const std::vector<TSingleHQV3>& items);
+
     std::vector<std::unique_ptr<ProductModel>> models_;
     std::vector<ProductFeed> feeds_;
     std::map<int32_t, std::size_t> byCode_;
     int64_t nowMs_ = 0;
     std::atomic<int64_t> published_{0};
+    // A step's working lists, kept from step to step: a fast clock fills megabytes of them.
+    std::vector<TSingleHQV3> items_;
+    std::vector<TimedChange> timed_;
+    std::vector<_tCurrentHQ> dealQuotes_;
 };
 
 }  // namespace nuvela

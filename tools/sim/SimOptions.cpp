@@ -25,6 +25,22 @@ std::optional<int> port(const std::string& text) {
     return value;
 }
 
+std::optional<double> speedOf(const std::string& text) {
+    const auto value = number<double>(text);
+    if (!value || !std::isfinite(*value) || *value < 0 || *value > 100000) return std::nullopt;
+    return value;
+}
+
+// "yyyy-MM-dd HH:mm[:ss]=X"
+std::optional<MarketClock::SpeedChange> speedChange(const std::string& text) {
+    const auto equals = text.rfind('=');
+    if (equals == std::string::npos) return std::nullopt;
+    const auto at = MarketClock::wireMsOfText(text.substr(0, equals));
+    const auto pace = speedOf(text.substr(equals + 1));
+    if (!at || !pace) return std::nullopt;
+    return MarketClock::SpeedChange{*at, *pace};
+}
+
 bool isDate(const std::string& text) {
     return text.size() == 10 && text[4] == '-' && text[7] == '-' &&
            MarketClock::wireMsOfText(text + " 00:00").has_value();
@@ -34,7 +50,8 @@ bool isDate(const std::string& text) {
 
 std::string SimOptions::usage() {
     return "usage: nuvela-sim [--boot-port N] [--futures-port N] [--stock-port N] [--news-port N] [--http-port N]\n"
-           "                  [--speed X] [--seed N] [--start \"yyyy-MM-dd HH:mm[:ss]\"] [--ports-file PATH]\n"
+           "                  [--speed X] [--speed-at \"yyyy-MM-dd HH:mm[:ss]=X\"]... [--seed N]\n"
+           "                  [--start \"yyyy-MM-dd HH:mm[:ss]\"] [--ports-file PATH]\n"
            "                  [--resources DIR] [--announce-update yyyy-MM-dd] [--trade-return-port N]\n"
            "                  [--broker-ports 0]\n"
            "Serves a moving sample market on 127.0.0.1 (a port of 0 is chosen by the kernel) and prints\n"
@@ -42,6 +59,9 @@ std::string SimOptions::usage() {
            "brokers=<type>/<protocol>:<port>,... once it listens.\n"
            "Without --start the market starts at the wall clock; when every product is closed then, it\n"
            "replays the latest session instead and says so on stderr.\n"
+           "The market clock runs --speed times as fast as real time (0 stands still); each --speed-at\n"
+           "switches it to X at that market time exactly (X = 0 freezes the market there while the\n"
+           "servers keep answering). Times are exchange time (UTC+8).\n"
            "SIGINT or SIGTERM stops it.\n";
 }
 
@@ -60,9 +80,17 @@ std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& argu
         {"--trade-return-port", portSetter(options.tradeReturnPort)},
         {"--broker-ports", [&](const std::string& text) { return options.kernelBrokerPorts = text == "0"; }},
         {"--speed", [&](const std::string& text) {
-             const auto speed = number<double>(text);
-             if (!speed || !std::isfinite(*speed) || *speed < 0 || *speed > 100000) return false;
-             options.speed = *speed;
+             const auto pace = speedOf(text);
+             if (pace) options.speed = *pace;
+             return pace.has_value();
+         }},
+        {"--speed-at", [&](const std::string& text) {
+             const auto change = speedChange(text);
+             if (!change) return false;
+             for (const auto& earlier : options.speedSchedule) {
+                 if (earlier.atMs == change->atMs) return false;  // two speeds for one moment
+             }
+             options.speedSchedule.push_back(*change);
              return true;
          }},
         {"--seed", [&](const std::string& text) {

@@ -10,6 +10,10 @@
 //                   every broker gateway on a port the kernel chooses (default: the ports
 //                   of the bundle's trade sites); the READY line names them
 //   --speed X       the market clock runs X times as fast as real time (0 stands still)
+//   --speed-at "yyyy-MM-dd HH:mm[:ss]=X"
+//                   from that market time on the clock runs at X times real time (0
+//                   freezes the market there, the servers still answering); repeatable,
+//                   one speed per market time; the clock never runs past such a time
 //   --seed N        the seed of the whole market (same seed, same start: same market)
 //   --start TIME    the market time to start from, "yyyy-MM-dd HH:mm[:ss]" at the
 //                   exchange (UTC+8); default: now, or, when every product is closed
@@ -20,6 +24,8 @@
 //   --announce-update DATE
 //                   the update check answers DATE ("yyyy-MM-dd") and offers an installer
 //   --help
+#include "sim/MarketClock.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,6 +42,7 @@ struct SimOptions {
     std::optional<int> tradeReturnPort;  // none: 2002
     bool kernelBrokerPorts = false;
     double speed = 1.0;
+    std::vector<MarketClock::SpeedChange> speedSchedule;  // in the order given
     uint64_t seed = 1;
     std::optional<int64_t> startMs;  // wire milliseconds
     std::string portsFile;

@@ -61,7 +61,7 @@ bool Simulator::start(std::string& error) {
     futures_ = std::make_unique<QuoteService>(catalogue->futures(), hash, startMs, tables);
     stocks_ = std::make_unique<QuoteService>(catalogue->stocks(), hash, startMs, tables);
     newsDesk_ = std::make_unique<NewsDesk>(hash);
-    clock_ = std::make_unique<MarketClock>(startMs, options_.speed);
+    clock_ = std::make_unique<MarketClock>(startMs, options_.speed, options_.speedSchedule);
     news_ = std::make_unique<NewsService>(*newsDesk_, *clock_);
     const BundleSettings settings = BundleSettings::load();
     web_ = std::make_unique<WebService>(*newsDesk_, settings.appVersion, options_.announcedVersion);

@@ -5,6 +5,8 @@
 // one feed thread that steps the market clock four times a second (and fills the brokers'
 // resting orders at the new prices). Without an asked start the clock starts at the wall
 // clock, or, when every product is closed then, at a past session (ClosedMarketReplay).
+// Its speed follows the asked schedule; a clock that stands still freezes the market
+// while every server goes on answering.
 //
 // Servers that must listen on a fixed port listen on a kernel-chosen one behind a
 // PortRelay; with port 0 a server is reached directly. The boot server's list names the

@@ -174,13 +174,21 @@ std::map<int, std::vector<TSingleHQV3>> changesByConnection(const State& state,
     return out;
 }
 
+// A run of changes of one product goes into one working copy of its quote (a simulator
+// at a fast clock pushes tens of changes for each deal).
 void applyChanges(State& state, int hour, int minute, int second, const std::vector<TSingleHQV3>& changes) {
-    for (const auto& change : changes) {
-        const auto found = state.quotes.find(change._codeIndex());
-        if (found == state.quotes.end()) continue;
-        TCurrentHQ record(found->second);
-        record.resetTCurrentHQByHQType(change._hqType(), change.widenedValue(), hour, minute, second);
-        found->second = record._currentHQ();
+    for (std::size_t first = 0; first < changes.size();) {
+        const int32_t code = changes[first]._codeIndex();
+        std::size_t end = first + 1;
+        while (end < changes.size() && changes[end]._codeIndex() == code) ++end;
+        const auto found = state.quotes.find(code);
+        if (found != state.quotes.end()) {
+            TCurrentHQ record(found->second);
+            for (std::size_t i = first; i < end; ++i)
+                record.resetTCurrentHQByHQType(changes[i]._hqType(), changes[i].widenedValue(), hour, minute, second);
+            found->second = record._currentHQ();
+        }
+        first = end;
     }
 }
 

@@ -205,8 +205,10 @@ void AccountBook::applyFill(Account& account, DeskOrder& order, DeskFixed price)
     order.fillPrice = price;
     order.frozenMargin = 0;
     order.state = kStateFilled;
+    DeskTime at = clock_();
+    at.date = market_->tradingDate(order.product.code, at);
     trades_.push_back(DeskTrade{nextTrade_++, order.entrust, order.user, order.product, order.bs, order.kp,
-                                order.lots, price, profit, clock_()});
+                                order.lots, price, profit, at});
 }
 
 // Closes today's lots for a close-today order, and older lots first for any other.
@@ -288,6 +290,19 @@ std::vector<DeskTrade> AccountBook::trades(const std::string& user, const std::s
         if (!begin.empty() && trade.time.date < begin) continue;
         if (!end.empty() && trade.time.date > end) continue;
         mine.push_back(trade);
+    }
+    return mine;
+}
+
+std::vector<DeskTrade> AccountBook::todaysTrades(const std::string& user) const {
+    const DeskTime now = clock_();
+    std::map<std::string, std::string> today;  // by product code
+    std::vector<DeskTrade> mine;
+    for (const DeskTrade& trade : trades_) {
+        if (trade.user != user) continue;
+        auto day = today.find(trade.product.code);
+        if (day == today.end()) day = today.emplace(trade.product.code, market_->tradingDate(trade.product.code, now)).first;
+        if (trade.time.date == day->second) mine.push_back(trade);
     }
     return mine;
 }

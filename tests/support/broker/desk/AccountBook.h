@@ -16,11 +16,6 @@
 
 namespace nuvela {
 
-// Exchange wall-clock date ("yyyyMMdd") and time ("HH:mm:ss").
-struct DeskTime {
-    std::string date;
-    std::string time;
-};
 using DeskClock = std::function<DeskTime()>;
 
 struct AccountSetup {
@@ -53,6 +48,8 @@ struct DeskOrder {
     DeskFixed frozenMargin = 0;  // held for an open order until it fills or is cancelled
 };
 
+// A trade's date is the trading day it belongs to (BrokerMarket::tradingDate), its time
+// the wall clock's.
 struct DeskTrade {
     int64_t tradeNo = 0;
     int64_t entrust = 0;
@@ -146,8 +143,11 @@ public:
                                             const std::string& bankId, const std::string& bankPassword);
 
     std::vector<DeskOrder> orders(const std::string& user) const;
-    // Trades of the account on dates from `begin` to `end` (inclusive; empty: open end).
+    // Trades of the account on trading days from `begin` to `end` (inclusive; empty: open end).
     std::vector<DeskTrade> trades(const std::string& user, const std::string& begin, const std::string& end) const;
+    // Today's trades of the account: those of the trading day each one's product is in now
+    // (a night session's trades stay today's past midnight).
+    std::vector<DeskTrade> todaysTrades(const std::string& user) const;
     std::vector<DeskPosition> positions(const std::string& user) const;
     DeskFunds funds(const std::string& user) const;
     std::vector<DeskTransfer> transfers(const std::string& user) const;

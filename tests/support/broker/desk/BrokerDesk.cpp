@@ -176,10 +176,7 @@ std::string BrokerDesk::query(const DeskRequest& request) {
     const std::string& user = request.field("user");
     switch (request.operation) {
         case Op::Orders: return DeskReplies::orders(book_.orders(user));
-        case Op::Today: {
-            const std::string today = book_.now().date;
-            return DeskReplies::trades(book_.trades(user, today, today));
-        }
+        case Op::Today: return DeskReplies::trades(book_.todaysTrades(user));
         case Op::History: return DeskReplies::trades(book_.trades(user, request.field("begin"), request.field("end")));
         case Op::Positions: return DeskReplies::positions(brokerType_, user, book_.positions(user), *market_);
         case Op::Funds: return DeskReplies::funds(user, book_.funds(user));

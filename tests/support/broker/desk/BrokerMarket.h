@@ -1,5 +1,6 @@
 #pragma once
-// What a broker desk knows of the market: the products it trades and their live prices.
+// What a broker desk knows of the market: the products it trades, their live prices and
+// the trading day a deal belongs to.
 // The simulator supplies its moving market; tests a fixed table they can change.
 #include "support/broker/desk/DeskNumber.h"
 
@@ -10,6 +11,12 @@
 #include <vector>
 
 namespace nuvela {
+
+// Exchange wall-clock date ("yyyyMMdd") and time ("HH:mm:ss").
+struct DeskTime {
+    std::string date;
+    std::string time;
+};
 
 struct BrokerProduct {
     std::string code;    // the product code the client orders with (the catalogue alias)
@@ -29,6 +36,10 @@ public:
     virtual std::optional<BrokerProduct> product(const std::string& code) const = 0;
     // The last price now; none while the product has not traded. Any thread.
     virtual std::optional<DeskFixed> lastPrice(const std::string& code) const = 0;
+    // The trading day ("yyyyMMdd") that a deal of the product made at `at` belongs to. A
+    // market with night sessions dates their deals by the next trading day; by default
+    // a deal belongs to its calendar date. Any thread.
+    virtual std::string tradingDate(const std::string& /*code*/, const DeskTime& at) const { return at.date; }
 };
 
 // A fixed table of products whose prices a test sets. Thread-safe.
