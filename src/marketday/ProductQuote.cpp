@@ -142,6 +142,10 @@ ProductQuote::Reading ProductQuote::takePush(const TQuoteZipHQV3& push) {
         reading.before.Accept_Money = 0;
         if (!reading.volumeChanged) quote.Accept_Vol = 0;
         if (!money) quote.Accept_Money = 0;
+        // The day before's open and range are not this day's: until pushed or asked, none.
+        quote.Open_Price = reading.pushed.Open_Price;
+        quote.High_Price = reading.pushed.High_Price;
+        quote.Low_Price = reading.pushed.Low_Price;
     }
     reading.time = stamp ? std::optional<int64_t>(stamp->time) : std::nullopt;
     quote.UpdateTime = stamp ? stamp->time : reading.before.UpdateTime;

@@ -20,7 +20,7 @@
 //    stock's day begins with its first window of the morning, a night session's at its
 //    evening open, Friday night and Saturday's small hours belong to Monday). A push that
 //    begins it restarts the day's totals first: volume and turnover the push does not carry
-//    are 0, never the day before's.
+//    are 0, never the day before's, and so are the open, high and low.
 //
 // No Qt; GUI thread only in the program.
 #include "marketday/PushClock.h"

@@ -12,6 +12,7 @@
 #include "SimClients.h"
 #include "SimProcess.h"
 #include "SimTestSupport.h"
+#include "support/RecordPrinting.h"
 
 #include "charts/APACMView.h"
 #include "charts/APKLineView.h"
@@ -21,7 +22,7 @@
 #include "charts/TLineView.h"
 #include "charts/kit/LeftDetView.h"
 #include "charts/kit/LeftHQView.h"
-#include "charts/record/WireClock.h"
+#include "marketday/WireClock.h"
 #include "foundation/APKLineEx.h"
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/Period.h"
@@ -79,6 +80,16 @@ const ProductDefinition& nightFuture() {
         if (!best || definition.dealsPerMinute < best->dealsPerMinute) best = &definition;
     }
     EXPECT_NE(best, nullptr) << "the sample market has a night session past midnight";
+    return *best;
+}
+
+// The stock with the fewest deals.
+const ProductDefinition& quietStock() {
+    const ProductDefinition* best = nullptr;
+    for (const ProductDefinition& definition : bundleCatalogue().stocks()) {
+        if (!best || definition.dealsPerMinute < best->dealsPerMinute) best = &definition;
+    }
+    EXPECT_NE(best, nullptr) << "the sample market has stocks";
     return *best;
 }
 
@@ -174,20 +185,28 @@ class Screen : public ViewDispatchTarget, public Vesk3EventListener, public Conn
 public:
     Vesk3EventListener* currentViewListener() override { return this; }
     void onEvent(std::shared_ptr<Vesk3Event> event) override {
+        // A hidden page gets no events, as in the main window.
         for (PageSet* set : sets) {
-            for (QWidget* page : set->pages()) dynamic_cast<Vesk3EventListener*>(page)->onEvent(event);
+            for (QWidget* page : set->pages()) {
+                if (page->isVisible()) dynamic_cast<Vesk3EventListener*>(page)->onEvent(event);
+            }
         }
     }
     void quoteConnectionRestored(int32_t productType) override {
         for (PageSet* set : sets) {
-            for (QWidget* page : set->pages()) dynamic_cast<DaySync*>(page)->resyncAfterReconnect(productType);
+            for (QWidget* page : set->pages()) {
+                if (page->isVisible()) dynamic_cast<DaySync*>(page)->resyncAfterReconnect(productType);
+            }
         }
     }
     void onConnectionState(const ConnectionStateEvent& event) override {
-        if (event.role == ConnectionRole::Futures && event.state == ConnectionState::Connected) ++restored;
+        if (event.state != ConnectionState::Connected) return;
+        if (event.role == ConnectionRole::Futures) ++restored;
+        if (event.role == ConnectionRole::Stock) ++stockRestored;
     }
     std::vector<PageSet*> sets;
     int restored = 0;
+    int stockRestored = 0;
 };
 
 class SimTradingDaysTest : public ::testing::Test {
@@ -214,13 +233,18 @@ protected:
         Timing::reset();
     }
 
-    // The simulator on the ports of the first run, from `start` at `speed`.
-    void runSim(const std::string& start, const std::string& speed) {
+    // The simulator on the ports of the first run, from `start` at `speed`, then at the
+    // speeds of `schedule` ("yyyy-MM-dd HH:mm[:ss]=X": from that market time on).
+    void runSim(const std::string& start, const std::string& speed, const std::vector<std::string>& schedule = {}) {
         if (sim) {
             ASSERT_EQ(sim->stop(), 0) << sim->errorOutput();
         }
         sim = std::make_unique<SimProcess>();
         std::vector<std::string> arguments{"--start", start, "--speed", speed, "--seed", std::to_string(kSeed)};
+        for (const std::string& change : schedule) {
+            arguments.push_back("--speed-at");
+            arguments.push_back(change);
+        }
         if (ports) {
             for (const auto& [flag, port] : std::vector<std::pair<std::string, int>>{
                      {"--boot-port", ports->boot}, {"--futures-port", ports->futures}, {"--stock-port", ports->stock}}) {
@@ -249,12 +273,19 @@ protected:
     }
     // Stops the simulator and starts it again from `start`: the pages live through a lost
     // connection and ask again once it is back.
-    void reconnectAt(const std::string& start, const std::string& speed) {
+    void reconnectAt(const std::string& start, const std::string& speed, const std::vector<std::string>& schedule = {}) {
         const int before = screen.restored;
-        runSim(start, speed);
+        const int stockBefore = screen.stockRestored;
+        runSim(start, speed, schedule);
         ASSERT_TRUE(test::waitUntil([&] { return screen.restored > before; }, kWait)) << "no logon after the restart";
+        if (live->product->productCodeType() == ProductCodeV3::kStocks) {
+            ASSERT_TRUE(test::waitUntil([&] { return screen.stockRestored > stockBefore; }, kWait))
+                << "no stock logon after the restart";
+        }
         ASSERT_TRUE(test::waitUntil([&] { return live->settled(); }, kWait));
     }
+    // Opens pages afresh beside the pages kept open and compares what they show.
+    void expectFreshPagesShowTheSame();
 
     std::unique_ptr<test::TemporaryHome> home;
     std::unique_ptr<SimProcess> sim;
@@ -263,6 +294,58 @@ protected:
     std::unique_ptr<PageSet> live;
     std::unique_ptr<PageSet> fresh;
 };
+
+void SimTradingDaysTest::expectFreshPagesShowTheSame() {
+    fresh = std::make_unique<PageSet>(live->product);
+    screen.sets = {live.get(), fresh.get()};
+    fresh->open();
+    ASSERT_TRUE(test::waitUntil([&] { return fresh->settled() && live->settled(); }, kWait));
+
+    EXPECT_EQ(live->panel(*live->acm).dayTicks().ticks(), fresh->panel(*fresh->acm).dayTicks().ticks());
+    EXPECT_EQ(live->panel(*live->tick).dayTicks().ticks(), fresh->panel(*fresh->tick).dayTicks().ticks());
+    EXPECT_EQ(live->panel(*live->kline).dayTicks().ticks(), fresh->panel(*fresh->kline).dayTicks().ticks());
+    EXPECT_EQ(live->tickChart().data().ticks(), fresh->tickChart().data().ticks());
+    EXPECT_EQ(live->sellBuy->dayTicks().day().ticks(), fresh->sellBuy->dayTicks().day().ticks());
+    EXPECT_EQ(live->sellBuy->rows(), fresh->sellBuy->rows());
+    EXPECT_EQ(live->statistics->rows(), fresh->statistics->rows());
+    // The buyers' volume of a minute is carried, not shown: pushes do not bring it.
+    const auto minutes = [](const PageSet& set) {
+        const auto span = set.intraday().minutes().minutes();
+        std::vector<_tAcceptMinHQ> shown(span.begin(), span.end());
+        for (_tAcceptMinHQ& minute : shown) minute.activeVol = 0;
+        return shown;
+    };
+    EXPECT_EQ(minutes(*live), minutes(*fresh));
+    EXPECT_EQ(live->intraday().minutes().basePrice(), fresh->intraday().minutes().basePrice());
+    // The K-line kept open holds older bars too; the fresh one's are its newest.
+    const std::vector<_tKLine>& kept = live->bars().data().bars();
+    const std::vector<_tKLine>& opened = fresh->bars().data().bars();
+    ASSERT_FALSE(opened.empty());
+    ASSERT_GE(kept.size(), opened.size());
+    const std::size_t skipped = kept.size() - opened.size();
+    for (std::size_t i = 0; i < opened.size(); ++i) {
+        if (kept[skipped + i] == opened[i]) continue;
+        ADD_FAILURE() << "bar " << i << " of " << opened.size() << ": kept " << ::testing::PrintToString(kept[skipped + i])
+                      << ", opened " << ::testing::PrintToString(opened[i]);
+        break;
+    }
+
+
+    // The floating boxes show the same minute, deal and bar.
+    for (PageSet* set : {live.get(), fresh.get()}) {
+        QTest::keyClick(&set->intraday(), Qt::Key_Right);  // the newest minute
+        QTest::mouseClick(&set->tickChart(), Qt::LeftButton, {}, QPoint(set->tickChart().width() - 80, 200));
+        const QPointF over(set->bars().width() - 60, 200);
+        QMouseEvent move(QEvent::MouseMove, over, set->bars().mapToGlobal(over), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&set->bars(), &move);
+    }
+    EXPECT_EQ(live->intraday().detailBox()->shownRecord(), fresh->intraday().detailBox()->shownRecord());
+    EXPECT_EQ(live->intraday().detailBox()->referencePrice(), fresh->intraday().detailBox()->referencePrice());
+    EXPECT_EQ(live->tickChart().detailBox()->shownRecord(), fresh->tickChart().detailBox()->shownRecord());
+    ASSERT_GE(live->bars().crossHairBar(), 0);
+    EXPECT_EQ(live->bars().barBox()->shownBar(), fresh->bars().barBox()->shownBar());
+}
 
 TEST_F(SimTradingDaysTest, PagesKeptOpenFromFridayEveningToMondayShowWhatFreshPagesShow) {
     const ProductDefinition& definition = nightFuture();
@@ -305,45 +388,79 @@ TEST_F(SimTradingDaysTest, PagesKeptOpenFromFridayEveningToMondayShowWhatFreshPa
     // The market stands still at 09:06 (one more lost connection); pages opened now must
     // show what the pages kept open show.
     ASSERT_NO_FATAL_FAILURE(reconnectAt("2026-12-14 09:06:00", "0"));
-    fresh = std::make_unique<PageSet>(product);
-    screen.sets = {live.get(), fresh.get()};
-    fresh->open();
-    ASSERT_TRUE(test::waitUntil([&] { return fresh->settled() && live->settled(); }, kWait));
+    expectFreshPagesShowTheSame();
+}
 
-    EXPECT_EQ(live->panel(*live->acm).dayTicks().ticks(), fresh->panel(*fresh->acm).dayTicks().ticks());
-    EXPECT_EQ(live->panel(*live->tick).dayTicks().ticks(), fresh->panel(*fresh->tick).dayTicks().ticks());
-    EXPECT_EQ(live->panel(*live->kline).dayTicks().ticks(), fresh->panel(*fresh->kline).dayTicks().ticks());
-    EXPECT_EQ(live->tickChart().data().ticks(), fresh->tickChart().data().ticks());
-    EXPECT_EQ(live->sellBuy->dayTicks().day().ticks(), fresh->sellBuy->dayTicks().day().ticks());
-    EXPECT_EQ(live->sellBuy->rows(), fresh->sellBuy->rows());
-    EXPECT_EQ(live->statistics->rows(), fresh->statistics->rows());
-    const auto minutes = [](const PageSet& set) {
-        const auto span = set.intraday().minutes().minutes();
-        return std::vector<_tAcceptMinHQ>(span.begin(), span.end());
-    };
-    EXPECT_EQ(minutes(*live), minutes(*fresh));
-    EXPECT_EQ(live->intraday().minutes().basePrice(), fresh->intraday().minutes().basePrice());
-    // The K-line kept open holds older bars too; the fresh one's are its newest.
-    const std::vector<_tKLine>& kept = live->bars().data().bars();
-    const std::vector<_tKLine>& opened = fresh->bars().data().bars();
-    ASSERT_FALSE(opened.empty());
-    ASSERT_GE(kept.size(), opened.size());
-    EXPECT_EQ(std::vector<_tKLine>(kept.end() - static_cast<std::ptrdiff_t>(opened.size()), kept.end()), opened);
+// A night-session future kept open across Friday's 21:00 open with no outage: its K-line's
+// first bar of Monday's trading day, its tick list, tick chart, per-price and statistics
+// follow the night deal by deal; the market stands still at 21:04.
+TEST_F(SimTradingDaysTest, AFutureKeptOpenAcrossTheNightOpenWithoutAnOutageShowsWhatFreshPagesShow) {
+    const ProductPtr product = productOf(nightFuture());
+    ASSERT_NO_FATAL_FAILURE(runSim("2026-12-11 20:50:00", "60", {"2026-12-11 21:04:00=0"}));
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    live = std::make_unique<PageSet>(product);
+    screen.sets = {live.get()};
+    live->open();
+    ASSERT_TRUE(test::waitUntil([&] { return live->settled(); }, kWait));
+    ASSERT_LT(live->marketTime(), wire(11, 21, 0)) << "the pages were not open before the night";
+    const int64_t fridayBars = static_cast<int64_t>(live->bars().data().bars().size());
 
-    // The floating boxes show the same minute, deal and bar.
-    for (PageSet* set : {live.get(), fresh.get()}) {
-        QTest::keyClick(&set->intraday(), Qt::Key_Right);  // the newest minute
-        QTest::mouseClick(&set->tickChart(), Qt::LeftButton, {}, QPoint(set->tickChart().width() - 80, 200));
-        const QPointF over(set->bars().width() - 60, 200);
-        QMouseEvent move(QEvent::MouseMove, over, set->bars().mapToGlobal(over), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(&set->bars(), &move);
-    }
-    EXPECT_EQ(live->intraday().detailBox()->shownRecord(), fresh->intraday().detailBox()->shownRecord());
-    EXPECT_EQ(live->intraday().detailBox()->referencePrice(), fresh->intraday().detailBox()->referencePrice());
-    EXPECT_EQ(live->tickChart().detailBox()->shownRecord(), fresh->tickChart().detailBox()->shownRecord());
-    ASSERT_GE(live->bars().crossHairBar(), 0);
-    EXPECT_EQ(live->bars().barBox()->shownBar(), fresh->bars().barBox()->shownBar());
+    ASSERT_TRUE(test::waitUntil([&] { return live->marketTime() >= wire(11, 21, 3, 30) && live->settled(); }, kWait));
+    EXPECT_EQ(live->acm->tradingDay().tradingDay(), kMonday);
+    EXPECT_TRUE(live->dealsFrom(wire(11, 21, 0)));
+    EXPECT_EQ(static_cast<int64_t>(live->bars().data().bars().size()), fridayBars + 1) << "the night's first bar";
+    expectFreshPagesShowTheSame();
+}
+
+// A stock kept open from Friday's close to Monday's open, the simulator stopped over the
+// weekend and started again before the morning auction; the K-line page is left before the
+// close and shown again after the open. The market stands still at 09:33, where pages
+// opened afresh must show what the pages kept open show.
+TEST_F(SimTradingDaysTest, AStockKeptOpenFromFridaysCloseToMondayAcrossARestartShowsWhatFreshPagesShow) {
+    const ProductPtr product = productOf(quietStock());
+    ASSERT_NO_FATAL_FAILURE(runSim("2026-12-11 14:56:00", "60"));
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    live = std::make_unique<PageSet>(product);
+    screen.sets = {live.get()};
+    live->open();
+    ASSERT_TRUE(test::waitUntil([&] { return live->settled(); }, kWait));
+    ASSERT_LT(live->marketTime(), wire(11, 15, 0)) << "the pages were not open before the close";
+    const int64_t friday = WireClock::dayOfDate(2026, 12, 11);
+    EXPECT_EQ(live->acm->tradingDay().tradingDay(), friday);
+    ASSERT_TRUE(test::waitUntil([&] { return live->marketTime() >= wire(11, 14, 59); }, kWait));
+    live->kline->hide();
+
+    ASSERT_NO_FATAL_FAILURE(reconnectAt("2026-12-14 09:27:00", "60", {"2026-12-14 09:33:00=0"}));
+    EXPECT_EQ(live->acm->tradingDay().tradingDay(), friday) << "Friday's day goes on until the open";
+    ASSERT_TRUE(test::waitUntil([&] { return live->marketTime() >= wire(14, 9, 32, 30) && live->settled(); }, kWait));
+    EXPECT_EQ(live->acm->tradingDay().tradingDay(), kMonday);
+    EXPECT_TRUE(live->dealsFrom(wire(14, 9, 30))) << "a deal of Friday kept on Monday";
+    live->kline->show();
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return live->settled() && WireClock::dayOf(live->bars().data().bars().back().time) == kMonday; }, kWait))
+        << "the K-line shown again holds Monday's bars";
+    expectFreshPagesShowTheSame();
+}
+
+// A stock kept open from Monday afternoon through Tuesday's open with no outage at all: the
+// market runs at a minute a second, crosses the night at 3,000 times real time, and stands
+// still at 09:33.
+TEST_F(SimTradingDaysTest, AStockKeptOpenOvernightWithoutAnOutageShowsWhatFreshPagesShow) {
+    const ProductPtr product = productOf(quietStock());
+    ASSERT_NO_FATAL_FAILURE(runSim("2026-12-14 14:50:00", "60",
+                                   {"2026-12-14 15:00:30=3000", "2026-12-15 09:28:00=60", "2026-12-15 09:33:00=0"}));
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    live = std::make_unique<PageSet>(product);
+    screen.sets = {live.get()};
+    live->open();
+    ASSERT_TRUE(test::waitUntil([&] { return live->settled(); }, kWait));
+    ASSERT_LT(live->marketTime(), wire(14, 15, 0)) << "the pages were not open before the close";
+    EXPECT_EQ(live->acm->tradingDay().tradingDay(), kMonday);
+
+    ASSERT_TRUE(test::waitUntil([&] { return live->marketTime() >= wire(15, 9, 32, 30) && live->settled(); }, 90000));
+    EXPECT_EQ(live->acm->tradingDay().tradingDay(), kMonday + 1);
+    EXPECT_TRUE(live->dealsFrom(wire(15, 9, 30))) << "a deal of Monday kept on Tuesday";
+    expectFreshPagesShowTheSame();
 }
 
 }  // namespace

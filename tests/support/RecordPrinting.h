@@ -33,14 +33,17 @@ inline void PrintTo(const _tAcceptDailyHQ& deal, std::ostream* os) {
 inline void PrintTo(const _tAcceptMinHQ& minute, std::ostream* os) {
     *os << "{minute ";
     recordprinting::printTime(minute.time, os);
-    *os << " vol " << minute.acceptVol << " price " << minute.newPrice << " hold " << minute.holdVol << "}";
+    *os << " vol " << minute.acceptVol << " price " << minute.newPrice << " hold " << minute.holdVol << " av-dif "
+        << minute.avPriceDif << " bid-dif " << minute.buyPriceDif << " ask-dif " << minute.sellPriceDif << " active "
+        << minute.activeVol << "}";
 }
 
 inline void PrintTo(const _tKLine& bar, std::ostream* os) {
     *os << "{bar ";
     recordprinting::printTime(bar.time, os);
     *os << " o " << bar.openPrice << " h " << bar.highPrice << " l " << bar.lowPrice << " c " << bar.closePrice
-        << " vol " << bar.acceptVol << " hold " << bar.holdVol << "}";
+        << " vol " << bar.acceptVol << " hold " << bar.holdVol << " money " << bar.acceptMoney << " av " << bar.avPrice
+        << "}";
 }
 
 }  // namespace nuvela

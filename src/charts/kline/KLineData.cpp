@@ -260,13 +260,14 @@ bool KLineData::barsReachTheQuotesDay() const {
 void KLineData::livePush(const ProductQuote::Reading& push) {
     if (!push.time || *push.time < push.before.UpdateTime || store_.empty()) return;
     _tCurrentHQ before = push.before;
+    const bool opensTradingDay = dayTotalsRestart_ || (push.newTradingDay && !barsReachTheQuotesDay());
     if (dayTotalsRestart_) {
         before.Accept_Vol = 0;
         before.Accept_Money = 0;
         dayTotalsRestart_ = false;
     }
     const LiveBarChange change = LiveBar::apply(period_.hisKind, product_->sessions, store_.newest(), *push.time,
-                                                before, quote_.quote()._currentHQ(), push.pushed);
+                                                before, quote_.quote()._currentHQ(), push.pushed, opensTradingDay);
     switch (change.kind) {
         case LiveBarChange::Kind::None: return;
         case LiveBarChange::Kind::Changed:

@@ -19,7 +19,10 @@
 //
 // Volume and turnover move by the change of the quote's day totals, in 64 bits; a day
 // total below the previous one is a new day's, so the change is the new total itself.
-// Open interest follows its change; a push without a last price keeps close, high and low.
+// Open interest is the quote's (by its change where the quote has none); a push without a
+// last price keeps close, high and low.
+// A bar's average price is the day's average at its newest deal: the quote's average price
+// once the quote has one.
 #include "marketday/SessionLayout.h"
 #include "quote/messages/TCurrentHQ.h"
 #include "quote/messages/TKLine.h"
@@ -43,9 +46,12 @@ public:
     // Seconds of one base bar of a minute kind; 0 for other kinds.
     static int64_t barSeconds(int32_t baseHisKind);
 
+    // `opensTradingDay`: the push is the first of a trading day the bars do not reach yet;
+    // a bar it opens is the day's first and takes the quote's open, high and low of the day
+    // where the quote has them (deals the push did not carry one by one).
     static LiveBarChange apply(int32_t baseHisKind, const SessionLayout& sessions, const _tKLine& newest,
                                int64_t pushTime, const _tCurrentHQ& previous, const _tCurrentHQ& current,
-                               const _tCurrentHQ& pushed);
+                               const _tCurrentHQ& pushed, bool opensTradingDay = false);
 };
 
 }  // namespace nuvela

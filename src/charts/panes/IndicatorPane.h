@@ -21,9 +21,9 @@ namespace nuvela {
 struct IndicatorStyle {
     enum class Title { BelowPane, InsideLeft, LeftAboveBottom, AtBottomLeft, VolumeCorner };
     enum class Source { Lines, Closes, Opens };
-    const char* name;
-    std::vector<QColor> lineColors;
-    std::vector<QColor> readOutColors;  // empty: the line colours
+    const char* name = "";
+    std::vector<QColor> lineColors{};
+    std::vector<QColor> readOutColors{};  // empty: the line colours
     Title title = Title::BelowPane;
     int32_t readOutStep = 100;
     int32_t pixelsPerDigit = 8;

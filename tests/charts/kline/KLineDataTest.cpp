@@ -448,6 +448,7 @@ TEST_F(LiveBarTest, MinuteBarsChangeInTheirBucketAndOpenInTheNextAcrossMidnight)
     changed.lowPrice = std::min<int64_t>(old.lowPrice, 3521);
     changed.acceptVol += 12;
     changed.acceptMoney += 600;
+    changed.holdVol = 700;  // the quote's open interest
     EXPECT_EQ(data.bars().back(), changed);
     EXPECT_EQ(panes.takeLog(), (std::vector<std::string>{"updateLastData K", "updateLastData I", "updateLastData V"}));
 
