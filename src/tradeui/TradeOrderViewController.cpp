@@ -190,7 +190,7 @@ void TradeOrderViewController::buildControls() {
     for (QLabel* shown : {mZdbuyField, mZdsellField}) shown->setTextFormat(Qt::PlainText);
 
     mCusBox = new QGroupBox(this);
-    mCusBox->setGeometry(12, 188, 354, 112);
+    mCusBox->setGeometry(12, 188, 354, 104);
     const auto quote = [this](int x, int y, const char* title, const QColor& colour) {
         auto* button = new CustomButton(this);
         button->setGeometry(x, y, 120, 30);
@@ -211,18 +211,18 @@ void TradeOrderViewController::buildControls() {
     mSellJiaBt = quote(x0, y1, "", kAskColour);
     mDtBt = quote(x0 + 160, y1, "", kLowColour);
 
-    mOp = caption(304);
+    mOp = caption(296);
     mCheckBt = new QCheckBox(this);
-    mCheckBt->setGeometry(96, 304, 266, 26);
+    mCheckBt->setGeometry(96, 296, 266, 26);
+    // Up to four lines between the choices and the order buttons.
     mOrderStatus = new QLabel(this);
-    mOrderStatus->setGeometry(12, 332, 354, kHeight - 20 - 40 - 332 - 2);
+    mOrderStatus->setGeometry(12, 324, 354, kHeight - 20 - 40 - 324 - 2);
     mOrderStatus->setTextFormat(Qt::PlainText);
     mOrderStatus->setWordWrap(true);
     mOrderStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont small = mOrderStatus->font();
     small.setPixelSize(12);
     mOrderStatus->setFont(small);
-    mOrderStatus->setStyleSheet(QStringLiteral("color: #8a0000;"));
 
     const auto side = [this](int x) {
         auto* button = new QPushButton(this);
@@ -531,10 +531,14 @@ void TradeOrderViewController::sendOrder(TradeBSFlag side) {
     mChecked = CheckedOrder{mCodeBox->currentText(), side, mNumBox->currentText().trimmed()};
     mBuyBt->setEnabled(false);
     mSellBt->setEnabled(false);
-    showOrderStatus(TradeText::of("orderSentWaiting"));
+    showOrderStatus(TradeText::of("orderSentWaiting"), true);
 }
 
-void TradeOrderViewController::showOrderStatus(const QString& text) { mOrderStatus->setText(text); }
+void TradeOrderViewController::showOrderStatus(const QString& text, bool settled) {
+    mOrderStatus->setText(text);
+    // Red while the outcome is open or the order failed; dark once the broker's list said.
+    mOrderStatus->setStyleSheet(settled ? QStringLiteral("color: #202020;") : QStringLiteral("color: #8a0000;"));
+}
 
 void TradeOrderViewController::enableSides() {
     mBuyBt->setEnabled(!mCloseMode || mCloseSide == kTradeBuy);
@@ -610,7 +614,7 @@ void TradeOrderViewController::checkAnswered(TFindConsign& list) {
     }
     mOrderState = OrderState::Idle;
     enableSides();
-    showOrderStatus(networkError + QLatin1Char('\n') + checkResult(list));
+    showOrderStatus(networkError + QLatin1Char('\n') + checkResult(list), list.respIsSuccess());
 }
 
 QString TradeOrderViewController::checkResult(const TFindConsign& list) const {

@@ -135,7 +135,7 @@ private:
     void sendCheck();
     void checkAnswered(TFindConsign& list);
     QString checkResult(const TFindConsign& list) const;
-    void showOrderStatus(const QString& text);
+    void showOrderStatus(const QString& text, bool settled = false);
     void maxAnswered(TFindMaxConsign& query);
     void showMaxNotOffered();
     void enableSides();
