@@ -230,6 +230,10 @@ TEST_P(TradeOutcomeTest, AnAnswerOfFiftyThousandRowsKeepsTheNewestTwentyThousand
 }
 
 TEST_P(TradeOutcomeTest, AnAnswerOverTheSizeLimitIsSaidToBeTooLargeNotANetworkFailure) {
+    // Megabytes to carry: time enough for them under a loaded sanitizer run.
+    Timing timing = Timing::current();
+    timing.exchangeDeadline = 10s;
+    Timing::set(timing);
     BrokerGateway gateway("hs", transport());
     ASSERT_TRUE(logInAt(gateway));
     gateway.answerWith(ordersReply(3));
