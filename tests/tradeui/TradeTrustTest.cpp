@@ -5,7 +5,7 @@
 // the tab shown; the deals tab lists today's deals or says the broker offers none; a failed,
 // stalled or dead gateway is said under the rows it left; a refused login says why; a
 // broker without a code list still takes orders; an unknown position side closes nothing;
-// a reply of a million rows shows the first ones and says how many it left; the server's
+// a reply of a million rows shows the newest ones and says how many older it left; the server's
 // trade-return port is kept and used; and the tables take a free-hand stroke when allowed.
 #include "TradeUiFixture.h"
 
