@@ -64,11 +64,33 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;  // non-zero aborts
 }
 
-HttpResponse transportFailure(std::string why) {
+HttpResponse transportFailure(std::string why, HttpResponse::Failure failure = HttpResponse::Failure::Other,
+                              bool requestSent = false) {
     HttpResponse response;
     response.outcome = HttpResponse::Outcome::TransportFailure;
+    response.failure = failure;
+    response.requestSent = requestSent;
     response.error = std::move(why);
     return response;
+}
+
+// What a failed transfer means for the caller. Once the request went out the server may
+// have acted on it, so a timeout or a broken connection then is not "unreachable".
+HttpResponse::Failure failureOf(CURLcode rc, bool requestSent, bool cancelled) {
+    using Failure = HttpResponse::Failure;
+    if (cancelled) return Failure::Cancelled;
+    switch (rc) {
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_CONNECT: return Failure::Unreachable;
+        case CURLE_OPERATION_TIMEDOUT: return requestSent ? Failure::TimedOut : Failure::Unreachable;
+        case CURLE_GOT_NOTHING:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_WEIRD_SERVER_REPLY: return requestSent ? Failure::Cut : Failure::Unreachable;
+        default: return requestSent ? Failure::Cut : Failure::Other;
+    }
 }
 
 constexpr int kMaxRedirects = 5;
@@ -101,11 +123,16 @@ HttpResponse perform(const std::string& url, const HttpOptions& options, std::ch
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     if (rc != CURLE_OK) {
+        long requestSize = 0;
+        curl_easy_getinfo(c, CURLINFO_REQUEST_SIZE, &requestSize);
+        const bool sent = requestSize > 0;
         // curl's own message names the failure, never the URL (which may carry credentials).
         if (sink.overCap || rc == CURLE_FILESIZE_EXCEEDED)
-            return transportFailure("body larger than " + std::to_string(options.maxBody) + " bytes");
-        if (sink.writeFailed) return transportFailure("cannot write the downloaded file");
-        return transportFailure(curl_easy_strerror(rc));
+            return transportFailure("body larger than " + std::to_string(options.maxBody) + " bytes",
+                                    HttpResponse::Failure::TooLarge, sent);
+        if (sink.writeFailed) return transportFailure("cannot write the downloaded file", HttpResponse::Failure::Other, sent);
+        const bool cancelled = rc == CURLE_ABORTED_BY_CALLBACK && options.cancelled && options.cancelled->load();
+        return transportFailure(curl_easy_strerror(rc), failureOf(rc, sent, cancelled), sent);
     }
     char* redirect = nullptr;
     if (curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &redirect) == CURLE_OK && redirect) location = redirect;
@@ -127,7 +154,7 @@ HttpResponse followWithinOrigin(const std::string& url, const HttpOptions& optio
     for (int hop = 0;; ++hop) {
         std::string location;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) return transportFailure("timed out following redirects");
+        if (left.count() <= 0) return transportFailure("timed out following redirects", HttpResponse::Failure::TimedOut, true);
         HttpResponse response = perform(current, options, left, sink, location);
         const bool redirect = response.outcome == HttpResponse::Outcome::HttpStatusError && response.status >= 300 &&
                               response.status < 400 && !location.empty();

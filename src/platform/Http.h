@@ -26,7 +26,20 @@ struct HttpOptions {
 
 struct HttpResponse {
     enum class Outcome { Ok, TransportFailure, HttpStatusError };
+    // Why a transport failure happened, as far as the caller must tell it apart: whether
+    // the server was ever reached, and whether the request may have reached it.
+    enum class Failure {
+        None,
+        Unreachable,  // no connection: refused, unresolved, the connect timed out
+        TimedOut,     // connected and asked; no whole answer before the deadline
+        Cut,          // connected and asked; the connection ended before a whole answer
+        TooLarge,     // the answer is larger than the body cap
+        Cancelled,    // ended early through HttpOptions::cancelled
+        Other,        // anything else (a local fault, a redirect loop)
+    };
     Outcome outcome = Outcome::TransportFailure;
+    Failure failure = Failure::None;  // set with Outcome::TransportFailure
+    bool requestSent = false;         // the request went out on a connection (it may have arrived)
     long status = 0;         // HTTP status when one arrived
     std::string body;        // the body (also for error statuses)
     std::string error;       // transport error text (never holds the URL)

@@ -22,14 +22,14 @@ void ImplTradeClientBase::dispatch(std::shared_ptr<Vesk3Context> context) {
     auto self = shared_from_this();
     const bool started = TradeExchangeWorkers::getInstance().start([self, context] { self->run(context); });
     // Shutting down: the caller still hears that nothing was sent.
-    if (!started) TradeEventDelivery::deliver(context, TradeExchangeOutcome::failure());
+    if (!started) TradeEventDelivery::deliver(context, TradeExchangeOutcome::failure(TradeTransportFailure::NotSent));
 }
 
 void ImplTradeClientBase::run(const std::shared_ptr<Vesk3Context>& context) {
     const auto request = std::dynamic_pointer_cast<RequestTrade>(context->getRequest());
     const auto client = context->getClient();
     if (!request || !mCodec_) {
-        TradeEventDelivery::deliver(context, TradeExchangeOutcome::failure());
+        TradeEventDelivery::deliver(context, TradeExchangeOutcome::failure(TradeTransportFailure::NotSent));
         return;
     }
     mCodec_->setAccount(client ? client->getAccount() : nullptr);
@@ -38,7 +38,7 @@ void ImplTradeClientBase::run(const std::shared_ptr<Vesk3Context>& context) {
     if (!text.isEncoded()) {
         nlog("trade request not sent: %s", whyNotEncoded(text));
         request->setNotOffered(text.status() == TradeRequestText::Status::NoLayout);
-        TradeEventDelivery::deliver(context, TradeExchangeOutcome::failure());
+        TradeEventDelivery::deliver(context, TradeExchangeOutcome::failure(TradeTransportFailure::NotSent));
         return;
     }
     TradeEventDelivery::deliver(context, _doRequestWithContext(*context, *request, text));

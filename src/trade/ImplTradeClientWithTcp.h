@@ -22,8 +22,10 @@ class ImplTradeClientWithTcp : public ImplTradeClientBase {
 public:
     // The reply line of the stream: after `skip` leading bytes (read exactly), the bytes
     // up to the first CR or LF or the end of the stream. None when the stream failed,
-    // stalled, gave fewer than `skip` bytes, or the line grew past the cap.
-    static std::optional<std::string> readReplyLine(TcpStream& stream, std::size_t skip, std::size_t cap);
+    // stalled, gave fewer than `skip` bytes, or the line grew past the cap (*overCap is then
+    // set).
+    static std::optional<std::string> readReplyLine(TcpStream& stream, std::size_t skip, std::size_t cap,
+                                                    bool* overCap = nullptr);
 
 protected:
     TradeExchangeOutcome _doRequestWithContext(const Vesk3Context& context, const RequestTrade& request,

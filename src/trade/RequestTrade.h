@@ -12,6 +12,7 @@
 #include "quote/messages/CharInputStreamReader.h"
 #include "trade/TableFormater.h"
 #include "trade/TradeReplyTable.h"
+#include "trade/TradeTransportFailure.h"
 
 #include <functional>
 #include <memory>
@@ -42,6 +43,10 @@ public:
     // transport before the answer is delivered.
     bool isNotOffered() const { return mNotOffered; }
     void setNotOffered(bool value) { mNotOffered = value; }
+    // Why the exchange brought no reply (None when a reply came). Set by the transport
+    // before the answer is delivered.
+    TradeTransportFailure transportFailure() const { return mTransportFailure; }
+    void setTransportFailure(TradeTransportFailure value) { mTransportFailure = value; }
 
     const TableFormater& tableFormater() const { return mTableFormater; }
 
@@ -61,6 +66,7 @@ public:
 private:
     TableFormater mTableFormater;
     bool mNotOffered = false;
+    TradeTransportFailure mTransportFailure = TradeTransportFailure::None;
 };
 
 }  // namespace nuvela

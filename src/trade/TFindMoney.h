@@ -1,6 +1,6 @@
 #pragma once
 // Asks for the account's funds. The whole table, title row first, goes to respData; respTitle
-// stays unset.
+// stays unset. Shown in the reply's order: a reply over the cap keeps its first rows.
 #include "trade/TradeTableQuery.h"
 
 namespace nuvela {

@@ -28,4 +28,9 @@ std::unique_ptr<TradeOperationCodec> TradeBrokerType::newCodec(std::string_view 
     return nullptr;
 }
 
+bool TradeBrokerType::offers(std::string_view type, const RequestTrade& request) {
+    const std::unique_ptr<TradeOperationCodec> codec = newCodec(type);
+    return !codec || codec->codeContext(request).status() != TradeRequestText::Status::NoLayout;
+}
+
 }  // namespace nuvela

@@ -18,8 +18,8 @@ namespace {
 
 void deliverFailureOnWorker(const std::shared_ptr<Vesk3Context>& context) {
     const bool started = TradeExchangeWorkers::getInstance().start(
-        [context] { TradeEventDelivery::deliver(context, TradeExchangeOutcome::failure()); });
-    if (!started) TradeEventDelivery::deliver(context, TradeExchangeOutcome::failure());
+        [context] { TradeEventDelivery::deliver(context, TradeExchangeOutcome::failure(TradeTransportFailure::NotSent)); });
+    if (!started) TradeEventDelivery::deliver(context, TradeExchangeOutcome::failure(TradeTransportFailure::NotSent));
 }
 
 }  // namespace

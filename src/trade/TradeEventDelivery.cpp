@@ -9,12 +9,16 @@
 
 namespace nuvela {
 
-TradeExchangeOutcome TradeExchangeOutcome::failure() { return {std::string(RequestTrade::kNetworkError), true}; }
+TradeExchangeOutcome TradeExchangeOutcome::failure(TradeTransportFailure why) {
+    return {std::string(RequestTrade::kNetworkError), true, why};
+}
 
 void TradeEventDelivery::deliver(const std::shared_ptr<Vesk3Context>& context, TradeExchangeOutcome outcome) {
     const auto request = context->getRequest();
     context->setTransportFailed(outcome.transportFailed);
     if (outcome.transportFailed && request) request->set_errorCode(Vesk3Request::kTransportFailure);
+    if (const auto trade = std::dynamic_pointer_cast<RequestTrade>(request))
+        trade->setTransportFailure(outcome.transportFailed ? outcome.failureKind : TradeTransportFailure::None);
     context->setContext(std::move(outcome.text));
     if (request) request->receiveContext(context);
     dispatch(context);

@@ -3,6 +3,7 @@
 // and one event goes to the request's listener and then the client's, on the calling
 // (worker) thread.
 #include "foundation/ServerText.h"
+#include "trade/TradeTransportFailure.h"
 
 #include <memory>
 #include <optional>
@@ -15,13 +16,15 @@ class Vesk3Context;
 struct TradeExchangeOutcome {
     std::optional<std::string> text;  // absent: the reply bytes did not decode
     bool transportFailed = false;     // nothing usable came back (or nothing was sent)
+    TradeTransportFailure failureKind = TradeTransportFailure::None;
 
-    static TradeExchangeOutcome failure();  // "network error", flagged
+    // "network error", flagged with why.
+    static TradeExchangeOutcome failure(TradeTransportFailure why);
     // A broker's text is kept without direction controls: every window shows it as it came
     // in reading order.
     static TradeExchangeOutcome reply(std::optional<std::string> text) {
         if (text) text = ServerText::displayable(*text);
-        return {std::move(text), false};
+        return {std::move(text), false, TradeTransportFailure::None};
     }
 };
 

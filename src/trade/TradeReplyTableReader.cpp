@@ -1,5 +1,7 @@
 #include "trade/TradeReplyTableReader.h"
 
+#include <algorithm>
+
 namespace nuvela {
 
 namespace {
@@ -26,7 +28,8 @@ std::string_view TradeReplyTableReader::truncateAfterPoint(std::string_view cell
     return cell.substr(0, skipCharacters(cell, point + 1, 2));
 }
 
-TradeReplyRead TradeReplyTableReader::readBounded(const std::optional<std::string>& text, std::size_t maxRows) {
+TradeReplyRead TradeReplyTableReader::readBounded(const std::optional<std::string>& text, std::size_t maxRows,
+                                                  Keep keep) {
     TradeReplyRead result;
     if (!text || text->empty()) return result;
     const std::string_view all = std::string_view(*text).substr(0, text->find('\0'));
@@ -38,7 +41,9 @@ TradeReplyRead TradeReplyTableReader::readBounded(const std::optional<std::strin
     TradeReplyTable& table = result.table;
     TradeReplyRow leadRow;
     TradeReplyRow* current = &leadRow;  // the lead row is read like any other, then dropped
-    TradeReplyRow skipped;              // rows past the cap are read into this and let go
+    TradeReplyRow skipped;              // rows past the cap are read into this and let go (Keep::First)
+    const bool keepLast = keep == Keep::Last && maxRows > 0;
+    std::size_t oldest = 1;  // Keep::Last, the table full: the slot of the oldest row kept
     const auto next = [&](std::size_t at) { return at < all.size() ? all[at] : tail[at - all.size()]; };
     const std::size_t length = all.size() + tail.size();
     std::size_t at = 0;
@@ -55,12 +60,21 @@ TradeReplyRead TradeReplyTableReader::readBounded(const std::optional<std::strin
         if (table.size() < maxRows + 1) {  // the title row and maxRows after it
             table.emplace_back();
             current = &table.back();
+        } else if (keepLast) {
+            // The next row takes the place of the oldest row kept (a ring over the data rows).
+            ++result.leftOut;
+            current = &table[oldest];
+            *current = TradeReplyRow();
+            oldest = oldest == maxRows ? 1 : oldest + 1;
         } else {
             ++result.leftOut;
             skipped = TradeReplyRow();
             current = &skipped;
         }
     }
+    // The ring back in the text's order: the oldest row kept first.
+    if (keepLast && result.leftOut > 0 && oldest > 1 && table.size() == maxRows + 1)
+        std::rotate(table.begin() + 1, table.begin() + static_cast<std::ptrdiff_t>(oldest), table.end());
     return result;
 }
 

@@ -8,7 +8,8 @@
 namespace nuvela {
 
 void TradeTableQuery::receiveReply(const std::optional<std::string>& reply) {
-    TradeReplyRead read = TradeReplyTableReader::readBounded(reply);
+    TradeReplyRead read = TradeReplyTableReader::readBounded(reply, TradeReplyTableReader::kMaxRows,
+                                                              TradeReplyTableReader::Keep::Last);
     TradeReplyTable& table = read.table;
     prepareTable(table);
     mRespIsSuccess = false;

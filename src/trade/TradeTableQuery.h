@@ -2,7 +2,8 @@
 // A trade request answered by a reply table: the title row, the data rows last first, and
 // success when the table has at least one row. On a reply with no row the outputs keep
 // their values (unset for a new request), and the reply's text is kept as the refusal.
-// A reply of more rows than a table keeps gives the first ones and the count left out.
+// A reply of more rows than a table keeps gives its last ones (the first shown, the newest)
+// and the count of the older rows left out.
 #include "trade/RequestTrade.h"
 
 #include <cstddef>

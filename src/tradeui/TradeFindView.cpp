@@ -68,6 +68,10 @@ void TradeFindView::clearForNewLogin() {
     for (TradeQueryTab* tab : mArray) tab->clearForNewLogin();
 }
 
+void TradeFindView::showLoggedOut() {
+    for (TradeQueryTab* tab : mArray) tab->showLoggedOut();
+}
+
 TradeConsignView* TradeFindView::consignView() const { return static_cast<TradeConsignView*>(mArray[0]); }
 TradeDealView* TradeFindView::dealView() const { return static_cast<TradeDealView*>(mArray[1]); }
 TradeHoldView* TradeFindView::holdView() const { return static_cast<TradeHoldView*>(mArray[2]); }

@@ -39,6 +39,8 @@ public:
     void reLoadData() override;
     // Every tab forgets the former session.
     void clearForNewLogin();
+    // Every tab forgets the former session and says that no account is logged in.
+    void showLoggedOut();
 
     QTabBar* tabView() const { return mTabView; }
     const std::vector<TradeQueryTab*>& tabs() const { return mArray; }

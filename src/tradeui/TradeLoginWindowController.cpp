@@ -152,9 +152,12 @@ void TradeLoginWindowController::serverSelectionChanged(int selected) {
 
 void TradeLoginWindowController::saveToggled(bool checked) { mIsSave = !checked; }
 
-void TradeLoginWindowController::showStatus(const char* key) {
+void TradeLoginWindowController::showStatus(const char* key) { showStatus(TradeText::of(key)); }
+
+void TradeLoginWindowController::showStatus(const QString& text) {
     mReasonField->clear();
-    mTextField->setText(TradeText::of(key));
+    mReasonField->setToolTip(QString());
+    mTextField->setText(text);
     mTextField->setStyleSheet(mFailedOnce ? QStringLiteral("color: red;") : QString());
 }
 
@@ -225,8 +228,16 @@ void TradeLoginWindowController::applyLoginAnswer(TUserTradeLogin& login) {
         stopSpinner();
         state.setIsLogin(false);
         mFailedOnce = true;
-        showStatus("loginFailedTip");
-        showReason(QString::fromStdString(login.respContext().value_or("")));
+        const TradeTransportFailure failure = login.transportFailure();
+        if (failure == TradeTransportFailure::None) {
+            // The broker refused: its own reason under the account-and-password hint.
+            showStatus("loginFailedTip");
+            showReason(QString::fromStdString(login.respContext().value_or("")));
+        } else {
+            // No broker said no: the cause, and where to look instead of the password.
+            showStatus(TradeText::of("loginFailedCause") + TradeText::ofFailure(failure));
+            showReason(failure == TradeTransportFailure::NotSent ? QString() : TradeText::of("loginNetworkHint"));
+        }
         state.setLogin(nullptr, "", "", "");
         mPhase = Phase::Idle;
         mLoginBt->setEnabled(true);

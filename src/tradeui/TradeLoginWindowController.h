@@ -4,8 +4,11 @@
 // from the chosen server, takes the login into the trade state with a new client (not
 // yet logged in) and sends the login request; after a success, and only then, it asks for
 // the broker's tradable codes, stores them and closes. A refusal or a transport failure
-// clears the trade state and leaves the dialog open for another try; the broker's own
-// reason (or the transport's failure text) stands under the fixed failure text.
+// clears the trade state and leaves the dialog open for another try. A refusal shows the
+// fixed failure text, which asks to check the account and password, and the broker's own
+// reason under it; a failure with no broker's answer (the server unreachable, silent past
+// the deadline, the connection cut) says that instead, with a hint at the network and the
+// server's address, never at the password.
 //
 // While a login is in flight the login button is disabled; Cancel and the close box
 // forget the requests in flight (their answers are dropped) and end a login that had not
@@ -81,6 +84,7 @@ private:
     void applyCodeTableAnswer(TFindCode& codes);
     void netRequest();
     void showStatus(const char* key);
+    void showStatus(const QString& text);
     void showReason(const QString& reply);
     void stopSpinner();
     // Ends the modal session (Cancel, the close box, a finished login): what is in flight

@@ -159,6 +159,11 @@ void TradeMainView::clearAfterNewLogin(const std::shared_ptr<Vesk3Client>& befor
     // A login without the remember box posts no notification: the panel sees the new session itself.
     const TradeData& state = TradeData::getInstance();
     if (state.isLogin() && state.client() != before) mFindView->clearForNewLogin();
+    if (state.isLogin()) return;
+    // No login in force (a failed re-login ended the former one): nothing of a former
+    // session stays on screen as if it were current, and the tabs say that no one is logged in.
+    mFindView->showLoggedOut();
+    if (before) mBillView->clearForNewLogin();
 }
 
 void TradeMainView::login() {

@@ -6,7 +6,9 @@
 // query container is shown and asked to query. The order button asks for a login first;
 // when its window closes with the login still in force and the first tab chosen, the query
 // tab shown asks once more.
-// The state of the login lives in TradeData, never here. White, top-left origin.
+// The state of the login lives in TradeData, never here. White, top-left origin. When a
+// login dialog ends with no login in force (a re-login failed, or was cancelled while it
+// ran), the query tabs drop the former session's rows and say that no account is logged in.
 // After each new broker login the panel subscribes to the trade-return push of that login;
 // each record refreshes the query tab shown (one query at a time). The logout and the next
 // login end the subscription.
@@ -87,7 +89,8 @@ private:
     // A login other than the one seen before: the statement goes and the trade-return
     // push of the new login starts. No login in force: the push ends.
     void followSession();
-    // After a login dialog: a session other than the one before clears the query tabs.
+    // After a login dialog: a session other than the one before clears the query tabs; no
+    // session in force shows the tabs logged out.
     void clearAfterNewLogin(const std::shared_ptr<Vesk3Client>& before);
 
     std::vector<QWidget*> mArray;  // the pages in tab order, children of this view

@@ -3,10 +3,14 @@
 #include "shell/kit/APSpinner.h"
 #include "trade/TFindMoney.h"
 #include "trade/TradeData.h"
+#include "tradeui/TradeText.h"
 
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
+
+#include <algorithm>
+#include <vector>
 
 namespace nuvela {
 
@@ -29,8 +33,10 @@ void TradeMoneyView::replaceBox() {
 
 void TradeMoneyView::resizeEvent(QResizeEvent* event) {
     TradeQueryTab::resizeEvent(event);
-    mBox->resize(kBoxWidth, std::max(0, height() - kBoxY));
+    mBox->resize(mBox->width(), std::max(0, height() - kBoxY));
 }
+
+QString TradeMoneyView::leftOutText() const { return TradeText::of("rowsLeftOut"); }
 
 std::shared_ptr<TradeTableQuery> TradeMoneyView::makeQuery() {
     const TradeData& state = TradeData::getInstance();
@@ -53,6 +59,8 @@ void TradeMoneyView::initLabel(const TradeReplyTable& table) {
     const TradeReplyRow& values = table.size() > 1 ? table[1] : noValues;
     QFont font = this->font();
     font.setPixelSize(kFontSize);
+    std::vector<QLabel*> labels;
+    int cellWidth = kLabelWidth;
     for (std::size_t i = 0; i < titles.size(); ++i) {
         // A row written "a;b;|" ends in an empty cell, which titles nothing.
         if (i + 1 == titles.size() && titles[i].empty()) break;
@@ -63,11 +71,17 @@ void TradeMoneyView::initLabel(const TradeReplyTable& table) {
         label->setText(QString::fromStdString(title) + QLatin1Char(':') + QString::fromStdString(value));
         label->setFont(font);
         label->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
-        const int index = static_cast<int>(i);
-        label->setGeometry(kLabelWidth * (index % kPerLine) + 10, kLabelHeight * (index / kPerLine), kLabelWidth,
-                           kLabelHeight);
-        label->show();
+        cellWidth = std::max(cellWidth, label->sizeHint().width() + kLabelGap);
+        labels.push_back(label);
     }
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const int index = static_cast<int>(i);
+        labels[i]->setGeometry(cellWidth * (index % kPerLine) + kLabelInset, kLabelHeight * (index / kPerLine),
+                               cellWidth, kLabelHeight);
+        labels[i]->show();
+    }
+    const int perLine = std::min<int>(kPerLine, static_cast<int>(labels.size()));
+    mBox->resize(std::max(kBoxWidth, kLabelInset + cellWidth * perLine), mBox->height());
     mBox->update();
 }
 

@@ -10,8 +10,10 @@
 #include "quote/messages/TQuoteSetCodeV3.h"
 #include "quote/messages/TQuoteZipHQV3.h"
 #include "quote/session/NetClient.h"
+#include "trade/TFindConsign.h"
 #include "trade/TFindMaxConsign.h"
 #include "trade/TUserOrder.h"
+#include "trade/TradeBrokerType.h"
 #include "trade/TradeData.h"
 #include "tradeui/ColorButtonCell.h"
 #include "tradeui/TradeAlert.h"
@@ -27,7 +29,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QToolButton>
+
+#include <cstdlib>
 
 namespace nuvela {
 
@@ -80,6 +85,33 @@ std::optional<int64_t> scaledPrice(const QString& value, int dot) {
     return (whole + fraction).toLongLong();
 }
 
+// The cells of an order-list row that identify an order (the open-orders tab's columns).
+constexpr std::size_t kListState = 0;
+constexpr std::size_t kListNumber = 1;
+constexpr std::size_t kListCode = 3;
+constexpr std::size_t kListSide = 5;
+constexpr std::size_t kListQuantity = 7;
+
+QString cellText(const TradeReplyRow& row, std::size_t cell) {
+    const std::string_view value = row[cell];
+    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())).trimmed();
+}
+
+// The row's side cell as a flag: the words the order list is given, or the bare codes.
+TradeBSFlag sideOfCell(const QString& cell) {
+    if (cell == QStringLiteral("买入") || cell == QStringLiteral("1")) return kTradeBuy;
+    if (cell == QStringLiteral("卖出") || cell == QStringLiteral("2")) return kTradeSell;
+    return 0;
+}
+
+// A broker's text on one short line.
+QString shortLine(const std::optional<std::string>& text) {
+    constexpr int kLength = 60;
+    QString line = QString::fromStdString(text.value_or("")).simplified();
+    if (line.size() > kLength) line = line.left(kLength) + QStringLiteral("…");
+    return line;
+}
+
 // The futures markets of the application catalogue, each with its futures products.
 std::vector<MarketPtr> catalogueFutures() {
     std::vector<MarketPtr> markets;
@@ -105,7 +137,11 @@ TradeOrderViewController::TradeOrderViewController(QWidget* parent, NetClient* f
     fillMarkets();
     initLayout();
     mFront.addQuoteWindow(this);
-    if (TradeData::getInstance().isTradePing()) closePrefill();
+    if (TradeData::getInstance().isTradePing()) {
+        closePrefill();
+    } else if (!TradeBrokerType::offers(TradeData::getInstance().clientType(), TFindMaxConsign())) {
+        showMaxNotOffered();
+    }
 }
 
 TradeOrderViewController::~TradeOrderViewController() {
@@ -154,7 +190,7 @@ void TradeOrderViewController::buildControls() {
     for (QLabel* shown : {mZdbuyField, mZdsellField}) shown->setTextFormat(Qt::PlainText);
 
     mCusBox = new QGroupBox(this);
-    mCusBox->setGeometry(12, 188, 354, 112);
+    mCusBox->setGeometry(12, 188, 354, 104);
     const auto quote = [this](int x, int y, const char* title, const QColor& colour) {
         auto* button = new CustomButton(this);
         button->setGeometry(x, y, 120, 30);
@@ -169,14 +205,24 @@ void TradeOrderViewController::buildControls() {
     const int x0 = 40;
     const int y0 = 212;
     const int y1 = 256;
-    mBuyJiaBt = quote(x0, y0, "0.0/0", kBidColour);
-    mZtBt = quote(x0 + 160, y0, "0.0", kHighColour);
-    mSellJiaBt = quote(x0, y1, "0.0/0", kAskColour);
-    mDtBt = quote(x0 + 160, y1, "0.0", kLowColour);
+    // Blank until the chosen product's quote comes: no number stands before a quote.
+    mBuyJiaBt = quote(x0, y0, "", kBidColour);
+    mZtBt = quote(x0 + 160, y0, "", kHighColour);
+    mSellJiaBt = quote(x0, y1, "", kAskColour);
+    mDtBt = quote(x0 + 160, y1, "", kLowColour);
 
-    mOp = caption(316);
+    mOp = caption(296);
     mCheckBt = new QCheckBox(this);
-    mCheckBt->setGeometry(96, 316, 266, 26);
+    mCheckBt->setGeometry(96, 296, 266, 26);
+    // Up to four lines between the choices and the order buttons.
+    mOrderStatus = new QLabel(this);
+    mOrderStatus->setGeometry(12, 324, 354, kHeight - 20 - 40 - 324 - 2);
+    mOrderStatus->setTextFormat(Qt::PlainText);
+    mOrderStatus->setWordWrap(true);
+    mOrderStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont small = mOrderStatus->font();
+    small.setPixelSize(12);
+    mOrderStatus->setFont(small);
 
     const auto side = [this](int x) {
         auto* button = new QPushButton(this);
@@ -276,9 +322,20 @@ void TradeOrderViewController::productChanged(ProductPtr product) {
         value->clear();
     flush();
     mPriceField->clear();
-    if (!mCloseMode) showMaximum(QString(), QString());
+    if (!mCloseMode) {
+        if (mMaxNotOffered)
+            showMaxNotOffered();
+        else
+            showMaximum(QString(), QString());
+    }
     netRequest();
     netRequestMax();
+}
+
+void TradeOrderViewController::showMaxNotOffered() {
+    mMaxNotOffered = true;
+    const QString notOffered = TradeText::of("maxNotOffered");
+    showMaximum(notOffered, notOffered);
 }
 
 void TradeOrderViewController::showMaximum(const QString& buy, const QString& sell) {
@@ -415,7 +472,7 @@ TradeKPFlag TradeOrderViewController::kpFlag() const {
 
 void TradeOrderViewController::order(TradeBSFlag side) {
     assertGuiThread();
-    if (mOrderInFlight) return;  // one order at a time
+    if (mOrderState != OrderState::Idle) return;  // one order at a time, and none while one may stand unseen
     const QString code = mCodeBox->currentText();
     if (code.isEmpty()) {
         TradeAlert::inform(this, TradeText::of("selectInfoTip"));
@@ -434,7 +491,7 @@ void TradeOrderViewController::order(TradeBSFlag side) {
     const QString confirmation = confirmationText(code, side, mKpBox->currentText(), price, quantity);
     QPointer<TradeOrderViewController> self(this);
     const bool yes = TradeAlert::ask(this, confirmation);
-    if (!self || !yes || mOrderInFlight) return;
+    if (!self || !yes || mOrderState != OrderState::Idle) return;
     sendOrder(side);
 }
 
@@ -470,8 +527,17 @@ void TradeOrderViewController::sendOrder(TradeBSFlag side) {
         return;
     }
     mOrderInFlight = request.get();
+    mOrderState = OrderState::InFlight;
+    mChecked = CheckedOrder{mCodeBox->currentText(), side, mNumBox->currentText().trimmed()};
     mBuyBt->setEnabled(false);
     mSellBt->setEnabled(false);
+    showOrderStatus(TradeText::of("orderSentWaiting"), true);
+}
+
+void TradeOrderViewController::showOrderStatus(const QString& text, bool settled) {
+    mOrderStatus->setText(text);
+    // Red while the outcome is open or the order failed; dark once the broker's list said.
+    mOrderStatus->setStyleSheet(settled ? QStringLiteral("color: #202020;") : QStringLiteral("color: #8a0000;"));
 }
 
 void TradeOrderViewController::enableSides() {
@@ -482,20 +548,104 @@ void TradeOrderViewController::enableSides() {
 void TradeOrderViewController::orderAnswered(TUserOrder& answered, bool transportFailed) {
     if (&answered != mOrderInFlight) return;
     mOrderInFlight = nullptr;
-    enableSides();
-    const QString reply = transportFailed ? QString::fromLatin1(RequestTrade::kNetworkError)
-                                          : text(answered.respContext().value_or(""));
+    const TradeTransportFailure failure = answered.transportFailure();
+    const QString networkError = QString::fromLatin1(RequestTrade::kNetworkError);
     QPointer<TradeOrderViewController> self(this);
-    TradeAlert::inform(this, reply);
-    // A failed exchange leaves the ticket open: the trader decides what to do next.
-    if (!self || transportFailed || mCheck) return;
+    if (transportFailed && mayHaveReachedBroker(failure)) {
+        // The order may stand at the broker: buy and sell stay disabled until its list says.
+        const QString said = networkError + QLatin1Char('\n') + TradeText::of("orderMayHaveReached");
+        showOrderStatus(said);
+        mOrderState = OrderState::Checking;
+        mCheckCount = 0;
+        sendCheck();
+        TradeAlert::inform(this, said);
+        return;  // the window stays: the check's outcome is shown in it
+    }
+    mOrderState = OrderState::Idle;
+    enableSides();
+    if (transportFailed) {
+        // Nothing reached the broker (when the transport knows why): no order stands.
+        QString said = networkError;
+        if (failure == TradeTransportFailure::Unreachable)
+            said += QLatin1Char('\n') + TradeText::ofFailure(failure) + QStringLiteral("，") + TradeText::of("orderNotSent");
+        else if (failure == TradeTransportFailure::NotSent)
+            said += QLatin1Char('\n') + TradeText::of("orderNotSent");
+        showOrderStatus(said);
+        TradeAlert::inform(this, said);
+        return;  // a failed exchange leaves the ticket open: the trader decides what to do next
+    }
+    showOrderStatus(QString());
+    TradeAlert::inform(this, text(answered.respContext().value_or("")));
+    if (!self || mCheck) return;
     TradeNotifications::getInstance().post(QString::fromLatin1(TradeNotifications::kWindowClose));
+}
+
+// ---- an order whose answer never came -----------------------------------------------------
+
+void TradeOrderViewController::sendCheck() {
+    if (mOrderState != OrderState::Checking || mCheckInFlight) return;
+    TradeData& state = TradeData::getInstance();
+    auto list = std::make_shared<TFindConsign>();
+    list->setReqUser(state.tradeUser());
+    list->setReqPassword(state.tradePassword());
+    if (!mRequests.send<TFindConsign>(state.client(), list,
+                                      [this](TFindConsign& answered, Vesk3Context&) { checkAnswered(answered); })) {
+        // No session to ask in any more: the trader must look at the order list himself.
+        mOrderState = OrderState::Idle;
+        enableSides();
+        showOrderStatus(TradeText::of("orderCheckRefused") + TradeText::of("noLogin"));
+        return;
+    }
+    mCheckInFlight = list.get();
+    ++mCheckCount;
+}
+
+void TradeOrderViewController::checkAnswered(TFindConsign& list) {
+    if (&list != mCheckInFlight) return;
+    mCheckInFlight = nullptr;
+    const QString networkError = QString::fromLatin1(RequestTrade::kNetworkError);
+    const TradeTransportFailure failure = list.transportFailure();
+    if (failure != TradeTransportFailure::None && failure != TradeTransportFailure::NotSent) {
+        // The broker still does not answer: ask again shortly (a ticket that is gone asks nothing).
+        showOrderStatus(networkError + QLatin1Char('\n') + TradeText::of("orderMayHaveReached") + QLatin1Char('\n') +
+                        TradeText::of("orderCheckNoAnswer") + QString::number(mCheckCount));
+        QTimer::singleShot(kCheckRetryMs, this, [this] { sendCheck(); });
+        return;
+    }
+    mOrderState = OrderState::Idle;
+    enableSides();
+    showOrderStatus(networkError + QLatin1Char('\n') + checkResult(list), list.respIsSuccess());
+}
+
+QString TradeOrderViewController::checkResult(const TFindConsign& list) const {
+    if (!list.respIsSuccess()) {
+        const QString reason = list.transportFailure() == TradeTransportFailure::None
+                                   ? shortLine(list.respRefusal())
+                                   : TradeText::ofFailure(list.transportFailure());
+        return TradeText::of("orderCheckRefused") + reason;
+    }
+    // The list comes newest first: the first row that matches is the latest such order.
+    int matches = 0;
+    const TradeReplyRow* latest = nullptr;
+    const TradeReplyTable noRows;
+    const TradeReplyTable& rows = list.respData() ? *list.respData() : noRows;
+    for (const TradeReplyRow& row : rows) {
+        if (row.size() <= kListQuantity) continue;
+        if (cellText(row, kListCode).compare(mChecked.code, Qt::CaseInsensitive) != 0) continue;
+        if (sideOfCell(cellText(row, kListSide)) != mChecked.side) continue;
+        if (std::strtoll(std::string(row[kListQuantity]).c_str(), nullptr, 10) != mChecked.quantity.toLongLong()) continue;
+        if (++matches == 1) latest = &row;
+    }
+    if (matches == 0) return TradeText::of("orderCheckNotFound");
+    return TradeText::of("orderCheckFound") + QString::number(matches) + QStringLiteral("　") +
+           TradeText::of("orderCheckNumber") + cellText(*latest, kListNumber) + QStringLiteral("　") +
+           TradeText::of("orderCheckState") + cellText(*latest, kListState);
 }
 
 // ---- maximum order size -------------------------------------------------------------------
 
 void TradeOrderViewController::netRequestMax() {
-    if (mCloseMode) return;
+    if (mCloseMode || mMaxNotOffered) return;
     const QString code = mCodeBox->currentText();
     if (code.isEmpty()) return;
     TradeData& state = TradeData::getInstance();
@@ -527,6 +677,14 @@ void TradeOrderViewController::maxAnswered(TFindMaxConsign& answered) {
     const bool buy = &answered == mMaxBuy;
     if (!buy && &answered != mMaxSell) return;  // an earlier question's answer
     (buy ? mMaxBuy : mMaxSell) = nullptr;
+    if (answered.isNotOffered()) {  // no failure: the broker has no such query
+        mRequests.forget(mMaxBuy);
+        mRequests.forget(mMaxSell);
+        mMaxBuy = nullptr;
+        mMaxSell = nullptr;
+        showMaxNotOffered();
+        return;
+    }
     QLabel* field = buy ? mZdbuyField : mZdsellField;
     const QString caption = TradeText::of(buy ? "maxBuy" : "maxSell");
     const QString amount =

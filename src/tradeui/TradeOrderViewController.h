@@ -10,9 +10,17 @@
 //
 // Quotes: the snapshot and the push subscription go through the connection front under
 // the ticket's own key; the ticket takes quote events while it lives and keeps only those
-// of its product. Trade answers come per request on the GUI thread; a ticket that is gone
-// drops them. One order is in flight at a time: buy and sell stay disabled until its
-// answer; a failed exchange is shown and never sent again.
+// of its product. Until the chosen product's quote comes the quote buttons stand blank, and
+// the maximum fields until their answers come ("not offered" for a broker without that
+// query). Trade answers come per request on the GUI thread; a ticket that is gone drops
+// them. One order is in flight at a time: buy and sell stay disabled until its answer; a
+// failed exchange is shown and never sent again.
+//
+// An order whose exchange timed out or was cut after it went out may stand at the broker:
+// the ticket says so under the failure text, asks the broker's order list (again every
+// kCheckRetry while the broker does not answer) and keeps buy and sell disabled until the
+// list has come, then says whether the list holds such an order. A trader never sends a
+// second order believing the first one failed. Closing the window ends the check.
 //
 // Close mode (the trade state's close flag set when the ticket is made): product, close
 // and quantity come prefilled from the position, only the closing side's button is
@@ -40,6 +48,7 @@ namespace nuvela {
 
 class CustomButton;
 class NetClient;
+class TFindConsign;
 class TFindMaxConsign;
 class TUserOrder;
 
@@ -48,6 +57,14 @@ class TradeOrderViewController : public QWidget, public Vesk3EventListener {
 public:
     static constexpr int kWidth = 378;
     static constexpr int kHeight = 452;
+    static constexpr int kCheckRetryMs = 1000;
+
+    // Where the last order stands.
+    enum class OrderState {
+        Idle,      // no order, or its outcome is known: buy and sell may be pressed
+        InFlight,  // sent, its answer awaited
+        Checking,  // its answer never came: the order list is being asked
+    };
 
     // Quote requests go through the front given (the program's when null).
     explicit TradeOrderViewController(QWidget* parent = nullptr, NetClient* front = nullptr);
@@ -71,7 +88,10 @@ public:
 
     ProductPtr currentProduct() const { return mCurrentProduct; }
     bool isCloseMode() const { return mCloseMode; }
-    bool isOrderInFlight() const { return mOrderInFlight != nullptr; }
+    bool isOrderInFlight() const { return mOrderState == OrderState::InFlight; }
+    OrderState orderState() const { return mOrderState; }
+    // Order lists asked since the last order's answer failed to come.
+    int checkCount() const { return mCheckCount; }
     bool keepsOpen() const { return mCheck; }
 
     QComboBox* userBox() const { return mUserBox; }
@@ -84,6 +104,8 @@ public:
     QCheckBox* checkBt() const { return mCheckBt; }
     QLabel* zdbuyField() const { return mZdbuyField; }
     QLabel* zdsellField() const { return mZdsellField; }
+    // Under the choices: where the last order stands, when there is something to say.
+    QLabel* orderStatusLine() const { return mOrderStatus; }
     QPushButton* buyBt() const { return mBuyBt; }
     QPushButton* sellBt() const { return mSellBt; }
     CustomButton* buyJiaBt() const { return mBuyJiaBt; }
@@ -108,7 +130,14 @@ private:
     TradeKPFlag kpFlag() const;
     void sendOrder(TradeBSFlag side);
     void orderAnswered(TUserOrder& order, bool transportFailed);
+    // The order's answer did not come, but the order may stand: the order list is asked.
+    void startCheck(const TUserOrder& order);
+    void sendCheck();
+    void checkAnswered(TFindConsign& list);
+    QString checkResult(const TFindConsign& list) const;
+    void showOrderStatus(const QString& text, bool settled = false);
     void maxAnswered(TFindMaxConsign& query);
+    void showMaxNotOffered();
     void enableSides();
     QString priceText(int64_t value) const;
 
@@ -125,6 +154,7 @@ private:
     QCheckBox* mCheckBt;
     QLabel* mZdbuyField;
     QLabel* mZdsellField;
+    QLabel* mOrderStatus;
     QLabel* mTradeAcc;
     QLabel* mProduct;
     QLabel* mOpenOffset;
@@ -155,7 +185,18 @@ private:
     QString mLowPrice;
 
     TradeRequestTracker mRequests;
+    OrderState mOrderState = OrderState::Idle;
     const TUserOrder* mOrderInFlight = nullptr;
+    // The order being checked: what identifies it in the order list.
+    struct CheckedOrder {
+        QString code;
+        TradeBSFlag side = 0;
+        QString quantity;
+    };
+    CheckedOrder mChecked;
+    const TFindConsign* mCheckInFlight = nullptr;
+    int mCheckCount = 0;
+    bool mMaxNotOffered = false;  // the broker has no maximum-size query
     const TFindMaxConsign* mMaxBuy = nullptr;
     const TFindMaxConsign* mMaxSell = nullptr;
 };

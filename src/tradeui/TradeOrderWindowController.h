@@ -5,7 +5,9 @@
 // (the ticket does after an order's answer unless kept open). A new window and ticket are
 // made for every opening; the ticket's late answers die with it. While an order of the
 // ticket is in flight the window stays: Esc and the close box do nothing until its answer
-// is shown, so the trader always learns whether the order was placed.
+// is shown, so the trader always learns whether the order was placed. Once the answer is
+// known to be lost (the ticket checks the order list) the trader may close it: the check
+// ends with the window, and the panel asks its query tab shown again.
 #include <QDialog>
 
 namespace nuvela {

@@ -31,6 +31,12 @@ QString refusalLine(const std::optional<std::string>& reply) {
     return line;
 }
 
+// What kept the answer away: the transport's reason (a reply too large is no network fault).
+QString failureLine(const TradeTableQuery& answered) {
+    const QString cause = TradeText::ofFailure(answered.transportFailure());
+    return cause.isEmpty() ? TradeText::of("queryNetworkFailure") : cause;
+}
+
 }  // namespace
 
 TradeQueryTab::TradeQueryTab(const QRect& frame, QWidget* parent) : QWidget(parent) {
@@ -76,7 +82,10 @@ bool TradeQueryTab::sendOwn(const std::shared_ptr<RequestTrade>& request,
 
 void TradeQueryTab::netRequest() {
     std::shared_ptr<TradeTableQuery> query = makeQuery();
-    if (!TradeData::getInstance().client()) return;
+    if (!TradeData::getInstance().client()) {
+        showStatus(TradeText::of("refreshNeedsLogin"), true);  // never a refresh that silently does nothing
+        return;
+    }
     // One query on its way: a refresh replaces the one before.
     if (mQuery) mRequests.forget(mQuery);
     mQuery = nullptr;
@@ -100,8 +109,8 @@ void TradeQueryTab::queryAnswered(TradeTableQuery& answered, bool transportFaile
         if (answered.respLeftOut() == 0) {
             showStatus(QString(), false);
         } else {
-            showStatus(TradeText::of("rowsShown") + QString::number(shown) + QStringLiteral("　") +
-                           TradeText::of("rowsLeftOut") + QString::number(answered.respLeftOut()),
+            showStatus(TradeText::of("rowsShown") + QString::number(shown) + QStringLiteral("　") + leftOutText() +
+                           QString::number(answered.respLeftOut()),
                        false);
         }
         return;
@@ -111,13 +120,15 @@ void TradeQueryTab::queryAnswered(TradeTableQuery& answered, bool transportFaile
         showStatus(notOfferedText(), false);
         return;
     }
-    const QString reason = transportFailed ? TradeText::of("queryNetworkFailure") : refusalLine(answered.respRefusal());
+    const QString reason = transportFailed ? failureLine(answered) : refusalLine(answered.respRefusal());
     const QString since = mLastGoodAt.isEmpty() ? TradeText::of("noGoodAnswerYet")
                                                 : TradeText::of("lastGoodAnswerAt") + QStringLiteral("：") + mLastGoodAt;
     showStatus(TradeText::of("queryFailed") + QStringLiteral("：") + reason + QStringLiteral("　") + since, true);
 }
 
 QString TradeQueryTab::notOfferedText() const { return TradeText::of("queryNotOffered"); }
+
+QString TradeQueryTab::leftOutText() const { return TradeText::of("olderRowsLeftOut"); }
 
 void TradeQueryTab::showStatus(const QString& text, bool failure) {
     mStatusLine->setText(text);
@@ -139,6 +150,11 @@ void TradeQueryTab::clearForNewLogin() {
     mNotOffered = false;
     stopSpinnerWhenIdle();
     showStatus(QString(), false);
+}
+
+void TradeQueryTab::showLoggedOut() {
+    clearForNewLogin();
+    showStatus(TradeText::of("loggedOut"), false);
 }
 
 void TradeQueryTab::startSpinner() {

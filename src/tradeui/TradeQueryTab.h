@@ -8,8 +8,9 @@
 //
 // A line at the tab's foot says what the rows do not: after a refused or failed query
 // (what the tab shows stays as it was) the failure and when the last good answer came;
-// after an answer of more rows than a table keeps, how many are shown and how many not;
-// for a query the broker does not offer, that it does not.
+// after an answer of more rows than a table keeps, how many are shown and how many (older)
+// not; for a query the broker does not offer, that it does not; with no login in force,
+// that no account is logged in (and, on a refresh, why nothing is asked).
 #include "tradeui/TradeRequest.h"
 #include "tradeui/TradeRequestTracker.h"
 
@@ -39,6 +40,9 @@ public:
     // A new login: what the former session showed goes, its answers still on their way are
     // dropped, and the columns are built again by the next answer.
     virtual void clearForNewLogin();
+    // No login in force (a re-login failed, or none was made): what a former session
+    // showed goes, and the line says that no account is logged in.
+    void showLoggedOut();
 
     APSpinner* progress() const { return mProgress; }
     // The line at the tab's foot; hidden while it has nothing to say.
@@ -59,6 +63,9 @@ protected:
     virtual void takeAnswer(TradeTableQuery& answered) = 0;
     // The broker does not offer the query: what the tab shows instead of rows.
     virtual QString notOfferedText() const;
+    // The caption of the count of rows an answer over the cap left out (the tab shows the
+    // newest: older rows are left out).
+    virtual QString leftOutText() const;
     // The status line was shown or hidden, or the broker's offer changed: the tab lays
     // itself out again.
     virtual void statusChanged() {}

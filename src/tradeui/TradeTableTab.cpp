@@ -1,11 +1,15 @@
 #include "tradeui/TradeTableTab.h"
 
 #include "trade/TradeTableQuery.h"
+#include "tradeui/TradeColumnFit.h"
 #include "tradeui/TradeOutLineView.h"
 #include "tradeui/TradeReplyModel.h"
 
 #include <QHeaderView>
 #include <QMenu>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace nuvela {
 
@@ -42,8 +46,25 @@ void TradeTableTab::statusChanged() {
 
 void TradeTableTab::initTable(const std::optional<QStringList>& titles) {
     mModel->setTitles(titles ? *titles : builtInTitles());
-    for (int column = 0; column < mModel->columnCount(); ++column)
-        mOutlineView->header()->resizeSection(column, columnWidth());
+    fitColumns();
+}
+
+void TradeTableTab::fitColumns() {
+    const int columns = mModel->columnCount();
+    // Rows that read as empty (before their answer) take no room.
+    const std::vector<int> cells = mModel->isReloaded()
+                                       ? TradeColumnFit::widestCells(*mDataArray, columns, mOutlineView->font())
+                                       : std::vector<int>(static_cast<std::size_t>(columns), 0);
+    // A cell's text stands inside the item's margins (the focus frame's and one pixel, each
+    // side), with a few pixels to spare for rounding.
+    const int margin = mOutlineView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, mOutlineView) + 1;
+    constexpr int kSpare = 4;
+    QHeaderView* header = mOutlineView->header();
+    for (int column = 0; column < columns; ++column) {
+        const int cell = cells[static_cast<std::size_t>(column)];
+        const int needed = cell > 0 ? cell + 2 * margin + kSpare : 0;
+        header->resizeSection(column, std::max({columnWidth(), header->sectionSizeHint(column), needed}));
+    }
 }
 
 QStringList TradeTableTab::titlesFromReply() const {
@@ -91,6 +112,7 @@ void TradeTableTab::takeAnswer(TradeTableQuery& answered) {
     mIsReload = true;
     mModel->setRows(mDataArray);
     mModel->setReloaded(true);
+    fitColumns();
 }
 
 void TradeTableTab::reLoadData() {

@@ -7,6 +7,8 @@
 // answer that replaces the rows meanwhile does not change what the item acts on.
 // While the broker does not offer the tab's query the table is hidden: the tab's line says
 // so, and no empty table can read as an empty answer.
+// Each column is as wide as its widest cell and its title need (at least the tab's own
+// width), measured on every answer: no amount is shown cut.
 #include "trade/TradeReplyTable.h"
 #include "tradeui/TradeQueryTab.h"
 
@@ -50,6 +52,7 @@ protected:
     void initLayout();
 
     virtual QStringList builtInTitles() const = 0;
+    // The least width of a column.
     virtual int columnWidth() const { return 70; }
     // The titles of the columns after an answer: the built-in ones unless a tab says otherwise.
     virtual QStringList titlesForAnswer() const { return builtInTitles(); }
@@ -69,6 +72,8 @@ protected:
 private:
     void buildMenu(QMenu& menu, int selectedRow);
     void placeTable();
+    // Every column as wide as its title and its widest cell shown need.
+    void fitColumns();
 
     TradeOutLineView* mOutlineView;
     TradeReplyModel* mModel;

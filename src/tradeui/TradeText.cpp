@@ -6,4 +6,17 @@ namespace nuvela::TradeText {
 
 QString of(const char* key) { return QString::fromStdString(StringsTable::localized(key, key)); }
 
+QString ofFailure(TradeTransportFailure failure) {
+    switch (failure) {
+        case TradeTransportFailure::None: return QString();
+        case TradeTransportFailure::NotSent: return of("failureNotSent");
+        case TradeTransportFailure::Unreachable: return of("failureUnreachable");
+        case TradeTransportFailure::TimedOut: return of("failureTimedOut");
+        case TradeTransportFailure::Cut: return of("failureCut");
+        case TradeTransportFailure::TooLarge: return of("failureTooLarge");
+        case TradeTransportFailure::BadStatus: return of("failureBadStatus");
+    }
+    return QString();
+}
+
 }  // namespace nuvela::TradeText

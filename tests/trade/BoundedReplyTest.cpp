@@ -1,6 +1,7 @@
 // Reply tables cannot take the memory: a row holds its cells in one text, a table keeps
-// the title row and the first rows up to its cap and counts the rest, and a query moves
-// its rows instead of copying them. The held memory of a million-row answer is measured.
+// the title row and the first or the last rows up to its cap and counts the rest (a query
+// shown last row first keeps the last: the newest), and a query moves its rows instead of
+// copying them. The held memory of a million-row answer is measured.
 #include "trade/TFindConsign.h"
 #include "trade/TFindMoney.h"
 #include "trade/TradeReplyTableReader.h"
@@ -53,33 +54,52 @@ TEST(CompactReplyRow, HoldsItsCellsInOneTextAndReadsThemBack) {
     EXPECT_EQ(none.begin(), none.end());
 }
 
+using Keep = TradeReplyTableReader::Keep;
+
 struct CapCase {
     const char* what;
     std::string reply;
     std::size_t maxRows;
+    Keep keep;
     std::size_t rows;     // the table's, title row included
     std::size_t leftOut;
+    std::vector<std::string> kept;  // cell 0 of the data rows kept, in order
 };
 
 class ReplyCap : public ::testing::TestWithParam<CapCase> {};
 
-TEST_P(ReplyCap, KeepsTheTitlesAndTheFirstRowsAndCountsTheRest) {
+TEST_P(ReplyCap, KeepsTheTitlesAndTheFirstOrTheLastRowsInOrderAndCountsTheRest) {
     const CapCase& c = GetParam();
-    const TradeReplyRead read = TradeReplyTableReader::readBounded(c.reply, c.maxRows);
+    const TradeReplyRead read = TradeReplyTableReader::readBounded(c.reply, c.maxRows, c.keep);
     EXPECT_EQ(read.table.size(), c.rows);
     EXPECT_EQ(read.leftOut, c.leftOut);
-    if (read.table.size() > 1) {
-        EXPECT_EQ(read.table[1][0], "1");  // the first data row is kept
-    }
+    if (read.table.empty()) return;
+    EXPECT_EQ(read.table[0][0], "t");
+    std::vector<std::string> kept;
+    for (std::size_t i = 1; i < read.table.size(); ++i) kept.emplace_back(read.table[i][0]);
+    EXPECT_EQ(kept, c.kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, ReplyCap,
-    ::testing::Values(CapCase{"under the cap", "ok|t|1|2|", 3, 3, 0}, CapCase{"at the cap", "ok|t|1|2|3|", 3, 4, 0},
-                      CapCase{"one over", "ok|t|1|2|3|4|", 3, 4, 1},
-                      CapCase{"many over, no final bar", "ok|t|1|2|3|4|5|6", 3, 4, 3},
-                      CapCase{"cut by a NUL past the cap", std::string("ok|t|1|2|3|4|5\0|6|7|", 20), 3, 4, 2},
-                      CapCase{"a cap of none keeps the titles", "ok|t|1|2|", 0, 1, 2}),
+    ::testing::Values(CapCase{"under the cap", "ok|t|1|2|", 3, Keep::First, 3, 0, {"1", "2"}},
+                      CapCase{"at the cap", "ok|t|1|2|3|", 3, Keep::First, 4, 0, {"1", "2", "3"}},
+                      CapCase{"one over", "ok|t|1|2|3|4|", 3, Keep::First, 4, 1, {"1", "2", "3"}},
+                      CapCase{"many over, no final bar", "ok|t|1|2|3|4|5|6", 3, Keep::First, 4, 3, {"1", "2", "3"}},
+                      CapCase{"cut by a NUL past the cap", std::string("ok|t|1|2|3|4|5\0|6|7|", 20), 3, Keep::First, 4, 2,
+                              {"1", "2", "3"}},
+                      CapCase{"a cap of none keeps the titles", "ok|t|1|2|", 0, Keep::First, 1, 2, {}},
+                      // The newest (the last of the text), still in the text's order.
+                      CapCase{"last: under the cap", "ok|t|1|2|", 3, Keep::Last, 3, 0, {"1", "2"}},
+                      CapCase{"last: at the cap", "ok|t|1|2|3|", 3, Keep::Last, 4, 0, {"1", "2", "3"}},
+                      CapCase{"last: one over", "ok|t|1|2|3|4|", 3, Keep::Last, 4, 1, {"2", "3", "4"}},
+                      CapCase{"last: a whole turn over", "ok|t|1|2|3|4|5|6|", 3, Keep::Last, 4, 3, {"4", "5", "6"}},
+                      CapCase{"last: many over, no final bar", "ok|t|1|2|3|4|5|6|7|8", 3, Keep::Last, 4, 5,
+                              {"6", "7", "8"}},
+                      CapCase{"last: a cap of one", "ok|t|1|2|3|", 1, Keep::Last, 2, 2, {"3"}},
+                      CapCase{"last: cut by a NUL", std::string("ok|t|1|2|3|4|5\0|6|7|", 20), 3, Keep::Last, 4, 2,
+                              {"3", "4", "5"}},
+                      CapCase{"last: a cap of none keeps the titles", "ok|t|1|2|", 0, Keep::Last, 1, 2, {}}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 // A reply of `rows` rows of `cells` one-byte cells after a status row and a title row.
@@ -93,7 +113,7 @@ std::string replyOf(std::size_t rows, std::size_t cells) {
     return reply;
 }
 
-TEST(BoundedReplyMemory, AMillionRowAnswerHoldsTheFirstTwentyThousandRowsAndLittleMore) {
+TEST(BoundedReplyMemory, AMillionRowAnswerHoldsTheNewestTwentyThousandRowsAndLittleMore) {
     const std::optional<std::string> reply = replyOf(1'000'000, 2);  // 5 MB
     const std::size_t before = heapInUse();
     auto orders = std::make_unique<TFindConsign>();

@@ -157,6 +157,8 @@ struct FaultCase {
     const char* protocol;
     std::function<void(FakeTradeHttpServer&, FakeTradeLineServer&, Timing&)> arrange;
     Expect expect;
+    // Why no reply came: whether the request may have reached the broker hangs on it.
+    TradeTransportFailure why = TradeTransportFailure::None;
     bool refusedPort = false;
 };
 
@@ -188,6 +190,7 @@ TEST_P(TransportFaults, GiveOneEventAndNeverASuccess) {
         // A refusal sent as a statement is the statement the user reads; nothing else succeeds.
         const bool statementShown = c.expect == Expect::FailedReply && dynamic_cast<const TFindBill*>(request.get());
         EXPECT_EQ(succeeded(*request), statementShown);
+        EXPECT_EQ(request->transportFailure(), c.why);
         switch (c.expect) {
         case Expect::TransportFailure:
             EXPECT_TRUE(result.context->isTransportFailed());
@@ -217,31 +220,35 @@ void shortDeadline(Timing& timing) { timing.exchangeDeadline = 300ms; }
 INSTANTIATE_TEST_SUITE_P(
     HttpAndTcp, TransportFaults,
     ::testing::Values(
-        FaultCase{"http 404", "http", [](auto& h, auto&, auto&) { h.answerStatus(404); }, Expect::TransportFailure},
-        FaultCase{"http 500", "http", [](auto& h, auto&, auto&) { h.answerStatus(500); }, Expect::TransportFailure},
+        FaultCase{"http 404", "http", [](auto& h, auto&, auto&) { h.answerStatus(404); }, Expect::TransportFailure,
+                  TradeTransportFailure::BadStatus},
+        FaultCase{"http 500", "http", [](auto& h, auto&, auto&) { h.answerStatus(500); }, Expect::TransportFailure,
+                  TradeTransportFailure::BadStatus},
         FaultCase{"http 302 is not followed", "http", [](auto& h, auto&, auto&) { h.answerStatus(302); },
-                  Expect::TransportFailure},
-        FaultCase{"http refused", "http", none, Expect::TransportFailure, true},
+                  Expect::TransportFailure, TradeTransportFailure::BadStatus},
+        FaultCase{"http refused", "http", none, Expect::TransportFailure, TradeTransportFailure::Unreachable, true},
         FaultCase{"http close without a byte", "http", [](auto& h, auto&, auto&) { h.closeWithoutByte(); },
-                  Expect::TransportFailure},
+                  Expect::TransportFailure, TradeTransportFailure::Cut},
         FaultCase{"http stall past the deadline", "http",
-                  [](auto& h, auto&, auto& t) { h.stall(); shortDeadline(t); }, Expect::TransportFailure},
+                  [](auto& h, auto&, auto& t) { h.stall(); shortDeadline(t); }, Expect::TransportFailure,
+                  TradeTransportFailure::TimedOut},
         FaultCase{"http body over the cap", "http", [](auto& h, auto&, auto& t) { h.answerOversize(t.caps.httpBody + 1); },
-                  Expect::TransportFailure},
+                  Expect::TransportFailure, TradeTransportFailure::TooLarge},
         FaultCase{"http invalid UTF-8", "http", [](auto& h, auto&, auto&) { h.answerRawBody("\xE6\x88|\xFF\xFE;|"); },
                   Expect::NoText},
         FaultCase{"http error text without a bar", "http",
                   [](auto& h, auto&, auto&) { h.setHandler(errorText("密码错误,失败")); },
                   Expect::FailedReply},
-        FaultCase{"tcp refused", "tcp", none, Expect::TransportFailure, true},
+        FaultCase{"tcp refused", "tcp", none, Expect::TransportFailure, TradeTransportFailure::Unreachable, true},
         FaultCase{"tcp close without a byte", "tcp", [](auto&, auto& l, auto&) { l.closeWithoutByte(); },
-                  Expect::TransportFailure},
+                  Expect::TransportFailure, TradeTransportFailure::Cut},
         FaultCase{"tcp first byte a line feed", "tcp", [](auto&, auto& l, auto&) { l.answerRaw("\n"); },
-                  Expect::TransportFailure},
+                  Expect::TransportFailure, TradeTransportFailure::Cut},
         FaultCase{"tcp stall past the deadline", "tcp",
-                  [](auto&, auto& l, auto& t) { l.stall(); shortDeadline(t); }, Expect::TransportFailure},
+                  [](auto&, auto& l, auto& t) { l.stall(); shortDeadline(t); }, Expect::TransportFailure,
+                  TradeTransportFailure::TimedOut},
         FaultCase{"tcp line over the cap", "tcp", [](auto&, auto& l, auto& t) { l.answerOversize(t.caps.textLine + 8); },
-                  Expect::TransportFailure},
+                  Expect::TransportFailure, TradeTransportFailure::TooLarge},
         FaultCase{"tcp invalid GB 18030", "tcp", [](auto&, auto& l, auto&) { l.answerRaw("\x81\x30|\xFF;\xFF|\n"); },
                   Expect::NoText},
         FaultCase{"tcp error text without a bar", "tcp",
@@ -350,6 +357,7 @@ TEST_P(NothingSent, GivesOneFailureEventAndNoBytes) {
     EXPECT_TRUE(result.context->isTransportFailed());
     EXPECT_EQ(result.context->context(), RequestTrade::kNetworkError);
     EXPECT_EQ(request->getErrorCode(), Vesk3Request::kTransportFailure);
+    EXPECT_EQ(request->transportFailure(), TradeTransportFailure::NotSent);
     EXPECT_EQ(http.exchanges().size(), 0u);
     EXPECT_EQ(line.connectionCount(), 0);
 }

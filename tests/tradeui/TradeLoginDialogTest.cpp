@@ -226,7 +226,9 @@ TEST_F(TradeLoginDialogTest, AStalledGatewayStopsTheSpinnerAtTheDeadline) {
     EXPECT_GE(waited, 380ms);
     EXPECT_LT(waited, 3000ms);
     EXPECT_FALSE(TradeData::getInstance().isLogin());
-    EXPECT_EQ(dialog->textField()->text(), TradeText::of("loginFailedTip"));
+    // Silence is no refusal: the cause is said, not the account-and-password hint.
+    EXPECT_EQ(dialog->textField()->text(),
+              TradeText::of("loginFailedCause") + TradeText::ofFailure(TradeTransportFailure::TimedOut));
     EXPECT_TRUE(dialog->loginButton()->isEnabled());
 }
 

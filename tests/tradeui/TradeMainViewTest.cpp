@@ -5,6 +5,7 @@
 #include "charts/APTradeView.h"
 #include "quote/Vesk3Account.h"
 #include "quote/Vesk3Client.h"
+#include "trade/TUserOrder.h"
 #include "trade/TradeData.h"
 #include "tradeui/TradeFindView.h"
 #include "tradeui/TradeHoldView.h"
@@ -13,6 +14,8 @@
 #include "tradeui/TradeLoginWindowController.h"
 #include "tradeui/TradeMainView.h"
 #include "tradeui/TradeOrderWindowController.h"
+#include "tradeui/TradeReplyModel.h"
+#include "tradeui/TradeRequestTracker.h"
 #include "tradeui/TradeText.h"
 
 #include <QApplication>
@@ -164,6 +167,51 @@ TEST_F(TradeMainViewTest, ALoginThatPostsNoNotificationStillClearsTheQueryTabs) 
     EXPECT_FALSE(positions.isReload());
     EXPECT_FALSE(positions.headArray().has_value());
     EXPECT_TRUE(panel.findView()->consignView()->isReload()) << "the tab shown asked again after the login";
+}
+
+TEST_F(TradeMainViewTest, AFailedReLoginShowsNoAccountLoggedInAndARefreshSaysWhyItAsksNothing) {
+    BrokerGateway gateway("jsd", BrokerTransport::Http);
+    useSites({gateway.site("经纪商甲")});
+    TradeMainView panel(QRect(0, 0, 1000, 300));
+    panel.show();
+    loginThroughThePanel(panel, kPassword);
+    ASSERT_TRUE(TradeData::getInstance().isLogin());
+    // An order of this session, listed in its open-orders tab.
+    auto order = std::make_shared<TUserOrder>();
+    order->setReqUser(std::string(kUser));
+    order->setReqPassword(std::string(kPassword));
+    order->setReqCode("cu2503");
+    order->setReqAmount("1");
+    order->setReqPrice("70000");
+    order->setReqBS(kTradeBuy);
+    order->setReqKP(kTradeOpen);
+    bool placed = false;
+    TradeRequestTracker requests;
+    requests.send<TUserOrder>(TradeData::getInstance().client(), order, [&](TUserOrder&, Vesk3Context&) { placed = true; });
+    ASSERT_TRUE(pumpUntil([&] { return placed; }));
+    TradeConsignView& orders = *panel.findView()->consignView();
+    orders.netRequest();
+    ASSERT_TRUE(pumpUntil([&] { return !orders.isBusy(); }));
+    ASSERT_EQ(orders.dataArray().size(), 1u);
+
+    loginThroughThePanel(panel, "wrong-password", true);
+    ASSERT_FALSE(TradeData::getInstance().isLogin());
+    for (TradeQueryTab* tab : panel.findView()->tabs()) {
+        EXPECT_FALSE(tab->statusLine()->isHidden());
+        EXPECT_EQ(tab->statusLine()->text(), TradeText::of("loggedOut"));
+    }
+    EXPECT_TRUE(orders.dataArray().empty()) << "the former session's orders stay as if current";
+    EXPECT_EQ(orders.model()->rowCount(), 0);
+
+    // A refresh asks nothing, and says why.
+    ASSERT_TRUE(settle());
+    const std::size_t before = gateway.exchangeCount();
+    orders.cdClick(TradeTableTab::kRefreshTag, TradeReplyRow{});
+    EXPECT_EQ(orders.statusLine()->text(), TradeText::of("refreshNeedsLogin"));
+    EXPECT_FALSE(orders.isBusy());
+    panel.findView()->tabView()->setCurrentIndex(2);  // another tab: nothing asked either
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(gateway.exchangeCount(), before);
 }
 
 TEST_F(TradeMainViewTest, TheLogoutAnswerIsShownAsItCameAndTheLoginStays) {

@@ -79,8 +79,9 @@ protected:
 TEST_F(TradeOrderQuoteTest, TheSnapshotAndThePushesOfItsProductShowOnTheButtonsAndOthersAreIgnored) {
     TradeOrderViewController ticket;
     ticket.show();
-    EXPECT_EQ(ticket.buyJiaBt()->text(), "0.0/0");
-    EXPECT_EQ(ticket.ztBt()->text(), "0.0");
+    // No number before a quote: the four buttons stand blank.
+    for (CustomButton* quote : {ticket.buyJiaBt(), ticket.sellJiaBt(), ticket.ztBt(), ticket.dtBt()})
+        EXPECT_EQ(quote->text(), "") << "a number stands on a quote button before any quote";
     ticket.marketBox()->setCurrentIndex(0);
     ticket.marketChosen(0);
     ASSERT_EQ(ticket.currentProduct()->CodeIndex(), static_cast<uint32_t>(kCopper));

@@ -234,13 +234,33 @@ TEST_F(TradeOrderTicketTest, AFailedExchangeShowsNetworkErrorKeepsTheWindowAndSe
         enter(ticket, "1", "76520");
         ticket.order(kTradeBuy);
         ASSERT_TRUE(pumpUntil([&] { return alerts.size() == 2; }));
-        EXPECT_EQ(alerts[1].informative, "network error");
+        EXPECT_TRUE(alerts[1].informative.startsWith("network error\n")) << alerts[1].informative.toStdString();
         EXPECT_FALSE(ticket.isOrderInFlight());
-        EXPECT_TRUE(ticket.buyBt()->isEnabled());
-        pumpFor(1200ms);  // past another deadline: nothing goes out again
+        if (stalled) {
+            // Sent, then no answer: the order may stand, so it is checked and no second one can go.
+            EXPECT_EQ(alerts[1].informative, "network error\n" + TradeText::of("orderMayHaveReached"));
+            EXPECT_EQ(ticket.orderState(), TradeOrderViewController::OrderState::Checking);
+            EXPECT_FALSE(ticket.buyBt()->isEnabled());
+            EXPECT_FALSE(ticket.sellBt()->isEnabled());
+        } else {
+            // Nobody at the port: nothing reached a broker, the trader may try again.
+            EXPECT_EQ(alerts[1].informative, "network error\n" + TradeText::ofFailure(TradeTransportFailure::Unreachable) +
+                                                 "，" + TradeText::of("orderNotSent"));
+            EXPECT_EQ(ticket.orderState(), TradeOrderViewController::OrderState::Idle);
+            EXPECT_TRUE(ticket.buyBt()->isEnabled());
+        }
+        EXPECT_EQ(ticket.orderStatusLine()->text(), alerts[1].informative);
+        pumpFor(1200ms);  // past another deadline: the order never goes out again
         EXPECT_TRUE(window.isVisible());
         EXPECT_EQ(alerts.size(), 2u);
-        EXPECT_EQ(gateway.exchangeCount(), before + (stalled ? 1 : 0));
+        const std::vector<std::string> params = gateway.params();
+        const auto orders = std::count_if(params.begin() + static_cast<std::ptrdiff_t>(before), params.end(),
+                                          [](const std::string& param) { return param.rfind("1|", 0) == 0; });
+        EXPECT_EQ(orders, stalled ? 1 : 0);
+        if (stalled) {
+            window.reject();  // the trader may close a ticket whose order is being checked
+            EXPECT_FALSE(window.isVisible());
+        }
     }
 }
 

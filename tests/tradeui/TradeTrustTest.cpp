@@ -5,7 +5,7 @@
 // the tab shown; the deals tab lists today's deals or says the broker offers none; a failed,
 // stalled or dead gateway is said under the rows it left; a refused login says why; a
 // broker without a code list still takes orders; an unknown position side closes nothing;
-// a reply of a million rows shows the first ones and says how many it left; the server's
+// a reply of a million rows shows the newest ones and says how many older it left; the server's
 // trade-return port is kept and used; and the tables take a free-hand stroke when allowed.
 #include "TradeUiFixture.h"
 
@@ -347,11 +347,11 @@ TEST_P(TradeTrustTest, AFailedStalledOrDeadGatewayIsSaidUnderTheRowsItLeft) {
     gateway.answerWith("");
     gateway.stall();  // no answer: the exchange runs into its deadline
     query(orders);
-    expectFailure(TradeText::of("queryNetworkFailure"));
+    expectFailure(TradeText::ofFailure(TradeTransportFailure::TimedOut));
 
     gateway.kill();  // gone mid-session
     query(orders);
-    expectFailure(TradeText::of("queryNetworkFailure"));
+    expectFailure(TradeText::ofFailure(TradeTransportFailure::Unreachable));
 }
 
 TEST_P(TradeTrustTest, ARefusedLoginShowsTheBrokersOwnReasonAsPlainText) {
@@ -418,14 +418,14 @@ TEST_P(TradeTrustTest, APositionOfAnUnknownSideClosesNothingAndSaysWhy) {
     EXPECT_EQ(gateway.exchangeCount(), before);
 }
 
-TEST_P(TradeTrustTest, AReplyOfAMillionRowsShowsTheFirstOnesAndSaysHowManyItLeft) {
+TEST_P(TradeTrustTest, AReplyOfAMillionRowsShowsTheNewestOnesAndSaysHowManyOlderItLeft) {
     BrokerGateway gateway("hs", transport());
     ASSERT_TRUE(logInAt(gateway));
     constexpr std::size_t kRows = 1'000'000;
-    // Two bytes a row after the first ten, so that the reply passes the TCP line's cap too.
+    // Two bytes a row but for the last ten, so that the reply passes the TCP line's cap too.
     std::string reply = "查询成功;|合约;数量|";
     reply.reserve(reply.size() + kRows * 3);
-    for (std::size_t i = 0; i < kRows; ++i) reply += i < 10 ? "r" + std::to_string(i) + "|" : std::string("z|");
+    for (std::size_t i = 0; i < kRows; ++i) reply += i + 10 >= kRows ? "r" + std::to_string(kRows - 1 - i) + "|" : std::string("z|");
     gateway.answerWith(std::move(reply));
     TradeConsignView orders(QRect(0, 0, 900, 300));
     orders.show();
@@ -443,13 +443,15 @@ TEST_P(TradeTrustTest, AReplyOfAMillionRowsShowsTheFirstOnesAndSaysHowManyItLeft
     ASSERT_EQ(orders.dataArray().size(), TradeReplyTableReader::kMaxRows);
     EXPECT_EQ(orders.model()->rowCount(), static_cast<int>(TradeReplyTableReader::kMaxRows));
     EXPECT_FALSE(orders.statusLine()->isHidden());
-    EXPECT_EQ(orders.statusLine()->text(), TradeText::of("rowsShown") + "20000　" + TradeText::of("rowsLeftOut") +
+    EXPECT_EQ(orders.statusLine()->text(), TradeText::of("rowsShown") + "20000　" + TradeText::of("olderRowsLeftOut") +
                                                QString::number(kRows - TradeReplyTableReader::kMaxRows));
-    // The first rows of the reply, shown last row first.
+    // The reply's last rows (the newest), shown last row first: the top row is the latest.
     const TradeReplyTable& rows = orders.dataArray();
-    EXPECT_EQ(rows.back().front(), "r0");
-    EXPECT_EQ(rows[rows.size() - 2].front(), "r1");
-    EXPECT_EQ(rows.front().front(), "z");
+    EXPECT_EQ(rows.front().front(), "r0");
+    EXPECT_EQ(rows[1].front(), "r1");
+    EXPECT_EQ(rows[9].front(), "r9");
+    EXPECT_EQ(rows[10].front(), "z");
+    EXPECT_EQ(rows.back().front(), "z");
 }
 
 TEST_F(TradeUiFixture, TheServerEditorKeepsTheReturnPortAndOlderListsStillLoad) {

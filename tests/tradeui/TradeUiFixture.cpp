@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,7 +25,7 @@ namespace nuvela::test {
 
 namespace {
 
-std::shared_ptr<FixedBrokerMarket> market() {
+std::shared_ptr<FixedBrokerMarket> fixedMarket() {
     auto products = std::make_shared<FixedBrokerMarket>();
     // Codes of the bundle's catalogue, so that the trade code table finds them.
     products->add(BrokerProduct{"cu2503", "铜2503", "上期所", 5, 10, 0}, 76520 * kDeskScale);
@@ -35,7 +36,7 @@ std::shared_ptr<FixedBrokerMarket> market() {
 }  // namespace
 
 BrokerGateway::BrokerGateway(const std::string& type, BrokerTransport transport)
-    : mType(type), mTransport(transport), mMarket(market()) {
+    : mType(type), mTransport(transport), mMarket(fixedMarket()) {
     mDesk = std::make_unique<BrokerDesk>(mType, mMarket);
     mDesk->addAccount(AccountSetup{kUser, kPassword});
     const BrokerHandler handler = [this](const BrokerExchange& exchange) { return answer(exchange); };
@@ -57,8 +58,37 @@ BrokerGateway::~BrokerGateway() {
 BrokerAnswer BrokerGateway::answer(const BrokerExchange& exchange) {
     const auto delay = mDelay.load();
     if (delay.count() > 0) std::this_thread::sleep_for(delay);
+    AnswerTiming timing;
+    {
+        const std::lock_guard<std::mutex> lock(mTimingMutex);
+        timing = mTiming;
+    }
+    const auto startsWith = [&](const std::string& prefix) {
+        return !prefix.empty() && exchange.param.rfind(prefix, 0) == 0;
+    };
+    if (startsWith(timing.heldPrefix)) std::this_thread::sleep_until(timing.heldUntil);
     if (const auto fixed = std::atomic_load(&mFixedAnswer)) return BrokerAnswer{*fixed};
-    return mDesk->answer(exchange);
+    BrokerAnswer answered = mDesk->answer(exchange);
+    if (startsWith(timing.latePrefix)) std::this_thread::sleep_for(timing.late);
+    return answered;
+}
+
+void BrokerGateway::answerLate(std::string prefix, std::chrono::milliseconds late) {
+    const std::lock_guard<std::mutex> lock(mTimingMutex);
+    mTiming.latePrefix = std::move(prefix);
+    mTiming.late = late;
+}
+
+void BrokerGateway::holdUntil(std::string prefix, std::chrono::steady_clock::time_point until) {
+    const std::lock_guard<std::mutex> lock(mTimingMutex);
+    mTiming.heldPrefix = std::move(prefix);
+    mTiming.heldUntil = until;
+}
+
+std::size_t BrokerGateway::countParams(const std::string& prefix) const {
+    const std::vector<std::string> texts = params();
+    return static_cast<std::size_t>(
+        std::count_if(texts.begin(), texts.end(), [&](const std::string& text) { return text.rfind(prefix, 0) == 0; }));
 }
 
 void BrokerGateway::answerWith(std::string text) {
@@ -88,6 +118,21 @@ void BrokerGateway::kill() {
 void BrokerGateway::stall() {
     if (mHttp) mHttp->stall();
     if (mLine) mLine->stall();
+}
+
+void BrokerGateway::closeWithoutByte() {
+    if (mHttp) mHttp->closeWithoutByte();
+    if (mLine) mLine->closeWithoutByte();
+}
+
+void BrokerGateway::answerOversize(std::size_t length) {
+    if (mHttp) mHttp->answerOversize(length);
+    if (mLine) mLine->answerOversize(length);
+}
+
+void BrokerGateway::clearFault() {
+    if (mHttp) mHttp->clearFault();
+    if (mLine) mLine->clearFault();
 }
 
 TradeSite BrokerGateway::site(const std::string& name) const {

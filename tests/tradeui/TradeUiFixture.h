@@ -17,6 +17,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,17 @@ public:
     std::vector<std::string> params() const;  // the Param texts received, in order
     void setDelay(std::chrono::milliseconds delay) { mDelay = delay; }
     void stall();  // no answer until the client gives up
+    void closeWithoutByte();  // each request is read and its connection closed unanswered
+    void answerOversize(std::size_t length);  // an answer of `length` bytes
+    void clearFault();
+    // A request whose Param text starts with the prefix is acted on by the desk at once; its
+    // answer leaves `late` afterwards (a gateway that answers after the client gave up).
+    void answerLate(std::string prefix, std::chrono::milliseconds late);
+    // A request whose Param text starts with the prefix reaches the desk no sooner than
+    // `until` (a broker that answers nothing of that kind for a while).
+    void holdUntil(std::string prefix, std::chrono::steady_clock::time_point until);
+    // The Param texts received that start with the prefix.
+    std::size_t countParams(const std::string& prefix) const;
     // The gateway goes away mid-session: its server stops, and every later exchange finds
     // nobody at its port.
     void kill();
@@ -46,6 +58,7 @@ public:
     void answerWith(std::string text);
     TradeSite site(const std::string& name) const;
     BrokerDesk& desk() { return *mDesk; }
+    FixedBrokerMarket& market() { return *mMarket; }
 
 private:
     BrokerAnswer answer(const BrokerExchange& exchange);
@@ -56,6 +69,14 @@ private:
     std::unique_ptr<BrokerDesk> mDesk;
     std::atomic<std::chrono::milliseconds> mDelay{std::chrono::milliseconds(0)};
     std::shared_ptr<std::string> mFixedAnswer;
+    struct AnswerTiming {
+        std::string latePrefix;
+        std::chrono::milliseconds late{0};
+        std::string heldPrefix;
+        std::chrono::steady_clock::time_point heldUntil{};
+    };
+    mutable std::mutex mTimingMutex;
+    AnswerTiming mTiming;
     std::unique_ptr<FakeTradeHttpServer> mHttp;
     std::unique_ptr<FakeTradeLineServer> mLine;
 };

@@ -4,22 +4,25 @@
 // (trade-login-servers.png); the server list it opens (trade-servers.png) and the editor of
 // the selected server (trade-server-edit.png); then, once a
 // demo account has logged in to the jsd broker, the main window again
-// (trade-panel-login.png); then two orders go to the broker, one that fills at once (a
-// short position) and one that rests below the market, and the query tabs are photographed:
-// open orders (trade-orders.png), positions (trade-positions.png) and funds
-// (trade-funds.png); then the password page with the new password typed twice
-// (trade-password.png) and the statement page with the statement of the last week
-// (trade-statement.png); then the order window opened from the panel's order button with
+// (trade-panel-login.png); then three orders go to the broker, one that fills at once (a
+// short position), one that rests below the market and a sell large enough that its deal
+// runs to nine digits, and the query tabs are photographed: open orders
+// (trade-orders.png), positions (trade-positions.png) and funds (trade-funds.png); then
+// the password page with the new password typed twice (trade-password.png) and the statement page with the statement of the last week
+// (trade-statement.png); then the order window opened from the panel's order button, before
+// a product is chosen (trade-order-empty.png: blank quotes and maximum fields) and with
 // the first tradable product's live prices (trade-order.png), the ask put into the price
 // field (trade-order-price.png), the confirmation of a one-lot buy
 // (trade-order-confirm.png) and the broker's answer over the window
 // (trade-order-answer.png); on the way, the ticket right after a change of product
 // (trade-order-product-change.png) and once the new product's quote came
-// (trade-order-product-quote.png). The query tabs also show today's deals (trade-deals.png)
-// and a refresh that failed under the rows it left (trade-refresh-failed.png: the session's
+// (trade-order-product-quote.png). The query tabs also show today's deals (trade-deals.png,
+// the large one's amount of nine digits whole) and a refresh that failed under the rows it left (trade-refresh-failed.png: the session's
 // gateway made unreachable for one query). Last, a login to the jw broker, which lists no
-// tradable codes, and its order window offering the catalogue's futures (trade-order-jw.png,
-// with the product list unfolded in trade-order-jw-products.png). Ends the program. Run by
+// tradable codes nor a maximum-size query, and its order window: before a product is chosen
+// (trade-order-jw-empty.png: the maximum fields say "not offered"), offering the
+// catalogue's futures (trade-order-jw.png, with the product list unfolded in
+// trade-order-jw-products.png). Ends the program. Run by
 // screenshots.sh under a virtual X server.
 #include "ProbeSession.h"
 #include "shell/LoginView.h"
@@ -28,6 +31,7 @@
 #include "shell/kit/APButton.h"
 #include "shell/kit/APWindow.h"
 #include "charts/APTradeView.h"
+#include "trade/TFindDeal.h"
 #include "trade/TFindHold.h"
 #include "trade/TUserOrder.h"
 #include "trade/TradeData.h"
@@ -63,6 +67,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -179,6 +184,9 @@ void photographOrder() {
     }
     nuvela::TradeOrderViewController& ticket = *window->ticket();
     std::printf("order window: %d markets\n", ticket.marketBox()->count());
+    // Before a product is chosen: no quote and no maximum yet.
+    window->repaint();
+    saveWindow(*window, "trade-order-empty.png");
     if (ticket.marketBox()->count() > 0) {
         ticket.marketBox()->setCurrentIndex(0);
         ticket.marketChosen(0);
@@ -247,6 +255,9 @@ void photographJwTicket() {
     nuvela::TradeOrderViewController& ticket = *window->ticket();
     std::printf("jw order window: %d markets, login %s\n", ticket.marketBox()->count(),
                 nuvela::TradeData::getInstance().isLogin() ? "in force" : "not in force");
+    // A broker without a maximum-size query: "not offered" from the start.
+    window->repaint();
+    saveWindow(*window, "trade-order-jw-empty.png");
     if (ticket.marketBox()->count() > 0) {
         ticket.marketBox()->setCurrentIndex(0);
         ticket.marketChosen(0);
@@ -311,8 +322,36 @@ void photographTabs(QWidget& main) {
     });
 }
 
+// A sell of enough lots that its deal runs to nine digits: one lot's deal amount, read from
+// today's deals, tells the lots for about 150 million (the demo account's margin carries it).
+void placeLargeOrder(QWidget& main, const std::string& code) {
+    const nuvela::TradeData& state = nuvela::TradeData::getInstance();
+    auto deals = std::make_shared<nuvela::TFindDeal>();
+    deals->setReqUser(state.tradeUser());
+    deals->setReqPassword(state.tradePassword());
+    tracker().send<nuvela::TFindDeal>(state.client(), deals, [&main, code](nuvela::TFindDeal& today, nuvela::Vesk3Context&) {
+        // The deal amount: cell 8 of a row whose cell 7 (the lots) is 1.
+        double oneLot = 0;
+        for (const nuvela::TradeReplyRow& row : today.respData().value_or(nuvela::TradeReplyTable{}))
+            if (row.size() > 8 && row[7] == "1") oneLot = std::atof(std::string(row[8]).c_str());
+        if (oneLot <= 0) {
+            std::printf("no one-lot deal to size the large order by\n");
+            photographTabs(main);
+            return;
+        }
+        const long long lots = static_cast<long long>(std::ceil(150'000'000.0 / oneLot));
+        tracker().send<nuvela::TUserOrder>(
+            nuvela::TradeData::getInstance().client(), order(code, std::to_string(lots), "1", nuvela::kTradeSell),
+            [&main, lots](nuvela::TUserOrder& sold, nuvela::Vesk3Context&) {
+                std::printf("large sell order of %lld lots: %s\n", lots, sold.respContext().value_or("").c_str());
+                photographTabs(main);
+            });
+    });
+}
+
 // The demo broker gives no price: a sell at the lowest price fills at once at the market's
-// price (a short position), which the positions then tell; a buy two percent under it rests.
+// price (a short position), which the positions then tell; a buy two percent under it rests;
+// then a sell large enough for a deal of nine digits fills too.
 void placeOrders(QWidget& main) {
     const nuvela::TradeData& state = nuvela::TradeData::getInstance();
     const auto markets = state.tradeCodeTable();
@@ -339,9 +378,9 @@ void placeOrders(QWidget& main) {
                 const std::string price = std::to_string(static_cast<long long>(average * 0.98));
                 tracker().send<nuvela::TUserOrder>(
                     nuvela::TradeData::getInstance().client(), order(code, "2", price, nuvela::kTradeBuy),
-                    [&main](nuvela::TUserOrder& bought, nuvela::Vesk3Context&) {
+                    [&main, code](nuvela::TUserOrder& bought, nuvela::Vesk3Context&) {
                         std::printf("buy order: %s\n", bought.respContext().value_or("").c_str());
-                        photographTabs(main);
+                        placeLargeOrder(main, code);
                     });
             });
         });

@@ -8,13 +8,21 @@ namespace {
 
 bool scramblesLines(const std::string& type) { return type == "zss2" || type == "zss3" || type == "zss4"; }
 
+// A demo account opens with a hundred million: enough margin for deals whose amounts run
+// to nine digits, as a large account's do.
+AccountSetup demoAccount() {
+    AccountSetup opening;
+    opening.cash = 100'000'000 * kDeskScale;
+    return opening;
+}
+
 }  // namespace
 
 BrokerService::BrokerService(std::shared_ptr<SimBrokerMarket> market, DeskClock clock) : market_(std::move(market)) {
     for (const std::string& type : DialectLayouts::brokerTypes()) {
         Gateway gateway;
         gateway.desk = std::make_unique<BrokerDesk>(type, market_, clock);
-        gateway.desk->setOpenOnLogin(true);
+        gateway.desk->setOpenOnLogin(true, demoAccount());
         gateway.desk->setRecordSink([this](const std::string& record) { returns_.pushRecord(record + "\n"); });
         gateway.http = std::make_unique<FakeTradeHttpServer>(gateway.desk->handler());
         gateway.line = std::make_unique<FakeTradeLineServer>(gateway.desk->handler());

@@ -7,7 +7,7 @@
 // in front of them.
 //
 // Any account can log in: its first login opens it with the password given and a
-// starting balance, as a demo account would.
+// starting balance of a hundred million, as a demo account would.
 #include "sim/SimBrokerMarket.h"
 #include "support/broker/FakeTradeHttpServer.h"
 #include "support/broker/FakeTradeLineServer.h"

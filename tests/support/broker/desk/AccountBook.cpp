@@ -45,7 +45,7 @@ const AccountBook::Account* AccountBook::find(const std::string& user) const {
 
 std::optional<AccountBook::Refusal> AccountBook::login(const std::string& user, const std::string& password) {
     if (!find(user) && openOnLogin_ && !user.empty() && !password.empty()) {
-        AccountSetup setup;
+        AccountSetup setup = opening_;
         setup.user = user;
         setup.password = password;
         addAccount(setup);

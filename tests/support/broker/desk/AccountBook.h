@@ -116,8 +116,12 @@ public:
     AccountBook(std::shared_ptr<const BrokerMarket> market, DeskClock clock);
 
     void addAccount(const AccountSetup& setup);
-    // An unknown account logging in is opened with that password (the simulator's way).
-    void setOpenOnLogin(bool open) { openOnLogin_ = open; }
+    // An unknown account logging in is opened with that password (the simulator's way),
+    // with the money of `opening` (its user and password are the login's).
+    void setOpenOnLogin(bool open, const AccountSetup& opening = AccountSetup{}) {
+        openOnLogin_ = open;
+        opening_ = opening;
+    }
     void setOrderListener(OrderListener listener) { listener_ = std::move(listener); }
 
     std::optional<Refusal> login(const std::string& user, const std::string& password);
@@ -180,6 +184,7 @@ private:
     std::shared_ptr<const BrokerMarket> market_;
     DeskClock clock_;
     bool openOnLogin_ = false;
+    AccountSetup opening_;
     OrderListener listener_;
     std::map<std::string, Account> accounts_;
     std::vector<DeskOrder> orders_;  // every order of the run, in entrust order

@@ -65,9 +65,9 @@ void BrokerDesk::addAccount(const AccountSetup& setup) {
     book_.addAccount(setup);
 }
 
-void BrokerDesk::setOpenOnLogin(bool open) {
+void BrokerDesk::setOpenOnLogin(bool open, const AccountSetup& opening) {
     std::lock_guard lock(mutex_);
-    book_.setOpenOnLogin(open);
+    book_.setOpenOnLogin(open, opening);
 }
 
 void BrokerDesk::setRecordSink(RecordSink sink) {

@@ -35,7 +35,8 @@ public:
     BrokerDesk& operator=(const BrokerDesk&) = delete;
 
     void addAccount(const AccountSetup& setup);
-    void setOpenOnLogin(bool open);
+    // An unknown account logging in is opened, with the money of `opening`.
+    void setOpenOnLogin(bool open, const AccountSetup& opening = AccountSetup{});
     void setRecordSink(RecordSink sink);
 
     BrokerAnswer answer(const BrokerExchange& exchange);
