@@ -11,10 +11,13 @@
 // last. A page that starts elsewhere is asked again, at most twice; a failed exchange, a
 // refusal or a third such page ends the load as failed with no deal kept.
 //
+// Of each page the list keeps the deals that rise in volume and time (DayTickList): a
+// record sent twice or out of place drops only itself.
+//
 // Deals made from pushes while the pages come in wait, and join the list behind the last
 // page when it arrives (those that add no volume over it are dropped); once the day is
-// complete a pushed deal joins the list at once. The list only grows until the next load,
-// so its readers can take just the new tail.
+// complete a pushed deal joins the list at once. From then on the list only grows until
+// the next load, so its readers can take just the new tail.
 #include "panels/record/DayTickList.h"
 #include "quote/messages/TAcceptDailyHQ.h"
 
