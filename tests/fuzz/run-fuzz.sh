@@ -12,6 +12,7 @@
 # folder (default build-fuzz), CLANG_SUFFIX the compiler version suffix (default -14).
 # Findings are written to the build folder as <target>-crash-... and end the script
 # with a failure. The last lines of each run (executions, cov, ft) are printed.
+# FUZZ_BUILD_ONLY=1 builds the targets and runs none.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 RUNS="${1:-30000}"
@@ -33,6 +34,7 @@ cmake -S . -B "$BUILD_DIR" -G Ninja \
   -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link" -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" \
   -DNUVELA_SANITIZE=ON -DNUVELA_BUILD_BENCH=OFF >/dev/null
 cmake --build "$BUILD_DIR" --target "${TARGETS[@]}"
+[ "${FUZZ_BUILD_ONLY:-0}" = 1 ] && exit 0
 
 # The longest input a target is given: room for the bundle's files where they are seeds.
 max_len() {
