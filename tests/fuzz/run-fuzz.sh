@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (coverage-instrumented, AddressSanitizer and
-# UndefinedBehaviorSanitizer) in a build folder of their own and runs each one, bounded
+# UndefinedBehaviorSanitizer, line tables for the reports) in a build folder of their own and runs each one, bounded
 # by a number of executions and a time, starting from its committed corpus
 # (tests/fuzz/corpus/<target>) and, where they fit, the bundle's own files. Needs clang
 # and its libFuzzer runtime (Debian 12: clang-14, libclang-rt-14-dev).
@@ -32,7 +32,7 @@ cmake -S . -B "$BUILD_DIR" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER="clang${SUFFIX}" -DCMAKE_CXX_COMPILER="clang++${SUFFIX}" \
   -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link" -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" \
-  -DNUVELA_SANITIZE=ON -DNUVELA_BUILD_BENCH=OFF >/dev/null
+  -DNUVELA_SANITIZE=ON -DNUVELA_BUILD_BENCH=OFF -DNUVELA_LINE_TABLES_ONLY=ON >/dev/null
 cmake --build "$BUILD_DIR" --target "${TARGETS[@]}"
 [ "${FUZZ_BUILD_ONLY:-0}" = 1 ] && exit 0
 
