@@ -35,9 +35,11 @@ if(NUVELA_LINE_TABLES_ONLY)
 endif()
 
 # Debug information in .dwo files beside the objects: the linker no longer copies it into
-# every program that links a library (gdb reads it from the build folder).
+# every program that links a library (gdb reads it from the build folder). Not in the
+# sanitizer builds: their reports would lose the file and line of frames in such objects
+# (the sanitizers' own symbolizer does not read .dwo files).
 option(NUVELA_SPLIT_DWARF "Keep debug information in .dwo files beside the objects" ON)
-if(NUVELA_SPLIT_DWARF AND NOT NUVELA_LINE_TABLES_ONLY)
+if(NUVELA_SPLIT_DWARF AND NOT NUVELA_LINE_TABLES_ONLY AND NOT NUVELA_SANITIZE AND NOT NUVELA_TSAN)
   include(CheckCXXCompilerFlag)
   check_cxx_compiler_flag(-gsplit-dwarf NUVELA_CAN_SPLIT_DWARF)
   if(NUVELA_CAN_SPLIT_DWARF)
