@@ -32,6 +32,9 @@ stage() {
   stage_children_cpu
   after="$STAGE_CPU"
   STAGE_ROWS+=("$name|$before|$after|$start|$EPOCHREALTIME|$status")
+  awk -v name="$name" -v b="$before" -v a="$after" -v wall="$(awk -v s="$start" -v e="$EPOCHREALTIME" 'BEGIN { print e - s }')" '
+    BEGIN { split(b, x, " "); split(a, y, " ")
+            printf "=== stage %s: %.1f s user, %.1f s system, %.1f s wall\n", name, y[1] - x[1], y[2] - x[2], wall }'
   return $status
 }
 
