@@ -78,7 +78,9 @@ TEST(StringsTableLookupTest, ADamagedTableIsCompletedFromTheBuiltInTexts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ::unlink((folder + "/InfoPlist.strings").c_str());
-        if (c.table) ASSERT_TRUE(writeFileAtomically(folder + "/InfoPlist.strings", *c.table));
+        if (c.table) {
+            ASSERT_TRUE(writeFileAtomically(folder + "/InfoPlist.strings", *c.table));
+        }
         Bundle::setResourceDirectory(folder);
         StringsTable::reload();
         std::vector<std::string> lines;
@@ -87,8 +89,11 @@ TEST(StringsTableLookupTest, ADamagedTableIsCompletedFromTheBuiltInTexts) {
         const std::optional<std::string> login = StringsTable::lookup("loginNormal");
         clearLogSink();
         EXPECT_EQ(login.has_value(), c.builtIn);
-        if (c.table && !c.table->empty()) EXPECT_EQ(account, std::optional<std::string>("用户"));
-        if (!c.table || c.table->empty()) EXPECT_TRUE(account && !account->empty());
+        if (c.table && !c.table->empty()) {
+            EXPECT_EQ(account, std::optional<std::string>("用户"));
+        } else {
+            EXPECT_TRUE(account && !account->empty());
+        }
         EXPECT_EQ(lines.size(), c.builtIn ? 1u : 0u);
     }
     ::unlink((folder + "/InfoPlist.strings").c_str());
