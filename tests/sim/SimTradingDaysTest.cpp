@@ -300,6 +300,17 @@ void SimTradingDaysTest::expectFreshPagesShowTheSame() {
     screen.sets = {live.get(), fresh.get()};
     fresh->open();
     ASSERT_TRUE(test::waitUntil([&] { return fresh->settled() && live->settled(); }, kWait));
+    // A slow run (a sanitizer's) can answer the fresh pages with deals whose pushes are
+    // still on their way to the pages kept open: the market stands still, so they arrive.
+    // Whatever still differs after the wait is reported by the checks below.
+    test::waitUntil(
+        [&] {
+            const auto& kept = live->bars().data().bars();
+            const auto& opened = fresh->bars().data().bars();
+            return !kept.empty() && !opened.empty() && kept.back() == opened.back() &&
+                   live->panel(*live->tick).dayTicks().ticks() == fresh->panel(*fresh->tick).dayTicks().ticks();
+        },
+        10000);
 
     EXPECT_EQ(live->panel(*live->acm).dayTicks().ticks(), fresh->panel(*fresh->acm).dayTicks().ticks());
     EXPECT_EQ(live->panel(*live->tick).dayTicks().ticks(), fresh->panel(*fresh->tick).dayTicks().ticks());
@@ -326,7 +337,8 @@ void SimTradingDaysTest::expectFreshPagesShowTheSame() {
     for (std::size_t i = 0; i < opened.size(); ++i) {
         if (kept[skipped + i] == opened[i]) continue;
         ADD_FAILURE() << "bar " << i << " of " << opened.size() << ": kept " << ::testing::PrintToString(kept[skipped + i])
-                      << ", opened " << ::testing::PrintToString(opened[i]);
+                      << ", opened " << ::testing::PrintToString(opened[i]) << "; newest kept "
+                      << ::testing::PrintToString(kept.back()) << ", newest opened " << ::testing::PrintToString(opened.back());
         break;
     }
 

@@ -212,6 +212,10 @@ std::string ordersReply(int count) {
 }
 
 TEST_P(TradeOutcomeTest, AnAnswerOfFiftyThousandRowsKeepsTheNewestTwentyThousandInTheTabsOrder) {
+    // Three megabytes to carry and read: time enough for them under a loaded sanitizer run.
+    Timing timing = Timing::current();
+    timing.exchangeDeadline = 30s;
+    Timing::set(timing);
     BrokerGateway gateway("hs", transport());
     ASSERT_TRUE(logInAt(gateway));
     gateway.answerWith(ordersReply(50'000));
@@ -232,7 +236,7 @@ TEST_P(TradeOutcomeTest, AnAnswerOfFiftyThousandRowsKeepsTheNewestTwentyThousand
 TEST_P(TradeOutcomeTest, AnAnswerOverTheSizeLimitIsSaidToBeTooLargeNotANetworkFailure) {
     // Megabytes to carry: time enough for them under a loaded sanitizer run.
     Timing timing = Timing::current();
-    timing.exchangeDeadline = 10s;
+    timing.exchangeDeadline = 30s;
     Timing::set(timing);
     BrokerGateway gateway("hs", transport());
     ASSERT_TRUE(logInAt(gateway));

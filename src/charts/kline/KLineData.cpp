@@ -238,7 +238,28 @@ void KLineData::onSnapshot(const std::vector<TCurrentHQ>& records) { readQuote(q
 void KLineData::onPush(const TQuoteZipHQV3& push) { readQuote(quote_.takePush(push)); }
 
 void KLineData::readQuote(const ProductQuote::Reading& reading) {
-    if (reading.isPush()) livePush(reading);
+    if (reading.isPush()) {
+        livePush(reading);
+    } else if (reading.isSnapshot()) {
+        openDayFromQuote();
+    }
+}
+
+// A whole quote of a later trading day than the bars reach, with deals already made (a
+// server sends the new day's quote whole), opens the day's first bar as a push carrying
+// them would: a page kept open shows the bar a page opened now reads from the history.
+void KLineData::openDayFromQuote() {
+    const _tCurrentHQ& quote = quote_.quote()._currentHQ();
+    if (store_.empty() || !product_ || quote.Accept_Vol <= 0 || quote.Last_Price == 0 || quote.UpdateTime <= 0) return;
+    const int64_t barsReach = counted_ ? counted_->day : barsDayOf(store_.newest());
+    if (tradingDayOf(quote.UpdateTime) <= barsReach) return;
+    ProductQuote::Reading whole;
+    whole.kind = ProductQuote::Reading::Kind::Push;
+    whole.newTradingDay = true;
+    whole.time = quote.UpdateTime;
+    whole.volumeChanged = true;
+    whole.pushed = quote;
+    livePush(whole);
 }
 
 int64_t KLineData::tradingDayOf(int64_t wireTime) const { return product_->sessions.tradingDay(wireTime); }

@@ -158,6 +158,7 @@ private:
     std::optional<DayTotals> countNewestDay() const;
     DayTotals countedByTheQuote(const _tCurrentHQ& before) const;
     void livePush(const ProductQuote::Reading& push);
+    void openDayFromQuote();
     void showNewestChange();
     int32_t priceFirstIndex() const;
 

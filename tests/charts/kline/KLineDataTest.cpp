@@ -630,6 +630,28 @@ TEST_F(LiveBarTest, TheFirstBarOfANewTradingDayTakesItsWholeVolume) {
     EXPECT_EQ(data.bars().back().acceptVol, 40);
 }
 
+// A server sends the new day's quote whole, its first deals already in it: the kept chart
+// opens the day's bar from it; a whole quote of the new day before any deal opens none.
+TEST_F(LiveBarTest, AWholeQuoteThatBeginsADayWithDealsOpensItsFirstBar) {
+    const int64_t close = wire(2026, 3, 2, 15, 0);
+    startMinuteChart(close, quote(kCopper, close + 20, 3500, 90000, 4000000, 700));
+    const std::size_t bars = data.bars().size();
+    snapshot(quote(kCopper, wire(2026, 3, 2, 20, 59, 30), 3500, 0, 0, 700));
+    snapshot(quote(kCopper, wire(2026, 3, 2, 21, 0, 0), 3500, 0, 0, 700));
+    EXPECT_EQ(data.bars().size(), bars) << "no deal yet";
+
+    snapshot(quote(kCopper, wire(2026, 3, 2, 21, 1, 10), 3508, 44, 2200, 712));
+    ASSERT_EQ(data.bars().size(), bars + 1);
+    const _tKLine& opened = data.bars().back();
+    EXPECT_EQ(opened.time, wire(2026, 3, 2, 21, 1));
+    EXPECT_EQ(opened.closePrice, 3508);
+    EXPECT_EQ(opened.acceptVol, 44);
+    EXPECT_EQ(opened.acceptMoney, 2200);
+    // The pushes after it add their own lots only.
+    data.onPush(*push(21, 1, 30, {TSingleHQV3(kCopper, QuoteFieldId::kVolume, 50)}));
+    EXPECT_EQ(data.bars().back().acceptVol, 50);
+}
+
 TEST_F(LiveBarTest, LiveBarsSurviveAnOlderPage) {
     for (const KLinePeriod& period : {kOneMinute, kFifteenMinutes}) {
         SCOPED_TRACE(period.periodType);
