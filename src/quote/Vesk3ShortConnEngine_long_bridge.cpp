@@ -51,7 +51,8 @@ bool Vesk3ShortConnEngine_long_bridge::isCurrent() const {
 }
 
 void Vesk3ShortConnEngine_long_bridge::run() {
-    mConnection->setDeadline(std::nullopt);  // the logon's exchange deadline no longer applies
+    // The logon's answer was the last whole frame; its exchange deadline no longer applies.
+    mConnection->frameArrived();
     mSender = std::thread([this] { sendLoop(); });
     try {
         receiveLoop();
@@ -79,9 +80,14 @@ void Vesk3ShortConnEngine_long_bridge::receiveLoop() {
     const auto rx = Vesk3PacketBuffer::rxBuffer();
     while (isCurrent() && !mConnection->isClosed()) {
         rx->reset();
-        // A closed stream, a cut or oversized frame, or one too short for its header ends
-        // the connection.
-        if (rx->readStream(*input) != RxStatus::Frame || rx->length() < kFrameHeaderSize) return;
+        // A closed stream, a cut or oversized frame, one too short for its header, or no
+        // whole frame within the connection's frame timeout ends the connection.
+        if (rx->readStream(*input) != RxStatus::Frame || rx->length() < kFrameHeaderSize) {
+            if (mConnection->lastError() == StreamError::Timeout)
+                nlog("long connection (%s): no whole frame in time", describe().c_str());
+            return;
+        }
+        mConnection->frameArrived();
         deliverFrame(rx);
     }
 }

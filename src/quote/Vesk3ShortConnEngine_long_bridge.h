@@ -7,7 +7,8 @@
 // whenever it is idle and the keep-alive interval has passed since the previous one.
 //
 // The connection lasts while the logon's context is the client's master context. It ends
-// when the server closes it, a frame comes up short, a write fails, the master context
+// when the server closes it, a frame comes up short, a write fails, no whole frame arrives
+// within the connection's frame timeout (Vesk3SocketConnection), the master context
 // changes or the client shuts down. Then the master context is cleared (only if it is still
 // this connection's), the socket is closed, both loops are joined, the end is logged and the
 // client's long-connection-ended handler is called.

@@ -41,4 +41,21 @@ void Vesk3SocketConnection::setIdleTimeout(std::optional<Millis> timeout) {
     if (mStream) mStream->setIdleTimeout(timeout);
 }
 
+void Vesk3SocketConnection::setFrameTimeout(std::optional<Millis> timeout) {
+    std::lock_guard<std::mutex> lock(mFrameMutex);
+    mFrameTimeout = timeout;
+    restartFrameClockLocked();
+}
+
+void Vesk3SocketConnection::frameArrived() {
+    std::lock_guard<std::mutex> lock(mFrameMutex);
+    restartFrameClockLocked();
+}
+
+// The bound is the stream's deadline, which a read checks between any two bytes.
+void Vesk3SocketConnection::restartFrameClockLocked() {
+    if (!mStream) return;
+    mStream->setDeadline(mFrameTimeout ? std::optional(TcpStream::Clock::now() + *mFrameTimeout) : std::nullopt);
+}
+
 }  // namespace nuvela

@@ -5,6 +5,7 @@
 #include "platform/Timing.h"
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -31,19 +32,32 @@ public:
     std::shared_ptr<Vesk3SocketOutput> getOutputStream() const { return mOS; }
     void close();
     StreamError openError() const { return mOpenError; }
+    // Why the last read or write failed (None while none has).
+    StreamError lastError() const { return mStream ? mStream->lastError() : StreamError::None; }
 
     // No read (or write) waits past this moment; nullopt lifts the bound.
     void setDeadline(std::optional<TcpStream::Clock::time_point> deadline);
     // A read that sees no byte for this long fails; nullopt waits forever.
     void setIdleTimeout(std::optional<Millis> timeout);
 
+    // The liveness bound of a long connection: when no whole frame has arrived for this
+    // long, reads and writes fail (Timeout) however many single bytes trickle in, so a
+    // server that creeps is taken for dead. The reader tells of each whole frame with
+    // frameArrived(); the time runs from the later of that and this call. nullopt lifts it.
+    void setFrameTimeout(std::optional<Millis> timeout);
+    void frameArrived();
+
 private:
+    void restartFrameClockLocked();
+
     const std::string mHost;
     const int32_t mPort;
     std::shared_ptr<TcpStream> mStream;  // set by open() before the connection is shared
     std::shared_ptr<Vesk3SocketInput> mIS;
     std::shared_ptr<Vesk3SocketOutput> mOS;
     StreamError mOpenError = StreamError::None;
+    std::mutex mFrameMutex;  // guards the field below and orders the deadlines it sets
+    std::optional<Millis> mFrameTimeout;
 };
 
 }  // namespace nuvela

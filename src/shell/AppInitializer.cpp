@@ -46,49 +46,45 @@ void AppInitializer::prepareDataDirectory() {
     ReadFailure why = ReadFailure::None;
     const std::optional<std::string> stored = readWholeFile(versionFile, kBuildVersionCap, &why);
     if (stored && isBuildVersion(*stored)) {
-        if (!isNewerBuild(bundle, *stored)) return;
-        wipeForNewerBuild(directory);
+        // A sound date may still be wrong (a bit flip, a restored backup): the folder is
+        // kept whole all the same.
+        if (isNewerBuild(bundle, *stored))
+            startAfresh(directory, versionFile + " names an older build (" + *stored + ")");
         return;
     }
     struct stat entry {};
     const bool absent = ::lstat(versionFile.c_str(), &entry) != 0 && errno == ENOENT;  // a dangling link is damage
-    if (!stored && absent) {  // an older build that kept no version
-        wipeForNewerBuild(directory);
+    if (!stored && absent) {
+        startAfresh(directory, versionFile + " is missing (a folder of an older build)");
         return;
     }
-    // Damaged: the user's files may be sound, so they are kept whole, never wiped.
     const std::string damage = stored ? "does not hold a build version" : describe(why);
     if (!isBuildVersion(bundle)) {
         // A bundle without a usable version never starts afresh (and could not record it).
         nlog("%s is damaged (%s); the data folder stays as it is", versionFile.c_str(), damage.c_str());
         return;
     }
-    const std::optional<std::string> keptAt = moveAside(directory);
-    if (!keptAt) {
-        nlog("%s is damaged (%s); the data folder cannot be moved aside and stays in use", versionFile.c_str(),
-             damage.c_str());
-        writeBuildVersion(directory);
-        return;
-    }
-    nlog("%s is damaged (%s); the data folder is kept as %s and a fresh one begins", versionFile.c_str(),
-         damage.c_str(), keptAt->c_str());
-    if (!makeDirectories(directory)) {
-        data.prepareDataDirectory();  // falls back to the home folder as on a first start
-        return;
-    }
-    writeBuildVersion(directory);
+    startAfresh(directory, versionFile + " is damaged (" + damage + ")");
 }
 
 bool AppInitializer::isBuildVersion(const std::string& text) {
     return APUtils::dateFromString(text, kBuildVersionFormat).has_value();
 }
 
-void AppInitializer::wipeForNewerBuild(const std::string& directory) {
-    // Record the new build first: when even that cannot be written, the wipe is skipped,
-    // so a read-only folder is not wiped again at every start.
-    if (!writeBuildVersion(directory)) return;
-    nlog("data directory from an older build: starting from the defaults");
-    APUtils::removeAllFilesInDirectory(directory);
+void AppInitializer::startAfresh(const std::string& directory, const std::string& reason) {
+    const std::optional<std::string> keptAt = moveAside(directory);
+    if (!keptAt) {
+        // Nothing is deleted without a copy: the folder stays in use, and the bundle's
+        // version is recorded so that the next start does not try again.
+        nlog("%s; the data folder cannot be moved aside and stays in use", reason.c_str());
+        writeBuildVersion(directory);
+        return;
+    }
+    nlog("%s; the data folder is kept as %s and a fresh one begins", reason.c_str(), keptAt->c_str());
+    if (!makeDirectories(directory)) {
+        APData::getInstance().prepareDataDirectory();  // falls back to the home folder as on a first start
+        return;
+    }
     writeBuildVersion(directory);
 }
 

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+
 namespace nuvela {
 namespace {
 
@@ -112,5 +116,111 @@ TEST(DayTickLoad, PushedDealsWaitForTheLastPageAndOnlyThoseAboveItJoin) {
     EXPECT_EQ(load.day().size(), 1507u);
 }
 
+
+// ---- records a server sends twice or out of place -------------------------------------------
+
+// A clean day of 4000 deals, each a second after the one before and adding 1 to 3 lots.
+std::vector<_tAcceptDailyHQ> cleanDay() {
+    std::vector<_tAcceptDailyHQ> day;
+    int64_t volume = 0;
+    for (int n = 1; n <= 4000; ++n) {
+        volume += 1 + n % 3;
+        day.push_back({3'974'400'000LL + n, volume, 900 + n % 11, 5000 + n % 13, 0, 1, 1, 2, 3});
+    }
+    return day;
+}
+
+using Records = std::vector<_tAcceptDailyHQ>;
+
+// The day as a server sends it: its pages (records 0-1499, 1500-2999, 3000-...) with the
+// attack applied to them.
+struct SpoiltDayCase {
+    const char* name;
+    std::function<void(std::vector<Records>& pages, const Records& day)> spoil;
+};
+
+std::vector<Records> pagesOf(const Records& day) {
+    std::vector<Records> pages;
+    for (std::size_t first = 0; first <= day.size(); first += DayTickLoad::kPageSize) {
+        const std::size_t last = std::min(day.size(), first + DayTickLoad::kPageSize);
+        pages.emplace_back(day.begin() + static_cast<std::ptrdiff_t>(first), day.begin() + static_cast<std::ptrdiff_t>(last));
+    }
+    return pages;
+}
+
+class SpoiltDayTest : public ::testing::TestWithParam<SpoiltDayCase> {};
+
+// Whatever the server mixes into its pages, the day kept is the clean day, deal for deal.
+TEST_P(SpoiltDayTest, EachBadRecordDropsOnlyItself) {
+    const Records day = cleanDay();
+    std::vector<Records> pages = pagesOf(day);
+    GetParam().spoil(pages, day);
+    DayTickLoad load;
+    load.start();
+    Next next = Next::AskPage;
+    for (std::size_t p = 0; p < pages.size() && next == Next::AskPage; ++p) {
+        next = load.takePage(load.window().begin, pages[p]);
+    }
+    ASSERT_EQ(next, Next::Completed);
+    ASSERT_EQ(load.day().size(), day.size());
+    EXPECT_TRUE(std::equal(day.begin(), day.end(), load.day().ticks().begin()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DayTickLoad, SpoiltDayTest,
+    ::testing::Values(
+        SpoiltDayCase{"TheDaysLastDealSentAgainAheadOfTheFirstPage",
+                      [](auto& pages, const Records& day) { pages[0].insert(pages[0].begin(), day.back()); }},
+        SpoiltDayCase{"FifteenLateDealsAheadOfTheFirstPage",
+                      [](auto& pages, const Records& day) {
+                          pages[0].insert(pages[0].begin(), day.end() - 15, day.end());
+                      }},
+        SpoiltDayCase{"ALateDealAheadOfEveryPage",
+                      [](auto& pages, const Records& day) {
+                          for (Records& page : pages) page.insert(page.begin(), day[3990]);
+                      }},
+        SpoiltDayCase{"ALateDealAtTheEndOfTheFirstPage",
+                      [](auto& pages, const Records& day) { pages[0].push_back(day[3500]); }},
+        SpoiltDayCase{"ExactRepeatsAheadOfAndInsideThePages",
+                      [](auto& pages, const Records&) {
+                          for (Records& page : pages) {
+                              if (page.empty()) continue;
+                              const Records copy = page;
+                              page.insert(page.begin(), copy.begin(), copy.begin() + 3);
+                              page.insert(page.begin() + 700, copy[600]);
+                              page.push_back(copy.back());
+                          }
+                      }},
+        SpoiltDayCase{"AnEarlierDealInsideAPage",
+                      [](auto& pages, const Records& day) { pages[1].insert(pages[1].begin() + 40, day[10]); }},
+        SpoiltDayCase{"ADealWhoseTimeGoesBack",
+                      [](auto& pages, const Records& day) {
+                          _tAcceptDailyHQ late = day[2100];
+                          late.acceptVol = day[2099].acceptVol + 1;  // fits by volume
+                          late.time = day[5].time;
+                          pages[1].insert(pages[1].begin() + 600, late);
+                      }},
+        SpoiltDayCase{"ADealFromLongAfterTheDay",
+                      [](auto& pages, const Records& day) {
+                          _tAcceptDailyHQ ahead = day[20];
+                          ahead.acceptVol = day[19].acceptVol + 1;
+                          ahead.time = day.back().time + 86400;
+                          pages[0].insert(pages[0].begin() + 20, ahead);
+                      }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Deals that the records after them contradict, where the list cannot tell: the earlier of
+// two equal runs stays, and a deal after the newest kept one still joins.
+TEST(DayTickLoad, OfTwoEqualRunsTheEarlierStays) {
+    DayTickLoad load;
+    load.start();
+    const Records page{{10, 5, 0, 1, 0, 0, 0, 0, 0}, {11, 9, 0, 1, 0, 0, 0, 0, 0}, {12, 7, 0, 1, 0, 0, 0, 0, 0},
+                       {13, 8, 0, 1, 0, 0, 0, 0, 0}, {14, 12, 0, 1, 0, 0, 0, 0, 0}};
+    ASSERT_EQ(load.takePage(1, page), Next::Completed);
+    std::vector<int64_t> volumes;
+    for (const _tAcceptDailyHQ& deal : load.day().ticks()) volumes.push_back(deal.acceptVol);
+    EXPECT_EQ(volumes, (std::vector<int64_t>{5, 7, 8, 12})) << "9 stands alone against 7 and 8";
+    EXPECT_TRUE(load.addPushed({15, 13, 0, 1, 0, 0, 0, 0, 0}));
+}
 }  // namespace
 }  // namespace nuvela

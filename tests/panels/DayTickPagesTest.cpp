@@ -256,6 +256,71 @@ TEST_F(DayTickPagesTest, RefreshLoadsAgainAPageLeftMidLoadButNotOneStillLoadingO
     EXPECT_EQ(statistics->dayTicks().day().size(), 100u);
 }
 
+// A server that leads a page with deals sent again (the day's last deals, before the first
+// deal) or sends records twice: each bad record drops only itself, and both tables are
+// those of the clean day.
+TEST_F(DayTickPagesTest, PagesLedByLateDealsOrRepeatsGiveTheTablesOfTheCleanDay) {
+    const HistorySeries day = bigDay(84);
+    futuresMarket->setHistory(kCopper, 0, day);
+    showPage(*sellBuy, copper);
+    ASSERT_TRUE(loaded(*sellBuy));
+    const std::vector<SellBuyPriceStruct> cleanPrices = sellBuy->rows();
+    ASSERT_EQ(cleanPrices.size(), 84u);
+    showPage(*statistics, copper);
+    ASSERT_TRUE(loaded(*statistics));
+    const std::vector<TransactionStatisticsStruct> cleanStatistics = statistics->rows();
+    ASSERT_FALSE(cleanStatistics.empty());
+
+    using Records = std::vector<_tAcceptDailyHQ>;
+    struct Case {
+        const char* name;
+        std::function<Records(Records page, const Records& whole)> spoil;
+    };
+    const std::vector<Case> cases{
+        {"the day's last deal ahead of the first page",
+         [](Records page, const Records& whole) {
+             if (page.front() == whole[1]) page.insert(page.begin(), whole.back());
+             return page;
+         }},
+        {"the day's last 15 deals ahead of every page",
+         [](Records page, const Records& whole) {
+             page.insert(page.begin(), whole.end() - 15, whole.end());
+             return page;
+         }},
+        {"every record twice, the first three thrice",
+         [](Records page, const Records&) {
+             Records twice;
+             for (const _tAcceptDailyHQ& deal : page) twice.insert(twice.end(), 2, deal);
+             twice.insert(twice.begin(), page.begin(), page.begin() + std::min<std::ptrdiff_t>(3, std::ssize(page)));
+             return twice;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        futures.clearFrames();
+        futures.onOpcode(110, [day, spoil = c.spoil](const InboundFrame& frame, Responder& responder) {
+            FrameReader reader(frame);
+            reader.readWord();
+            reader.readByte();
+            const auto begin = static_cast<int32_t>(reader.readDWord());
+            const auto end = static_cast<int32_t>(reader.readDWord());
+            const Records& whole = std::get<Records>(day);
+            const HistoryRange range = HistoryRange::select(whole.size(), begin, end);
+            Records page = std::get<Records>(QuoteReplyFrames::slice(day, range.offset, range.count));
+            if (!page.empty()) page = spoil(std::move(page), whole);
+            responder.send(QuoteReplyFrames::historyReply(0, 0, kCopper, static_cast<int32_t>(range.offset), page));
+        });
+        showPage(*sellBuy, copper);
+        ASSERT_TRUE(loaded(*sellBuy));
+        EXPECT_EQ(sellBuy->dayTicks().day().size(), static_cast<std::size_t>(kBigDay));
+        EXPECT_EQ(sellBuy->rows(), cleanPrices);
+        showPage(*statistics, copper);
+        ASSERT_TRUE(loaded(*statistics));
+        EXPECT_EQ(statistics->rows(), cleanStatistics);
+        EXPECT_EQ(windowsAsked().size(), 6u) << "three windows a load, as for the clean day";
+    }
+}
+
 // ---- pushes -------------------------------------------------------------------------------------
 
 TEST_F(DayTickPagesTest, APushMakesOneDealFromTheWholeMessageEvenWithTheVolumeFirst) {

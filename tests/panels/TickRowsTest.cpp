@@ -71,6 +71,19 @@ TEST(DayTickList, AnUnfinishedLastDealAndAnAnswerFromTheMiddleOfTheDay) {
     EXPECT_EQ(empty.size(), 0u);
 }
 
+// The detail panel's answer of the newest deals, led by the last of them sent again: only
+// that record goes, and the deals after it stay.
+TEST(DayTickList, ALateDealAheadOfTheAnswerDropsOnlyItself) {
+    DayTickList day;
+    day.load({referenceRecord(5000, 900), deal(9, 40, 910, 5009), deal(1, 10, 901, 5001), deal(2, 20, 902, 5002),
+              deal(2, 20, 902, 5002), deal(3, 30, 903, 5003), deal(9, 40, 910, 5009)},
+             0);
+    std::vector<int64_t> volumes;
+    for (const _tAcceptDailyHQ& kept : day.ticks()) volumes.push_back(kept.acceptVol);
+    EXPECT_EQ(volumes, (std::vector<int64_t>{10, 20, 30, 40}));
+    EXPECT_TRUE(day.append(deal(10, 41, 910, 5009)));
+}
+
 TEST(TickRows, WhenAllDealsFitTheFirstRowIsMeasuredFromTheReferenceRecord) {
     DayTickList day;
     day.load({referenceRecord(5000, 900), deal(1, 10, 906, 5001), deal(2, 14, 904, 5000)}, 0);

@@ -4,9 +4,27 @@
 
 namespace nuvela {
 
-void KLineBarStore::replace(std::span<const _tKLine> page) { bars_.assign(page.begin(), page.end()); }
+std::vector<_tKLine> KLineBarStore::oneBarPerTime(std::span<const _tKLine> page) {
+    std::vector<_tKLine> bars(page.begin(), page.end());
+    const auto earlier = [](const _tKLine& a, const _tKLine& b) { return a.time < b.time; };
+    // Stable, so that bars of one time keep the order the page gave them.
+    if (!std::is_sorted(bars.begin(), bars.end(), earlier)) std::stable_sort(bars.begin(), bars.end(), earlier);
+    // Of a run of one time the last stays: written over the first of the run.
+    auto kept = bars.begin();
+    for (auto it = bars.begin(); it != bars.end(); ++it) {
+        if (kept != bars.begin() && (kept - 1)->time == it->time)
+            *(kept - 1) = *it;
+        else
+            *kept++ = *it;
+    }
+    bars.erase(kept, bars.end());
+    return bars;
+}
 
-std::size_t KLineBarStore::prepend(std::span<const _tKLine> page) {
+void KLineBarStore::replace(std::span<const _tKLine> page) { bars_ = oneBarPerTime(page); }
+
+std::size_t KLineBarStore::prepend(std::span<const _tKLine> received) {
+    const std::vector<_tKLine> page = oneBarPerTime(received);
     if (bars_.empty()) {
         bars_.assign(page.begin(), page.end());
         return page.size();
@@ -23,7 +41,8 @@ std::size_t KLineBarStore::prepend(std::span<const _tKLine> page) {
     return older.size();
 }
 
-std::size_t KLineBarStore::mergeNewest(std::span<const _tKLine> page) {
+std::size_t KLineBarStore::mergeNewest(std::span<const _tKLine> received) {
+    const std::vector<_tKLine> page = oneBarPerTime(received);
     if (page.empty()) return 0;
     const int64_t from = page.front().time;
     auto kept = bars_.begin();
@@ -44,7 +63,12 @@ void KLineBarStore::replaceNewest(const _tKLine& bar) {
     if (!bars_.empty()) bars_.back() = bar;
 }
 
-void KLineBarStore::appendNewest(const _tKLine& bar) { bars_.push_back(bar); }
+void KLineBarStore::appendNewest(const _tKLine& bar) {
+    if (!bars_.empty() && bars_.back().time == bar.time)
+        bars_.back() = bar;  // a bar of the newest one's time is that bar
+    else
+        bars_.push_back(bar);
+}
 
 std::size_t KLineBarStore::firstShown(bool olderHistoryLeft) const {
     const BarBucketRule& rule = composer_.rule();

@@ -2,6 +2,11 @@
 // The K-line chart's store of base bars (the one-minute, five-minute or daily bars the
 // server sends), oldest first, and their composition to the chart's period.
 //
+// No two bars share a time. A page is taken oldest first (put in time order when a server
+// sent it otherwise) with one bar per time: of bars a page holds for one time, the later in
+// the page stays. Across pages the bars held win (see prepend), so a bar sent on two pages
+// is shown once.
+//
 // History pages only ever land in front of the bars held (they are older); pushes change
 // the newest base bar or append one. So bars that pushes opened or changed stay when an
 // older page arrives, and the composed bars are always those of the whole store.
@@ -26,6 +31,9 @@ public:
     void setRule(const BarBucketRule& rule) { composer_ = BarComposer(rule, BarComposer::BarTime::FirstMember); }
     const BarComposer& composer() const { return composer_; }
 
+    // The page's bars oldest first, one per time: the later in the page of bars of one time.
+    static std::vector<_tKLine> oneBarPerTime(std::span<const _tKLine> page);
+
     void clear() { bars_.clear(); }
     // The first page of a history: the bars held are replaced.
     void replace(std::span<const _tKLine> page);
@@ -38,7 +46,8 @@ public:
     // on, and older bars stay. Returns how many bars were added or changed.
     std::size_t mergeNewest(std::span<const _tKLine> page);
 
-    // A push changed the newest bar, or opened a new one after it. Without bars, nothing.
+    // A push changed the newest bar, or opened a new one after it (a bar of the newest
+    // one's time replaces it). Without bars, replaceNewest does nothing.
     void replaceNewest(const _tKLine& bar);
     void appendNewest(const _tKLine& bar);
 

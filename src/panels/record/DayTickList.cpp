@@ -1,5 +1,7 @@
 #include "panels/record/DayTickList.h"
 
+#include "panels/record/DealChain.h"
+
 namespace nuvela {
 
 void DayTickList::load(const std::vector<_tAcceptDailyHQ>& records, int32_t offset) {
@@ -11,7 +13,37 @@ void DayTickList::load(const std::vector<_tAcceptDailyHQ>& records, int32_t offs
     if (first != end && (end - 1)->newPrice == 0) --end;
     // Room for the pushes that follow, allocated now rather than on the first of them.
     mTicks.reserve(static_cast<std::size_t>(end - first) + kPushRoom);
-    for (auto it = first; it != end; ++it) append(*it);
+    appendPage(std::span(first, end));
+}
+
+void DayTickList::appendPage(std::span<const _tAcceptDailyHQ> records) {
+    // The latest page's deals, then this page's records: the run is picked over both.
+    std::vector<_tAcceptDailyHQ> candidates;
+    candidates.reserve(mTicks.size() - mPageStart + records.size());
+    for (std::size_t i = mPageStart; i < mTicks.size(); ++i) candidates.push_back(mTicks[i]);
+    const std::size_t held = candidates.size();
+    candidates.insert(candidates.end(), records.begin(), records.end());
+    const std::optional<_tAcceptDailyHQ> before =
+        mPageStart == 0 ? std::nullopt : std::optional<_tAcceptDailyHQ>(mTicks[mPageStart - 1]);
+    const std::vector<std::size_t> picked = DealChain::pick(candidates, before);
+
+    // The held deals the run keeps from the first on stay where they are; from the first
+    // one it leaves out, the list is rebuilt.
+    std::size_t kept = 0;
+    while (kept < picked.size() && kept < held && picked[kept] == kept) ++kept;
+    if (kept < held) keepFirst(mPageStart + kept);
+    mPageStart = mTicks.size();
+    for (std::size_t k = kept; k < picked.size(); ++k) {
+        if (picked[k] < held) mPageStart = mTicks.size() + 1;  // a held deal is not revised twice
+        mTicks.push_back(candidates[picked[k]]);
+    }
+}
+
+void DayTickList::keepFirst(std::size_t count) {
+    CompactDeals kept;
+    kept.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) kept.push_back(mTicks[i]);
+    mTicks = std::move(kept);
 }
 
 bool DayTickList::addsVolume(const _tAcceptDailyHQ& tick) const {
@@ -20,8 +52,10 @@ bool DayTickList::addsVolume(const _tAcceptDailyHQ& tick) const {
 }
 
 bool DayTickList::append(const _tAcceptDailyHQ& tick) {
+    mPageStart = mTicks.size();
     if (!addsVolume(tick)) return false;
     mTicks.push_back(tick);
+    mPageStart = mTicks.size();
     return true;
 }
 
@@ -29,6 +63,7 @@ void DayTickList::clear() {
     mLoaded = false;
     mReference.reset();
     mTicks.clear();
+    mPageStart = 0;
 }
 
 }  // namespace nuvela

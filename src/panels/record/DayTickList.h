@@ -1,17 +1,27 @@
 #pragma once
 // The day's deals of the product on the panel, oldest first, kept as the tick table needs
-// them: the cumulative day volume rises strictly along the list (a deal that does not add
-// volume is no deal and is dropped), and the reference record that opens the day's series
-// (its price is the previous close, its open interest the previous day's) is held apart.
+// them: the cumulative day volume rises strictly along the list and the time never goes
+// back (a deal that does not add volume is no deal), and the reference record that opens
+// the day's series (its price is the previous close, its open interest the previous day's)
+// is held apart.
 //
-// A history answer replaces the list; a deal made from a push is appended and checked
-// against the newest kept deal only, so a push costs the same at the end of a long day as
-// at its start. The deals are held compactly (CompactDeals).
+// A history answer comes as pages. The records of a page are not trusted one by one
+// against the newest deal kept: a server may send a record twice, out of place, or a later
+// deal again ahead of its place. Of each page the longest run of records that rise in
+// volume and time is kept (DealChain), so one bad record drops only itself and never the
+// records after it. The deals of the latest page are looked at again with the next page: a
+// later deal sent again at the end of one page falls out when the next page's records all
+// lie below it.
+//
+// A deal made from a push is appended and checked against the newest kept deal only, so
+// a push costs the same at the end of a long day as at its start. The deals are held
+// compactly (CompactDeals).
 #include "panels/record/CompactDeals.h"
 #include "quote/messages/TAcceptDailyHQ.h"
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace nuvela {
@@ -24,7 +34,11 @@ public:
     // series: item 0 is the reference record, not a deal. A last deal priced 0 is a record
     // the server had not finished and is dropped.
     void load(const std::vector<_tAcceptDailyHQ>& records, int32_t offset);
-    // Appends a deal; false (and nothing kept) when it adds no volume.
+    // Takes the next page of the day's deals (no reference record in it), behind those
+    // kept. The deals of the page before may be revised (see above).
+    void appendPage(std::span<const _tAcceptDailyHQ> records);
+    // Appends a deal; false (and nothing kept) when it adds no volume. The deals before
+    // it are final.
     bool append(const _tAcceptDailyHQ& tick);
     void clear();
 
@@ -36,10 +50,13 @@ public:
 
 private:
     bool addsVolume(const _tAcceptDailyHQ& tick) const;
+    // Keeps the first `count` deals only.
+    void keepFirst(std::size_t count);
 
     bool mLoaded = false;
     std::optional<_tAcceptDailyHQ> mReference;
     CompactDeals mTicks;
+    std::size_t mPageStart = 0;  // the first deal of the latest page; those before are final
 };
 
 }  // namespace nuvela

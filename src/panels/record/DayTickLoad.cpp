@@ -59,7 +59,7 @@ DayTickLoad::Next DayTickLoad::takePage(int32_t offset, const std::vector<_tAcce
     if (mState != State::Loading) return Next::Ignored;
     if (static_cast<int64_t>(offset) != mBeginIndex + 1) return takeStrayPage();
     mRepeats = 0;
-    for (const _tAcceptDailyHQ& deal : deals) mDay.append(deal);
+    mDay.appendPage(deals);
     // The cursor moves by the window asked, never by the records received: a page that
     // holds some records twice must not skip the items after it.
     if (distinctRecords(deals) >= static_cast<std::size_t>(kPageSize)) {

@@ -11,6 +11,9 @@
 // last. A page that starts elsewhere is asked again, at most twice; a failed exchange, a
 // refusal or a third such page ends the load as failed with no deal kept.
 //
+// Of each page the list keeps the deals that rise in volume and time (DayTickList): a
+// record sent twice or out of place drops only itself.
+//
 // Deals made from pushes while the pages come in wait (HeldDeals, bounded), and join the
 // list behind the last page when it arrives (those that add no volume over it are
 // dropped); when more were made than can wait and the pages do not cover the dropped

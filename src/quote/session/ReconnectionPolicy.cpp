@@ -73,7 +73,7 @@ void ReconnectionPolicy::rememberConnectionLocked() {
     mConnection = mClient->getMasterContext();
     // A connection made before this policy took the client may lack the liveness bound.
     if (mConnection) {
-        if (const auto socket = mConnection->getConnection()) socket->setIdleTimeout(Timing::current().livenessTimeout());
+        if (const auto socket = mConnection->getConnection()) socket->setFrameTimeout(Timing::current().livenessTimeout());
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Keeps one logged-on quote client connected. When its long connection ends unplanned
-// (the server closed it, the network broke, or no byte came for the liveness timeout), it
-// logs on again after a backoff pause (Backoff), and keeps trying while the logons fail.
+// (the server closed it, the network broke, or no whole frame came for the liveness
+// timeout, however many bytes trickled in), it logs on again after a backoff pause
+// (Backoff), and keeps trying while the logons fail.
 // The futures client logs on through the boot server (a whole new boot exchange); the
 // stock client logs on directly to its own account's host and port. After a good logon
 // the observer restores the connection's requests.

@@ -98,7 +98,7 @@ void Vesk3UserLogon::installAsMaster(const std::shared_ptr<Vesk3Context>& contex
     }
     // Set before the install: the long connection's first read starts right after it.
     if (const auto connection = context->getConnection())
-        connection->setIdleTimeout(Timing::current().livenessTimeout());
+        connection->setFrameTimeout(Timing::current().livenessTimeout());
     if (gate)
         gate->install(*client, expected, context);
     else

@@ -12,8 +12,8 @@
 // compare-and-swap from the master it saw when it was sent, and only through its gate
 // when one is set (see LogonGate): a logon answered late, a reply that is not a logon
 // answer, or a logon parsed on the long connection (never sent by this object) installs
-// nothing. The installed connection gets the liveness bound: no byte for
-// Timing::livenessTimeout() ends it.
+// nothing. The installed connection gets the liveness bound: no whole frame for
+// Timing::livenessTimeout() ends it, however many bytes trickle in.
 #include "quote/Vesk3Request.h"
 
 #include <memory>

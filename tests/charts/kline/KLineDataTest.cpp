@@ -376,6 +376,53 @@ TEST_F(KLineDataTest, AfterAReconnectTheNewestPageIsMergedOverTheBarsHeld) {
     EXPECT_EQ(data.baseBars(), std::vector<_tKLine>(all.end() - 120, all.end()));
 }
 
+// Pages that hold bars of one time more than once, or out of order: the store keeps one
+// bar per time, oldest first, the later in the page of a time's bars, and across pages
+// the bars held.
+TEST(KLineBarStore, HoldsOneBarPerTime) {
+    const auto bar = [](int64_t time, int64_t close) { return _tKLine{time, close, close, close, close, 0, 1, 0, 0, 0}; };
+    const auto times = [](const std::vector<_tKLine>& bars) {
+        std::vector<std::pair<int64_t, int64_t>> kept;
+        for (const _tKLine& b : bars) kept.emplace_back(b.time, b.closePrice);
+        return kept;
+    };
+    using Kept = std::vector<std::pair<int64_t, int64_t>>;
+    struct Case {
+        const char* name;
+        std::vector<_tKLine> page;
+        Kept kept;
+    };
+    const Case cases[] = {
+        {"side by side", {bar(60, 1), bar(120, 2), bar(120, 3), bar(180, 4)}, {{60, 1}, {120, 3}, {180, 4}}},
+        {"apart", {bar(60, 1), bar(120, 2), bar(180, 3), bar(60, 4)}, {{60, 4}, {120, 2}, {180, 3}}},
+        {"thrice", {bar(60, 1), bar(60, 2), bar(60, 3)}, {{60, 3}}},
+        {"newest first", {bar(180, 3), bar(120, 2), bar(60, 1)}, {{60, 1}, {120, 2}, {180, 3}}},
+        {"empty", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KLineBarStore store;
+        store.replace(c.page);
+        EXPECT_EQ(times(store.bars()), c.kept);
+        KLineBarStore merged;
+        merged.replace(std::vector<_tKLine>{bar(0, 9)});
+        merged.mergeNewest(c.page);
+        Kept expected{{0, 9}};
+        expected.insert(expected.end(), c.kept.begin(), c.kept.end());
+        EXPECT_EQ(times(merged.bars()), expected);
+    }
+
+    KLineBarStore store;
+    store.replace(std::vector<_tKLine>{bar(300, 5), bar(360, 6)});
+    // An older page that repeats its own bars and reaches into the bars held.
+    EXPECT_EQ(store.prepend(std::vector<_tKLine>{bar(180, 1), bar(240, 2), bar(180, 3), bar(300, 0), bar(360, 0)}), 2u);
+    EXPECT_EQ(times(store.bars()), (Kept{{180, 3}, {240, 2}, {300, 5}, {360, 6}}));
+    // A push that opens a bar of the newest one's time changes that bar.
+    store.appendNewest(bar(360, 7));
+    store.appendNewest(bar(420, 8));
+    EXPECT_EQ(times(store.bars()), (Kept{{180, 3}, {240, 2}, {300, 5}, {360, 7}, {420, 8}}));
+}
+
 class LiveBarTest : public KLineDataTest {
 protected:
     // One-minute bars up to `newest`, a snapshot a little later.

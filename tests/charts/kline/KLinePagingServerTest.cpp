@@ -9,10 +9,12 @@
 #include "quote/Vesk3Event.h"
 #include "quote/Vesk3EventListener.h"
 #include "support/FakeQuoteServer.h"
+#include "support/FrameReader.h"
 #include "support/protocol/FakeQuoteMarket.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -245,5 +247,48 @@ TEST_F(KLinePagingServerTest, AComposedPeriodOpensWithTheWindowFullOfTheNewestBa
     EXPECT_EQ(panes.price.visible().front().time, firstShown);
 }
 
+
+// A server that sends bars twice: a stale copy ahead of every seventh bar and every
+// eleventh bar twice in a row inside each page, and each page reaching five bars into the
+// newer page already held. The chart holds one bar per time, the later copy of a page.
+TEST_F(KLinePagingServerTest, BarsSentTwiceInsideAPageOrOnTwoPagesAreHeldOnce) {
+    struct Case {
+        const char* name;
+        KLinePeriod period;
+        int64_t step;
+    };
+    for (const Case& c : {Case{"one minute", kOneMinute, 60}, Case{"day", {4, 1, 21}, 86400}}) {
+        SCOPED_TRACE(c.name);
+        const auto all = series(700, wire(2024, 1, 5, 9, 0), c.step);
+        server.onOpcode(110, [all](const InboundFrame& frame, Responder& responder) {
+            FrameReader request(frame);
+            const auto code = static_cast<int32_t>(request.readWord());
+            const auto kind = static_cast<int32_t>(request.readByte());
+            const auto begin = static_cast<int32_t>(request.readDWord());
+            const auto end = static_cast<int32_t>(request.readDWord());
+            const HistoryRange range = HistoryRange::select(all.size(), begin, end);
+            std::vector<_tKLine> page;
+            for (std::size_t i = range.offset; i < std::min(all.size(), range.offset + range.count + 5); ++i) {
+                if (i % 7 == 0) {
+                    _tKLine stale = all[i];
+                    stale.closePrice = stale.highPrice = 1;
+                    page.push_back(stale);
+                }
+                page.push_back(all[i]);
+                if (i % 11 == 0) page.push_back(all[i]);
+            }
+            responder.send(QuoteReplyFrames::historyReply(kind, 0, code, static_cast<int32_t>(range.offset),
+                                                          HistorySeries(page)));
+        });
+        data.periodChanged(c.period, product(kCopper));
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(data.baseBars(), std::vector<_tKLine>(all.end() - 120, all.end())) << "the newest 120, once each";
+        pageToBarZero();
+        EXPECT_EQ(data.baseBars(), all);
+        EXPECT_EQ(panes.price.bars(), data.bars());
+        const BarComposer composer(BarBucketRule::forPeriod(c.period.periodType), BarComposer::BarTime::FirstMember);
+        EXPECT_EQ(data.bars(), composer.compose(all));
+    }
+}
 }  // namespace
 }  // namespace nuvela

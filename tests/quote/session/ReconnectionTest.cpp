@@ -11,11 +11,13 @@
 #include "quote/session/LastPushTime.h"
 #include "support/FrameBuilder.h"
 #include "support/FrameReader.h"
+#include "support/protocol/QuoteReplyFrames.h"
 
 #include <gtest/gtest.h>
 
 #include <numeric>
 #include <set>
+#include <thread>
 
 namespace nuvela::sessiontest {
 namespace {
@@ -260,5 +262,37 @@ TEST_F(ReconnectionTest, AConnectionThatGoesSilentIsEndedAndLoggedOnAgain) {
     ASSERT_TRUE(runUntil([&] { return states.has(ConnectionRole::Futures, ConnectionState::Connected); }));
 }
 
+
+// A server that stops answering and then sends one byte every 50 ms, never a whole frame
+// (a push of 400 bytes would take 20 s): the connection is ended within the liveness time
+// of its last whole frame, however the bytes keep coming, and logged on again.
+TEST_F(ReconnectionTest, AServerThatTricklesBytesButNoWholeFrameIsEndedAndLoggedOnAgain) {
+    Timing timing = sessionTiming();
+    timing.livenessIntervals = 3;  // 300 ms without a whole frame
+    Timing::set(timing);
+    const auto client = frontFutures();
+    ASSERT_TRUE(client);
+    const int firstConnection = lastLogonConnection(*futuresDesk);
+
+    std::vector<TSingleHQV3> items;
+    for (int32_t code = 1; code <= 55; ++code) items.emplace_back(code, QuoteFieldId::kLast, 7000 + code);
+    const Bytes push = QuoteReplyFrames::fieldPush(10, 0, 1, items);
+    ASSERT_GE(push.size(), 350u);
+    futures.stall(firstConnection);  // the keep-alives go unanswered
+    const auto stalled = std::chrono::steady_clock::now();
+    std::thread trickle([&] { futures.sendRaw(firstConnection, push, 1, 50ms); });
+    const bool dropped = futures.waitForPeerClose(firstConnection, 3s);
+    const auto droppedAfter = std::chrono::steady_clock::now() - stalled;
+    futures.closeConnection(firstConnection);  // ends the trickle however the test went
+    trickle.join();
+    ASSERT_TRUE(dropped) << "the trickle kept the connection open";
+    // The last whole frame (a keep-alive answer) came at most one interval before the stall.
+    EXPECT_GE(droppedAfter, timing.livenessTimeout() - 2 * timing.keepAliveInterval);
+    EXPECT_LT(droppedAfter, timing.livenessTimeout() + 1s);
+    EXPECT_GT(futures.connection(firstConnection)->bytesSent, 0u);
+    ASSERT_TRUE(runUntil([&] { return states.has(ConnectionRole::Futures, ConnectionState::Reconnecting); }));
+    ASSERT_TRUE(futuresDesk->waitForLogons(2));
+    ASSERT_TRUE(runUntil([&] { return states.has(ConnectionRole::Futures, ConnectionState::Connected); }));
+}
 }  // namespace
 }  // namespace nuvela::sessiontest

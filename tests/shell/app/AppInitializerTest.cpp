@@ -1,5 +1,5 @@
-// The start-up preparation of the data directory: first start, the build-version wipe
-// and its guards.
+// The start-up preparation of the data directory: first start, the fresh start of a newer
+// build or a damaged version file (the old folder always kept whole), and its guards.
 #include "AppTestSupport.h"
 
 #include "foundation/APConfig.h"
@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -24,6 +25,15 @@ protected:
     void SetUp() override { APConfig::getInstance().load(); }
     std::string dataDir() const { return home.path() + "/Documents/vadedizad"; }
     std::string bundleVersion() const { return APConfig::getInstance().appBuildVersion().value_or(""); }
+    // The data folders moved aside, beside the data directory.
+    std::vector<std::string> keptFolders() const {
+        std::vector<std::string> kept;
+        for (const auto& entry : std::filesystem::directory_iterator(home.path() + "/Documents")) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("vadedizad-kept-", 0) == 0) kept.push_back(entry.path().string());
+        }
+        return kept;
+    }
     TemporaryHome home;
 };
 
@@ -37,14 +47,22 @@ TEST_F(AppInitializerTest, FirstStartCreatesTheDirectoryWithOnlyTheBuildVersion)
 struct WipeCase {
     const char* name;
     std::optional<std::string> stored;  // none: no buildversion.dat
-    bool wiped;
+    bool wiped;                         // a fresh folder begins, the old one kept whole
 };
 
 class BuildVersionWipeTest : public AppInitializerTest, public ::testing::WithParamInterface<WipeCase> {};
 
-TEST_P(BuildVersionWipeTest, WipesOnlyForANewerBundle) {
+// A date that parses may still be wrong (a bit flip, a restored backup): whatever leads to
+// a fresh start, the own list and the saved login are kept, in the old folder beside it.
+TEST_P(BuildVersionWipeTest, StartsAfreshOnlyForANewerBundleAndKeepsTheOldFolderWhole) {
+    const std::vector<std::pair<std::string, std::string>> userFiles = {
+        {"myself.dat", R"({"myslefCodeKey": [{"CodeIndex": 1, "Code": "cu2601"}]})"},
+        {"userinfo.dat", R"({"kUserInfoKey": {"kUsernameKey": "trader"}})"},
+    };
     ASSERT_TRUE(makeDirectories(dataDir()));
-    ASSERT_TRUE(writeFileAtomically(dataDir() + "/myself.dat", "own list"));
+    for (const auto& [name, bytes] : userFiles) ASSERT_TRUE(writeFileAtomically(dataDir() + "/" + name, bytes));
+    ASSERT_TRUE(makeDirectories(dataDir() + "/cache"));
+    ASSERT_TRUE(writeFileAtomically(dataDir() + "/cache/codes.dat", "codes"));
     if (GetParam().stored) {
         ASSERT_TRUE(writeFileAtomically(dataDir() + "/buildversion.dat", *GetParam().stored));
     }
@@ -52,16 +70,48 @@ TEST_P(BuildVersionWipeTest, WipesOnlyForANewerBundle) {
     EXPECT_EQ(fileExists(dataDir() + "/myself.dat"), !GetParam().wiped);
     const std::string expected = GetParam().wiped ? bundleVersion() : GetParam().stored.value_or("");
     EXPECT_EQ(readWholeFile(dataDir() + "/buildversion.dat"), std::optional<std::string>(expected));
+
+    const auto kept = keptFolders();
+    ASSERT_EQ(kept.size(), GetParam().wiped ? 1u : 0u);
+    if (!GetParam().wiped) return;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dataDir()), {}), 1) << "only the new version";
+    for (const auto& [name, bytes] : userFiles) EXPECT_EQ(readWholeFile(kept[0] + "/" + name), std::optional(bytes)) << name;
+    EXPECT_EQ(readWholeFile(kept[0] + "/cache/codes.dat"), std::optional<std::string>("codes"));
+    if (GetParam().stored) EXPECT_EQ(readWholeFile(kept[0] + "/buildversion.dat"), GetParam().stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Startup, BuildVersionWipeTest,
     ::testing::Values(WipeCase{"NoBuildVersion", std::nullopt, true},
                       WipeCase{"OneDayOlder", "2026-11-30 09:00:00", true},
+                      WipeCase{"YearsOlder", "1999-01-01 00:00:00", true},
                       WipeCase{"Equal", "2026-12-01 09:00:00", false},
                       WipeCase{"StoredIsLater", "2027-01-01 00:00:00", false},
                       WipeCase{"StoredDoesNotParse", "garbage", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A folder that cannot be moved aside is never emptied either: it stays in use as it is.
+TEST_F(AppInitializerTest, AnOlderFolderThatCannotBeMovedAsideStaysWhole) {
+    ASSERT_TRUE(makeDirectories(dataDir()));
+    ASSERT_TRUE(writeFileAtomically(dataDir() + "/myself.dat", "own list"));
+    ASSERT_TRUE(writeFileAtomically(dataDir() + "/buildversion.dat", "2026-11-30 09:00:00"));
+    // Every name it could be moved to in the next few seconds is taken.
+    const std::time_t now = std::time(nullptr);
+    for (std::time_t second = now; second < now + 5; ++second) {
+        std::tm local{};
+        localtime_r(&second, &local);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+        const std::string base = dataDir() + "-kept-" + stamp;
+        for (int n = 0; n < 100; ++n) ASSERT_TRUE(makeDirectories(n == 0 ? base : base + "-" + std::to_string(n)));
+    }
+    AppInitializer::prepareDataDirectory();
+    EXPECT_EQ(readWholeFile(dataDir() + "/myself.dat"), std::optional<std::string>("own list"));
+    EXPECT_EQ(readWholeFile(dataDir() + "/buildversion.dat"), std::optional<std::string>(bundleVersion()))
+        << "recorded, so the next start does not try again";
+    for (const std::string& kept : keptFolders())
+        EXPECT_TRUE(std::filesystem::is_empty(kept)) << kept << ": nothing went over a folder already there";
+}
 
 // A damaged version file wipes nothing: the whole folder is kept beside the fresh one,
 // under a name with the time, and one log line names the file.
@@ -104,15 +154,6 @@ protected:
                 ASSERT_EQ(::chmod(path.c_str(), 0), 0);
                 break;
         }
-    }
-
-    std::vector<std::string> keptFolders() const {
-        std::vector<std::string> kept;
-        for (const auto& entry : std::filesystem::directory_iterator(home.path() + "/Documents")) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind("vadedizad-kept-", 0) == 0) kept.push_back(entry.path().string());
-        }
-        return kept;
     }
 };
 

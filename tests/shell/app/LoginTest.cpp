@@ -19,7 +19,9 @@
 #include "shell/kit/APProgressIndicator.h"
 #include "shell/kit/APSpinner.h"
 #include "shell/kit/APWindow.h"
+#include "quote/messages/QuoteFieldId.h"
 #include "support/boot/BootAnswer.h"
+#include "support/protocol/QuoteReplyFrames.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -32,6 +34,7 @@
 #include <filesystem>
 #include <mutex>
 #include <sys/stat.h>
+#include <thread>
 
 namespace nuvela::test {
 namespace {
@@ -295,6 +298,46 @@ TEST_F(LoginTest, ALostConnectionIsShownUntilTheNextGoodLogon) {
     sinceLogon.start();
     ASSERT_TRUE(waitUntil([&] { return warning.isHidden(); }, 1000));
     EXPECT_LT(sinceLogon.elapsed(), 1000);
+}
+
+// A futures server that stops answering and then sends one byte every 100 ms, never a
+// whole frame: the title strip says the prices froze within three keep-alive intervals
+// of the last whole frame (plus the time a read takes to notice), however the bytes keep
+// coming, and a new logon brings the prices back.
+TEST_F(LoginTest, ACreepingServerIsShownAsLostAndLoggedOnAgain) {
+    Timing timing = Timing::current();
+    timing.livenessIntervals = 3;
+    Timing::set(timing);
+    openLoginWindow();
+    pressLogin();
+    ASSERT_TRUE(waitUntil([&] { return mainWindowOpen(); }));
+    MainView& main = *login->mainWindow()->mainView();
+    const APLabel& warning = *main.connectionWarning();
+    ASSERT_TRUE(futuresDesk->waitForLogons(1));
+    const int longConnection = futuresDesk->logons().back().connectionId;
+    settle(2 * timing.livenessTimeout());
+    ASSERT_TRUE(warning.isHidden()) << "answered keep-alives keep the connection";
+    ASSERT_EQ(futuresDesk->logons().size(), 1u);
+
+    std::vector<TSingleHQV3> items;
+    for (int32_t code = 1; code <= 40; ++code) items.emplace_back(code, QuoteFieldId::kLast, 7000 + code);
+    const Bytes push = QuoteReplyFrames::fieldPush(10, 0, 1, items);
+    futures.stall(longConnection);
+    QElapsedTimer sinceStall;
+    sinceStall.start();
+    std::thread trickle([&] { futures.sendRaw(longConnection, push, 1, 100ms); });
+    const bool shown = waitUntil([&] { return !warning.isHidden(); }, 5000);
+    const qint64 shownAfter = sinceStall.elapsed();
+    futures.closeConnection(longConnection);  // ends the trickle however the test went
+    trickle.join();
+    ASSERT_TRUE(shown) << "the trickle hid the lost connection";
+    const auto bound = timing.livenessTimeout() + timing.keepAliveInterval + 500ms;
+    EXPECT_LT(shownAfter, bound.count());
+    EXPECT_TRUE(warning.text().startsWith(text("futuresLinkDown"))) << warning.text().toStdString();
+    EXPECT_GT(futures.connection(longConnection)->bytesSent, 0u);
+
+    ASSERT_TRUE(futuresDesk->waitForLogons(2)) << "a logon as after any drop";
+    ASSERT_TRUE(waitUntil([&] { return warning.isHidden(); }, 5000));
 }
 
 TEST_F(LoginTest, StockServerDownStartsWithoutStocks) {
