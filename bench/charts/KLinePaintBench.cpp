@@ -52,14 +52,13 @@ std::vector<_tKLine> bars(int32_t count) {
     return result;
 }
 
-// A chart of 1400 x 800 holding `held` bars and showing the newest `visible`, with the MACD pane.
-std::unique_ptr<KLineView> chartWith(int32_t visible, int32_t held) {
+// A chart of 1400 x 800 holding the history and showing the newest `visible`, with the MACD pane.
+std::unique_ptr<KLineView> chartWith(int32_t visible, const std::vector<_tKLine>& all) {
     ensureApplication();
     auto view = std::make_unique<KLineView>(nullptr, std::make_unique<NoSender>());
     view->resize(1400, 800);
     view->pricePane().setBarStyle(KLineBarStyle::Candles);
     view->chooseIndicator(20, "MACD");
-    const auto all = bars(held);
     const KLinePanes panes = view->data().panes();
     for (KLinePane* pane : {panes.price, panes.indicator, panes.volume}) pane->addData(all);
     while (view->pricePane().barsPerScreen() < visible) view->zoom(-1);
@@ -67,7 +66,7 @@ std::unique_ptr<KLineView> chartWith(int32_t visible, int32_t held) {
     return view;
 }
 
-std::unique_ptr<KLineView> chartWith(int32_t visible) { return chartWith(visible, 2 * visible); }
+std::unique_ptr<KLineView> chartWith(int32_t visible) { return chartWith(visible, bars(2 * visible)); }
 
 void paint(const KLineView& view, QImage& image) {
     QPainter painter(&image);
@@ -123,14 +122,16 @@ BENCHMARK(BM_KLineLiveUpdate)->Unit(benchmark::kMillisecond);
 // of one push. The time of each append alone (the panes taking the bar: the bars, their
 // columns and every line computed from them), the first one after the load included,
 // gives the counters median_us, p99_us and max_us, each append at its best of the rounds
-// (see OperationSamples).
+// (see OperationSamples). The history stays made for all rounds, as a server's answer
+// outlives the chart's load of it: freeing it is no part of an append.
 void BM_KLineAppendBar(benchmark::State& state) {
     constexpr int kAppends = 2000;
     const auto held = static_cast<int32_t>(state.range(0));
+    const std::vector<_tKLine> history = bars(held);
     bench::OperationSamples appends;
     int32_t shown = 0;
     for (auto _ : state) {
-        const auto view = chartWith(500, held);
+        const auto view = chartWith(500, history);
         const KLinePanes panes = view->data().panes();
         _tKLine next = bars(1).front();
         next.time = 3974400000 + held * 60LL;

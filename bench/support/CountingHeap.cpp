@@ -1,5 +1,7 @@
 #include "CountingHeap.h"
 
+#include "platform/AppendArray.h"
+
 #include <malloc.h>
 
 #include <atomic>
@@ -34,6 +36,6 @@ void operator delete[](void* block, std::size_t) noexcept { release(block); }
 
 namespace nuvela::bench {
 
-int64_t heapBytesInUse() { return heapBytes.load(std::memory_order_relaxed); }
+int64_t heapBytesInUse() { return heapBytes.load(std::memory_order_relaxed) + AppendStorage::bytesHeld(); }
 
 }  // namespace nuvela::bench
