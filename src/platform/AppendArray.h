@@ -155,4 +155,18 @@ private:
     std::size_t size_ = 0;
 };
 
+// For a std::vector that has to stay one (its callers hold it as one): room for `room`
+// elements more, taken when it has less and touched, so that the push_backs that fill it
+// neither reallocate nor fault in a page. Growing costs a copy of what it holds: keep room
+// where the whole vector was just made anyway (a history loaded, a series rebuilt).
+template <class T>
+void keepRoomAhead(std::vector<T>& vector, std::size_t room = AppendArray<T>::kRoom) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    const std::size_t size = vector.size();
+    if (vector.capacity() - size >= room) return;
+    vector.reserve(size + room);
+    vector.resize(size + room);  // writes the room once: its pages are in place from now on
+    vector.resize(size);
+}
+
 }  // namespace nuvela
