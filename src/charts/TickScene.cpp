@@ -148,7 +148,6 @@ qreal TickScene::yOfPrice(int64_t price) const {
 }
 
 void TickScene::layOutSeries(const TickChartData& data, uint32_t dot) {
-    const std::vector<_tAcceptDailyHQ>& ticks = data.ticks();
     const int32_t first = data.first();
     const int32_t n = data.windowCount();
     const qreal volumeHeight = mVolumeBottom - mVolumeTop;
@@ -157,7 +156,7 @@ void TickScene::layOutSeries(const TickChartData& data, uint32_t dot) {
         return volume > 0 && volumeTopValue > 0 ? mVolumeBottom - static_cast<qreal>(volume) * volumeHeight / volumeTopValue
                                                 : mVolumeBottom - 1;
     };
-    const auto priceY = [&](int32_t i) { return yOfPrice(ticks[static_cast<std::size_t>(i)].newPrice); };
+    const auto priceY = [&](int32_t i) { return yOfPrice(data.priceOf(i)); };
 
     if (mStep * 2 >= 1) {
         mPricePoints.reserve(n);
@@ -176,7 +175,7 @@ void TickScene::layOutSeries(const TickChartData& data, uint32_t dot) {
     const int32_t last = data.end() - 1;
     const qreal lastX = xOfTick(last);
     if (mRight - lastX < kLastLabelRoom) return;
-    const int64_t price = ticks[static_cast<std::size_t>(last)].newPrice;
+    const int64_t price = data.priceOf(last);
     const TickChartData::Scale& scale = data.scale();
     const bool lowHalf = price < scale.minPrice + (scale.maxPrice - scale.minPrice) / 2;
     mTexts.push_back({QPointF(lastX + 10, priceY(last) - (lowHalf ? kLastLabelLift : 0)), priceText(price, dot),

@@ -1,4 +1,4 @@
-#include "panels/record/CompactDeals.h"
+#include "marketday/CompactDeals.h"
 
 #include <algorithm>
 #include <limits>
@@ -43,18 +43,24 @@ void CompactDeals::push_back(const _tAcceptDailyHQ& deal) {
     ++size_;
 }
 
+const _tAcceptDailyHQ& CompactDeals::wideAt(std::size_t index) const {
+    const auto found = std::lower_bound(wide_.begin(), wide_.end(), index,
+                                        [](const auto& kept, std::size_t at) { return kept.first < at; });
+    return found->second;
+}
+
 _tAcceptDailyHQ CompactDeals::operator[](std::size_t index) const {
-    const Packed& slot = blocks_[index / kBlock][index % kBlock];
-    if (slot.time == kWide) {
-        const auto found = std::lower_bound(wide_.begin(), wide_.end(), index,
-                                            [](const auto& kept, std::size_t at) { return kept.first < at; });
-        return found->second;
-    }
-    return {timeBase_ + slot.time, slot.acceptVol,   slot.holdVol, slot.newPrice, slot.avPriceDif,
-            slot.buyPriceDif,      slot.sellPriceDif, slot.buyVol,  slot.sellVol};
+    const Packed& packed = slot(index);
+    if (packed.time == kWide) return wideAt(index);
+    return {timeBase_ + packed.time, packed.acceptVol,   packed.holdVol, packed.newPrice, packed.avPriceDif,
+            packed.buyPriceDif,      packed.sellPriceDif, packed.buyVol,  packed.sellVol};
 }
 
 bool operator==(const CompactDeals& a, const CompactDeals& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
+bool operator==(const CompactDeals& a, const std::vector<_tAcceptDailyHQ>& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
 }
 
