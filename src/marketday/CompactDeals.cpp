@@ -7,24 +7,25 @@ namespace nuvela {
 
 namespace {
 
-bool fits32(int64_t value) {
-    return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
-}
+// In unsigned arithmetic: one comparison, no branch.
+bool fits32(int64_t value) { return static_cast<uint64_t>(value) + 0x8000'0000u <= 0xFFFF'FFFFu; }
 
 }  // namespace
 
-bool CompactDeals::packs(const _tAcceptDailyHQ& deal) const {
+inline bool CompactDeals::packs(const _tAcceptDailyHQ& deal) const {
     const int64_t base = size_ == 0 ? deal.time : timeBase_;
     // The difference in unsigned arithmetic: a hostile time must not overflow it.
     const auto offset = static_cast<int64_t>(static_cast<uint64_t>(deal.time) - static_cast<uint64_t>(base));
-    const bool timeFits = (deal.time >= base) == (offset >= 0) && fits32(offset) && offset != kWide;
-    return timeFits && fits32(deal.HoldVol) && fits32(deal.newPrice) && fits32(deal.avPriceDif) &&
-           fits32(deal.buyPriceDif) && fits32(deal.sellPriceDif) && fits32(deal.buyVol) && fits32(deal.sellVol);
+    const bool timeFits = ((deal.time >= base) == (offset >= 0)) & fits32(offset) & (offset != kWide);
+    // Every field tested (&, not &&): a deal nearly always packs, and tests that do not
+    // branch cost less than tests that stop early.
+    return timeFits & fits32(deal.HoldVol) & fits32(deal.newPrice) & fits32(deal.avPriceDif) &
+           fits32(deal.buyPriceDif) & fits32(deal.sellPriceDif) & fits32(deal.buyVol) & fits32(deal.sellVol);
 }
 
 void CompactDeals::push_back(const _tAcceptDailyHQ& deal) {
     if (size_ == 0) timeBase_ = deal.time;
-    reserve(size_ + 1);
+    if (size_ == blocks_.size() * kBlock) reserve(size_ + 1);
     Packed& slot = blocks_[size_ / kBlock][size_ % kBlock];
     slot.acceptVol = deal.acceptVol;
     if (packs(deal)) {
