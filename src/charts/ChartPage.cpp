@@ -145,6 +145,7 @@ void ChartPage::request() {
     snapshot->addCode(code);
     if (!front.sendRequest(type, snapshot, this)) return;
     const TDateTime day = mDay.asOf();  // today's trading day, even when the server's clock lags
+    mDay.noteAsked(day);
     mHistoryAsked.clear();
     for (const int32_t kind : mHistoryKinds) {
         auto history = std::make_shared<TQuoteHisV3>();

@@ -33,6 +33,7 @@ void ProductQuote::follow(int32_t productType, int64_t codeIndex, SessionLayout 
     mQuote = TCurrentHQ();
     mHasQuote = false;
     mNewestSeen = 0;
+    mAskedDay.reset();
 }
 
 void ProductQuote::restart() {
@@ -49,6 +50,7 @@ void ProductQuote::forget() {
     mQuote = TCurrentHQ();
     mHasQuote = false;
     mNewestSeen = 0;
+    mAskedDay.reset();
 }
 
 bool ProductQuote::ours(int64_t codeIndex) const { return mFollowing && wireCode(codeIndex) == wireCode(mCodeIndex); }
@@ -72,7 +74,9 @@ int64_t ProductQuote::tradingDayOf(int64_t time) const {
 }
 
 bool ProductQuote::isStale(const _tCurrentHQ& snapshot) const {
-    if (!mHasQuote) return false;
+    if (snapshot.UpdateTime <= 0) return false;
+    // Read afresh: older than what the product showed before is an answer that was late.
+    if (!mHasQuote) return snapshot.UpdateTime < mNewestSeen;
     const _tCurrentHQ& held = mQuote._currentHQ();
     const auto dayOf = [this](int64_t time) { return tradingDayOf(time); };
     if (snapshot.UpdateTime <= 0 || held.UpdateTime <= 0) return false;
@@ -102,12 +106,18 @@ ProductQuote::Reading ProductQuote::takeSnapshots(const std::vector<TCurrentHQ>&
     for (const TCurrentHQ& record : records) {
         const _tCurrentHQ& snapshot = record._currentHQ();
         if (!ours(snapshot.CodeIndex)) continue;
-        reading.kind = Reading::Kind::Snapshot;
         const bool stale = isStale(snapshot);
+        if (stale && !mHasQuote) continue;
+        reading.kind = Reading::Kind::Snapshot;
+        const bool firstDay = !mClock.tradingDay().has_value();
         replaceQuote(snapshot);
         mHasQuote = true;
         // A quote without a time dates nothing; an older one moves no clock.
-        if (snapshot.UpdateTime > 0 && !stale) reading.newTradingDay = mClock.noteSnapshot(snapshot.UpdateTime) || reading.newTradingDay;
+        if (snapshot.UpdateTime > 0 && !stale) {
+            const bool later = mClock.noteSnapshot(snapshot.UpdateTime);
+            const bool laterThanAsked = firstDay && mAskedDay && mClock.tradingDay() && *mClock.tradingDay() > *mAskedDay;
+            reading.newTradingDay = later || laterThanAsked || reading.newTradingDay;
+        }
     }
     mNewestSeen = std::max(mNewestSeen, newestTime());
     return reading;
@@ -159,6 +169,13 @@ void ProductQuote::anchor(int64_t wireTime) {
     if (wireTime <= 0 || mClock.reference() > 0) return;
     mClock.noteSnapshot(wireTime);
     mNewestSeen = std::max(mNewestSeen, wireTime);
+}
+
+void ProductQuote::noteAsked(const TDateTime& asked) {
+    // Days since 1899-12-30 of the exchange's wall clock; wire times count from 1900-01-01.
+    constexpr double kDaysTo1900 = 2.0;
+    const auto wireTime = static_cast<int64_t>((asked._value() - kDaysTo1900) * WireClock::kSecondsPerDay);
+    if (wireTime > 0 && !mClock.sessions().empty()) mAskedDay = tradingDayOf(wireTime);
 }
 
 TDateTime ProductQuote::asOf(int64_t newestWireTime) {

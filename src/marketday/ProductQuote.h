@@ -12,7 +12,9 @@
 //    quote, unless it is older than what the quote holds: of an earlier trading day it is
 //    ignored; of the same day but older than what the pushes already brought (it left
 //    while they were on their way), the quote keeps its moving figures and takes only the
-//    day's reference figures from it (previous close, previous open interest, open).
+//    day's reference figures from it (previous close, previous open interest, open). Read
+//    afresh (restart), a snapshot older than the newest time the page saw of the product is
+//    the late answer of a request made before, and is ignored.
 //  - A push is applied only after a snapshot (there is nothing to date it against before):
 //    every item of the product is stored into the quote, then the quote is stamped with the
 //    push clock (a damaged time of day still brings its values; the quote keeps its time).
@@ -95,6 +97,10 @@ public:
     // that day.
     TDateTime asOf() const { return asOf(std::max(mNewestSeen, newestTime())); }
     static TDateTime asOf(int64_t newestWireTime);
+    // The page asked for the day of this date. While the quote knows no trading day yet,
+    // a first snapshot of a later day than the one asked (the server's clock lagged the
+    // market) begins that day, so the page asks again.
+    void noteAsked(const TDateTime& asked);
 
     // Whether a snapshot is older than the quote held: of an earlier trading day, or of the
     // same day but taken before the pushes that already moved the quote (an earlier time,
@@ -113,6 +119,7 @@ private:
     bool mHasQuote = false;
     PushClock mClock;
     int64_t mNewestSeen = 0;  // the newest quote time of the product, kept by restart()
+    std::optional<int64_t> mAskedDay;  // the trading day of the date last asked
 };
 
 }  // namespace nuvela

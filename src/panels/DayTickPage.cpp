@@ -72,6 +72,7 @@ void DayTickPage::loadDay() {
     }
     mLoad.start();
     mAsOf = mQuote.asOf();
+    mQuote.noteAsked(mAsOf);
     update();
     requestHisPrice();
     requestAutoPrice();

@@ -1,7 +1,7 @@
 #pragma once
 // Core code (quote, trade, foundation) hands work to the GUI thread through this hook
-// without depending on Qt: the application installs a poster built on
-// QMetaObject::invokeMethod; tests install MainThreadQueue and drain it.
+// without depending on Qt: the application installs a poster built on Qt's event queue
+// (GuiThreadPoster); tests without widgets install MainThreadQueue and drain it.
 #include <chrono>
 #include <condition_variable>
 #include <deque>

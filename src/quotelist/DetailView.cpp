@@ -254,7 +254,11 @@ void DetailView::sendHistory(int32_t kind, int32_t beginIndex, int32_t endIndex,
     request->set_beginIndex(beginIndex);
     request->set_endIndex(endIndex);
     // Today's trading day: the server's clock, or the newest quote time when it lags.
-    if (dated) request->set_reqDate(mQuote.asOf());
+    if (dated) {
+        const TDateTime day = mQuote.asOf();
+        request->set_reqDate(day);
+        mQuote.noteAsked(day);
+    }
     mPending = PendingHistory{request, mEpoch, request->_codeIndex() & 0xFFFF, kind};
     if (!NetClient::getInstance().sendRequest(mProduct->productCodeType(), request, this)) {
         mPending.reset();

@@ -1,12 +1,12 @@
 #include "shell/Terminal.h"
 
-#include "platform/MainThread.h"
 #include "quote/messages/QuoteMessagePrototypes.h"
 #include "quote/session/NetClient.h"
 #include "quote/session/SessionPrototypes.h"
 #include "shell/CatalogueArchiveWriter.h"
 #include "shell/LoginWindowController.h"
 #include "shell/kit/APWindow.h"
+#include "shell/kit/GuiThreadPoster.h"
 #include "trade/TradeClientRouter.h"
 
 #include <QApplication>
@@ -14,20 +14,10 @@
 
 namespace nuvela {
 
-namespace {
-
-void installGuiThreadPoster() {
-    MainThread::markCurrentThreadAsMain();
-    MainThread::setPoster(
-        [](MainThread::Task task) { QMetaObject::invokeMethod(qApp, std::move(task), Qt::QueuedConnection); });
-}
-
-}  // namespace
-
 int runTerminal(int argc, char** argv, const std::function<void(QWidget& loginWindow)>& loginShown) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("nuvela"));
-    installGuiThreadPoster();
+    GuiThreadPoster::install();
     registerQuoteMessagePrototypes();
     registerSessionPrototypes();
     TradeClientRouter::install();
@@ -46,7 +36,7 @@ int runTerminal(int argc, char** argv, const std::function<void(QWidget& loginWi
         TradeClientRouter::shutdown();
         CatalogueArchiveWriter::getInstance().finish();
     }
-    MainThread::clearPoster();
+    GuiThreadPoster::uninstall();
     return result;
 }
 

@@ -186,10 +186,41 @@ TEST(ProductQuote, RestartForgetsTheQuoteButNeitherTheTradingDayNorTheDateToAskF
     product.restart();
     EXPECT_TRUE(product.takeSnapshots({TCurrentHQ(quoteAt(wire(2026, 12, 11, 21, 5), 40, 1012))}).newTradingDay);
     EXPECT_EQ(product.tradingDay(), WireClock::dayOf(wire(2026, 12, 14)));
+    // The late answer of a snapshot asked before the restart is no quote of the page now.
+    product.restart();
+    EXPECT_FALSE(product.takeSnapshots({TCurrentHQ(quoteAt(wire(2026, 12, 11, 21, 4), 35, 1012))}).isSnapshot());
+    EXPECT_FALSE(product.hasQuote());
     // Another product starts from nothing.
     product.follow(1, kCode + 1, SessionLayout(kStock));
     EXPECT_FALSE(product.hasQuote());
     EXPECT_FALSE(product.tradingDay().has_value());
+}
+
+TEST(ProductQuote, AFirstSnapshotOfALaterDayThanTheDayAskedBeginsIt) {
+    // A page opened at 21:00:05 while the server's clock still said 20:59:58: it asked for
+    // Friday's trading day and its first snapshot names Monday's.
+    const auto askedAt = [](int64_t wireTime) {
+        TDateTime day;
+        day.set_value(static_cast<double>(wireTime) / 86400.0 + 2.0);
+        return day;
+    };
+    struct Case {
+        const char* name;
+        int64_t asked;
+        bool begins;
+    } cases[] = {
+        {"asked before the night opened", wire(2026, 12, 11, 20, 59, 58), true},
+        {"asked after it opened", wire(2026, 12, 11, 21, 0, 1), false},
+    };
+    for (const Case& c : cases) {
+        ProductQuote product;
+        product.follow(0, kCode, SessionLayout(kNight));
+        product.noteAsked(askedAt(c.asked));
+        EXPECT_EQ(product.takeSnapshots({TCurrentHQ(quoteAt(wire(2026, 12, 11, 21, 0, 5), 30, 1020))}).newTradingDay,
+                  c.begins)
+            << c.name;
+        EXPECT_EQ(product.tradingDay(), WireClock::dayOf(wire(2026, 12, 14))) << c.name;
+    }
 }
 
 TEST(ProductQuote, ASnapshotOfAnEarlierTradingDayIsIgnored) {

@@ -668,7 +668,9 @@ TEST_F(DaySyncTest, TheKLinesFirstBarOfTheNightHoldsOnlyTheNightAlsoFromAPriceOn
     futuresMarket->setQuote(night.quote(at(10, 21, 1, 9)));
     pushDeal(at(10, 21, 1, 9), night);
     ASSERT_TRUE(test::waitUntil([&] { return bars().data().bars().back().acceptVol == 14; }, 5000))
-        << bars().data().bars().back().acceptVol;
+        << bars().data().bars().back().acceptVol << " lots in " << bars().data().bars().size() << " bars, newest at "
+        << bars().data().bars().back().time - at(10, 21, 0) << " s past 21:00, quote "
+        << bars().data().lastQuote().Accept_Vol << " at " << bars().data().lastQuote().UpdateTime - at(10, 21, 0);
     const _tKLine& newest = bars().data().bars().back();
     EXPECT_EQ((std::vector<int64_t>{newest.time, newest.openPrice, newest.highPrice, newest.lowPrice, newest.closePrice}),
               (std::vector<int64_t>{night.bars.back().time, night.bars.back().openPrice, night.bars.back().highPrice,

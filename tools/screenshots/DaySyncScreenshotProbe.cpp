@@ -10,6 +10,13 @@
 // the same ports. Once the terminal logged on again and the market moved on, the five
 // pages are written again to <folder>/reconnect-*.png. Prints what each page holds.
 //   nuvela-screenshot-daysync <folder>
+//
+// Kept open: one page of the first stock (or night-session future) is shown at once after
+// the login and stays on screen while the market passes its open; once the market time of
+// the page's product reaches the time given (exchange time), the page is written to
+// <folder>/<name>.png.
+//   nuvela-screenshot-daysync <folder> kept stock|future tick|statistics|per-price|time-sharing|kline-15min
+//       yyyy-MM-ddTHH:MM:SS <name>
 #include "ProbeSession.h"
 #include "charts/ChartPage.h"
 #include "charts/KLineView.h"
@@ -20,6 +27,7 @@
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/CodeTableV3.h"
 #include "foundation/catalogue/Period.h"
+#include "marketday/WireClock.h"
 #include "panels/DayTickPage.h"
 #include "quote/session/NetClient.h"
 #include "shell/MainView.h"
@@ -30,6 +38,8 @@
 #include <QFile>
 #include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <functional>
@@ -137,8 +147,10 @@ void photographAll(std::vector<Shot> list, std::size_t index, std::function<void
 
 // The newest quote time the page on screen knows.
 int64_t marketTime() {
-    auto* page = dynamic_cast<nuvela::ChartPage*>(nuvela::ViewManager::getInstance().currentView());
-    return page ? page->tradingDay().newestTime() : 0;
+    QWidget* current = nuvela::ViewManager::getInstance().currentView();
+    if (auto* page = dynamic_cast<nuvela::ChartPage*>(current)) return page->tradingDay().newestTime();
+    if (auto* page = dynamic_cast<nuvela::DayTickPage*>(current)) return page->currentQuote()._currentHQ().UpdateTime;
+    return 0;
 }
 
 void afterReconnect() {
@@ -186,8 +198,65 @@ void selectAndWatch() {
     });
 }
 
+// ---- one page kept open across the open ------------------------------------------------------
+
+struct Kept {
+    bool stock = false;
+    std::string page;
+    int64_t until = 0;  // wire time
+    std::string name;
+};
+Kept gKept;
+
+nuvela::ProductPtr firstProduct(bool stock) {
+    using namespace nuvela;
+    CodeTableV3& table = CodeTableV3::getInstance();
+    for (const ProductPtr& product : stock ? table.productCodeStockArray() : table.productCodeFutureArray()) {
+        const ConstPeriodPtr& period = product->period();
+        if (!period || period->array().empty()) continue;
+        if (stock || period->array().front()->start() == "21:00") return product;
+    }
+    return nullptr;
+}
+
+void keepOpen() {
+    using namespace nuvela;
+    const ProductPtr product = firstProduct(gKept.stock);
+    const std::vector<Shot> list = shots("kept");
+    const auto shot = std::find_if(list.begin(), list.end(), [](const Shot& s) { return s.name == "kept-" + gKept.page + ".png"; });
+    if (!product || shot == list.end()) {
+        std::printf("no such product or page\n");
+        QCoreApplication::exit(1);
+        return;
+    }
+    std::printf("product %s %s, page %s\n", product->Alias().c_str(), product->Name().c_str(), gKept.page.c_str());
+    APData::getInstance().setCurrentSelectProductCode(product);
+    QWidget* main = visibleTopLevel(QStringLiteral("MainWindow"));
+    shot->show(*main->findChild<MainView*>());
+    whenReady("the page's first quote", [] { return marketTime() > 0; }, [] {
+        std::printf("shown at %s\n", timeText(marketTime()).c_str());
+        whenReady("the market time asked", [] { return marketTime() >= gKept.until; }, [] {
+            QTimer::singleShot(kSettleMs, [] {
+                QWidget* window = visibleTopLevel(QStringLiteral("MainWindow"));
+                report(gKept.name.c_str());
+                saveWindow(*window, QString::fromStdString(gKept.name + ".png"));
+                QCoreApplication::exit(0);
+            });
+        }, 4000);
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 7 && std::string(argv[2]) == "kept") {
+        gKept.stock = std::string(argv[3]) == "stock";
+        gKept.page = argv[4];
+        int year = 0, month = 0, day = 0, h = 0, m = 0, s = 0;
+        std::sscanf(argv[5], "%d-%d-%dT%d:%d:%d", &year, &month, &day, &h, &m, &s);
+        gKept.until = nuvela::WireClock::startOfDay(nuvela::WireClock::dayOfDate(year, month, day)) + h * 3600 + m * 60 + s;
+        gKept.name = argv[6];
+        return nuvela::probe::runLoggedIn(argc, argv, keepOpen);
+    }
     return nuvela::probe::runLoggedIn(argc, argv, selectAndWatch);
 }

@@ -54,10 +54,13 @@ void NewsListFetcher::State::received(const std::shared_ptr<Vesk3Event>& event) 
     const auto found = inFlight.find(request.get());
     if (found == inFlight.end()) return;
     const uint64_t sequence = found->second.sequence;
-    // The exchange is over: the client goes (its worker has delivered and is ending).
+    // The exchange is over: its worker has delivered and is ending. It is joined here and
+    // the client goes here; were the worker to let the client go, it could not join itself
+    // and would be left for some later thread to join.
     const auto client = std::move(found->second.client);
     inFlight.erase(found);
     client->setListener(nullptr);
+    client->shutdown();
     if (sequence != latest) return;  // an earlier tab's answer
     NewsListReply reply;
     reply.sequence = sequence;

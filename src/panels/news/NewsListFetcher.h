@@ -3,10 +3,11 @@
 // request, with the second-generation engine) and hands the newest request's reply to
 // its owner on the GUI thread. A reply to an earlier request is dropped.
 //
-// Each client is owned here until its one event has come back to the GUI thread and is
-// then released, its exchange finished; nothing waits on the GUI thread for an exchange
-// that is still running. The destructor shuts down the clients still in flight (their
-// sockets first, so their threads end at once).
+// Each client is owned here until its one event has come back to the GUI thread; then its
+// worker, which has delivered that event and is ending, is joined and the client released
+// on the GUI thread. Nothing waits on the GUI thread for an exchange that is still
+// running. The destructor shuts down the clients still in flight (their sockets first, so
+// their threads end at once).
 #include "panels/news/NewsSite.h"
 #include "quote/messages/TQuoteAlias2.h"
 #include "quote/messages/TServersideNews.h"

@@ -1,9 +1,9 @@
 #pragma once
 // The day's deals of the product on the panel, oldest first, kept as the tick table needs
-// them: the cumulative day volume rises strictly along the list and the time never goes
-// back (a deal that does not add volume is no deal), and the reference record that opens
-// the day's series (its price is the previous close, its open interest the previous day's)
-// is held apart.
+// them: the cumulative day volume rises strictly along the list (a deal that does not add
+// volume is no deal), the deals of a history answer never go back in time, and the
+// reference record that opens the day's series (its price is the previous close, its open
+// interest the previous day's) is held apart.
 //
 // A history answer comes as pages. The records of a page are not trusted one by one
 // against the newest deal kept: a server may send a record twice, out of place, or a later

@@ -4,6 +4,8 @@
 // exchange), with and without a selected product.
 #include "WireTime.h"
 
+#include "foundation/APUtils.h"
+#include "foundation/ServerClock.h"
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/Period.h"
 #include "platform/MainThread.h"
@@ -580,6 +582,8 @@ TEST_F(DetailPageTest, TheDaysTabsAskAgainAtANewTradingDayAndAfterAnOutage) {
     }
     night->setPeriod(sessions);
     APData::getInstance().setCurrentSelectProductCode(night);
+    // The server's clock says the afternoon, as its time-sync answers would.
+    ServerClock::getInstance().set(APUtils::timeIntervalSince1900ToDate(1, static_cast<double>(wire("2026-03-02 14:30:00")), 0));
     _tCurrentHQ quote;
     quote.CodeIndex = kCopperCode;
     quote.UpdateTime = wire("2026-03-02 14:30:00");

@@ -9,6 +9,7 @@
 #include "quote/session/LoginEnvironment.h"
 #include "quote/session/NetClient.h"
 #include "quote/session/SessionPrototypes.h"
+#include "shell/CatalogueArchiveWriter.h"
 #include "shell/LoginView.h"
 #include "shell/kit/APButton.h"
 #include "shell/kit/BundleImage.h"
@@ -28,7 +29,7 @@ using namespace std::chrono_literals;
 
 FakeUpdateServer::FakeUpdateServer() {
     mServer.Get("/version", [this](const httplib::Request&, httplib::Response& r) {
-        r.set_content("  " + version + "\r\n", "text/plain");
+        r.set_content("  " + version() + "\r\n", "text/plain");
     });
     mServer.Get("/missing", [](const httplib::Request&, httplib::Response& r) { r.status = 404; });
     // The same answer under another host name: a redirect there must not be followed.
@@ -37,11 +38,11 @@ FakeUpdateServer::FakeUpdateServer() {
     });
     mServer.Get("/stall", [this](const httplib::Request&, httplib::Response& r) {
         for (int i = 0; i < 1000 && !mRelease; ++i) std::this_thread::sleep_for(5ms);
-        r.set_content(version, "text/plain");
+        r.set_content(version(), "text/plain");
     });
     mServer.Get("/image", [this](const httplib::Request&, httplib::Response& r) {
         ++imageRequests;
-        r.status = imageStatus;
+        r.status = imageStatus();
         r.set_content(image, "application/octet-stream");
     });
     mPort = mServer.bind_to_any_port("127.0.0.1");
@@ -54,6 +55,26 @@ FakeUpdateServer::~FakeUpdateServer() {
     mRelease = true;
     mServer.stop();
     mThread.join();
+}
+
+void FakeUpdateServer::setVersion(std::string version) {
+    std::lock_guard lock(mAnswers);
+    mVersion = std::move(version);
+}
+
+void FakeUpdateServer::setImageStatus(int status) {
+    std::lock_guard lock(mAnswers);
+    mImageStatus = status;
+}
+
+std::string FakeUpdateServer::version() const {
+    std::lock_guard lock(mAnswers);
+    return mVersion;
+}
+
+int FakeUpdateServer::imageStatus() const {
+    std::lock_guard lock(mAnswers);
+    return mImageStatus;
 }
 
 std::string FakeUpdateServer::url(const std::string& path) const {
@@ -139,6 +160,8 @@ void StartupFixture::TearDown() {
     Timing::reset();
     // Posted leftovers of the ended clients run now, while their targets still exist.
     QCoreApplication::processEvents();
+    // As on quitting, the catalogue's background write ends before its folder goes.
+    CatalogueArchiveWriter::getInstance().finish();
     home.reset();
 }
 

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -32,12 +33,19 @@ public:
     FakeUpdateServer();
     ~FakeUpdateServer();
     std::string url(const std::string& path) const;
-    std::string version = "2000-01-01";
-    std::string image = "NUVELA-INSTALLER-IMAGE";
-    int imageStatus = 200;
+    // The answers may change while the server runs: its threads read them under a lock.
+    void setVersion(std::string version);
+    void setImageStatus(int status);
+    const std::string image = "NUVELA-INSTALLER-IMAGE";
     std::atomic<int> imageRequests{0};
 
 private:
+    std::string version() const;
+    int imageStatus() const;
+
+    mutable std::mutex mAnswers;  // guards the two fields below
+    std::string mVersion = "2000-01-01";
+    int mImageStatus = 200;
     httplib::Server mServer;
     int mPort = 0;
     std::atomic<bool> mRelease{false};

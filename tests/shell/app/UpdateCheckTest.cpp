@@ -21,7 +21,7 @@ protected:
 };
 
 TEST_F(UpdateCheckTest, NewerBuildDownloadsToTheDesktopAndQuitsAfterTheAlert) {
-    update->version = "2026-12-07";
+    update->setVersion("2026-12-07");
     openLoginWindow();
     bool terminated = false;
     view().setTerminateHandler([&] { terminated = true; });
@@ -33,7 +33,7 @@ TEST_F(UpdateCheckTest, NewerBuildDownloadsToTheDesktopAndQuitsAfterTheAlert) {
 }
 
 TEST_F(UpdateCheckTest, AnOlderImageOnTheDesktopIsReplaced) {
-    update->version = "2026-12-07";
+    update->setVersion("2026-12-07");
     ASSERT_TRUE(makeDirectories(home->path() + "/Desktop"));
     ASSERT_TRUE(writeFileAtomically(image(), "OLD"));
     openLoginWindow();
@@ -56,8 +56,8 @@ class NoUpdateTest : public UpdateCheckTest, public ::testing::WithParamInterfac
 TEST_P(NoUpdateTest, FormGoesOnAndNothingIsWritten) {
     const NoUpdateCase& c = GetParam();
     updatePath = c.path;
-    update->version = c.version;
-    update->imageStatus = c.imageStatus;
+    update->setVersion(c.version);
+    update->setImageStatus(c.imageStatus);
     openLoginWindow();
     ASSERT_TRUE(waitUntil([&] { return updateCheckDone(); }));
     EXPECT_TRUE(view().loginButton()->isEnabled());
