@@ -1,19 +1,23 @@
 // The tick table under a busy day: 50,000 deals already in the day's list, then 1,000
 // pushes that each move the volume; every push is applied to the current quote, makes its
 // deal and brings the rows a panel of ordinary height shows up to date (as the panel does,
-// through its row cache). Reports the median, the 99th percentile and the slowest push
-// (counters median_us, p99_us, max_us; each push at its best of the 20 rounds, see
-// OperationSamples), the first push after the load included.
+// through its row cache, which showed the loaded day before the first push). Reports the
+// median, the 99th percentile and the slowest push (counters median_us, p99_us, max_us;
+// each push at its best of the 20 rounds, see OperationSamples), the first push after the
+// load included. Counter allocs_per_push: the heap allocations of the pushes, which should
+// be none.
 #include "panels/record/DayTickList.h"
 #include "marketday/PushDeal.h"
 #include "panels/record/TickRows.h"
 #include "quote/messages/QuoteFieldId.h"
 #include "quote/messages/TCurrentHQ.h"
 
+#include "CountingHeap.h"
 #include "OperationSamples.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace nuvela {
@@ -37,6 +41,7 @@ void BM_TickTablePush(benchmark::State& state) {
     const std::vector<_tAcceptDailyHQ> records = daySeries();
     const TickRowContext context{1, 70000, 90000};
     bench::OperationSamples pushes;
+    int64_t allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
         DayTickList day;
@@ -50,8 +55,11 @@ void BM_TickTablePush(benchmark::State& state) {
         start.Hold_Vol = records.back().HoldVol;
         start.Last_Price = records.back().newPrice;
         quote.set_currentHQ(start);
+        // The panel shows the loaded day before any push comes.
+        benchmark::DoNotOptimize(table.build(day, kShownRows, context).data());
         state.ResumeTiming();
         pushes.startRound();
+        const int64_t allocationsBefore = bench::heapAllocations();
         for (int push = 1; push <= kPushes; ++push) {
             pushes.begin();
             const int second = 14 * 3600 + push;
@@ -66,9 +74,12 @@ void BM_TickTablePush(benchmark::State& state) {
             benchmark::DoNotOptimize(rows.data());
             pushes.end();
         }
+        allocations += bench::heapAllocations() - allocationsBefore;
         pushes.endRound();
     }
     pushes.report(state);
+    state.counters["allocs_per_push"] =
+        static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(1, state.iterations() * kPushes));
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kPushes);
 }
 BENCHMARK(BM_TickTablePush)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -8,5 +8,8 @@
 namespace nuvela::bench {
 
 int64_t heapBytesInUse();
+// The blocks operator new has given so far (a path that must not allocate is checked by
+// the difference across it).
+int64_t heapAllocations();
 
 }  // namespace nuvela::bench

@@ -10,7 +10,8 @@
 // allocation, a page touched for the first time) is there in every round and stays; the
 // machine's interference seldom lands on the same operation twice and falls out.
 //
-// Counters (see report): median_us, p99_us and max_us over the operations taken so; the
+// Counters (see report): median_us, p99_us and max_us over the operations taken so, and
+// max_at, the place in the round of the slowest (0: the first after the start); the
 // raw figures of every single sample (raw_p99_us, raw_max_us) beside them; and faults, the
 // minor page faults taken within the rounds (memory touched for the first time: the usual
 // cause of a slow single operation).
@@ -58,6 +59,8 @@ public:
     void report(benchmark::State& state) {
         state.counters["faults"] = static_cast<double>(faults_);
         if (places_ == 0) return;
+        const auto slowest = std::max_element(best_.begin(), best_.begin() + static_cast<std::ptrdiff_t>(places_));
+        state.counters["max_at"] = static_cast<double>(slowest - best_.begin());
         std::vector<double> best(best_.begin(), best_.begin() + static_cast<std::ptrdiff_t>(places_));
         std::sort(best.begin(), best.end());
         state.counters["median_us"] = best[best.size() / 2];
