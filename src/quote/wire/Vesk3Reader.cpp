@@ -88,8 +88,9 @@ std::optional<std::string> Vesk3Reader::readGB2312StringCountBytes(int n) { retu
 
 std::optional<std::string> Vesk3Reader::readTextField(int n, bool gb) {
     if (n <= 0) return std::string();
-    // A field of a record (32 bytes of a product name) is read on the stack, so that only
-    // the text it holds is allocated, and only when it is longer than a string holds inline.
+    // A field of a record (32 bytes of a product name) is read on the stack and decoded
+    // from there, so that only the decoded text is allocated, and only when it is longer
+    // than a string holds inline.
     constexpr int kOnStack = 64;
     std::array<char, kOnStack> local{};
     std::string large;
@@ -102,8 +103,7 @@ std::optional<std::string> Vesk3Reader::readTextField(int n, bool gb) {
     // The text ends at its first zero byte; a short read ends it after what arrived.
     std::string_view text(field, static_cast<std::size_t>(std::max<int64_t>(got, 0)));
     text = text.substr(0, text.find('\0'));
-    std::string bytes(text);
-    return gb ? decodeGb18030Field(std::move(bytes)) : decodeUtf8Field(std::move(bytes));
+    return gb ? decodeGb18030Field(text) : decodeUtf8Field(text);
 }
 
 }  // namespace nuvela
