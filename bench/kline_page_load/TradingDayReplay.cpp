@@ -33,6 +33,7 @@ constexpr int kClose = 15 * 3600;
 struct Options {
     int speed = 240;  // market seconds a second
     int rate = 1000;  // deals pushed a second
+    int reopen = 0;   // market minutes between two openings of the page again; 0: never
 };
 
 constexpr const char* kAbout =
@@ -48,7 +49,8 @@ std::optional<Options> parse(int argc, char** argv, int& status) {
     const auto parsed = loadprogram::parseOptions(
         argc, argv, kAbout,
         {{"--speed", &options.speed, "market seconds replayed a second (240: an hour in 15 s)"},
-         {"--rate", &options.rate, "deals pushed a second"}});
+         {"--rate", &options.rate, "deals pushed a second"},
+         {"--reopen", &options.reopen, "market minutes between openings of the page again (0: never)"}});
     status = loadprogram::exitStatus(parsed);
     if (parsed != loadprogram::Parsed::Run) return std::nullopt;
     return options;
@@ -114,15 +116,22 @@ int main(int argc, char** argv) {
 
     PostedTaskProbe probe;
     probe.start();
-    std::printf("trading day replay: 09:00 to 15:00 at %dx, %d deals a second\n", options.speed, options.rate);
+    std::printf("trading day replay: 09:00 to 15:00 at %dx, %d deals a second, the page opened again every %d "
+                "market minutes (0: never)\n",
+                options.speed, options.rate, options.reopen);
     std::printf("%-13s %10s %6s %12s %16s %14s %14s\n", "market hour", "deals", "bars", "GUI CPU (s)",
                 "process CPU (s)", "resident (MB)", "p99 wait (ms)");
     std::vector<HourFigures> hours;
     int hour = kOpen / 3600;
     double guiCpu = threadCpuSeconds();
     double processCpu = processCpuSeconds();
+    int reopenedAt = kOpen;
     while (hour < kClose / 3600) {
         runEventLoopFor(20ms);
+        if (options.reopen > 0 && marketSecond.load() - reopenedAt >= options.reopen * 60) {
+            rig.reopen();
+            reopenedAt = marketSecond.load();
+        }
         if (marketSecond.load() < (hour + 1) * 3600) continue;
         const double gui = threadCpuSeconds() - guiCpu;
         const double process = processCpuSeconds() - processCpu;
