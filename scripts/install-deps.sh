@@ -5,6 +5,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
   qt6-base-dev libgl-dev libpugixml-dev libcurl4-openssl-dev libssl-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev fonts-wqy-microhei
+  lld
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -75,8 +75,13 @@ int64_t ProductQuote::tradingDayOf(int64_t time) const {
 
 bool ProductQuote::isStale(const _tCurrentHQ& snapshot) const {
     if (snapshot.UpdateTime <= 0) return false;
-    // Read afresh: older than what the product showed before is an answer that was late.
-    if (!mHasQuote) return snapshot.UpdateTime < mNewestSeen;
+    // Read afresh: of a trading day before the one the product already reached, it is the
+    // late answer of a request made before. One of the same day is taken: a server whose
+    // quote time lags its pushes must not leave the page without a quote.
+    if (!mHasQuote) {
+        const std::optional<int64_t> reached = mClock.tradingDay();
+        return reached && tradingDayOf(snapshot.UpdateTime) < *reached;
+    }
     const _tCurrentHQ& held = mQuote._currentHQ();
     const auto dayOf = [this](int64_t time) { return tradingDayOf(time); };
     if (snapshot.UpdateTime <= 0 || held.UpdateTime <= 0) return false;

@@ -13,8 +13,8 @@
 //    ignored; of the same day but older than what the pushes already brought (it left
 //    while they were on their way), the quote keeps its moving figures and takes only the
 //    day's reference figures from it (previous close, previous open interest, open). Read
-//    afresh (restart), a snapshot older than the newest time the page saw of the product is
-//    the late answer of a request made before, and is ignored.
+//    afresh (restart), a snapshot of a trading day before the one the product reached is the
+//    late answer of a request made before, and is ignored.
 //  - A push is applied only after a snapshot (there is nothing to date it against before):
 //    every item of the product is stored into the quote, then the quote is stamped with the
 //    push clock (a damaged time of day still brings its values; the quote keeps its time).

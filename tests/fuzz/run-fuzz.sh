@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (coverage-instrumented, AddressSanitizer and
-# UndefinedBehaviorSanitizer) in a build folder of their own and runs each one, bounded
+# UndefinedBehaviorSanitizer, line tables for the reports) in a build folder of their own and runs each one, bounded
 # by a number of executions and a time, starting from its committed corpus
 # (tests/fuzz/corpus/<target>) and, where they fit, the bundle's own files. Needs clang
 # and its libFuzzer runtime (Debian 12: clang-14, libclang-rt-14-dev).
@@ -12,6 +12,7 @@
 # folder (default build-fuzz), CLANG_SUFFIX the compiler version suffix (default -14).
 # Findings are written to the build folder as <target>-crash-... and end the script
 # with a failure. The last lines of each run (executions, cov, ft) are printed.
+# FUZZ_BUILD_ONLY=1 builds the targets and runs none.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 RUNS="${1:-30000}"
@@ -31,8 +32,9 @@ cmake -S . -B "$BUILD_DIR" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER="clang${SUFFIX}" -DCMAKE_CXX_COMPILER="clang++${SUFFIX}" \
   -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link" -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" \
-  -DNUVELA_SANITIZE=ON -DNUVELA_BUILD_BENCH=OFF >/dev/null
+  -DNUVELA_SANITIZE=ON -DNUVELA_BUILD_BENCH=OFF -DNUVELA_LINE_TABLES_ONLY=ON >/dev/null
 cmake --build "$BUILD_DIR" --target "${TARGETS[@]}"
+[ "${FUZZ_BUILD_ONLY:-0}" = 1 ] && exit 0
 
 # The longest input a target is given: room for the bundle's files where they are seeds.
 max_len() {

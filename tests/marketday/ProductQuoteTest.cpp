@@ -186,10 +186,13 @@ TEST(ProductQuote, RestartForgetsTheQuoteButNeitherTheTradingDayNorTheDateToAskF
     product.restart();
     EXPECT_TRUE(product.takeSnapshots({TCurrentHQ(quoteAt(wire(2026, 12, 11, 21, 5), 40, 1012))}).newTradingDay);
     EXPECT_EQ(product.tradingDay(), WireClock::dayOf(wire(2026, 12, 14)));
-    // The late answer of a snapshot asked before the restart is no quote of the page now.
+    // The late answer of a snapshot asked before the night began is no quote of the page
+    // now; one of the same day, if older than the pushes seen, still is.
     product.restart();
-    EXPECT_FALSE(product.takeSnapshots({TCurrentHQ(quoteAt(wire(2026, 12, 11, 21, 4), 35, 1012))}).isSnapshot());
+    EXPECT_FALSE(product.takeSnapshots({TCurrentHQ(quoteAt(wire(2026, 12, 11, 20, 59), 35, 1012))}).isSnapshot());
     EXPECT_FALSE(product.hasQuote());
+    EXPECT_TRUE(product.takeSnapshots({TCurrentHQ(quoteAt(wire(2026, 12, 11, 21, 4), 35, 1012))}).isSnapshot());
+    EXPECT_TRUE(product.hasQuote());
     // Another product starts from nothing.
     product.follow(1, kCode + 1, SessionLayout(kStock));
     EXPECT_FALSE(product.hasQuote());

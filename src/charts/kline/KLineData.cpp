@@ -63,10 +63,7 @@ void KLineData::refresh() {
     startHistory();
 }
 
-void KLineData::readAfresh() {
-    quote_.restart();
-    dayTotalsRestart_ = false;
-}
+void KLineData::readAfresh() { quote_.restart(); }
 
 void KLineData::otherAction() {
     clearPanes();
@@ -90,6 +87,7 @@ void KLineData::forgetHistory() {
     store_.clear();
     composed_.clear();
     historyStarted_ = false;
+    counted_.reset();
     waitForUserMove_ = false;
     userMoved_ = false;
     reqBegin_ = -1;
@@ -209,12 +207,13 @@ void KLineData::takePage(const Outstanding& asked, const TQuoteHisV3& reply) {
     bool changed = false;
     if (asked.firstPage) {
         store_.replace(page);
-        if (barsReachTheQuotesDay()) dayTotalsRestart_ = false;
+        counted_ = countNewestDay();
         historyStarted_ = true;
         changed = !page.empty();
         if (changed) rebuild(false);
     } else {
         changed = store_.prepend(page) > 0;
+        if (!counted_) counted_ = countNewestDay();
         // The end of paging also shows the oldest bucket that was held back.
         if (changed || (wasOpen && !pagingOpen_ && store_.firstShown(true) > 0)) rebuild(userMoved_);
     }
@@ -226,7 +225,7 @@ void KLineData::takePage(const Outstanding& asked, const TQuoteHisV3& reply) {
 // paging goes on from where it was.
 void KLineData::mergeNewest(const std::vector<_tKLine>& page) {
     const std::size_t merged = store_.mergeNewest(page);
-    if (barsReachTheQuotesDay()) dayTotalsRestart_ = false;
+    counted_ = countNewestDay();
     if (merged == 0) {
         maybeRequestOlder(Trigger::DataChange);
         return;
@@ -240,35 +239,66 @@ void KLineData::onSnapshot(const std::vector<TCurrentHQ>& records) { readQuote(q
 void KLineData::onPush(const TQuoteZipHQV3& push) { readQuote(quote_.takePush(push)); }
 
 void KLineData::readQuote(const ProductQuote::Reading& reading) {
-    // A snapshot of a later trading day than the bars hold: none of its volume is in a bar.
-    if (reading.isSnapshot() && reading.newTradingDay && !barsReachTheQuotesDay()) dayTotalsRestart_ = true;
     if (reading.isPush()) livePush(reading);
 }
 
-// Whether the newest bar held lies in the quote's trading day: the bars then already count
-// the day's volume up to their answer.
-bool KLineData::barsReachTheQuotesDay() const {
-    const std::optional<int64_t> day = quote_.tradingDay();
-    if (store_.empty() || !day || !product_) return false;
-    const int64_t newest = store_.newest().time;
-    const int64_t barDay = period_.hisKind == LiveBar::kDayBars ? WireClock::dayOf(newest) : product_->sessions.tradingDay(newest);
-    return barDay >= *day;
+int64_t KLineData::tradingDayOf(int64_t wireTime) const { return product_->sessions.tradingDay(wireTime); }
+
+int64_t KLineData::barsDayOf(const _tKLine& bar) const {
+    // A day bar is stamped at its trading day's midnight; a minute bar at its own time.
+    return period_.hisKind == LiveBar::kDayBars ? WireClock::dayOf(bar.time) : tradingDayOf(bar.time);
 }
 
-// How a push the quote read moves the newest bar. The quote before it has its day totals at
-// 0 when the push (or the snapshot before it) began a later trading day, so the first bar
-// of a new day takes its volume and turnover from the new day alone.
+// The day totals the bars hold of their newest trading day: a day bar holds them itself,
+// minute bars add up to them once the store reaches back into the day before. A push made
+// before the answer but read after it then adds nothing the bars already count, and one
+// the page read before the bars came is not lost from them.
+std::optional<KLineData::DayTotals> KLineData::countNewestDay() const {
+    if (store_.empty() || !product_) return std::nullopt;
+    const _tKLine& newest = store_.newest();
+    DayTotals totals{barsDayOf(newest), 0, 0};
+    if (period_.hisKind == LiveBar::kDayBars) return DayTotals{totals.day, newest.acceptVol, newest.acceptMoney};
+    const std::vector<_tKLine>& bars = store_.bars();
+    for (auto bar = bars.rbegin(); bar != bars.rend(); ++bar) {
+        if (barsDayOf(*bar) != totals.day) return totals;
+        totals.volume += bar->acceptVol;
+        totals.money += bar->acceptMoney;
+    }
+    return std::nullopt;  // the day's beginning is not held: the quote says what the bars count
+}
+
+// Without a count from the bars, they count the quote's totals before the push when the
+// quote is of the bars' day, and nothing of a later day the quote already began.
+KLineData::DayTotals KLineData::countedByTheQuote(const _tCurrentHQ& before) const {
+    const int64_t barsDay = barsDayOf(store_.newest());
+    if (quote_.tradingDay() != barsDay) return {barsDay, 0, 0};
+    return {barsDay, before.Accept_Vol, before.Accept_Money};
+}
+
+// How a push the quote read moves the newest bar: by what its day totals add to those the
+// bars count. A push of a later trading day begins that day's count at 0, so the first bar
+// of a new day takes its volume and turnover from the new day alone; a push whose volume is
+// below what the bars count was made before their answer and moves nothing.
 void KLineData::livePush(const ProductQuote::Reading& push) {
     if (!push.time || *push.time < push.before.UpdateTime || store_.empty()) return;
-    _tCurrentHQ before = push.before;
-    const bool opensTradingDay = dayTotalsRestart_ || (push.newTradingDay && !barsReachTheQuotesDay());
-    if (dayTotalsRestart_) {
-        before.Accept_Vol = 0;
-        before.Accept_Money = 0;
-        dayTotalsRestart_ = false;
+    DayTotals counted = counted_ ? *counted_ : countedByTheQuote(push.before);
+    const int64_t pushDay = tradingDayOf(*push.time);
+    if (pushDay < counted.day) return;
+    const _tCurrentHQ& current = quote_.quote()._currentHQ();
+    const bool opensTradingDay = pushDay > counted.day;
+    if (opensTradingDay) {
+        counted = {pushDay, 0, 0};
+    } else if (push.pushed.Accept_Vol != 0 && current.Accept_Vol < counted.volume) {
+        return;
     }
+    _tCurrentHQ before = push.before;
+    before.Accept_Vol = counted.volume;
+    before.Accept_Money = counted.money;
+    counted.volume = std::max(counted.volume, current.Accept_Vol);
+    counted.money = std::max(counted.money, current.Accept_Money);
+    counted_ = counted;
     const LiveBarChange change = LiveBar::apply(period_.hisKind, product_->sessions, store_.newest(), *push.time,
-                                                before, quote_.quote()._currentHQ(), push.pushed, opensTradingDay);
+                                                before, current, push.pushed, opensTradingDay);
     switch (change.kind) {
         case LiveBarChange::Kind::None: return;
         case LiveBarChange::Kind::Changed:

@@ -148,7 +148,15 @@ private:
     void rebuild(bool keepFirstVisible);
     void readAfresh();
     void readQuote(const ProductQuote::Reading& reading);
-    bool barsReachTheQuotesDay() const;
+    struct DayTotals {
+        int64_t day = 0;  // a trading day, in days since the epoch
+        int64_t volume = 0;
+        int64_t money = 0;
+    };
+    int64_t tradingDayOf(int64_t wireTime) const;
+    int64_t barsDayOf(const _tKLine& bar) const;
+    std::optional<DayTotals> countNewestDay() const;
+    DayTotals countedByTheQuote(const _tCurrentHQ& before) const;
     void livePush(const ProductQuote::Reading& push);
     void showNewestChange();
     int32_t priceFirstIndex() const;
@@ -175,7 +183,9 @@ private:
     int32_t reqEnd_ = kFirstPageBars;
 
     ProductQuote quote_;
-    bool dayTotalsRestart_ = false;  // a snapshot began a later day than the bars hold
+    // The day totals the bars count of their newest trading day, pushes included; none
+    // until a page shows where that day begins and no push came since.
+    std::optional<DayTotals> counted_;
 };
 
 }  // namespace nuvela

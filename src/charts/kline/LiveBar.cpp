@@ -13,8 +13,8 @@ int64_t floorDiv(int64_t value, int64_t divisor) {
     return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
 }
 
-// The change of a day total; a total below the previous one belongs to a new day.
-int64_t totalChange(int64_t previous, int64_t current) { return current >= previous ? current - previous : current; }
+// The change of a day total; the caller gives the totals before a new day's first push as 0.
+int64_t totalChange(int64_t previous, int64_t current) { return std::max<int64_t>(current - previous, 0); }
 
 void followLastPrice(_tKLine& bar, int64_t lastPrice) {
     if (lastPrice == 0) return;

@@ -17,8 +17,8 @@
 // in a later bucket changes nothing. The new bar opens at the push's price, else at the
 // quote's last price (a deal at an unchanged price carries none).
 //
-// Volume and turnover move by the change of the quote's day totals, in 64 bits; a day
-// total below the previous one is a new day's, so the change is the new total itself.
+// Volume and turnover move by the change of the day totals from previous to current, in 64
+// bits and never below 0 (previous holds what the bars already count, 0 before a new day).
 // Open interest is the quote's (by its change where the quote has none); a push without a
 // last price keeps close, high and low.
 // A bar's average price is the day's average at its newest deal: the quote's average price

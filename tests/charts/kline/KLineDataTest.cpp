@@ -481,14 +481,30 @@ TEST_F(LiveBarTest, AWholeQuotePushCountsAsASnapshot) {
     stranger->shutdown();
 }
 
+// The night's bars (19:00 to 23:59 held, the night begins at 21:00) count the night's totals.
+struct NightTotals {
+    int32_t volume = 0;
+    int32_t money = 0;
+};
+NightTotals nightTotals(const std::vector<_tKLine>& bars, int64_t nightStart) {
+    NightTotals totals;
+    for (const _tKLine& bar : bars) {
+        if (bar.time < nightStart) continue;
+        totals.volume += static_cast<int32_t>(bar.acceptVol);
+        totals.money += static_cast<int32_t>(bar.acceptMoney);
+    }
+    return totals;
+}
+
 TEST_F(LiveBarTest, MinuteBarsChangeInTheirBucketAndOpenInTheNextAcrossMidnight) {
     const int64_t newest = wire(2026, 3, 2, 23, 59);
-    startMinuteChart(newest, quote(kCopper, newest + 30, 3500, 1000, 50000, 700));
+    const NightTotals night = nightTotals(series(300, newest - 299 * 60, 60), wire(2026, 3, 2, 21, 0));
+    startMinuteChart(newest, quote(kCopper, newest + 30, 3500, night.volume, night.money, 700));
     const _tKLine old = data.bars().back();
 
     data.onPush(*push(23, 59, 40, {TSingleHQV3(kCopper, QuoteFieldId::kLast, 3521),
-                                   TSingleHQV3(kCopper, QuoteFieldId::kVolume, 1012),
-                                   TSingleHQV3(kCopper, QuoteFieldId::kTurnover, 50600),
+                                   TSingleHQV3(kCopper, QuoteFieldId::kVolume, night.volume + 12),
+                                   TSingleHQV3(kCopper, QuoteFieldId::kTurnover, night.money + 600),
                                    TSingleHQV3(kZinc, QuoteFieldId::kLast, 9)}));
     _tKLine changed = old;
     changed.closePrice = 3521;
@@ -500,7 +516,7 @@ TEST_F(LiveBarTest, MinuteBarsChangeInTheirBucketAndOpenInTheNextAcrossMidnight)
     EXPECT_EQ(data.bars().back(), changed);
     EXPECT_EQ(panes.takeLog(), (std::vector<std::string>{"updateLastData K", "updateLastData I", "updateLastData V"}));
 
-    data.onPush(*push(0, 0, 5, {TSingleHQV3(kCopper, QuoteFieldId::kVolume, 1020)}));  // no last price
+    data.onPush(*push(0, 0, 5, {TSingleHQV3(kCopper, QuoteFieldId::kVolume, night.volume + 20)}));  // no last price
     const _tKLine opened = data.bars().back();
     EXPECT_EQ(opened.time, wire(2026, 3, 3, 0, 0));
     EXPECT_EQ((std::vector<int64_t>{opened.openPrice, opened.highPrice, opened.lowPrice, opened.closePrice}),
@@ -543,21 +559,42 @@ TEST_F(LiveBarTest, BarsOpenedAfterTheHistoryMoveNoBarHeld) {
     }
 }
 
+// The bars' answer came after the quote was taken, and deals were made between: a push adds
+// only what the night's bars do not count yet, and one made before the answer moves nothing.
+TEST_F(LiveBarTest, PushesAddOnlyWhatTheBarsDoNotCountYet) {
+    const int64_t newest = wire(2026, 3, 2, 21, 30);  // the first page reaches back before 21:00
+    const NightTotals night = nightTotals(series(300, newest - 299 * 60, 60), wire(2026, 3, 2, 21, 0));
+    startMinuteChart(newest, quote(kCopper, newest + 1, 3500, night.volume - 40, night.money - 4000, 700));
+    const _tKLine old = data.bars().back();
+    data.onPush(*push(21, 30, 20, {TSingleHQV3(kCopper, QuoteFieldId::kVolume, night.volume - 10)}));
+    EXPECT_EQ(data.bars().back().acceptVol, old.acceptVol) << "made before the answer";
+    EXPECT_EQ(data.bars().back().closePrice, old.closePrice);
+    data.onPush(*push(21, 30, 30, {TSingleHQV3(kCopper, QuoteFieldId::kLast, 3525),
+                                   TSingleHQV3(kCopper, QuoteFieldId::kVolume, night.volume + 7),
+                                   TSingleHQV3(kCopper, QuoteFieldId::kTurnover, night.money + 350)}));
+    EXPECT_EQ(data.bars().back().acceptVol, old.acceptVol + 7);
+    EXPECT_EQ(data.bars().back().acceptMoney, old.acceptMoney + 350);
+    EXPECT_EQ(data.bars().back().closePrice, 3525);
+}
+
 TEST_F(LiveBarTest, APriceOnlyPushKeepsTheVolumeAndTotalsAreTakenIn64Bits) {
     const int64_t newest = wire(2026, 3, 2, 10, 0);
-    startMinuteChart(newest, quote(kCopper, newest + 10, 3500, 4294967290, 50000, 700));
+    startMinuteChart(newest, quote(kCopper, newest + 10, 3500, 1000, 50000, 700));
     const _tKLine old = data.bars().back();
     data.onPush(*push(10, 0, 20, {TSingleHQV3(kCopper, QuoteFieldId::kLast, 3400)}));
     EXPECT_EQ(data.bars().back().acceptVol, old.acceptVol);
     EXPECT_EQ(data.bars().back().lowPrice, std::min<int64_t>(old.lowPrice, 3400));
 
-    // A day total below the previous one is a new day's: it counts as it is.
-    data.onPush(*push(10, 0, 30, {TSingleHQV3(kCopper, QuoteFieldId::kVolume, 4)}));
-    EXPECT_EQ(data.bars().back().acceptVol, old.acceptVol + 4);
     // A change above 2^31 stays a positive 64-bit change.
-    data.onPush(*push(10, 0, 40, {TSingleHQV3(kCopper, QuoteFieldId::kVolume, static_cast<int32_t>(4000000000u))}));
-    EXPECT_EQ(data.bars().back().acceptVol, old.acceptVol + 4000000000);
+    data.onPush(*push(10, 0, 30, {TSingleHQV3(kCopper, QuoteFieldId::kVolume, static_cast<int32_t>(4000000000u))}));
+    EXPECT_EQ(data.bars().back().acceptVol, old.acceptVol + 3999999000);
     EXPECT_EQ(data.lastQuote().Accept_Vol, 4000000000);
+
+    // A day total below the one counted was made before it, late: it moves nothing.
+    const _tKLine counted = data.bars().back();
+    data.onPush(*push(10, 0, 40, {TSingleHQV3(kCopper, QuoteFieldId::kLast, 3300),
+                                  TSingleHQV3(kCopper, QuoteFieldId::kVolume, 1004)}));
+    EXPECT_EQ(data.bars().back(), counted);
 }
 
 TEST_F(LiveBarTest, ANightPushOpensTheNextTradingDaysBar) {

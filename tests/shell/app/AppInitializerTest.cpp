@@ -77,7 +77,9 @@ TEST_P(BuildVersionWipeTest, StartsAfreshOnlyForANewerBundleAndKeepsTheOldFolder
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dataDir()), {}), 1) << "only the new version";
     for (const auto& [name, bytes] : userFiles) EXPECT_EQ(readWholeFile(kept[0] + "/" + name), std::optional(bytes)) << name;
     EXPECT_EQ(readWholeFile(kept[0] + "/cache/codes.dat"), std::optional<std::string>("codes"));
-    if (GetParam().stored) EXPECT_EQ(readWholeFile(kept[0] + "/buildversion.dat"), GetParam().stored);
+    if (GetParam().stored) {
+        EXPECT_EQ(readWholeFile(kept[0] + "/buildversion.dat"), GetParam().stored);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
