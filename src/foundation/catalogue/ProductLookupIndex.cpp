@@ -6,8 +6,9 @@ namespace nuvela {
 
 namespace {
 
+// Positions are held plus one, so that a fresh entry (all zero) holds none.
 void keepFirst(uint32_t& slot, uint32_t position) {
-    if (slot == CodeIndexTable::kNone) slot = position;
+    if (slot == 0) slot = position + 1;
 }
 
 }  // namespace
@@ -17,9 +18,7 @@ void ProductLookupIndex::rebuild(const std::vector<MarketPtr>& markets) {
     for (const auto& market : markets) total += market->productCodeArray().size();
     listed_.clear();
     listed_.reserve(total);
-    entries_.clear();
     entries_.reserve(total);
-    entryOf_.reserve(total);
     otherTypes_.clear();
     for (const auto& market : markets) {
         const bool stock = isStockMarket(market->MarketID());
@@ -27,9 +26,7 @@ void ProductLookupIndex::rebuild(const std::vector<MarketPtr>& markets) {
             const auto position = static_cast<uint32_t>(listed_.size());
             listed_.push_back(product);
             const uint32_t codeIndex = product->CodeIndex();
-            const uint32_t entry = entryOf_.findOrAdd(codeIndex, static_cast<uint32_t>(entries_.size()));
-            if (entry == entries_.size()) entries_.emplace_back();
-            Entry& first = entries_[entry];
+            Entry& first = entries_.at(codeIndex);
             keepFirst(first.any, position);
             keepFirst(stock ? first.stockMarkets : first.futuresMarkets, position);
             switch (product->productCodeType()) {

@@ -3,9 +3,9 @@
 // assembled market lists: each gives the first product, markets in catalogue order and
 // products in list order, whose code index matches. Products of no market are not found.
 //
-// The index maps a code index to an entry holding the first product of each lookup (any
-// market, the futures or the stock markets, the futures or the stock type), so a rebuild
-// writes one small table and every lookup is one probe. A product of another type (a
+// The index maps a code index to an entry, held in the hash table itself, of the first
+// product of each lookup (any market, the futures or the stock markets, the futures or the
+// stock type), so a rebuild writes one small table and every lookup is one probe. A product of another type (a
 // damaged archive may name one) is found through a map of its own, empty otherwise.
 #include "foundation/catalogue/CodeIndexTable.h"
 #include "foundation/catalogue/MarketV3.h"
@@ -30,27 +30,25 @@ public:
     ProductPtr ofType(int32_t productCodeType, uint32_t codeIndex) const;
 
 private:
-    static constexpr uint32_t kNone = CodeIndexTable::kNone;
-    // Positions in listed_ of the first product of each lookup.
+    // Positions in listed_ of the first product of each lookup, plus one (0: none).
     struct Entry {
-        uint32_t any = kNone;
-        uint32_t futuresMarkets = kNone;
-        uint32_t stockMarkets = kNone;
-        uint32_t futuresType = kNone;
-        uint32_t stocksType = kNone;
+        uint32_t any = 0;
+        uint32_t futuresMarkets = 0;
+        uint32_t stockMarkets = 0;
+        uint32_t futuresType = 0;
+        uint32_t stocksType = 0;
     };
     static uint64_t typeKey(int32_t type, uint32_t codeIndex) {
         return (uint64_t{static_cast<uint32_t>(type)} << 32) | codeIndex;
     }
     ProductPtr first(uint32_t codeIndex, uint32_t Entry::*lookup) const {
-        const uint32_t entry = entryOf_.find(codeIndex);
-        return entry == kNone ? nullptr : at(entries_[entry].*lookup);
+        const Entry* entry = entries_.find(codeIndex);
+        if (!entry || entry->*lookup == 0) return nullptr;
+        return listed_[entry->*lookup - 1];
     }
-    ProductPtr at(uint32_t position) const { return position == kNone ? nullptr : listed_[position]; }
 
     std::vector<ProductPtr> listed_;  // every listed product, markets in order
-    CodeIndexTable entryOf_;          // code index -> entries_
-    std::vector<Entry> entries_;
+    CodeIndexTable<Entry> entries_;   // by code index
     std::unordered_map<uint64_t, uint32_t> otherTypes_;  // (type, code index) -> position
 };
 
