@@ -13,7 +13,10 @@ bool fits32(int64_t value) { return static_cast<uint64_t>(value) + 0x8000'0000u 
 }  // namespace
 
 inline bool CompactDeals::packs(const _tAcceptDailyHQ& deal) const {
-    const int64_t base = size_ == 0 ? deal.time : timeBase_;
+    return packsFrom(deal, size_ == 0 ? deal.time : timeBase_);
+}
+
+inline bool CompactDeals::packsFrom(const _tAcceptDailyHQ& deal, int64_t base) {
     // The difference in unsigned arithmetic: a hostile time must not overflow it.
     const auto offset = static_cast<int64_t>(static_cast<uint64_t>(deal.time) - static_cast<uint64_t>(base));
     const bool timeFits = ((deal.time >= base) == (offset >= 0)) & fits32(offset) & (offset != kWide);
@@ -44,6 +47,35 @@ void CompactDeals::push_back(const _tAcceptDailyHQ& deal) {
     ++size_;
 }
 
+void CompactDeals::append(std::span<const _tAcceptDailyHQ> deals) {
+    if (deals.empty()) return;
+    if (size_ == 0) timeBase_ = deals.front().time;
+    reserve(size_ + deals.size());
+    // Filled block by block from locals: the stores into a block cannot be taken for
+    // changes of the list's own fields, which a deal at a time reloads after every store.
+    const int64_t base = timeBase_;
+    std::size_t at = size_;
+    for (const _tAcceptDailyHQ& deal : deals) {
+        Packed& slot = blocks_[at / kBlock][at % kBlock];
+        slot.acceptVol = deal.acceptVol;
+        if (packsFrom(deal, base)) {
+            slot.time = static_cast<int32_t>(deal.time - base);
+            slot.holdVol = static_cast<int32_t>(deal.HoldVol);
+            slot.newPrice = static_cast<int32_t>(deal.newPrice);
+            slot.avPriceDif = static_cast<int32_t>(deal.avPriceDif);
+            slot.buyPriceDif = static_cast<int32_t>(deal.buyPriceDif);
+            slot.sellPriceDif = static_cast<int32_t>(deal.sellPriceDif);
+            slot.buyVol = static_cast<int32_t>(deal.buyVol);
+            slot.sellVol = static_cast<int32_t>(deal.sellVol);
+        } else {
+            slot.time = kWide;
+            wide_.emplace_back(at, deal);
+        }
+        ++at;
+    }
+    size_ = at;
+}
+
 const _tAcceptDailyHQ& CompactDeals::wideAt(std::size_t index) const {
     const auto found = std::lower_bound(wide_.begin(), wide_.end(), index,
                                         [](const auto& kept, std::size_t at) { return kept.first < at; });
@@ -66,7 +98,8 @@ bool operator==(const CompactDeals& a, const std::vector<_tAcceptDailyHQ>& b) {
 }
 
 void CompactDeals::clear() {
-    blocks_.clear();
+    // The blocks stay for the deals that follow (a day loaded again fills them without
+    // allocating or zeroing a block); the largest day held is what they can come to.
     wide_.clear();
     size_ = 0;
     timeBase_ = 0;

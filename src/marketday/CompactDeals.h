@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -78,6 +79,9 @@ public:
     operator std::vector<_tAcceptDailyHQ>() const { return {begin(), end()}; }
 
     void push_back(const _tAcceptDailyHQ& deal);
+    // The same as push_back of each in turn, a block at a time (a day's answer is taken so).
+    void append(std::span<const _tAcceptDailyHQ> deals);
+    // Forgets the deals and keeps the blocks for those that follow.
     void clear();
     // Allocates the blocks for `count` deals now, so that many arrive without an allocation.
     void reserve(std::size_t count);
@@ -98,6 +102,7 @@ private:
     static constexpr int32_t kWide = INT32_MIN;
 
     bool packs(const _tAcceptDailyHQ& deal) const;
+    static bool packsFrom(const _tAcceptDailyHQ& deal, int64_t base);
     const Packed& slot(std::size_t index) const { return blocks_[index / kBlock][index % kBlock]; }
     const _tAcceptDailyHQ& wideAt(std::size_t index) const;
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -87,6 +89,30 @@ TEST(CompactDeals, StandsInForAVectorOfRecords) {
     EXPECT_FALSE(deals == other);
     other.pop_back();
     EXPECT_FALSE(deals == std::vector<_tAcceptDailyHQ>(given.begin(), given.end() - 1));
+}
+
+// A run of deals taken at once reads back as the same deals pushed one by one: into an
+// empty list (the first deal gives the time base), behind deals held, and after a clear
+// that kept the blocks of a larger day (their old contents must not show through).
+TEST(CompactDeals, AppendedRunsEqualDealsPushedOneByOne) {
+    const std::vector<_tAcceptDailyHQ> given = mixedDeals();
+    const std::span<const _tAcceptDailyHQ> all(given);
+    CompactDeals whole;
+    whole.append(all);
+    EXPECT_TRUE(whole == given);
+
+    CompactDeals pieces;
+    pieces.push_back(given.front());
+    pieces.append(all.subspan(1, 100));
+    pieces.append({});
+    pieces.append(all.subspan(101));
+    EXPECT_TRUE(pieces == given);
+
+    whole.clear();
+    const std::vector<_tAcceptDailyHQ> shorter(given.begin() + 7, given.begin() + 40);
+    whole.append(shorter);
+    EXPECT_TRUE(whole == shorter);
+    EXPECT_EQ(whole.size(), shorter.size());
 }
 
 // A busy day's deals (each packs; one kept whole lands in a list of its own).

@@ -49,8 +49,7 @@ bool TickChartData::loadHistory(const std::vector<_tAcceptDailyHQ>& records, int
     if (records.empty()) return false;
     mTicks.clear();
     mTicks.reserve(records.size() - skip + kRoomForPushes);
-    for (auto record = records.begin() + static_cast<std::ptrdiff_t>(skip); record != records.end(); ++record)
-        mTicks.push_back(*record);
+    mTicks.append(std::span(records).subspan(skip));
     mDayLoaded = true;
     // Deals made while the answer was on its way follow it when they add volume; when
     // more were made than could wait and the answer does not cover them, the day has a
