@@ -7,12 +7,15 @@
 #include "charts/KLineView.h"
 #include "charts/kit/ChartPainter.h"
 
+#include "OperationSamples.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <span>
 #include <vector>
@@ -49,14 +52,13 @@ std::vector<_tKLine> bars(int32_t count) {
     return result;
 }
 
-// A chart of 1400 x 800 holding `held` bars and showing the newest `visible`, with the MACD pane.
-std::unique_ptr<KLineView> chartWith(int32_t visible, int32_t held) {
+// A chart of 1400 x 800 holding the history and showing the newest `visible`, with the MACD pane.
+std::unique_ptr<KLineView> chartWith(int32_t visible, const std::vector<_tKLine>& all) {
     ensureApplication();
     auto view = std::make_unique<KLineView>(nullptr, std::make_unique<NoSender>());
     view->resize(1400, 800);
     view->pricePane().setBarStyle(KLineBarStyle::Candles);
     view->chooseIndicator(20, "MACD");
-    const auto all = bars(held);
     const KLinePanes panes = view->data().panes();
     for (KLinePane* pane : {panes.price, panes.indicator, panes.volume}) pane->addData(all);
     while (view->pricePane().barsPerScreen() < visible) view->zoom(-1);
@@ -64,7 +66,7 @@ std::unique_ptr<KLineView> chartWith(int32_t visible, int32_t held) {
     return view;
 }
 
-std::unique_ptr<KLineView> chartWith(int32_t visible) { return chartWith(visible, 2 * visible); }
+std::unique_ptr<KLineView> chartWith(int32_t visible) { return chartWith(visible, bars(2 * visible)); }
 
 void paint(const KLineView& view, QImage& image) {
     QPainter painter(&image);
@@ -115,23 +117,44 @@ void BM_KLineLiveUpdate(benchmark::State& state) {
 BENCHMARK(BM_KLineLiveUpdate)->Unit(benchmark::kMillisecond);
 
 // A push that opens a new bar on a chart holding many: the three panes take the bar (the
-// chart's order) and are prepared again, as the widget does after the push.
+// chart's order) and are prepared again, as the widget does after the push. A round is
+// 2,000 such pushes on a chart freshly loaded with the history; the reported time is that
+// of one push. The time of each append alone (the panes taking the bar: the bars, their
+// columns and every line computed from them), the first one after the load included,
+// gives the counters median_us, p99_us and max_us, each append at its best of the rounds
+// (see OperationSamples). The history stays made for all rounds, as a server's answer
+// outlives the chart's load of it: freeing it is no part of an append.
 void BM_KLineAppendBar(benchmark::State& state) {
+    constexpr int kAppends = 2000;
     const auto held = static_cast<int32_t>(state.range(0));
-    const auto view = chartWith(500, held);
-    const KLinePanes panes = view->data().panes();
-    _tKLine next = bars(1).front();
-    next.time = 3974400000 + held * 60LL;
+    const std::vector<_tKLine> history = bars(held);
+    bench::OperationSamples appends;
+    int32_t shown = 0;
     for (auto _ : state) {
-        next.time += 60;
-        next.closePrice = next.openPrice + next.time % 7 - 3;
-        for (KLinePane* pane : {panes.price, panes.indicator, panes.volume}) pane->addData(std::span(&next, 1));
-        view->preparePanes();
-        benchmark::DoNotOptimize(view->pricePane().drawing().empty());
+        const auto view = chartWith(500, history);
+        const KLinePanes panes = view->data().panes();
+        _tKLine next = bars(1).front();
+        next.time = 3974400000 + held * 60LL;
+        appends.startRound();
+        const auto start = std::chrono::steady_clock::now();
+        for (int n = 0; n < kAppends; ++n) {
+            next.time += 60;
+            next.closePrice = next.openPrice + next.time % 7 - 3;
+            appends.begin();
+            for (KLinePane* pane : {panes.price, panes.indicator, panes.volume}) pane->addData(std::span(&next, 1));
+            appends.end();
+            view->preparePanes();
+            benchmark::DoNotOptimize(view->pricePane().drawing().empty());
+        }
+        const std::chrono::duration<double> round = std::chrono::steady_clock::now() - start;
+        appends.endRound();
+        state.SetIterationTime(round.count() / kAppends);
+        shown = view->pricePane().dataNum();
     }
-    state.counters["bars"] = static_cast<double>(view->pricePane().dataNum());
+    state.counters["bars"] = static_cast<double>(shown);
+    appends.report(state);
 }
-BENCHMARK(BM_KLineAppendBar)->Arg(1000)->Arg(500000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KLineAppendBar)->Arg(1000)->Arg(500000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace nuvela

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 using namespace nuvela;
@@ -31,17 +32,31 @@ struct Options {
     int rate = 20000;  // push frames a second
 };
 
-Options parse(int argc, char** argv) {
+constexpr const char* kAbout =
+    "bench_kline_page_flood: the K-line page with its detail-quote panel under a flood of pushes on the shown\n"
+    "product, against the fake servers over loopback. Prints the CPU of the GUI thread and of the whole\n"
+    "program, how resident memory grew during the flood and what stays after it, and how long a task posted\n"
+    "to the GUI thread waited.";
+
+// The options; nothing when the program is to run nothing (--help, or a command line refused).
+std::optional<Options> parse(int argc, char** argv, int& status) {
     Options options;
-    options.seconds = loadprogram::wholeOption(argc, argv, "--seconds", options.seconds);
-    options.rate = loadprogram::wholeOption(argc, argv, "--rate", options.rate);
+    const auto parsed = loadprogram::parseOptions(
+        argc, argv, kAbout,
+        {{"--seconds", &options.seconds, "length of the flood in seconds"},
+         {"--rate", &options.rate, "push frames a second, each a deal"}});
+    status = loadprogram::exitStatus(parsed);
+    if (parsed != loadprogram::Parsed::Run) return std::nullopt;
     return options;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Options options = parse(argc, argv);
+    int status = 0;
+    const std::optional<Options> given = parse(argc, argv, status);
+    if (!given) return status;
+    const Options options = *given;
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     constexpr int32_t kDealsBefore = 20000;

@@ -266,6 +266,11 @@ bool KLinePageRig::open(int32_t bars, int32_t deals) {
     return false;
 }
 
+void KLinePageRig::reopen() {
+    APKLineEx& catalogue = APKLineEx::getInstance();
+    page_->actionPerformed(kActionKLinePeriod, &catalogue, product());
+}
+
 void KLinePageRig::push(int hour, int minute, int second, const std::vector<TSingleHQV3>& fields) {
     market_->pushChanges(hour, minute, second, fields);
 }

@@ -67,6 +67,10 @@ public:
     // `deals` deals of the day so far, and waits until both have landed; false on failure.
     bool open(int32_t bars, int32_t deals);
 
+    // Opens the page on the product again, as a trader coming back to it does: the chart
+    // and the panel ask for the bars and the day's deals anew (GUI thread).
+    void reopen();
+
     // One push frame of the product's fields at this wire time (any thread).
     void push(int hour, int minute, int second, const std::vector<TSingleHQV3>& fields);
 

@@ -1,18 +1,23 @@
 // The tick table under a busy day: 50,000 deals already in the day's list, then 1,000
 // pushes that each move the volume; every push is applied to the current quote, makes its
 // deal and brings the rows a panel of ordinary height shows up to date (as the panel does,
-// through its row cache). Reports the median and the
-// 99th percentile of the time per push (counters median_us and p99_us).
+// through its row cache, which showed the loaded day before the first push). Reports the
+// median, the 99th percentile and the slowest push (counters median_us, p99_us, max_us;
+// each push at its best of the 20 rounds, see OperationSamples), the first push after the
+// load included. Counter allocs_per_push: the heap allocations of the pushes, which should
+// be none.
 #include "panels/record/DayTickList.h"
 #include "marketday/PushDeal.h"
 #include "panels/record/TickRows.h"
 #include "quote/messages/QuoteFieldId.h"
 #include "quote/messages/TCurrentHQ.h"
 
+#include "CountingHeap.h"
+#include "OperationSamples.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 namespace nuvela {
@@ -35,8 +40,8 @@ std::vector<_tAcceptDailyHQ> daySeries() {
 void BM_TickTablePush(benchmark::State& state) {
     const std::vector<_tAcceptDailyHQ> records = daySeries();
     const TickRowContext context{1, 70000, 90000};
-    std::vector<double> samples;
-    samples.reserve(static_cast<std::size_t>(kPushes) * 16);
+    bench::OperationSamples pushes;
+    int64_t allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
         DayTickList day;
@@ -50,9 +55,13 @@ void BM_TickTablePush(benchmark::State& state) {
         start.Hold_Vol = records.back().HoldVol;
         start.Last_Price = records.back().newPrice;
         quote.set_currentHQ(start);
+        // The panel shows the loaded day before any push comes.
+        benchmark::DoNotOptimize(table.build(day, kShownRows, context).data());
         state.ResumeTiming();
+        pushes.startRound();
+        const int64_t allocationsBefore = bench::heapAllocations();
         for (int push = 1; push <= kPushes; ++push) {
-            const auto begin = std::chrono::steady_clock::now();
+            pushes.begin();
             const int second = 14 * 3600 + push;
             quote.resetTCurrentHQByHQType(QuoteFieldId::kVolume, start.Accept_Vol + 2 * push, second / 3600,
                                           second / 60 % 60, second % 60);
@@ -63,14 +72,14 @@ void BM_TickTablePush(benchmark::State& state) {
             day.append(*PushDeal::of(quote._currentHQ(), true, std::nullopt));
             const std::vector<TickRow>& rows = table.build(day, kShownRows, context);
             benchmark::DoNotOptimize(rows.data());
-            const auto end = std::chrono::steady_clock::now();
-            samples.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
+            pushes.end();
         }
+        allocations += bench::heapAllocations() - allocationsBefore;
+        pushes.endRound();
     }
-    std::sort(samples.begin(), samples.end());
-    state.counters["median_us"] = samples[samples.size() / 2];
-    state.counters["p99_us"] = samples[samples.size() * 99 / 100];
-    state.counters["max_us"] = samples.back();
+    pushes.report(state);
+    state.counters["allocs_per_push"] =
+        static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(1, state.iterations() * kPushes));
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kPushes);
 }
 BENCHMARK(BM_TickTablePush)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -47,6 +47,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <filesystem>
 #include <mutex>
 #include <random>
@@ -70,10 +71,20 @@ struct Options {
     int rate = 5000;  // pushed items a second
 };
 
-Options parse(int argc, char** argv) {
+constexpr const char* kAbout =
+    "bench_price_table_load: the price table page (40 visible rows, 20 columns) fed by the fake quote server\n"
+    "over loopback at a steady rate of pushed items. Prints the GUI thread's CPU share and the longest time a\n"
+    "posted event waited before the GUI thread ran it.";
+
+// The options; nothing when the program is to run nothing (--help, or a command line refused).
+std::optional<Options> parse(int argc, char** argv, int& status) {
     Options options;
-    options.seconds = loadprogram::wholeOption(argc, argv, "--seconds", options.seconds);
-    options.rate = loadprogram::wholeOption(argc, argv, "--rate", options.rate);
+    const auto parsed = loadprogram::parseOptions(
+        argc, argv, kAbout,
+        {{"--seconds", &options.seconds, "length of the run in seconds"},
+         {"--rate", &options.rate, "pushed items a second"}});
+    status = loadprogram::exitStatus(parsed);
+    if (parsed != loadprogram::Parsed::Run) return std::nullopt;
     return options;
 }
 
@@ -161,7 +172,10 @@ void runEventLoopFor(std::chrono::milliseconds duration) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Options options = parse(argc, argv);
+    int status = 0;
+    const std::optional<Options> given = parse(argc, argv, status);
+    if (!given) return status;
+    const Options options = *given;
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     MainThread::markCurrentThreadAsMain();

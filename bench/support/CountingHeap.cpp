@@ -1,5 +1,7 @@
 #include "CountingHeap.h"
 
+#include "platform/AppendArray.h"
+
 #include <malloc.h>
 
 #include <atomic>
@@ -9,11 +11,13 @@
 namespace {
 
 std::atomic<int64_t> heapBytes{0};
+std::atomic<int64_t> allocations{0};
 
 void* counted(std::size_t size) {
     void* block = std::malloc(size == 0 ? 1 : size);
     if (!block) throw std::bad_alloc();
     heapBytes.fetch_add(static_cast<int64_t>(malloc_usable_size(block)), std::memory_order_relaxed);
+    allocations.fetch_add(1, std::memory_order_relaxed);
     return block;
 }
 
@@ -34,6 +38,8 @@ void operator delete[](void* block, std::size_t) noexcept { release(block); }
 
 namespace nuvela::bench {
 
-int64_t heapBytesInUse() { return heapBytes.load(std::memory_order_relaxed); }
+int64_t heapBytesInUse() { return heapBytes.load(std::memory_order_relaxed) + AppendStorage::bytesHeld(); }
+
+int64_t heapAllocations() { return allocations.load(std::memory_order_relaxed); }
 
 }  // namespace nuvela::bench

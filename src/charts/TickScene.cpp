@@ -142,13 +142,7 @@ void TickScene::layOutScales(const TickChartData& data, uint32_t dot, const Char
     }
 }
 
-qreal TickScene::yOfPrice(int64_t price) const {
-    const qreal halfHeight = (mPriceBottom - kPriceTop) / 2;
-    return mBaseLine - static_cast<qreal>(price - mBasePrice) * halfHeight / static_cast<qreal>(mPriceSpan);
-}
-
 void TickScene::layOutSeries(const TickChartData& data, uint32_t dot) {
-    const std::vector<_tAcceptDailyHQ>& ticks = data.ticks();
     const int32_t first = data.first();
     const int32_t n = data.windowCount();
     const qreal volumeHeight = mVolumeBottom - mVolumeTop;
@@ -157,7 +151,7 @@ void TickScene::layOutSeries(const TickChartData& data, uint32_t dot) {
         return volume > 0 && volumeTopValue > 0 ? mVolumeBottom - static_cast<qreal>(volume) * volumeHeight / volumeTopValue
                                                 : mVolumeBottom - 1;
     };
-    const auto priceY = [&](int32_t i) { return yOfPrice(ticks[static_cast<std::size_t>(i)].newPrice); };
+    const auto priceY = [&](int32_t i) { return yOfPrice(data.priceOf(i)); };
 
     if (mStep * 2 >= 1) {
         mPricePoints.reserve(n);
@@ -169,14 +163,14 @@ void TickScene::layOutSeries(const TickChartData& data, uint32_t dot) {
             if (k > 0) mVolumeBars << QLineF(x, mVolumeBottom, x, barTop(data.tickVolume(first + k)));
         }
     } else {
-        layOutDenseSeries(data, barTop, priceY);
+        layOutDenseSeries(data, barTop);
     }
 
     // The last tick of the window, named when there is room right of it.
     const int32_t last = data.end() - 1;
     const qreal lastX = xOfTick(last);
     if (mRight - lastX < kLastLabelRoom) return;
-    const int64_t price = ticks[static_cast<std::size_t>(last)].newPrice;
+    const int64_t price = data.priceOf(last);
     const TickChartData::Scale& scale = data.scale();
     const bool lowHalf = price < scale.minPrice + (scale.maxPrice - scale.minPrice) / 2;
     mTexts.push_back({QPointF(lastX + 10, priceY(last) - (lowHalf ? kLastLabelLift : 0)), priceText(price, dot),
@@ -190,29 +184,43 @@ void TickScene::layOutSeries(const TickChartData& data, uint32_t dot) {
 
 // More than two ticks a pixel: one pixel column at a time, the line through the column's
 // first, highest, lowest and last price and the column's tallest bar, which cover the same
-// pixels as every tick drawn one by one.
-template <class BarTop, class PriceY>
-void TickScene::layOutDenseSeries(const TickChartData& data, const BarTop& barTop, const PriceY& priceY) {
+// pixels as every tick drawn one by one. The column's extremes are taken on the prices and
+// turned into y once (y falls as the price rises, so they are the extremes of the ys), and
+// its end is found from the step, checked against the pixel of the ticks about it: a paint
+// of a whole zoomed-out day does a few operations a tick.
+template <class BarTop>
+void TickScene::layOutDenseSeries(const TickChartData& data, const BarTop& barTop) {
     const int32_t first = data.first();
     const int32_t n = data.windowCount();
     const auto columnOf = [&](int32_t k) { return std::floor(mLeft + (k + 0.5) * mStep) + 0.5; };
+    // The first tick after k whose pixel column is not x: estimated from the step (the
+    // columns only move right), then settled on the ticks' own columns.
+    const auto columnEnd = [&](int32_t k, qreal x) {
+        int32_t end = k + 1;
+        if (mStep > 0) {
+            const qreal after = std::ceil((x + 0.5 - mLeft) / mStep - 0.5);
+            end = static_cast<int32_t>(std::clamp<qreal>(after, k + 1, n));
+            while (end > k + 1 && columnOf(end - 1) != x) --end;
+        }
+        while (end < n && columnOf(end) == x) ++end;
+        return end;
+    };
     int32_t k = 0;
     while (k < n) {
         const qreal x = columnOf(k);
-        const qreal firstY = priceY(first + k);
-        qreal highY = firstY, lowY = firstY, lastY = firstY;
+        const int32_t end = columnEnd(k, x);
+        const int64_t firstPrice = data.priceOf(first + k);
+        int64_t highest = firstPrice, lowest = firstPrice, last = firstPrice;
         int64_t tallest = 0;
-        bool hasBar = false;
-        for (; k < n && columnOf(k) == x; ++k) {
-            lastY = priceY(first + k);
-            lowY = std::max(lowY, lastY);
-            highY = std::min(highY, lastY);
-            if (k > 0) {
-                tallest = std::max(tallest, data.tickVolume(first + k));
-                hasBar = true;
-            }
+        const bool hasBar = end > std::max(k, 1);
+        for (; k < end; ++k) {
+            last = data.priceOf(first + k);
+            highest = std::max(highest, last);
+            lowest = std::min(lowest, last);
+            if (k > 0) tallest = std::max(tallest, data.tickVolume(first + k));
         }
-        mPricePoints << QPointF(x, firstY) << QPointF(x, highY) << QPointF(x, lowY) << QPointF(x, lastY);
+        mPricePoints << QPointF(x, yOfPrice(firstPrice)) << QPointF(x, yOfPrice(highest)) << QPointF(x, yOfPrice(lowest))
+                     << QPointF(x, yOfPrice(last));
         if (hasBar) mVolumeBars << QLineF(x, mVolumeBottom, x, barTop(tallest));
     }
 }

@@ -78,15 +78,18 @@ public:
     const QVector<QPointF>& pricePoints() const { return mPricePoints; }
     const QVector<QLineF>& volumeBars() const { return mVolumeBars; }
     const std::vector<Text>& texts() const { return mTexts; }
-    // The y of a price on the prepared scale.
-    qreal yOfPrice(int64_t price) const;
+    // The y of a price on the prepared scale. Inline: a dense window converts thousands.
+    qreal yOfPrice(int64_t price) const {
+        const qreal halfHeight = (mPriceBottom - kPriceTop) / 2;
+        return mBaseLine - static_cast<qreal>(price - mBasePrice) * halfHeight / static_cast<qreal>(mPriceSpan);
+    }
 
 private:
     void layOutFrame(bool withTicks);
     void layOutScales(const TickChartData& data, uint32_t dot, const ChartPainter& painter);
     void layOutSeries(const TickChartData& data, uint32_t dot);
-    template <class BarTop, class PriceY>
-    void layOutDenseSeries(const TickChartData& data, const BarTop& barTop, const PriceY& priceY);
+    template <class BarTop>
+    void layOutDenseSeries(const TickChartData& data, const BarTop& barTop);
     void layOutTimes(const TickChartData& data, const ChartPainter& painter);
     void addRightAligned(qreal rightEdge, qreal y, const QString& text, const QColor& color, int size,
                          const ChartPainter& painter);

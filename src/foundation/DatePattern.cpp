@@ -1,5 +1,6 @@
 #include "foundation/DatePattern.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -66,26 +67,45 @@ Fields split(int64_t wallSeconds) {
     return f;
 }
 
-std::string padded(int64_t value, int width) {
+void appendPadded(std::string& out, int64_t value, int width) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%0*lld", width, static_cast<long long>(value));
-    return buffer;
+    const int length = std::snprintf(buffer, sizeof buffer, "%0*lld", width, static_cast<long long>(value));
+    out.append(buffer, static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(sizeof buffer) - 1)));
+}
+
+void appendField(std::string& out, char field, int width, const Fields& f) {
+    switch (field) {
+        case 'y': appendPadded(out, width == 2 ? ((f.year % 100) + 100) % 100 : f.year, width); break;
+        case 'M': appendPadded(out, f.month, width); break;
+        case 'd': appendPadded(out, f.day, width); break;
+        case 'H': appendPadded(out, f.hour, width); break;
+        case 'm': appendPadded(out, f.minute, width); break;
+        case 's': appendPadded(out, f.second, width); break;
+    }
 }
 
 }  // namespace
 
+// Written in one pass over the pattern, with no list of its parts: a short text (a tick
+// table's "HH:mm:ss", made at every push) is formatted without touching the heap.
 std::string DatePattern::format(int64_t wallSeconds, const std::string& pattern) {
     const Fields f = split(wallSeconds);
     std::string out;
-    for (const Token& token : tokenize(pattern)) {
-        switch (token.field) {
-            case 0: out += token.text; break;
-            case 'y': out += token.width == 2 ? padded(((f.year % 100) + 100) % 100, 2) : padded(f.year, token.width); break;
-            case 'M': out += padded(f.month, token.width); break;
-            case 'd': out += padded(f.day, token.width); break;
-            case 'H': out += padded(f.hour, token.width); break;
-            case 'm': out += padded(f.minute, token.width); break;
-            case 's': out += padded(f.second, token.width); break;
+    for (std::size_t i = 0; i < pattern.size();) {
+        const char c = pattern[i];
+        if (isField(c)) {
+            std::size_t end = i;
+            while (end < pattern.size() && pattern[end] == c) ++end;
+            appendField(out, c, static_cast<int>(end - i), f);
+            i = end;
+        } else if (c == '\'') {
+            const std::size_t close = pattern.find('\'', i + 1);
+            if (close == i + 1) out += '\'';  // '' is a quote
+            else out.append(pattern, i + 1, (close == std::string::npos ? pattern.size() : close) - i - 1);
+            i = close == std::string::npos ? pattern.size() : close + 1;
+        } else {
+            out += c;
+            ++i;
         }
     }
     return out;

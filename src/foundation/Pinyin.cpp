@@ -14,18 +14,18 @@ char pinyinFirstLetter(char16_t unit) {
 
 std::string Pinyin::chineseCharactersToPinyin(const std::string& text) {
     std::string letters;
-    for (const char16_t unit : Utf16::fromUtf8(text)) {
+    Utf16::forEachUnit(text, [&letters](char16_t unit) {
         if (unit < 0x80) {
             const char c = static_cast<char>(unit);
             letters += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-            continue;
+            return;
         }
         // Anything else counts only when the table knows its reading; its low byte
         // would be a meaningless Latin-1 character in a search key.
         const bool inTable = unit >= PinyinTable::kFirst && unit <= PinyinTable::kLast;
         const char letter = inTable ? pinyinFirstLetter(unit) : '\0';
         if (letter != '\0') letters += letter;
-    }
+    });
     return letters;
 }
 

@@ -13,9 +13,18 @@ bool endsWithDirectionControl(const std::string& text) {
     return (second == 0x80 && third >= 0xAA && third <= 0xAE) || (second == 0x81 && third >= 0xA6 && third <= 0xA9);
 }
 
+// Every direction control begins with this byte.
+bool mayHoldDirectionControl(std::string_view utf8) { return utf8.find('\xE2') != std::string_view::npos; }
+
 }  // namespace
 
+std::string displayable(std::string&& utf8) {
+    if (!mayHoldDirectionControl(utf8)) return std::move(utf8);
+    return displayable(std::string_view(utf8));
+}
+
 std::string displayable(std::string_view utf8) {
+    if (!mayHoldDirectionControl(utf8)) return std::string(utf8);
     std::string shown;
     shown.reserve(utf8.size());
     // Checked at every byte added, so that bytes left on either side of a removed control

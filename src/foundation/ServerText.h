@@ -10,5 +10,8 @@
 namespace nuvela::ServerText {
 
 std::string displayable(std::string_view utf8);
+// The same, keeping the text's own memory when there is nothing to remove (the common case:
+// a catalogue of tens of thousands of names is read without a copy of each).
+std::string displayable(std::string&& utf8);
 
 }  // namespace nuvela::ServerText

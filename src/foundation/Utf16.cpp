@@ -53,20 +53,12 @@ bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 }  // namespace
 
+char32_t Utf16::decode(std::string_view utf8, std::size_t& at) { return decodeOne(utf8, at); }
+
 std::u16string Utf16::fromUtf8(std::string_view utf8) {
     std::u16string out;
     out.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const char32_t cp = decodeOne(utf8, i);
-        if (cp >= 0x10000) {
-            const char32_t v = cp - 0x10000;
-            out += static_cast<char16_t>(0xD800 + (v >> 10));
-            out += static_cast<char16_t>(0xDC00 + (v & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(cp);
-        }
-    }
+    forEachUnit(utf8, [&out](char16_t unit) { out += unit; });
     return out;
 }
 

@@ -71,8 +71,8 @@ void PulsateTableView::setTitles(QStringList titles) {
     update();
 }
 
-void PulsateTableView::setRows(std::vector<TickRow> rows) {
-    mRows = std::move(rows);
+void PulsateTableView::setRows(const std::vector<TickRow>& rows) {
+    mRows = rows;
     update();
 }
 

@@ -33,7 +33,9 @@ public:
     std::vector<int> columnWidths() const;
 
     void setTitles(QStringList titles);  // one per Column, in Column order
-    void setRows(std::vector<TickRow> rows);
+    // Copied into the rows held, whose memory is reused: a push that changes the newest row
+    // allocates nothing here.
+    void setRows(const std::vector<TickRow>& rows);
     const std::vector<TickRow>& rows() const { return mRows; }
     void setCellFont(const QFont& font);
     int rowHeight() const;  // the text height and a little air

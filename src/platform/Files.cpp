@@ -136,24 +136,30 @@ std::optional<std::string> readWholeFile(const std::string& path, std::size_t ca
         ::close(fd);
         return failed(ReadFailure::TooLarge);
     }
-    std::string content;
-    content.reserve(static_cast<std::size_t>(st.st_size));
-    std::vector<char> chunk(64 * 1024);
+    // Read straight into the text, as long as the file said it was; a file that grew while
+    // being read is taken on in pieces, up to the cap.
+    std::string content(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t filled = 0;
+    char more[4096];
     for (;;) {
-        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+        const bool full = filled == content.size();
+        char* into = full ? more : content.data() + filled;
+        const ssize_t n = ::read(fd, into, full ? sizeof more : content.size() - filled);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             ::close(fd);
             return failed(ReadFailure::Unreadable);
         }
         if (n == 0) break;
-        content.append(chunk.data(), static_cast<std::size_t>(n));
-        if (content.size() > cap) {  // grew while being read
+        if (full) content.append(more, static_cast<std::size_t>(n));
+        filled += static_cast<std::size_t>(n);
+        if (filled > cap) {  // grew while being read
             ::close(fd);
             return failed(ReadFailure::TooLarge);
         }
     }
     ::close(fd);
+    content.resize(filled);
     return content;
 }
 

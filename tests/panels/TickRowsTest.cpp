@@ -1,6 +1,5 @@
 // The tick table's rows from the day's deals: the volume filter, the window of newest
 // deals, the first row's baseline, signed changes, deal nature, colours and time text.
-#include "panels/record/CompactDeals.h"
 #include "panels/record/DayTickList.h"
 #include "marketday/PushDeal.h"
 #include "panels/record/TickRows.h"
@@ -298,48 +297,6 @@ TEST(TickRowCache, APushMakesOneRowAndEveryChangeOfTheDayGivesTheRowsOfAFreshBui
         expectSameRows(cache.build(day, rows, context), TickRows::build(day, rows, context));
         EXPECT_EQ(cache.rowsMade() - before, step.rowsMade);
     }
-}
-
-}  // namespace
-}  // namespace nuvela
-
-namespace nuvela {
-namespace {
-
-// The day's deals read back exactly as they were given, across block boundaries, whether
-// a deal packs into 32-bit fields or carries a field beyond them (hostile or broken
-// records), in order by index and by iteration.
-TEST(CompactDeals, EveryDealReadsBackAsGivenWhateverItsFields) {
-    std::vector<_tAcceptDailyHQ> given;
-    for (int n = 0; n < 3 * static_cast<int>(CompactDeals::kBlock) + 17; ++n) {
-        _tAcceptDailyHQ deal = {kNineThirty + n / 3, 10LL * n + (1LL << 40), 900 + n % 7, 5000 + n % 11, n % 5 - 2,
-                                n % 3, (n + 1) % 3, n % 4, n % 6};
-        switch (n % 500) {
-            case 7: deal.newPrice = int64_t{1} << 33; break;                  // a price beyond 32 bits
-            case 8: deal.time = kNineThirty - (int64_t{1} << 31) - 5; break;  // long before the first deal
-            case 9: deal.time = std::numeric_limits<int64_t>::min(); break;
-            case 10: deal.HoldVol = -(int64_t{1} << 35); break;
-            case 11: deal.sellVol = std::numeric_limits<int64_t>::max(); break;
-            case 12: deal.time = kNineThirty + (int64_t{1} << 31); break;     // the offset that marks a wide deal, and beyond
-            case 13: deal.time = kNineThirty + std::numeric_limits<int32_t>::min(); break;
-        }
-        given.push_back(deal);
-    }
-    CompactDeals deals;
-    for (const _tAcceptDailyHQ& deal : given) deals.push_back(deal);
-    ASSERT_EQ(deals.size(), given.size());
-    for (std::size_t n = 0; n < given.size(); ++n) ASSERT_EQ(deals[n], given[n]) << n;
-    EXPECT_EQ(deals.front(), given.front());
-    EXPECT_EQ(deals.back(), given.back());
-    EXPECT_TRUE(std::equal(deals.begin(), deals.end(), given.begin(), given.end()));
-    EXPECT_EQ(deals.end() - deals.begin(), static_cast<std::ptrdiff_t>(given.size()));
-
-    deals.clear();
-    EXPECT_TRUE(deals.empty());
-    deals.push_back(given[9]);  // a first deal far from any day sets the base itself
-    deals.push_back(given[0]);
-    EXPECT_EQ(deals[0], given[9]);
-    EXPECT_EQ(deals[1], given[0]);
 }
 
 }  // namespace

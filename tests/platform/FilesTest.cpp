@@ -152,6 +152,21 @@ TEST(FilesTest, ReadWholeFileTakesAFileOfExactlyTheCapAndFollowsALinkToAFile) {
     EXPECT_EQ(readWholeFile(dir.file("link"), 16), std::string(16, 'x'));
 }
 
+// The kernel gives the size of its own files as 0: what follows the size given is read too.
+TEST(FilesTest, ReadWholeFileReadsPastTheSizeTheFileGave) {
+    struct stat st {};
+    ASSERT_EQ(::stat("/proc/self/status", &st), 0);
+    ASSERT_EQ(st.st_size, 0);
+    const auto status = readWholeFile("/proc/self/status");
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(status->rfind("Name:", 0), 0u);
+    EXPECT_EQ(status->back(), '\n');
+    const auto mappings = readWholeFile("/proc/self/smaps");  // read in many pieces
+    ASSERT_TRUE(mappings.has_value());
+    EXPECT_GT(mappings->size(), 16384u);
+    EXPECT_EQ(mappings->back(), '\n');
+}
+
 TEST(FilesTest, TemporaryNamesAreOnlyThoseOfAnAtomicWrite) {
     for (const char* ours : {".myself.dat.tmp-Ab12Cd", ".defaults.json.tmp-000000", ".x.tmp-zzzzzz"})
         EXPECT_TRUE(isTemporaryFileName(ours)) << ours;

@@ -1,5 +1,7 @@
 #include "charts/kline/KLineBarStore.h"
 
+#include "platform/AppendArray.h"
+
 #include <algorithm>
 
 namespace nuvela {
@@ -21,12 +23,16 @@ std::vector<_tKLine> KLineBarStore::oneBarPerTime(std::span<const _tKLine> page)
     return bars;
 }
 
-void KLineBarStore::replace(std::span<const _tKLine> page) { bars_ = oneBarPerTime(page); }
+void KLineBarStore::replace(std::span<const _tKLine> page) {
+    bars_ = oneBarPerTime(page);
+    keepRoomAhead(bars_);
+}
 
 std::size_t KLineBarStore::prepend(std::span<const _tKLine> received) {
     const std::vector<_tKLine> page = oneBarPerTime(received);
     if (bars_.empty()) {
         bars_.assign(page.begin(), page.end());
+        keepRoomAhead(bars_);
         return page.size();
     }
     const int64_t oldest = bars_.front().time;
@@ -35,9 +41,10 @@ std::size_t KLineBarStore::prepend(std::span<const _tKLine> received) {
     for (const _tKLine& bar : page) {
         if (bar.time < oldest) older.push_back(bar);
     }
-    // In place while the capacity lasts: a long paging moves the bars, it does not keep
+    // In place while the room lasts: a long paging moves the bars, it does not keep
     // allocating a new store for every page.
     bars_.insert(bars_.begin(), older.begin(), older.end());
+    keepRoomAhead(bars_);
     return older.size();
 }
 
@@ -56,6 +63,7 @@ std::size_t KLineBarStore::mergeNewest(std::span<const _tKLine> received) {
     if (changed == 0 && held == bars_.end()) return 0;
     bars_.erase(kept, bars_.end());
     bars_.insert(bars_.end(), page.begin(), page.end());
+    keepRoomAhead(bars_);
     return std::max<std::size_t>(changed, 1);
 }
 

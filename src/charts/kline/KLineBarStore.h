@@ -8,8 +8,10 @@
 // is shown once.
 //
 // History pages only ever land in front of the bars held (they are older); pushes change
-// the newest base bar or append one. So bars that pushes opened or changed stay when an
-// older page arrives, and the composed bars are always those of the whole store.
+// the newest base bar or append one. Each page taken leaves room for the bars pushes open
+// (keepRoomAhead), so the first bar after a long history does not copy the store. So bars
+// that pushes opened or changed stay when an older page arrives, and the composed bars are
+// always those of the whole store.
 //
 // While older history is still to come, the oldest bucket may be incomplete (the bars
 // before it are on the next page), so it is held back from the composed bars: a composed

@@ -4,6 +4,7 @@
 #include "marketday/WireClock.h"
 #include "foundation/APKLine.h"
 #include "foundation/catalogue/ProductCodeV3.h"
+#include "platform/AppendArray.h"
 #include "quote/Vesk3Context.h"
 #include "quote/Vesk3Event.h"
 #include "quote/messages/TQuoteHisV3.h"
@@ -358,6 +359,7 @@ void KLineData::rebuild(bool keepFirstVisible) {
         firstTime = composed_[static_cast<std::size_t>(first)].time;
     }
     composed_ = store_.compose(pagingOpen_);
+    keepRoomAhead(composed_);  // for the bars pushes open: the first of them copies nothing
     clearPanes();
     if (composed_.empty()) return;
     addToPanes(composed_);

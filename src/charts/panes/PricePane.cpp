@@ -65,16 +65,16 @@ void PricePane::prepareBars(PaneDrawing& drawing) const {
     const auto bars = records();
     // Collected by colour, so that a paint sets each pen once: wicks and ticks, then the
     // hollow rising bodies, then the filled falling ones.
-    struct Strokes {
-        std::vector<QLineF> lines;
-        std::vector<QRectF> bodies;
-    };
-    Strokes rising, falling;
+    Strokes& rising = scratch_.rising;
+    Strokes& falling = scratch_.falling;
     // The close tick of a flat OHLC bar (open equals close) is white, drawn under the
     // coloured strokes that meet it at the wick.
-    std::vector<QLineF> flatCloses;
+    std::vector<QLineF>& flatCloses = scratch_.flatCloses;
+    flatCloses.clear();
     const auto shown = static_cast<size_t>(visibleEnd() - visibleBegin());
     for (Strokes* side : {&rising, &falling}) {
+        side->lines.clear();
+        side->bodies.clear();
         side->lines.reserve(3 * shown);
         side->bodies.reserve(shown);
     }
@@ -120,7 +120,7 @@ void PricePane::prepareBars(PaneDrawing& drawing) const {
 
 void PricePane::prepareAverages(PaneDrawing& drawing) const {
     const float cx = cxPerLine();
-    std::vector<QLineF> segments;
+    std::vector<QLineF>& segments = scratch_.segments;
     segments.reserve(static_cast<size_t>(visibleEnd() - visibleBegin()));
     for (int32_t k = 0; k < averages_.avCount(); ++k) {
         const NSIntArray& series = averages_.averageSeries(k);

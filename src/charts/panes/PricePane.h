@@ -11,6 +11,10 @@
 #include "indicators/compute/ValueScale.h"
 
 #include <QColor>
+#include <QLineF>
+#include <QRectF>
+
+#include <vector>
 
 namespace nuvela {
 
@@ -52,7 +56,20 @@ private:
     void prepareAverages(PaneDrawing& drawing) const;
     void prepareLabels(PaneDrawing& drawing) const;
 
+    // The strokes of one preparation before they go into the drawing, by colour: kept from
+    // one preparation to the next so that a live bar's repaint allocates nothing.
+    struct Strokes {
+        std::vector<QLineF> lines;
+        std::vector<QRectF> bodies;
+    };
+    struct Scratch {
+        Strokes rising, falling;
+        std::vector<QLineF> flatCloses;
+        std::vector<QLineF> segments;
+    };
+
     DrawKlineCompute averages_;
+    mutable Scratch scratch_;
     ValueRange range_ = kUnsetRange;
     KLineBarStyle style_ = KLineBarStyle::None;
     uint32_t dot_ = 0;

@@ -35,11 +35,9 @@ int32_t SharedBarColumns::append(int32_t held, std::span<const _tKLine> bars) {
     held = std::clamp(held, 0, size());
     if (holdsAt(held, bars)) return size();
     // This pane is the first to hear of the bars (or its bars part from the others'):
-    // the bars after its own go, and these follow. The vector grows geometrically, so an
-    // appended bar costs the same however many bars are held.
+    // the bars after its own go, and these follow.
     bars_.resize(static_cast<std::size_t>(held));
-    if (bars_.capacity() < bars_.size() + bars.size())
-        bars_.reserve(std::max(bars_.size() + bars.size(), 2 * bars_.capacity()));
+    bars_.makeRoom(bars.size());
     for (const _tKLine& bar : bars) bars_.push_back(toIndicatorBar(bar));
     return size();
 }

@@ -3,9 +3,12 @@
 // per data change. The chart tells each pane of every change in turn (KLineData): the first
 // pane to hear of a change applies it here, the others find it applied and only move their
 // own count. Each pane keeps just how many of these bars it has taken, so a pane that was
-// not yet told of an appended bar does not see it. GUI thread only.
+// not yet told of an appended bar does not see it. The bars and the columns are held in
+// AppendArrays: a bar appended after a long history copies nothing and faults in no page,
+// the first one after the history included. GUI thread only.
 #include "indicators/compute/BarColumns.h"
 #include "indicators/compute/IndicatorBar.h"
+#include "platform/AppendArray.h"
 #include "quote/messages/TKLine.h"
 
 #include <algorithm>
@@ -30,7 +33,7 @@ public:
 
     // The first `held` bars, as far as they are still here (panes ask for them per bar).
     std::span<const IndicatorBar> bars(int32_t held) const {
-        return std::span(bars_).first(static_cast<std::size_t>(std::clamp(held, 0, size())));
+        return std::span<const IndicatorBar>(bars_).first(static_cast<std::size_t>(std::clamp(held, 0, size())));
     }
     int32_t size() const { return static_cast<int32_t>(bars_.size()); }
 
@@ -44,7 +47,7 @@ private:
     bool columnsMatch(std::span<const IndicatorBar> bars) const;
     bool holdsAt(int32_t index, std::span<const _tKLine> bars) const;
 
-    std::vector<IndicatorBar> bars_;
+    AppendArray<IndicatorBar> bars_;
     BarColumns columns_;
     int32_t rebuilds_ = 0;  // how often the columns changed, for tests
 };

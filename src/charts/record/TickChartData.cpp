@@ -49,7 +49,7 @@ bool TickChartData::loadHistory(const std::vector<_tAcceptDailyHQ>& records, int
     if (records.empty()) return false;
     mTicks.clear();
     mTicks.reserve(records.size() - skip + kRoomForPushes);
-    mTicks.assign(records.begin() + static_cast<std::ptrdiff_t>(skip), records.end());
+    mTicks.append(std::span(records).subspan(skip));
     mDayLoaded = true;
     // Deals made while the answer was on its way follow it when they add volume; when
     // more were made than could wait and the answer does not cover them, the day has a
@@ -57,7 +57,7 @@ bool TickChartData::loadHistory(const std::vector<_tAcceptDailyHQ>& records, int
     if (mAwaiting) {
         const HeldDeals::Behind behind = mHeld.takeBehind(mTicks.empty() ? 0 : mTicks.back().acceptVol);
         if (behind.whole) {
-            mTicks.insert(mTicks.end(), behind.deals.begin(), behind.deals.end());
+            for (const _tAcceptDailyHQ& deal : behind.deals) mTicks.push_back(deal);
         } else {
             mTicks.clear();
             mDayLoaded = false;
@@ -134,20 +134,14 @@ bool TickChartData::pan(int32_t direction) {
     return true;
 }
 
-int64_t TickChartData::tickVolume(int32_t i) const {
-    if (i <= 0 || i >= count()) return 0;
-    const auto index = static_cast<std::size_t>(i);
-    return std::max<int64_t>(0, mTicks[index].acceptVol - mTicks[index - 1].acceptVol);
-}
-
 void TickChartData::rescale() {
     mScale = {};
     if (mFirst >= mEnd) return;
-    int64_t low = mTicks[static_cast<std::size_t>(mFirst)].newPrice;
+    int64_t low = priceOf(mFirst);
     int64_t high = low;
     int64_t largest = 0;
     for (int32_t i = mFirst; i < mEnd; ++i) {
-        const int64_t price = mTicks[static_cast<std::size_t>(i)].newPrice;
+        const int64_t price = priceOf(i);
         low = std::min(low, price);
         high = std::max(high, price);
         if (i > mFirst) largest = std::max(largest, tickVolume(i));

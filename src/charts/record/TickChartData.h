@@ -5,7 +5,9 @@
 //
 //  - The day's deals replace the buffer; the window then shows the newest 190 ticks. An
 //    answer holding only the day's reference record is a day without deals yet: pushes
-//    then add its deals from the first.
+//    then add its deals from the first. The deals are held compactly in blocks
+//    (CompactDeals), with room for the pushes of a busy stretch taken at the load: a push
+//    never copies the day.
 //  - A push comes as the product's quote read it (ProductQuote, the rules every page
 //    shares); the deal it makes, if any, is made by the rule every page shares (PushDeal)
 //    and appended.
@@ -21,6 +23,7 @@
 //    deals dropped past the limit leaves the day unloaded until the next answer.
 //
 // No Qt; GUI thread only in the program, tested on its own.
+#include "marketday/CompactDeals.h"
 #include "marketday/HeldDeals.h"
 #include "marketday/ProductQuote.h"
 #include "quote/messages/TAcceptDailyHQ.h"
@@ -77,7 +80,7 @@ public:
     bool zoom(int32_t direction);
     bool pan(int32_t direction);
 
-    const std::vector<_tAcceptDailyHQ>& ticks() const { return mTicks; }
+    const CompactDeals& ticks() const { return mTicks; }
     int32_t count() const { return static_cast<int32_t>(mTicks.size()); }
     bool empty() const { return mTicks.empty(); }
     int32_t first() const { return mFirst; }
@@ -88,7 +91,13 @@ public:
 
     // The volume of tick i: its day volume minus the tick before it; 0 for the day's first
     // tick and for a volume that went down.
-    int64_t tickVolume(int32_t i) const;
+    int64_t tickVolume(int32_t i) const {
+        if (i <= 0 || i >= count()) return 0;
+        const auto index = static_cast<std::size_t>(i);
+        const int64_t volume = mTicks.volumeAt(index) - mTicks.volumeAt(index - 1);
+        return volume > 0 ? volume : 0;
+    }
+    int64_t priceOf(int32_t i) const { return mTicks.priceAt(static_cast<std::size_t>(i)); }
 
     bool hasQuote() const { return mHasQuote; }
     const _tCurrentHQ& quote() const { return mQuote._currentHQ(); }
@@ -100,7 +109,7 @@ private:
     void showNewest();
     void rescale();
 
-    std::vector<_tAcceptDailyHQ> mTicks;
+    CompactDeals mTicks;
     int32_t mFirst = 0;
     int32_t mEnd = 0;
     int32_t mWidth = kShowCount;  // the width the window keeps while it follows new ticks

@@ -1,42 +1,75 @@
 #pragma once
-// Hash index from a 64-bit key (a code index, optionally combined with a product type or
-// market group) to a position in a list of products. Only the first position added under
-// a key is kept: filled in list order, a lookup gives the first in list order. Open
-// addressing with linear probing over a power-of-two table at most 70 % full; a slot is
-// 16 bytes, so the index of a large catalogue stays small.
+// Hash map from a code index to a small value held in the table itself (the catalogue's
+// lookups: the first products of a code index), so a lookup is one probe and a rebuild
+// writes one table. Open addressing with linear probing over a power-of-two table at most
+// 70 % full.
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace nuvela {
 
+template <class Value>
 class CodeIndexTable {
-public:
-    static constexpr uint32_t kNone = UINT32_MAX;
+    static_assert(std::is_trivially_copyable_v<Value>);
 
-    void reserve(std::size_t count);  // drops the entries
-    // Keeps the position unless the key already has one.
-    void addIfAbsent(uint64_t key, uint32_t position);
-    // The position of the key, or kNone.
-    uint32_t find(uint64_t key) const {
-        if (slots_.empty()) return kNone;
+public:
+    // Room for `count` keys; drops the entries (the table's memory is kept when it fits).
+    void reserve(std::size_t count) {
+        const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(16, count * 10 / 7 + 1));
+        if (slots_.size() == capacity)
+            std::fill(slots_.begin(), slots_.end(), Slot{});
+        else
+            slots_.assign(capacity, Slot{});
+        mask_ = capacity - 1;
+        shift_ = 64 - std::countr_zero(capacity);
+        size_ = 0;
+    }
+    // The value of the key; a key not yet held takes a value-initialised one.
+    Value& at(uint32_t key) {
+        if (slots_.empty() || (size_ + 1) * 10 > slots_.size() * 7) grow();
+        for (std::size_t i = slotOf(key);; i = (i + 1) & mask_) {
+            Slot& slot = slots_[i];
+            if (!slot.used) {
+                slot = Slot{key, true, Value{}};
+                ++size_;
+                return slot.value;
+            }
+            if (slot.key == key) return slot.value;
+        }
+    }
+    // The value of the key, or nullptr.
+    const Value* find(uint32_t key) const {
+        if (slots_.empty()) return nullptr;
         for (std::size_t i = slotOf(key);; i = (i + 1) & mask_) {
             const Slot& slot = slots_[i];
-            if (slot.position == kNone || slot.key == key) return slot.position;
+            if (!slot.used) return nullptr;
+            if (slot.key == key) return &slot.value;
         }
     }
     std::size_t size() const { return size_; }
 
 private:
     struct Slot {
-        uint64_t key = 0;
-        uint32_t position = kNone;
+        uint32_t key = 0;
+        bool used = false;
+        Value value{};
     };
-    std::size_t slotOf(uint64_t key) const {
+    std::size_t slotOf(uint32_t key) const {
         return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_) & mask_;
     }
-    void grow();
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.clear();
+        reserve(std::max<std::size_t>(16, old.size()));
+        for (const Slot& slot : old) {
+            if (slot.used) at(slot.key) = slot.value;
+        }
+    }
 
     std::vector<Slot> slots_;
     std::size_t mask_ = 0;

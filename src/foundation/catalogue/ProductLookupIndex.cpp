@@ -1,24 +1,51 @@
 #include "foundation/catalogue/ProductLookupIndex.h"
 
+#include "foundation/catalogue/ProductCodeV3.h"
+
 namespace nuvela {
 
+namespace {
+
+// Positions are held plus one, so that a fresh entry (all zero) holds none.
+void keepFirst(uint32_t& slot, uint32_t position) {
+    if (slot == 0) slot = position + 1;
+}
+
+}  // namespace
+
 void ProductLookupIndex::rebuild(const std::vector<MarketPtr>& markets) {
+    std::size_t total = 0;
+    for (const auto& market : markets) total += market->productCodeArray().size();
     listed_.clear();
-    for (const auto& market : markets) {
-        listed_.insert(listed_.end(), market->productCodeArray().begin(), market->productCodeArray().end());
-    }
-    any_.reserve(listed_.size());
-    byGroup_.reserve(listed_.size());
-    byType_.reserve(listed_.size());
-    uint32_t position = 0;
+    listed_.reserve(total);
+    entries_.reserve(total);
+    otherTypes_.clear();
     for (const auto& market : markets) {
         const bool stock = isStockMarket(market->MarketID());
         for (const auto& product : market->productCodeArray()) {
+            const auto position = static_cast<uint32_t>(listed_.size());
+            listed_.push_back(product);
             const uint32_t codeIndex = product->CodeIndex();
-            any_.addIfAbsent(codeIndex, position);
-            byGroup_.addIfAbsent(groupKey(stock, codeIndex), position);
-            byType_.addIfAbsent(typeKey(product->productCodeType(), codeIndex), position);
-            ++position;
+            Entry& first = entries_.at(codeIndex);
+            keepFirst(first.any, position);
+            keepFirst(stock ? first.stockMarkets : first.futuresMarkets, position);
+            switch (product->productCodeType()) {
+                case ProductCodeV3::kFutures: keepFirst(first.futuresType, position); break;
+                case ProductCodeV3::kStocks: keepFirst(first.stocksType, position); break;
+                default: otherTypes_.try_emplace(typeKey(product->productCodeType(), codeIndex), position);
+            }
+        }
+    }
+}
+
+ProductPtr ProductLookupIndex::ofType(int32_t productCodeType, uint32_t codeIndex) const {
+    switch (productCodeType) {
+        case ProductCodeV3::kFutures: return first(codeIndex, &Entry::futuresType);
+        case ProductCodeV3::kStocks: return first(codeIndex, &Entry::stocksType);
+        default: {
+            if (otherTypes_.empty()) return nullptr;
+            const auto found = otherTypes_.find(typeKey(productCodeType, codeIndex));
+            return found == otherTypes_.end() ? nullptr : listed_[found->second];
         }
     }
 }

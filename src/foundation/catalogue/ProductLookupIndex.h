@@ -1,11 +1,17 @@
 #pragma once
-// The code-index lookups of the catalogue, answered from hash indexes built from the
+// The code-index lookups of the catalogue, answered from one hash index built from the
 // assembled market lists: each gives the first product, markets in catalogue order and
 // products in list order, whose code index matches. Products of no market are not found.
+//
+// The index maps a code index to an entry, held in the hash table itself, of the first
+// product of each lookup (any market, the futures or the stock markets, the futures or the
+// stock type), so a rebuild writes one small table and every lookup is one probe. A product of another type (a
+// damaged archive may name one) is found through a map of its own, empty otherwise.
 #include "foundation/catalogue/CodeIndexTable.h"
 #include "foundation/catalogue/MarketV3.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace nuvela {
@@ -17,25 +23,33 @@ public:
 
     void rebuild(const std::vector<MarketPtr>& markets);
 
-    ProductPtr anyMarket(uint32_t codeIndex) const { return at(any_.find(codeIndex)); }
-    ProductPtr futuresMarkets(uint32_t codeIndex) const { return at(byGroup_.find(groupKey(false, codeIndex))); }
-    ProductPtr stockMarkets(uint32_t codeIndex) const { return at(byGroup_.find(groupKey(true, codeIndex))); }
+    ProductPtr anyMarket(uint32_t codeIndex) const { return first(codeIndex, &Entry::any); }
+    ProductPtr futuresMarkets(uint32_t codeIndex) const { return first(codeIndex, &Entry::futuresMarkets); }
+    ProductPtr stockMarkets(uint32_t codeIndex) const { return first(codeIndex, &Entry::stockMarkets); }
     // By the product's own type (ProductCodeV3::kFutures or kStocks) and code index.
-    ProductPtr ofType(int32_t productCodeType, uint32_t codeIndex) const {
-        return at(byType_.find(typeKey(productCodeType, codeIndex)));
-    }
+    ProductPtr ofType(int32_t productCodeType, uint32_t codeIndex) const;
 
 private:
-    static uint64_t groupKey(bool stock, uint32_t codeIndex) { return (uint64_t{stock} << 32) | codeIndex; }
+    // Positions in listed_ of the first product of each lookup, plus one (0: none).
+    struct Entry {
+        uint32_t any = 0;
+        uint32_t futuresMarkets = 0;
+        uint32_t stockMarkets = 0;
+        uint32_t futuresType = 0;
+        uint32_t stocksType = 0;
+    };
     static uint64_t typeKey(int32_t type, uint32_t codeIndex) {
         return (uint64_t{static_cast<uint32_t>(type)} << 32) | codeIndex;
     }
-    ProductPtr at(uint32_t position) const { return position == CodeIndexTable::kNone ? nullptr : listed_[position]; }
+    ProductPtr first(uint32_t codeIndex, uint32_t Entry::*lookup) const {
+        const Entry* entry = entries_.find(codeIndex);
+        if (!entry || entry->*lookup == 0) return nullptr;
+        return listed_[entry->*lookup - 1];
+    }
 
     std::vector<ProductPtr> listed_;  // every listed product, markets in order
-    CodeIndexTable any_;
-    CodeIndexTable byGroup_;
-    CodeIndexTable byType_;
+    CodeIndexTable<Entry> entries_;   // by code index
+    std::unordered_map<uint64_t, uint32_t> otherTypes_;  // (type, code index) -> position
 };
 
 }  // namespace nuvela

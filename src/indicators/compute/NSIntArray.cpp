@@ -10,7 +10,7 @@ void NSIntArray::addKLines(const int32_t* values, int32_t count)
 {
     if (count <= 0)
         return;
-    array.insert(array.end(), values, values + count);
+    array.append(values, static_cast<size_t>(count));
 }
 
 void NSIntArray::insertItemAtIndex(int32_t value, int32_t index)
@@ -21,14 +21,14 @@ void NSIntArray::insertItemAtIndex(int32_t value, int32_t index)
     }
     if (index < 0 || index > dataCount())
         return;
-    array.insert(array.begin() + index, value);
+    array.insert(static_cast<size_t>(index), &value, 1);
 }
 
 void NSIntArray::insertKLines(const int32_t* values, int32_t count)
 {
     if (count <= 0)
         return;
-    array.insert(array.begin(), values, values + count);
+    array.insert(0, values, static_cast<size_t>(count));
 }
 
 void NSIntArray::replaceItem(int32_t value, int32_t index)
@@ -40,11 +40,9 @@ void NSIntArray::replaceItem(int32_t value, int32_t index)
 
 void NSIntArray::addArray(const NSIntArray& other)
 {
-    // Appending a series to itself must read the elements it had before the call.
-    const size_t count = other.array.size();
-    array.reserve(array.size() + count);
-    for (size_t k = 0; k < count; ++k)
-        array.push_back(other.array[k]);
+    // Appending a series to itself reads the elements it had before the call (the array
+    // copies values taken from itself before it grows).
+    array.append(other.array.data(), other.array.size());
 }
 
 void NSIntArray::truncate(int32_t count)

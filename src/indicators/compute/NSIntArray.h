@@ -2,13 +2,17 @@
 // NSIntArray: the growable series of 32-bit signed integers that every computed chart line
 // and every formula temporary is made of.
 //
+// The values are held in an AppendArray: a line extended bar by bar (a live chart) never
+// copies its history and takes no page fault, the first bar after a loaded history included.
+//
 // Reads are forgiving: an index outside the series (negative ones included) reads as 0.
 // Callers rely on it where a line was never filled or a window is empty, so it is part of
 // the contract. Such reads are not logged; they are counted in a process-wide counter that
 // tests use to check that a normal computation never reads outside its inputs.
+#include "platform/AppendArray.h"
+
 #include <atomic>
 #include <cstdint>
-#include <vector>
 
 namespace nuvela {
 
@@ -35,7 +39,7 @@ public:
     // Overwrites the element at index; an index outside the series changes nothing.
     void replaceItem(int32_t value, int32_t index);
     void addArray(const NSIntArray& other);
-    const std::vector<int32_t>& getArray() const { return array; }
+    const AppendArray<int32_t>& getArray() const { return array; }
     void clean() { array.clear(); }
 
     // For the formula functions, which rebuild a series from some index on: keeps the first
@@ -59,7 +63,7 @@ public:
 private:
     static int32_t readOutside();
 
-    std::vector<int32_t> array;
+    AppendArray<int32_t> array;
     static std::atomic<uint64_t> outsideReads;
 };
 

@@ -16,7 +16,7 @@
 // A deal made from a push is appended and checked against the newest kept deal only, so
 // a push costs the same at the end of a long day as at its start. The deals are held
 // compactly (CompactDeals).
-#include "panels/record/CompactDeals.h"
+#include "marketday/CompactDeals.h"
 #include "quote/messages/TAcceptDailyHQ.h"
 
 #include <cstddef>

@@ -7,7 +7,7 @@
 //
 // The table follows a day's deal list that only grows: each catch-up takes the deals
 // added since the last one, finds its row by binary search, and never walks the day again.
-#include "panels/record/CompactDeals.h"
+#include "marketday/CompactDeals.h"
 #include "quote/messages/TAcceptDailyHQ.h"
 
 #include <cstddef>

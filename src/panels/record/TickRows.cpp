@@ -102,6 +102,10 @@ const std::vector<TickRow>& TickRowCache::build(const DayTickList& day, int rowC
     std::vector<TickRow>& rows = nextRows_;
     sources.clear();
     rows.clear();
+    // Room for every row shown, taken at once when the table first shows (or grows taller),
+    // so that the pushes that follow allocate nothing.
+    sources.reserve(ticks.size() - first);
+    rows.reserve(ticks.size() - first);
     auto [baseVolume, baseHold] = windowBase(day, first, context);
     for (std::size_t n = first; n < ticks.size(); ++n) {
         const Source source{ticks[n], baseVolume, baseHold};
@@ -120,6 +124,11 @@ const std::vector<TickRow>& TickRowCache::build(const DayTickList& day, int rowC
     first_ = first;
     sources_.swap(sources);
     rows_.swap(rows);
+    // The vectors the next build fills: emptied now, their room made as large as this one's.
+    nextSources_.clear();
+    nextRows_.clear();
+    nextSources_.reserve(sources_.size());
+    nextRows_.reserve(rows_.size());
     return rows_;
 }
 

@@ -7,7 +7,7 @@
 //
 // Like the per-price table it follows a growing deal list: each catch-up takes the new
 // deals only and finds their rows through an index by price.
-#include "panels/record/CompactDeals.h"
+#include "marketday/CompactDeals.h"
 #include "quote/messages/TAcceptDailyHQ.h"
 
 #include <cstddef>

@@ -4,6 +4,8 @@
 #include "quote/wire/Vesk3TextCodec.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <utility>
 
 namespace nuvela {
@@ -86,13 +88,22 @@ std::optional<std::string> Vesk3Reader::readGB2312StringCountBytes(int n) { retu
 
 std::optional<std::string> Vesk3Reader::readTextField(int n, bool gb) {
     if (n <= 0) return std::string();
-    std::string bytes(static_cast<std::size_t>(n), '\0');
-    const int64_t got = _readData(reinterpret_cast<uint8_t*>(bytes.data()), n);
-    bytes.resize(static_cast<std::size_t>(got));
+    // A field of a record (32 bytes of a product name) is read on the stack and decoded
+    // from there, so that only the decoded text is allocated, and only when it is longer
+    // than a string holds inline.
+    constexpr int kOnStack = 64;
+    std::array<char, kOnStack> local{};
+    std::string large;
+    char* field = local.data();
+    if (n > kOnStack) {
+        large.resize(static_cast<std::size_t>(n));
+        field = large.data();
+    }
+    const int64_t got = _readData(reinterpret_cast<uint8_t*>(field), n);
     // The text ends at its first zero byte; a short read ends it after what arrived.
-    const auto end = bytes.find('\0');
-    if (end != std::string::npos) bytes.resize(end);
-    return gb ? decodeGb18030Field(std::move(bytes)) : decodeUtf8Field(std::move(bytes));
+    std::string_view text(field, static_cast<std::size_t>(std::max<int64_t>(got, 0)));
+    text = text.substr(0, text.find('\0'));
+    return gb ? decodeGb18030Field(text) : decodeUtf8Field(text);
 }
 
 }  // namespace nuvela

@@ -8,20 +8,20 @@ namespace nuvela {
 
 namespace {
 
-bool isAscii(const std::string& text) {
+bool isAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 }  // namespace
 
-std::optional<std::string> decodeGb18030Field(std::string bytes) {
-    if (isAscii(bytes)) return bytes;
+std::optional<std::string> decodeGb18030Field(std::string_view bytes) {
+    if (isAscii(bytes)) return std::string(bytes);
     return gb18030ToUtf8(bytes);
 }
 
-std::optional<std::string> decodeUtf8Field(std::string bytes) {
+std::optional<std::string> decodeUtf8Field(std::string_view bytes) {
     if (!isValidUtf8(bytes)) return std::nullopt;
-    return bytes;
+    return std::string(bytes);
 }
 
 std::optional<std::string> encodeGb18030Field(const std::string& text) {

@@ -4,6 +4,7 @@
 #include "charts/kline/KLineData.h"
 
 #include "KLineTestSeries.h"
+#include "charts/kline/LiveBar.h"
 #include "RecordingPane.h"
 #include "quote/Vesk3Client.h"
 #include "quote/Vesk3Event.h"
@@ -532,6 +533,30 @@ TEST_F(LiveBarTest, MinuteBarsChangeInTheirBucketAndOpenInTheNextAcrossMidnight)
     const auto bars = data.bars();
     data.onPush(*push(0, 0, 4, {TSingleHQV3(kCopper, QuoteFieldId::kLast, 1)}));
     EXPECT_EQ(data.bars(), bars);
+}
+
+// The bars a push opens after a history (the first one included) join the bars held where
+// they are: neither the base bars nor the composed ones are copied to a new store.
+TEST_F(LiveBarTest, BarsOpenedAfterTheHistoryMoveNoBarHeld) {
+    for (const KLinePeriod& period : {kOneMinute, kFifteenMinutes}) {
+        SCOPED_TRACE(period.periodType);
+        const int64_t step = LiveBar::barSeconds(period.hisKind);
+        const int64_t newest = wire(2026, 3, 2, 10, 0);
+        data.periodChanged(period, product(kCopper));
+        answer(series(300, newest - 299 * step, step));
+        snapshot(quote(kCopper, newest + 10, 3500, 1000, 50000, 700));
+        const _tKLine* base = data.baseBars().data();
+        const _tKLine* composed = data.bars().data();
+        const std::size_t held = data.baseBars().size();
+        for (int n = 1; n <= 100; ++n) {
+            const int64_t at = newest + n * step;
+            data.onPush(*push(static_cast<int>(at / 3600 % 24), static_cast<int>(at / 60 % 60), 1,
+                              {TSingleHQV3(kCopper, QuoteFieldId::kVolume, 1000 + n)}));
+        }
+        ASSERT_EQ(data.baseBars().size(), held + 100);
+        EXPECT_EQ(data.baseBars().data(), base);
+        EXPECT_EQ(data.bars().data(), composed);
+    }
 }
 
 // The bars' answer came after the quote was taken, and deals were made between: a push adds

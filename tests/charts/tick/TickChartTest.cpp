@@ -127,6 +127,62 @@ TEST(TickScene, AWholeDayZoomedOutIsDrawnByPixelColumns) {
     }
 }
 
+// The dense layout, column by column, is exactly the one of every tick taken in turn: the
+// same points and bars, to the last bit, for widths and windows whose ticks per pixel are
+// whole, fractional and uneven, and for a window that starts past the day's first deal.
+TEST(TickScene, ADenseWindowIsLaidOutExactlyAsTickByTick) {
+    struct Case {
+        qreal width;
+        int deals;
+        int narrowings;  // zoom steps in from the whole day: the window starts later
+    };
+    for (const Case& c : {Case{1124, 20000, 0}, Case{700, 3001, 0}, Case{1441, 30000, 7}, Case{333, 9999, 100}}) {
+        SCOPED_TRACE(c.deals);
+        TickChartData data = loaded(dayAnswer(c.deals));
+        while (data.zoom(-1)) {
+        }
+        for (int n = 0; n < c.narrowings; ++n) data.zoom(1);
+        RecordingChartPainter painter;
+        TickScene scene;
+        scene.prepare(data, QSizeF(c.width, 860), "t", 0, painter);
+        ASSERT_LT(scene.step() * 2, 1) << "a dense window";
+
+        QVector<QPointF> points;
+        QVector<QLineF> bars;
+        const qreal volumeRange = static_cast<qreal>(scene.volumeStep() * TickScene::kVolumeRows);
+        const auto barTop = [&](int64_t volume) {
+            return volume > 0 && volumeRange > 0
+                       ? scene.volumeBottom() - static_cast<qreal>(volume) * (scene.volumeBottom() - scene.volumeTop()) / volumeRange
+                       : scene.volumeBottom() - 1;
+        };
+        const int32_t first = data.first();
+        for (int32_t k = 0; k < data.windowCount();) {
+            const qreal x = std::floor(scene.xOfTick(first + k)) + 0.5;
+            const qreal firstY = scene.yOfPrice(data.ticks()[static_cast<std::size_t>(first + k)].newPrice);
+            qreal high = firstY, low = firstY, last = firstY;
+            int64_t tallest = 0;
+            bool hasBar = false;
+            for (; k < data.windowCount() && std::floor(scene.xOfTick(first + k)) + 0.5 == x; ++k) {
+                last = scene.yOfPrice(data.ticks()[static_cast<std::size_t>(first + k)].newPrice);
+                high = std::min(high, last);
+                low = std::max(low, last);
+                if (k > 0) {
+                    tallest = std::max(tallest, data.tickVolume(first + k));
+                    hasBar = true;
+                }
+            }
+            points << QPointF(x, firstY) << QPointF(x, high) << QPointF(x, low) << QPointF(x, last);
+            if (hasBar) bars << QLineF(x, scene.volumeBottom(), x, barTop(tallest));
+        }
+        ASSERT_EQ(scene.pricePoints().size(), points.size());
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            ASSERT_EQ(scene.pricePoints()[i].x(), points[i].x()) << i;
+            ASSERT_EQ(scene.pricePoints()[i].y(), points[i].y()) << i;
+        }
+        EXPECT_EQ(scene.volumeBars(), bars);
+    }
+}
+
 TEST(TickScene, GridRowsFollowTheHeight) {
     struct Case {
         qreal height;

@@ -52,6 +52,19 @@ TEST_F(CodeTableQueryTest, ReorderingChangesWhichDuplicateComesFirst) {
     EXPECT_EQ(table().getProductCodeV3ByTypedCodeIndex(ProductCodeV3::kFutures, 7)->Alias(), "c7second");
 }
 
+// A product of neither type (a damaged archive may name one) is found by its own type only,
+// and still counts for the untyped lookups.
+TEST_F(CodeTableQueryTest, AProductOfAnotherTypeIsFoundByThatTypeOnly) {
+    byAlias("d")->setProductCodeType(2);
+    table().moveUpProductCodeV3(1, 1);  // any change of the lists rebuilds the lookups
+    EXPECT_EQ(table().getProductCodeV3ByTypedCodeIndex(2, 4)->Alias(), "d");
+    EXPECT_EQ(table().getProductCodeV3ByTypedCodeIndex(ProductCodeV3::kFutures, 4), nullptr);
+    EXPECT_EQ(table().getProductCodeV3ByTypedCodeIndex(2, 1), nullptr);
+    EXPECT_EQ(table().getProductCodeV3ByTypedCodeIndex(3, 4), nullptr);
+    EXPECT_EQ(table().getProductCodeV3ByCodeIndex(4)->Alias(), "d");
+    EXPECT_EQ(table().getProductCodeV3ByCodeIndexForFuture(4)->Alias(), "d");
+}
+
 TEST_F(CodeTableQueryTest, SearchMatchesPinyinAliasesAndNameIgnoringCase) {
     EXPECT_EQ(aliasesOf(table().searchProduct("ag")), (Aliases{"AG2506", "600569"}));
     EXPECT_EQ(aliasesOf(table().searchProduct("2506")), (Aliases{"AG2506"}));

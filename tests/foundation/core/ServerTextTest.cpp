@@ -30,7 +30,10 @@ TEST(ServerTextTest, RemovesEveryDirectionControlAndNothingElse) {
         {std::string("a\xE2\xE2\x80\xAE\x80\xAE" "b", 8), "ab"},
         {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(ServerText::displayable(c.text), c.shown) << c.text;
+    for (const Case& c : cases) {
+        EXPECT_EQ(ServerText::displayable(c.text), c.shown) << c.text;
+        EXPECT_EQ(ServerText::displayable(std::string(c.text)), c.shown) << c.text << " (a text handed over)";
+    }
 }
 
 }  // namespace

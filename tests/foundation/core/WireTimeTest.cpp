@@ -1,6 +1,7 @@
 // Wire times are exchange wall-clock seconds since 1900; their text must not depend on
 // the machine's time zone. Every case runs under TZ=UTC and TZ=Asia/Shanghai.
 #include "foundation/APUtils.h"
+#include "foundation/DatePattern.h"
 #include "foundation/ServerClock.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,31 @@ TEST(StringToTimezoneTest, ExchangeZoneNames) {
     for (const ZoneCase& c : cases) {
         EXPECT_EQ(APUtils::stringToTimezone(c.name), c.hours) << c.name.value_or("(none)");
     }
+}
+
+// Every part of a pattern: field runs of each width, quoted text, a doubled quote and a
+// quote left open.
+TEST(DatePatternTest, FormatsEachPartOfAPattern) {
+    struct Case {
+        const char* pattern;
+        const char* text;
+    };
+    const int64_t friday = 1710536709;  // 2024-03-15 21:05:09
+    const Case cases[] = {
+        {"yyyy-MM-dd HH:mm:ss", "2024-03-15 21:05:09"},
+        {"HH:mm:ss", "21:05:09"},
+        {"yy/M/d H:m:s", "24/3/15 21:5:9"},
+        {"yyyyMMdd", "20240315"},
+        {"HH'h'mm", "21h05"},
+        {"''HH''", "'21'"},
+        {"'at' HH", "at 21"},
+        {"HH 'open quote mm", "21 open quote mm"},
+        {"", ""},
+        {"x-", "x-"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DatePattern::format(friday, c.pattern), c.text) << c.pattern;
+    EXPECT_EQ(DatePattern::format(-1, "yyyy-MM-dd HH:mm:ss"), "1969-12-31 23:59:59");
+    EXPECT_EQ(DatePattern::parse(DatePattern::format(friday, "yyyy-MM-dd HH:mm:ss"), "yyyy-MM-dd HH:mm:ss"), friday);
 }
 
 }  // namespace

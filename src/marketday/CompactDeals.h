@@ -1,19 +1,23 @@
 #pragma once
-// The day's deals held compactly: a busy day under a flood of pushes holds hundreds of
-// thousands of them. A deal whose fields fit 32 bits (its time as seconds after the first
+// The day's deals held compactly, for every page that lists or draws them (the detail
+// panel's tick table, the per-price and statistics pages, the tick chart): a busy day under
+// a flood of pushes holds hundreds of thousands of them. A deal whose fields fit 32 bits (its time as seconds after the first
 // deal's) takes 40 bytes instead of 72; a deal with a field beyond that (a hostile or
 // broken record) is kept whole on the side, so every deal reads back exactly as it was
 // given. The deals sit in fixed blocks allocated (and touched) whole, so the list never
 // copies itself as it grows and a push never faults in a fresh page of a grown copy.
 //
 // Reads give whole records by value, in order, like a vector of them: size(), [i],
-// front(), back() and iteration.
+// front(), back() and iteration; volumeAt(i) and priceAt(i) read one field without making
+// the record (a chart walks tens of thousands of deals a paint). The deals compare with,
+// and convert to, a std::vector of records.
 #include "quote/messages/TAcceptDailyHQ.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -58,6 +62,12 @@ public:
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     _tAcceptDailyHQ operator[](std::size_t index) const;
+    // The day volume of deal `index` (kept whole in every deal).
+    int64_t volumeAt(std::size_t index) const { return slot(index).acceptVol; }
+    int64_t priceAt(std::size_t index) const {
+        const Packed& packed = slot(index);
+        return packed.time == kWide ? wideAt(index).newPrice : packed.newPrice;
+    }
     _tAcceptDailyHQ front() const { return (*this)[0]; }
     _tAcceptDailyHQ back() const { return (*this)[size_ - 1]; }
     const_iterator begin() const { return {this, 0}; }
@@ -65,8 +75,13 @@ public:
 
     // The same deals in the same order.
     friend bool operator==(const CompactDeals& a, const CompactDeals& b);
+    friend bool operator==(const CompactDeals& a, const std::vector<_tAcceptDailyHQ>& b);
+    operator std::vector<_tAcceptDailyHQ>() const { return {begin(), end()}; }
 
     void push_back(const _tAcceptDailyHQ& deal);
+    // The same as push_back of each in turn, a block at a time (a day's answer is taken so).
+    void append(std::span<const _tAcceptDailyHQ> deals);
+    // Forgets the deals and keeps the blocks for those that follow.
     void clear();
     // Allocates the blocks for `count` deals now, so that many arrive without an allocation.
     void reserve(std::size_t count);
@@ -87,6 +102,9 @@ private:
     static constexpr int32_t kWide = INT32_MIN;
 
     bool packs(const _tAcceptDailyHQ& deal) const;
+    static bool packsFrom(const _tAcceptDailyHQ& deal, int64_t base);
+    const Packed& slot(std::size_t index) const { return blocks_[index / kBlock][index % kBlock]; }
+    const _tAcceptDailyHQ& wideAt(std::size_t index) const;
 
     std::vector<std::unique_ptr<Packed[]>> blocks_;
     std::size_t size_ = 0;

@@ -1,0 +1,98 @@
+#include "platform/AppendArray.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23  // Linux 5.14
+#endif
+
+namespace nuvela {
+
+namespace {
+
+std::atomic<int64_t> held{0};  // bytes of every block
+
+std::size_t pageBytes() {
+    static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return page;
+}
+
+std::size_t wholePages(std::size_t bytes) {
+    const std::size_t page = pageBytes();
+    return (bytes + page - 1) / page * page;
+}
+
+bool isMapped(const AppendStorage::Block& block) { return block.bytes >= AppendStorage::kMapBytes; }
+
+// Puts the pages of [from, from + bytes) of a mapping in place now: the kernel fills them
+// in one call where it can (no fault per page), then each is written once from here, which
+// also sets up whatever the processor, or a hypervisor under it, still needs on a page's
+// first use. The mapping is zero there and stays so.
+void populate(std::byte* from, std::size_t bytes) {
+    if (bytes == 0) return;
+    madvise(from, bytes, MADV_POPULATE_WRITE);  // where it fails, the writes fault the pages in
+    for (std::size_t at = 0; at < bytes; at += pageBytes()) *static_cast<volatile std::byte*>(from + at) = std::byte{0};
+}
+
+AppendStorage::Block mapNew(std::size_t bytes) {
+    const std::size_t size = wholePages(bytes);
+    void* data = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (data == MAP_FAILED) throw std::bad_alloc();
+    auto* bytesAt = static_cast<std::byte*>(data);
+    populate(bytesAt, size);
+    return {bytesAt, size};
+}
+
+// A mapped block made longer: in place where the address space after it is free, else
+// moved by the page tables. The pages held keep their contents; only the new ones are
+// faulted in.
+AppendStorage::Block remap(AppendStorage::Block block, std::size_t bytes) {
+    const std::size_t size = wholePages(bytes);
+    void* data = mremap(block.data, block.bytes, size, MREMAP_MAYMOVE);
+    if (data == MAP_FAILED) throw std::bad_alloc();
+    auto* bytesAt = static_cast<std::byte*>(data);
+    populate(bytesAt + block.bytes, size - block.bytes);
+    return {bytesAt, size};
+}
+
+}  // namespace
+
+AppendStorage::Block AppendStorage::grow(Block block, std::size_t used, std::size_t bytes) {
+    if (bytes <= block.bytes) return block;
+    const Block grown = larger(block, used, bytes);
+    held.fetch_add(static_cast<int64_t>(grown.bytes - block.bytes), std::memory_order_relaxed);
+    return grown;
+}
+
+AppendStorage::Block AppendStorage::larger(Block block, std::size_t used, std::size_t bytes) {
+    if (isMapped(block)) return remap(block, bytes);
+    if (bytes >= kMapBytes) {
+        const Block grown = mapNew(bytes);
+        if (used > 0) std::memcpy(grown.data, block.data, used);
+        std::free(block.data);
+        return grown;
+    }
+    void* data = std::realloc(block.data, bytes);
+    if (!data) throw std::bad_alloc();
+    auto* bytesAt = static_cast<std::byte*>(data);
+    std::memset(bytesAt + used, 0, bytes - used);  // touched now, not by the appends
+    return {bytesAt, bytes};
+}
+
+void AppendStorage::release(Block block) noexcept {
+    if (!block.data) return;
+    held.fetch_sub(static_cast<int64_t>(block.bytes), std::memory_order_relaxed);
+    if (isMapped(block))
+        munmap(block.data, block.bytes);
+    else
+        std::free(block.data);
+}
+
+int64_t AppendStorage::bytesHeld() { return held.load(std::memory_order_relaxed); }
+
+}  // namespace nuvela

@@ -1,0 +1,172 @@
+#pragma once
+// A contiguous array made for appending to: growing never copies what it holds, and an
+// append never touches memory for the first time.
+//
+// Whenever it has to grow it takes room for kRoom elements more than it was asked for, and
+// touches that room at once (its pages are faulted in then), so the appends that fill the
+// room allocate nothing, copy nothing and take no page fault. A history loaded in one go so
+// leaves room for the bars that follow it live, and the first of them costs what any other
+// does. A large array (from AppendStorage::kMapBytes on) lives in memory mapped for it
+// alone, which the kernel grows in place or moves by its page tables (mremap): its
+// elements are never copied. A small one grows by realloc, which copies at most that much.
+//
+// Elements are trivially copyable; new ones are value-initialised (zero for plain records).
+// The array reads as a std::vector where one is wanted: it compares with one and converts
+// to one (a copy).
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <span>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace nuvela {
+
+// The memory of AppendArray, in bytes.
+class AppendStorage {
+public:
+    // A block of this many bytes or more is mapped for its array alone.
+    static constexpr std::size_t kMapBytes = 128 * 1024;
+
+    struct Block {
+        std::byte* data = nullptr;
+        std::size_t bytes = 0;  // usable bytes: a mapped block's whole pages
+    };
+
+    // A block of at least `bytes` holding the first `used` bytes of `block` (which it
+    // replaces), every byte after them touched. Throws std::bad_alloc.
+    static Block grow(Block block, std::size_t used, std::size_t bytes);
+    static void release(Block block) noexcept;
+
+    // The bytes the arrays of this process hold, mapped or allocated (memory benchmarks
+    // that count the heap through operator new add these).
+    static int64_t bytesHeld();
+
+private:
+    static Block larger(Block block, std::size_t used, std::size_t bytes);
+};
+
+template <class T>
+class AppendArray {
+    static_assert(std::is_trivially_copyable_v<T>, "elements are moved as bytes");
+    static_assert(alignof(T) <= alignof(std::max_align_t));
+
+public:
+    using value_type = T;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using reference = T&;
+    using const_reference = const T&;
+    using iterator = T*;
+    using const_iterator = const T*;
+
+    // Elements of room taken whenever the array grows: about a week of one-minute bars.
+    static constexpr std::size_t kRoom = 4096;
+
+    AppendArray() = default;
+    AppendArray(std::initializer_list<T> values) { append(values.begin(), values.size()); }
+    AppendArray(const AppendArray& other) { append(other.data(), other.size()); }
+    AppendArray(AppendArray&& other) noexcept
+        : block_(std::exchange(other.block_, {})), size_(std::exchange(other.size_, 0)) {}
+    AppendArray& operator=(const AppendArray& other) {
+        if (this != &other) assign(other.begin(), other.end());
+        return *this;
+    }
+    AppendArray& operator=(AppendArray&& other) noexcept {
+        std::swap(block_, other.block_);
+        std::swap(size_, other.size_);
+        return *this;
+    }
+    ~AppendArray() { AppendStorage::release(block_); }
+
+    std::size_t size() const { return size_; }
+    std::size_t capacity() const { return block_.bytes / sizeof(T); }
+    bool empty() const { return size_ == 0; }
+    T* data() { return reinterpret_cast<T*>(block_.data); }
+    const T* data() const { return reinterpret_cast<const T*>(block_.data); }
+    T* begin() { return data(); }
+    T* end() { return data() + size_; }
+    const T* begin() const { return data(); }
+    const T* end() const { return data() + size_; }
+    T& operator[](std::size_t i) { return data()[i]; }
+    const T& operator[](std::size_t i) const { return data()[i]; }
+    T& front() { return data()[0]; }
+    const T& front() const { return data()[0]; }
+    T& back() { return data()[size_ - 1]; }
+    const T& back() const { return data()[size_ - 1]; }
+
+    // Capacity for at least `count` elements (no room added: the caller knows its need).
+    void reserve(std::size_t count) {
+        if (count > capacity()) growTo(count);
+    }
+    // Capacity for `count` elements more; growing for them, the array takes its room too.
+    void makeRoom(std::size_t count) {
+        if (size_ + count > capacity()) growTo(size_ + count + kRoom);
+    }
+    void push_back(const T& value) {
+        const T copy = value;  // the value may be one of the elements
+        if (size_ == capacity()) growTo(size_ + 1 + kRoom);
+        data()[size_++] = copy;
+    }
+    void append(const T* values, std::size_t count) { insert(size_, values, count); }
+    // Puts `count` values before element `at` (at most size()).
+    void insert(std::size_t at, const T* values, std::size_t count) {
+        if (count == 0) return;
+        if (values >= begin() && values < end()) {  // from itself: taken before anything moves
+            const std::vector<T> copy(values, values + count);
+            insert(at, copy.data(), count);
+            return;
+        }
+        if (size_ + count > capacity()) growTo(size_ + count + kRoom);
+        std::memmove(data() + at + count, data() + at, (size_ - at) * sizeof(T));
+        std::memcpy(data() + at, values, count * sizeof(T));
+        size_ += count;
+    }
+    void assign(const T* first, const T* last) {
+        size_ = 0;
+        append(first, static_cast<std::size_t>(last - first));
+    }
+    // New elements are value-initialised.
+    void resize(std::size_t count) {
+        if (count > capacity()) growTo(count + kRoom);
+        if (count > size_) std::fill(data() + size_, data() + count, T{});
+        size_ = count;
+    }
+    // Keeps the memory for what follows.
+    void clear() { size_ = 0; }
+
+    operator std::span<const T>() const { return {data(), size_}; }
+    operator std::vector<T>() const { return std::vector<T>(begin(), end()); }
+
+    friend bool operator==(const AppendArray& a, const AppendArray& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+    friend bool operator==(const AppendArray& a, const std::vector<T>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+
+private:
+    void growTo(std::size_t count) { block_ = AppendStorage::grow(block_, size_ * sizeof(T), count * sizeof(T)); }
+
+    AppendStorage::Block block_;
+    std::size_t size_ = 0;
+};
+
+// For a std::vector that has to stay one (its callers hold it as one): room for `room`
+// elements more, taken when it has less and touched, so that the push_backs that fill it
+// neither reallocate nor fault in a page. Growing costs a copy of what it holds: keep room
+// where the whole vector was just made anyway (a history loaded, a series rebuilt).
+template <class T>
+void keepRoomAhead(std::vector<T>& vector, std::size_t room = AppendArray<T>::kRoom) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    const std::size_t size = vector.size();
+    if (vector.capacity() - size >= room) return;
+    vector.reserve(size + room);
+    vector.resize(size + room);  // writes the room once: its pages are in place from now on
+    vector.resize(size);
+}
+
+}  // namespace nuvela

@@ -1,0 +1,137 @@
+// The day's deals held compactly: every deal reads back as given, whatever its fields,
+// one field reads without making the record, the deals stand in for a vector of records,
+// and room reserved ahead takes the pushes that fill it without a page fault.
+#include "marketday/CompactDeals.h"
+
+#include <gtest/gtest.h>
+
+#include <span>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace nuvela {
+namespace {
+
+constexpr int64_t kNineThirty = 3'974'400'000 - 3'974'400'000 % 86400 + 9 * 3600 + 30 * 60;  // a day at 09:30:00
+
+// The day's deals read back exactly as they were given, across block boundaries, whether
+// a deal packs into 32-bit fields or carries a field beyond them (hostile or broken
+// records), in order by index and by iteration.
+TEST(CompactDeals, EveryDealReadsBackAsGivenWhateverItsFields) {
+    std::vector<_tAcceptDailyHQ> given;
+    for (int n = 0; n < 3 * static_cast<int>(CompactDeals::kBlock) + 17; ++n) {
+        _tAcceptDailyHQ deal = {kNineThirty + n / 3, 10LL * n + (1LL << 40), 900 + n % 7, 5000 + n % 11, n % 5 - 2,
+                                n % 3, (n + 1) % 3, n % 4, n % 6};
+        switch (n % 500) {
+            case 7: deal.newPrice = int64_t{1} << 33; break;                  // a price beyond 32 bits
+            case 8: deal.time = kNineThirty - (int64_t{1} << 31) - 5; break;  // long before the first deal
+            case 9: deal.time = std::numeric_limits<int64_t>::min(); break;
+            case 10: deal.HoldVol = -(int64_t{1} << 35); break;
+            case 11: deal.sellVol = std::numeric_limits<int64_t>::max(); break;
+            case 12: deal.time = kNineThirty + (int64_t{1} << 31); break;     // the offset that marks a wide deal, and beyond
+            case 13: deal.time = kNineThirty + std::numeric_limits<int32_t>::min(); break;
+        }
+        given.push_back(deal);
+    }
+    CompactDeals deals;
+    for (const _tAcceptDailyHQ& deal : given) deals.push_back(deal);
+    ASSERT_EQ(deals.size(), given.size());
+    for (std::size_t n = 0; n < given.size(); ++n) ASSERT_EQ(deals[n], given[n]) << n;
+    EXPECT_EQ(deals.front(), given.front());
+    EXPECT_EQ(deals.back(), given.back());
+    EXPECT_TRUE(std::equal(deals.begin(), deals.end(), given.begin(), given.end()));
+    EXPECT_EQ(deals.end() - deals.begin(), static_cast<std::ptrdiff_t>(given.size()));
+
+    deals.clear();
+    EXPECT_TRUE(deals.empty());
+    deals.push_back(given[9]);  // a first deal far from any day sets the base itself
+    deals.push_back(given[0]);
+    EXPECT_EQ(deals[0], given[9]);
+    EXPECT_EQ(deals[1], given[0]);
+}
+
+// Deals of every kind, packed and kept whole, over a few blocks.
+std::vector<_tAcceptDailyHQ> mixedDeals() {
+    std::vector<_tAcceptDailyHQ> deals;
+    for (int n = 0; n < 2 * static_cast<int>(CompactDeals::kBlock) + 5; ++n) {
+        _tAcceptDailyHQ deal = {kNineThirty + n, 3LL * n, 900, 5000 + n % 11, 0, 1, 1, 2, 3};
+        if (n % 97 == 5) deal.newPrice = (int64_t{1} << 33) + n;  // kept whole
+        if (n % 97 == 6) deal.time = std::numeric_limits<int64_t>::min() + n;
+        deals.push_back(deal);
+    }
+    return deals;
+}
+
+TEST(CompactDeals, OneFieldReadsAsTheWholeRecordHasIt) {
+    const std::vector<_tAcceptDailyHQ> given = mixedDeals();
+    CompactDeals deals;
+    for (const _tAcceptDailyHQ& deal : given) deals.push_back(deal);
+    for (std::size_t n = 0; n < given.size(); ++n) {
+        ASSERT_EQ(deals.volumeAt(n), given[n].acceptVol) << n;
+        ASSERT_EQ(deals.priceAt(n), given[n].newPrice) << n;
+    }
+}
+
+TEST(CompactDeals, StandsInForAVectorOfRecords) {
+    const std::vector<_tAcceptDailyHQ> given = mixedDeals();
+    CompactDeals deals;
+    for (const _tAcceptDailyHQ& deal : given) deals.push_back(deal);
+    const std::vector<_tAcceptDailyHQ> copy = deals;
+    EXPECT_EQ(copy, given);
+    EXPECT_TRUE(deals == given);
+    std::vector<_tAcceptDailyHQ> other = given;
+    other[2 * CompactDeals::kBlock].HoldVol += 1;
+    EXPECT_FALSE(deals == other);
+    other.pop_back();
+    EXPECT_FALSE(deals == std::vector<_tAcceptDailyHQ>(given.begin(), given.end() - 1));
+}
+
+// A run of deals taken at once reads back as the same deals pushed one by one: into an
+// empty list (the first deal gives the time base), behind deals held, and after a clear
+// that kept the blocks of a larger day (their old contents must not show through).
+TEST(CompactDeals, AppendedRunsEqualDealsPushedOneByOne) {
+    const std::vector<_tAcceptDailyHQ> given = mixedDeals();
+    const std::span<const _tAcceptDailyHQ> all(given);
+    CompactDeals whole;
+    whole.append(all);
+    EXPECT_TRUE(whole == given);
+
+    CompactDeals pieces;
+    pieces.push_back(given.front());
+    pieces.append(all.subspan(1, 100));
+    pieces.append({});
+    pieces.append(all.subspan(101));
+    EXPECT_TRUE(pieces == given);
+
+    whole.clear();
+    const std::vector<_tAcceptDailyHQ> shorter(given.begin() + 7, given.begin() + 40);
+    whole.append(shorter);
+    EXPECT_TRUE(whole == shorter);
+    EXPECT_EQ(whole.size(), shorter.size());
+}
+
+// A busy day's deals (each packs; one kept whole lands in a list of its own).
+TEST(CompactDeals, PushesIntoReservedRoomFaultInNoPage) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's shadow memory faults in pages of its own";
+#endif
+    std::vector<_tAcceptDailyHQ> given;
+    for (int n = 0; n < 3 * static_cast<int>(CompactDeals::kBlock); ++n)
+        given.push_back({kNineThirty + n / 4, 3LL * n, 900 + n % 5, 5000 + n % 11, 0, 1, 1, 2, 3});
+    CompactDeals deals;
+    deals.reserve(given.size());
+    rusage before{};
+    getrusage(RUSAGE_THREAD, &before);
+    for (const _tAcceptDailyHQ& deal : given) deals.push_back(deal);
+    rusage after{};
+    getrusage(RUSAGE_THREAD, &after);
+    EXPECT_EQ(after.ru_minflt - before.ru_minflt, 0);
+}
+
+}  // namespace
+}  // namespace nuvela

@@ -1,0 +1,121 @@
+// AppendArray: values kept in order across every kind of growth, room taken and touched
+// ahead so that the appends that fill it move nothing and fault in no page, and the
+// memory held accounted for.
+#include "platform/AppendArray.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace nuvela {
+namespace {
+
+struct Record {
+    int64_t time = 0;
+    int64_t value = 0;
+    int32_t flag = 7;  // a default that is not zero: new elements take it
+    bool operator==(const Record&) const = default;
+};
+
+int64_t minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+// Appends one at a time across the small (reallocated) and the mapped (remapped) stages
+// and in bulk, against a std::vector fed the same.
+TEST(AppendArrayTest, KeepsEveryValueInOrderAcrossGrowthInEveryStage) {
+    struct Case {
+        const char* name;
+        std::size_t count;
+    };
+    for (const Case& c : {Case{"small", 100}, Case{"past the mapped size", 200'000}, Case{"long", 1'500'000}}) {
+        AppendArray<int32_t> array;
+        std::vector<int32_t> expected;
+        for (std::size_t i = 0; i < c.count; ++i) {
+            const auto value = static_cast<int32_t>(i * 2654435761u);
+            array.push_back(value);
+            expected.push_back(value);
+        }
+        const std::vector<int32_t> block(70'000, 5);
+        array.append(block.data(), block.size());
+        expected.insert(expected.end(), block.begin(), block.end());
+        EXPECT_TRUE(array == expected) << c.name;
+        EXPECT_EQ(std::vector<int32_t>(array), expected) << c.name;
+    }
+}
+
+TEST(AppendArrayTest, GrowingTakesRoomAheadThatTheAppendsFillWithoutMovingOrFaulting) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's shadow memory faults in pages of its own";
+#endif
+    for (const std::size_t loaded : {std::size_t{1000}, std::size_t{500'000}}) {
+        AppendArray<Record> array;
+        array.resize(loaded);  // a history loaded in one go
+        ASSERT_GE(array.capacity(), loaded + AppendArray<Record>::kRoom);
+        const Record* at = array.data();
+        const int64_t faults = minorFaults();
+        for (std::size_t i = 0; i < AppendArray<Record>::kRoom; ++i) array.push_back({int64_t(i), int64_t(i), 1});
+        EXPECT_EQ(minorFaults() - faults, 0) << loaded << " held: an append touched a page for the first time";
+        EXPECT_EQ(array.data(), at) << loaded << " held: the appends moved the array";
+        EXPECT_EQ(array.size(), loaded + AppendArray<Record>::kRoom);
+    }
+}
+
+TEST(AppendArrayTest, InsertsResizesAndClearsLikeAVector) {
+    AppendArray<Record> array{{1, 10, 0}, {2, 20, 0}};
+    array.resize(4);
+    EXPECT_EQ(array[2], Record{}) << "a new element is value-initialised";
+    EXPECT_EQ(array[3].flag, 7);
+    const std::vector<Record> older{{-1, 1, 0}, {0, 2, 0}};
+    array.insert(0, older.data(), older.size());
+    array.insert(3, &array[0], 2);  // from itself
+    EXPECT_EQ(std::vector<Record>(array),
+              (std::vector<Record>{{-1, 1, 0}, {0, 2, 0}, {1, 10, 0}, {-1, 1, 0}, {0, 2, 0}, {2, 20, 0}, {}, {}}));
+    array.push_back(array.front());  // from itself
+    EXPECT_EQ(array.back(), (Record{-1, 1, 0}));
+    array.resize(2);
+    EXPECT_EQ(std::vector<Record>(array), (std::vector<Record>{{-1, 1, 0}, {0, 2, 0}}));
+    const std::size_t capacity = array.capacity();
+    array.clear();
+    EXPECT_TRUE(array.empty());
+    EXPECT_EQ(array.capacity(), capacity) << "the memory stays for what follows";
+}
+
+TEST(AppendArrayTest, CopiesAndMovesHoldTheirOwnValues) {
+    AppendArray<int32_t> big;
+    big.resize(300'000);
+    big[299'999] = 9;
+    AppendArray<int32_t> copy = big;
+    copy[299'999] = 8;
+    EXPECT_EQ(big[299'999], 9);
+    AppendArray<int32_t> moved = std::move(copy);
+    EXPECT_EQ(moved[299'999], 8);
+    EXPECT_EQ(moved.size(), 300'000u);
+    AppendArray<int32_t> small{1, 2, 3};
+    small = moved;
+    EXPECT_TRUE(small == moved);
+    small = AppendArray<int32_t>{4};
+    EXPECT_TRUE(small == std::vector<int32_t>{4});
+}
+
+TEST(AppendArrayTest, TheMemoryHeldIsCounted) {
+    const int64_t before = AppendStorage::bytesHeld();
+    {
+        AppendArray<int64_t> array;
+        array.resize(1000);
+        EXPECT_GE(AppendStorage::bytesHeld() - before, int64_t{1000 * 8});
+        array.resize(100'000);
+        EXPECT_GE(AppendStorage::bytesHeld() - before, int64_t{100'000 * 8});
+        array.resize(1'000'000);
+        EXPECT_GE(AppendStorage::bytesHeld() - before, int64_t{1'000'000 * 8});
+    }
+    EXPECT_EQ(AppendStorage::bytesHeld(), before);
+}
+
+}  // namespace
+}  // namespace nuvela
