@@ -28,10 +28,13 @@ protected:
         openPage();
     }
     DetailQuoteViewController& panel() { return page->panel(); }
-    // Shows the product and waits until its quote and its day's deals are on the panel.
+    // Shows the product and waits until its quote and its day's deals are on the panel and
+    // the server pushes it (the subscription may arrive after the snapshot's answer).
     void showLoaded(const ProductPtr& product) {
         show(product);
         ASSERT_TRUE(test::waitUntil([&] { return panel().hasQuote() && panel().dayTicks().loaded(); }, 5000));
+        FakeQuoteMarket& market = product->productCodeType() == ProductCodeV3::kStocks ? *stockMarket : *futuresMarket;
+        ASSERT_TRUE(market.waitForSubscriptions({static_cast<int32_t>(product->CodeIndex())}));
     }
     // Subscribes the code on a client without asking for its snapshot.
     void subscribeOnly(int32_t productType, int32_t code) {
