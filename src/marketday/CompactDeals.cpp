@@ -1,7 +1,11 @@
 #include "marketday/CompactDeals.h"
 
 #include <algorithm>
+#include <cstddef>
+
+#include <emmintrin.h>
 #include <limits>
+#include <type_traits>
 
 namespace nuvela {
 
@@ -51,29 +55,74 @@ void CompactDeals::append(std::span<const _tAcceptDailyHQ> deals) {
     if (deals.empty()) return;
     if (size_ == 0) timeBase_ = deals.front().time;
     reserve(size_ + deals.size());
-    // Filled block by block from locals: the stores into a block cannot be taken for
-    // changes of the list's own fields, which a deal at a time reloads after every store.
     const int64_t base = timeBase_;
     std::size_t at = size_;
-    for (const _tAcceptDailyHQ& deal : deals) {
-        Packed& slot = blocks_[at / kBlock][at % kBlock];
-        slot.acceptVol = deal.acceptVol;
-        if (packsFrom(deal, base)) {
-            slot.time = static_cast<int32_t>(deal.time - base);
-            slot.holdVol = static_cast<int32_t>(deal.HoldVol);
-            slot.newPrice = static_cast<int32_t>(deal.newPrice);
-            slot.avPriceDif = static_cast<int32_t>(deal.avPriceDif);
-            slot.buyPriceDif = static_cast<int32_t>(deal.buyPriceDif);
-            slot.sellPriceDif = static_cast<int32_t>(deal.sellPriceDif);
-            slot.buyVol = static_cast<int32_t>(deal.buyVol);
-            slot.sellVol = static_cast<int32_t>(deal.sellVol);
-        } else {
-            slot.time = kWide;
-            wide_.emplace_back(at, deal);
-        }
-        ++at;
+    const _tAcceptDailyHQ* from = deals.data();
+    const _tAcceptDailyHQ* const last = from + deals.size();
+    while (from != last) {
+        const std::size_t count = std::min<std::size_t>(kBlock - at % kBlock, static_cast<std::size_t>(last - from));
+        packRun(from, count, base, blocks_[at / kBlock].get() + at % kBlock, at);
+        from += count;
+        at += count;
     }
     size_ = at;
+}
+
+// A run within one block, written without a branch per deal and four stores a deal: the
+// seven 64-bit fields that follow the day volume are narrowed four at a time in vector
+// registers. Whether every field fits is gathered across the run (a field fits 32 bits
+// when its high half is the sign of its low half); a deal that does not pack, nearly never
+// seen, is found and marked wide afterwards.
+void CompactDeals::packRun(const _tAcceptDailyHQ* from, std::size_t count, int64_t base, Packed* to,
+                           std::size_t firstIndex) {
+    static_assert(offsetof(_tAcceptDailyHQ, HoldVol) == 16 && offsetof(_tAcceptDailyHQ, avPriceDif) == 32 &&
+                  offsetof(_tAcceptDailyHQ, sellPriceDif) == 48 && offsetof(_tAcceptDailyHQ, buyVol) == 56 &&
+                  offsetof(_tAcceptDailyHQ, sellVol) == 64);
+    static_assert(offsetof(Packed, holdVol) == 8 && offsetof(Packed, sellPriceDif) == 24 &&
+                  offsetof(Packed, time) == 36);
+    // The 32-bit lanes `order` picks from two pairs of 64-bit fields.
+    const auto pick = [](__m128i first, __m128i second, auto order) {
+        return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(first), _mm_castsi128_ps(second), decltype(order)::value));
+    };
+    const auto load = [](const _tAcceptDailyHQ& deal, std::size_t offset) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(reinterpret_cast<const char*>(&deal) + offset));
+    };
+    using Lows = std::integral_constant<int, _MM_SHUFFLE(2, 0, 2, 0)>;
+    using Highs = std::integral_constant<int, _MM_SHUFFLE(3, 1, 3, 1)>;
+    // The fourth lane is the buy volume again, overwritten by the time just after.
+    using LowsOfLast = std::integral_constant<int, _MM_SHUFFLE(0, 2, 2, 0)>;
+    using HighsOfLast = std::integral_constant<int, _MM_SHUFFLE(1, 3, 3, 1)>;
+    __m128i beyond = _mm_setzero_si128();
+    uint64_t timeMisfit = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const _tAcceptDailyHQ& deal = from[i];
+        const __m128i holdAndPrice = load(deal, 16);
+        const __m128i differences = load(deal, 32);
+        const __m128i sellAndBuyVol = load(deal, 48);
+        const __m128i volumes = load(deal, 56);
+        const __m128i lows = pick(holdAndPrice, differences, Lows{});
+        const __m128i lastLows = pick(sellAndBuyVol, volumes, LowsOfLast{});
+        beyond = _mm_or_si128(beyond, _mm_xor_si128(pick(holdAndPrice, differences, Highs{}), _mm_srai_epi32(lows, 31)));
+        beyond = _mm_or_si128(beyond,
+                              _mm_xor_si128(pick(sellAndBuyVol, volumes, HighsOfLast{}), _mm_srai_epi32(lastLows, 31)));
+        int64_t offset = 0;
+        timeMisfit |= static_cast<uint64_t>(__builtin_sub_overflow(deal.time, base, &offset));
+        // kWide itself marks a wide deal, so the offset's range starts one above it.
+        timeMisfit |= static_cast<uint64_t>(static_cast<uint64_t>(offset) + 0x7FFF'FFFFu > 0xFFFF'FFFEu);
+
+        auto* slot = reinterpret_cast<char*>(&to[i]);
+        to[i].acceptVol = deal.acceptVol;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(slot + 8), lows);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(slot + 24), lastLows);
+        to[i].time = static_cast<int32_t>(offset);
+    }
+    const bool fieldsFit = _mm_movemask_epi8(_mm_cmpeq_epi32(beyond, _mm_setzero_si128())) == 0xFFFF;
+    if (fieldsFit && timeMisfit == 0) return;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (packsFrom(from[i], base)) continue;
+        to[i].time = kWide;
+        wide_.emplace_back(firstIndex + i, from[i]);
+    }
 }
 
 const _tAcceptDailyHQ& CompactDeals::wideAt(std::size_t index) const {

@@ -88,9 +88,10 @@ public:
 
 private:
     // A deal in 40 bytes; `time` kWide marks one kept whole in wide_.
+    // The fields in the record's order, the time last: a day's answer is packed four
+    // narrowed fields at a time.
     struct Packed {
         int64_t acceptVol;
-        int32_t time;  // seconds after timeBase_
         int32_t holdVol;
         int32_t newPrice;
         int32_t avPriceDif;
@@ -98,11 +99,13 @@ private:
         int32_t sellPriceDif;
         int32_t buyVol;
         int32_t sellVol;
+        int32_t time;  // seconds after timeBase_
     };
     static constexpr int32_t kWide = INT32_MIN;
 
     bool packs(const _tAcceptDailyHQ& deal) const;
     static bool packsFrom(const _tAcceptDailyHQ& deal, int64_t base);
+    void packRun(const _tAcceptDailyHQ* from, std::size_t count, int64_t base, Packed* to, std::size_t firstIndex);
     const Packed& slot(std::size_t index) const { return blocks_[index / kBlock][index % kBlock]; }
     const _tAcceptDailyHQ& wideAt(std::size_t index) const;
 

@@ -35,6 +35,15 @@ TEST(CompactDeals, EveryDealReadsBackAsGivenWhateverItsFields) {
             case 11: deal.sellVol = std::numeric_limits<int64_t>::max(); break;
             case 12: deal.time = kNineThirty + (int64_t{1} << 31); break;     // the offset that marks a wide deal, and beyond
             case 13: deal.time = kNineThirty + std::numeric_limits<int32_t>::min(); break;
+            // every narrowed field once beyond 32 bits, by a high half that is not the low half's sign
+            case 14: deal.avPriceDif = int64_t{1} << 32; break;
+            case 15: deal.buyPriceDif = 0xFFFF'FFFFll; break;
+            case 16: deal.sellPriceDif = -(int64_t{1} << 32) + 5; break;
+            case 17: deal.buyVol = int64_t{1} << 31; break;
+            case 18: deal.newPrice = std::numeric_limits<int32_t>::max(); break;  // the largest that packs
+            case 19: deal.HoldVol = std::numeric_limits<int32_t>::min(); break;   // the smallest that packs
+            case 20: deal.time = kNineThirty + std::numeric_limits<int32_t>::max(); break;
+            case 21: deal.time = std::numeric_limits<int64_t>::max(); break;
         }
         given.push_back(deal);
     }
@@ -46,6 +55,9 @@ TEST(CompactDeals, EveryDealReadsBackAsGivenWhateverItsFields) {
     EXPECT_EQ(deals.back(), given.back());
     EXPECT_TRUE(std::equal(deals.begin(), deals.end(), given.begin(), given.end()));
     EXPECT_EQ(deals.end() - deals.begin(), static_cast<std::ptrdiff_t>(given.size()));
+    CompactDeals appended;  // a day's answer taken at once packs each deal the same
+    appended.append(given);
+    for (std::size_t n = 0; n < given.size(); ++n) ASSERT_EQ(appended[n], given[n]) << n;
 
     deals.clear();
     EXPECT_TRUE(deals.empty());
@@ -53,6 +65,35 @@ TEST(CompactDeals, EveryDealReadsBackAsGivenWhateverItsFields) {
     deals.push_back(given[0]);
     EXPECT_EQ(deals[0], given[9]);
     EXPECT_EQ(deals[1], given[0]);
+}
+
+// A day's answer taken at once with a single deal beyond 32 bits in one field (its run
+// otherwise packs whole): that deal, in whichever field, reads back as given.
+TEST(CompactDeals, AnAnswerWithOneFieldBeyondThirtyTwoBitsKeepsThatDealWhole) {
+    struct Case {
+        const char* field;
+        void (*spoil)(_tAcceptDailyHQ&);
+    };
+    const Case cases[] = {
+        {"time after", [](_tAcceptDailyHQ& d) { d.time += int64_t{1} << 31; }},
+        {"time before", [](_tAcceptDailyHQ& d) { d.time = kNineThirty + std::numeric_limits<int32_t>::min(); }},
+        {"time overflowing", [](_tAcceptDailyHQ& d) { d.time = std::numeric_limits<int64_t>::min(); }},
+        {"HoldVol", [](_tAcceptDailyHQ& d) { d.HoldVol = int64_t{1} << 32; }},
+        {"newPrice", [](_tAcceptDailyHQ& d) { d.newPrice = 0xFFFF'FFFFll; }},
+        {"avPriceDif", [](_tAcceptDailyHQ& d) { d.avPriceDif = -(int64_t{1} << 31) - 1; }},
+        {"buyPriceDif", [](_tAcceptDailyHQ& d) { d.buyPriceDif = int64_t{1} << 40; }},
+        {"sellPriceDif", [](_tAcceptDailyHQ& d) { d.sellPriceDif = -(int64_t{1} << 32) + 5; }},
+        {"buyVol", [](_tAcceptDailyHQ& d) { d.buyVol = int64_t{1} << 31; }},
+        {"sellVol", [](_tAcceptDailyHQ& d) { d.sellVol = std::numeric_limits<int64_t>::max(); }},
+    };
+    for (const Case& c : cases) {
+        std::vector<_tAcceptDailyHQ> given;
+        for (int n = 0; n < 100; ++n) given.push_back({kNineThirty + n, 7LL * n, 900, 5000 - n, -1, 1, 2, 3, 4});
+        c.spoil(given[57]);
+        CompactDeals deals;
+        deals.append(given);
+        for (std::size_t n = 0; n < given.size(); ++n) ASSERT_EQ(deals[n], given[n]) << c.field << " at " << n;
+    }
 }
 
 // Deals of every kind, packed and kept whole, over a few blocks.
