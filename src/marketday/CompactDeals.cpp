@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cstddef>
 
-#include <emmintrin.h>
 #include <limits>
 #include <type_traits>
+
+#if defined(__SSE2__) && !defined(NUVELA_SCALAR_DEAL_PACKING)
+#define NUVELA_SSE2_DEAL_PACKING 1
+#include <emmintrin.h>
+#endif
 
 namespace nuvela {
 
@@ -75,6 +79,26 @@ void CompactDeals::append(std::span<const _tAcceptDailyHQ> deals) {
 // seen, is found and marked wide afterwards.
 void CompactDeals::packRun(const _tAcceptDailyHQ* from, std::size_t count, int64_t base, Packed* to,
                            std::size_t firstIndex) {
+#ifndef NUVELA_SSE2_DEAL_PACKING
+    // Without SSE2: each deal packed on its own, the same slots as below.
+    for (std::size_t i = 0; i < count; ++i) {
+        const _tAcceptDailyHQ& deal = from[i];
+        to[i].acceptVol = deal.acceptVol;
+        if (!packsFrom(deal, base)) {
+            to[i].time = kWide;
+            wide_.emplace_back(firstIndex + i, deal);
+            continue;
+        }
+        to[i].holdVol = static_cast<int32_t>(deal.HoldVol);
+        to[i].newPrice = static_cast<int32_t>(deal.newPrice);
+        to[i].avPriceDif = static_cast<int32_t>(deal.avPriceDif);
+        to[i].buyPriceDif = static_cast<int32_t>(deal.buyPriceDif);
+        to[i].sellPriceDif = static_cast<int32_t>(deal.sellPriceDif);
+        to[i].buyVol = static_cast<int32_t>(deal.buyVol);
+        to[i].sellVol = static_cast<int32_t>(deal.sellVol);
+        to[i].time = static_cast<int32_t>(deal.time - base);
+    }
+#else
     static_assert(offsetof(_tAcceptDailyHQ, HoldVol) == 16 && offsetof(_tAcceptDailyHQ, avPriceDif) == 32 &&
                   offsetof(_tAcceptDailyHQ, sellPriceDif) == 48 && offsetof(_tAcceptDailyHQ, buyVol) == 56 &&
                   offsetof(_tAcceptDailyHQ, sellVol) == 64);
@@ -123,6 +147,7 @@ void CompactDeals::packRun(const _tAcceptDailyHQ* from, std::size_t count, int64
         to[i].time = kWide;
         wide_.emplace_back(firstIndex + i, from[i]);
     }
+#endif
 }
 
 const _tAcceptDailyHQ& CompactDeals::wideAt(std::size_t index) const {
