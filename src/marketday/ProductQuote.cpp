@@ -13,6 +13,7 @@
 #include "quote/session/NetClient.h"
 
 #include <algorithm>
+#include <chrono>
 #include <tuple>
 
 namespace nuvela {
@@ -84,7 +85,7 @@ bool ProductQuote::isStale(const _tCurrentHQ& snapshot) const {
     }
     const _tCurrentHQ& held = mQuote._currentHQ();
     const auto dayOf = [this](int64_t time) { return tradingDayOf(time); };
-    if (snapshot.UpdateTime <= 0 || held.UpdateTime <= 0) return false;
+    if (held.UpdateTime <= 0) return false;
     const int64_t snapshotDay = dayOf(snapshot.UpdateTime);
     const int64_t heldDay = dayOf(held.UpdateTime);
     if (snapshotDay != heldDay) return snapshotDay < heldDay;
@@ -177,9 +178,11 @@ void ProductQuote::anchor(int64_t wireTime) {
 }
 
 void ProductQuote::noteAsked(const TDateTime& asked) {
-    // Days since 1899-12-30 of the exchange's wall clock; wire times count from 1900-01-01.
-    constexpr double kDaysTo1900 = 2.0;
-    const auto wireTime = static_cast<int64_t>((asked._value() - kDaysTo1900) * WireClock::kSecondsPerDay);
+    // Back onto the wire clock (UTC+8, seconds from 1900) the way asOf() left it.
+    const int64_t unixSeconds =
+        std::chrono::floor<std::chrono::seconds>(asked.getNSDate().time_since_epoch()).count();
+    const int64_t wireTime =
+        unixSeconds + int64_t{APUtils::kReferenceZoneHours} * 3600 + APUtils::kSecondsFrom1900To1970;
     if (wireTime > 0 && !mClock.sessions().empty()) mAskedDay = tradingDayOf(wireTime);
 }
 

@@ -4,6 +4,8 @@
 // are real frames parsed by the messages' own parsers.
 #include "marketday/ProductQuote.h"
 
+#include "foundation/APUtils.h"
+
 #include "MessageFrames.h"
 #include "marketday/WireClock.h"
 #include "quote/Vesk3Event.h"
@@ -202,9 +204,10 @@ TEST(ProductQuote, RestartForgetsTheQuoteButNeitherTheTradingDayNorTheDateToAskF
 TEST(ProductQuote, AFirstSnapshotOfALaterDayThanTheDayAskedBeginsIt) {
     // A page opened at 21:00:05 while the server's clock still said 20:59:58: it asked for
     // Friday's trading day and its first snapshot names Monday's.
+    // The date a page sends, made from a wire time as the page makes it (asOf).
     const auto askedAt = [](int64_t wireTime) {
         TDateTime day;
-        day.set_value(static_cast<double>(wireTime) / 86400.0 + 2.0);
+        day.setNSDate(APUtils::timeIntervalSince1900ToDate(1, static_cast<double>(wireTime), 0));
         return day;
     };
     struct Case {
