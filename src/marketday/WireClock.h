@@ -12,6 +12,11 @@ public:
     static constexpr int32_t kMinutesPerDay = 1440;
 
     // Day number since 1900-01-01 (day 0), rounding toward the past for negative times.
+    // Division rounded towards minus infinity (times before 1900 and negative offsets).
+    static int64_t floorDiv(int64_t a, int64_t b) {
+        const int64_t q = a / b;
+        return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+    }
     static int64_t dayOf(int64_t wireTime);
     // Seconds since the wire day's midnight, 0..86399.
     static int32_t secondOfDay(int64_t wireTime);

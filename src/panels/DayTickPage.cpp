@@ -1,5 +1,7 @@
 #include "panels/DayTickPage.h"
 
+#include "shell/kit/LocalizedText.h"
+
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/Period.h"
 #include "marketday/PushDeal.h"
@@ -21,7 +23,6 @@ namespace nuvela {
 
 namespace {
 
-QString localized(const char* key) { return QString::fromStdString(StringsTable::localized(key, key)); }
 
 }  // namespace
 
@@ -211,8 +212,8 @@ void DayTickPage::hideEvent(QHideEvent* event) {
 
 QString DayTickPage::waitingTitle(const QString& loadingText) const {
     switch (mLoad.state()) {
-    case DayTickLoad::State::Failed: return localized("dayTickLoadFailed");
-    case DayTickLoad::State::Complete: return localized("dayTickNoDeals");
+    case DayTickLoad::State::Failed: return localizedTextOrKey("dayTickLoadFailed");
+    case DayTickLoad::State::Complete: return localizedTextOrKey("dayTickNoDeals");
     default: return loadingText;
     }
 }

@@ -1,5 +1,7 @@
 #include "panels/DetailQuoteViewController.h"
 
+#include "shell/kit/LocalizedText.h"
+
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/Period.h"
 #include "marketday/PushDeal.h"
@@ -35,7 +37,6 @@ namespace {
 constexpr int kStockSeparatorRows[] = {5, 10};  // under the asks, under the bids
 constexpr int kNameMargin = 6;
 
-QString localized(const char* key) { return QString::fromStdString(StringsTable::localized(key, key)); }
 
 QColor colorOf(uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb)); }
 
@@ -91,8 +92,8 @@ void DetailQuoteViewController::buildViews() {
         table->setRowHeight(fieldRowHeight());
     }
     mPulsateTableView->setCellFont(mFont);
-    mPulsateTableView->setTitles({localized("time"), localized("acceptPrice"), localized("acceptVol"),
-                                  localized("titleTypeOpen"), localized("titleTypeOffset"), localized("buySellTip")});
+    mPulsateTableView->setTitles({localizedTextOrKey("time"), localizedTextOrKey("acceptPrice"), localizedTextOrKey("acceptVol"),
+                                  localizedTextOrKey("titleTypeOpen"), localizedTextOrKey("titleTypeOffset"), localizedTextOrKey("buySellTip")});
     mPulsateTableView->setHeightChanged([this] { disposePulsateTableViewData(); });
     mFieldScrollView1 = blackScrollArea(mFieldTableView1, Qt::ScrollBarAsNeeded);
     mFieldScrollView2 = blackScrollArea(mFieldTableView2, Qt::ScrollBarAsNeeded);
@@ -375,7 +376,7 @@ void DetailQuoteViewController::menuWillOpen(QMenu* menu) {
     assertGuiThread();
     const QList<QAction*> items = menu->actions();
     const char* const titles[] = {"menu1", "menu2", "menu3"};
-    for (int n = 0; n < 3 && n < items.size(); ++n) items[n]->setText(localized(titles[n]));
+    for (int n = 0; n < 3 && n < items.size(); ++n) items[n]->setText(localizedTextOrKey(titles[n]));
     if (menu == mFieldTableView1Menu || menu == mFieldTableView2Menu) {
         const bool left = menu == mFieldTableView1Menu;
         mClickFieldCol = left ? 0 : 1;

@@ -1,5 +1,7 @@
 #include "panels/SellBuyPriceView.h"
 
+#include "shell/kit/LocalizedText.h"
+
 #include "foundation/APUtils.h"
 #include "platform/MainThread.h"
 #include "platform/StringsTable.h"
@@ -16,7 +18,6 @@ namespace nuvela {
 
 namespace {
 
-QString localized(const char* key) { return QString::fromStdString(StringsTable::localized(key, key)); }
 
 const QColor kButtonColor = CocoaColor::deviceRGB(0.39, 0.39, 0.39);
 const QColor kButtonDownColor = CocoaColor::deviceRGB(0.25, 0.25, 0.25);
@@ -55,8 +56,8 @@ PanelDrawing SellBuyPriceView::drawing() {
     drawing.fill(bounds, CocoaColor::blackColor());
     const QString name = product() ? QString::fromStdString(product()->Name()) : QString();
     const QString title = rows().empty()
-                              ? waitingTitle(localized("reqTip1") + name + QStringLiteral(" ") + localized("reqTip2"))
-                              : name + QStringLiteral("  -----  ") + localized("priceTable");
+                              ? waitingTitle(localizedTextOrKey("reqTip1") + name + QStringLiteral(" ") + localizedTextOrKey("reqTip2"))
+                              : name + QStringLiteral("  -----  ") + localizedTextOrKey("priceTable");
     const QFont titleFont = APFont::defaultFont(static_cast<float>(bounds.height() / 22.0));
     const QFontMetricsF titleMetrics(titleFont);
     const qreal titleWidth = titleMetrics.horizontalAdvance(title);
@@ -74,7 +75,7 @@ void SellBuyPriceView::drawButtons(PanelDrawing& drawing, const QRectF& bounds) 
     const QFont font = APFont::defaultFont(static_cast<float>(bounds.height() / 30.0));
     const QFontMetricsF metrics(font);
     auto place = [&](const char* key, qreal right, QRectF& button) {
-        const QString label = localized(key);
+        const QString label = localizedTextOrKey(key);
         const qreal width = metrics.horizontalAdvance(label) + 20;
         const qreal height = metrics.height();
         button = QRectF(right - width, bounds.y() + height / 5, width, height);
@@ -119,13 +120,13 @@ void SellBuyPriceView::drawTable(PanelDrawing& drawing, const QRectF& bounds, qr
 
     // The header row.
     const qreal headerTop = mainRect.y();
-    drawing.text(QPointF(X + 10, headerTop), localized("frontSize"), font, CocoaColor::yellowColor());
-    rightAligned(localized("acceptPrice"), X + 2 * colW - 10, headerTop, CocoaColor::yellowColor());
-    rightAligned(localized("idAcceptVol"), X + 3 * colW - 10, headerTop, CocoaColor::yellowColor());
-    drawing.text(QPointF(X + 3 * colW + 10, headerTop), QStringLiteral("----- ") + localized("percentInAll"), font,
+    drawing.text(QPointF(X + 10, headerTop), localizedTextOrKey("frontSize"), font, CocoaColor::yellowColor());
+    rightAligned(localizedTextOrKey("acceptPrice"), X + 2 * colW - 10, headerTop, CocoaColor::yellowColor());
+    rightAligned(localizedTextOrKey("idAcceptVol"), X + 3 * colW - 10, headerTop, CocoaColor::yellowColor());
+    drawing.text(QPointF(X + 3 * colW + 10, headerTop), QStringLiteral("----- ") + localizedTextOrKey("percentInAll"), font,
                  CocoaColor::yellowColor());
-    centred(localized("externalDisk"), X + 5 * colW + 3 * colW / 4, headerTop, CocoaColor::yellowColor());
-    centred(localized("internalDisk"), X + 5 * colW + 9 * colW / 4, headerTop, CocoaColor::yellowColor());
+    centred(localizedTextOrKey("externalDisk"), X + 5 * colW + 3 * colW / 4, headerTop, CocoaColor::yellowColor());
+    centred(localizedTextOrKey("internalDisk"), X + 5 * colW + 9 * colW / 4, headerTop, CocoaColor::yellowColor());
 
     const int64_t previousClose = currentQuote()._currentHQ().Fore_Close_Price;
     const int dot = product() ? static_cast<int>(product()->Dot()) : 0;

@@ -1,5 +1,7 @@
 #include "panels/TransactionStatisticsView.h"
 
+#include "shell/kit/LocalizedText.h"
+
 #include "foundation/APUtils.h"
 #include "panels/record/PriceLadder.h"
 #include "platform/MainThread.h"
@@ -18,7 +20,6 @@ namespace nuvela {
 
 namespace {
 
-QString localized(const char* key) { return QString::fromStdString(StringsTable::localized(key, key)); }
 
 QString ratio(int64_t left, int64_t right) {
     return QStringLiteral("%1 : %2").arg(static_cast<qlonglong>(left)).arg(static_cast<qlonglong>(right));
@@ -61,10 +62,10 @@ PanelDrawing TransactionStatisticsView::drawing() const {
     const QString name = product() ? QString::fromStdString(product()->Name()) : QString();
     const QString alias = product() ? QString::fromStdString(product()->Alias()) : QString();
     const QString title =
-        rows().empty() ? waitingTitle(localized("reqTip1") + name + QStringLiteral(" [") + alias + QStringLiteral("]") +
-                                      localized("reqTip2"))
+        rows().empty() ? waitingTitle(localizedTextOrKey("reqTip1") + name + QStringLiteral(" [") + alias + QStringLiteral("]") +
+                                      localizedTextOrKey("reqTip2"))
                        : QStringLiteral("%1 [%2]  %3  %4")
-                             .arg(name, alias, localized("transationStatistics"))
+                             .arg(name, alias, localizedTextOrKey("transationStatistics"))
                              .arg(static_cast<qulonglong>(rows().size()));
     const QFont titleFont = APFont::defaultFont(kTitleFontSize);
     const QFontMetricsF titleMetrics(titleFont);
@@ -79,7 +80,7 @@ PanelDrawing TransactionStatisticsView::drawing() const {
     const QFontMetricsF metrics(font);
 
     // The header: the mode's label, the day's ratio and its two-coloured bar.
-    const QString label = localized(mIsKaiPing ? "kaiPingComparision" : "duoKongComparision");
+    const QString label = localizedTextOrKey(mIsKaiPing ? "kaiPingComparision" : "duoKongComparision");
     const QString figures = mIsKaiPing ? ratio((totals.vol + totals.hold) / 2, (totals.vol - totals.hold) / 2)
                                        : ratio(totals.multi, totals.vol - totals.multi);
     const qreal Lw = metrics.horizontalAdvance(label);

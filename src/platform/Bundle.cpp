@@ -19,7 +19,7 @@ struct BundleState {
     std::string explicitDirectory;
 };
 
-BundleState& state() {
+BundleState& bundleState() {
     static BundleState* s = new BundleState;
     return *s;
 }
@@ -41,7 +41,7 @@ std::string executableDirectory() {
 }  // namespace
 
 void Bundle::setResourceDirectory(const std::string& directory) {
-    BundleState& s = state();
+    BundleState& s = bundleState();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.explicitDirectory = directory;
 }
@@ -50,7 +50,7 @@ void Bundle::setResourceDirectory(const std::string& directory) {
 // to the executable (the build tree), ../share/nuvela from it (an installed program).
 std::string Bundle::resourceDirectory() {
     {
-        BundleState& s = state();
+        BundleState& s = bundleState();
         std::lock_guard<std::mutex> lock(s.mutex);
         if (!s.explicitDirectory.empty()) return s.explicitDirectory;
     }

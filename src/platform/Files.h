@@ -35,6 +35,8 @@ int removeLeftoverTemporaryFiles(const std::string& folder);
 // Writes every byte to the descriptor, looping on short writes and EINTR.
 bool writeAllBytes(int fd, const char* data, std::size_t size);
 bool fileExists(const std::string& path);
+std::string parentOf(const std::string& path);    // "." for a bare name, "/" for a root entry
+std::string baseNameOf(const std::string& path);  // the part after the last slash
 bool makeDirectories(const std::string& path);  // mkdir -p; true when it exists afterwards
 std::string homeDirectory();                    // $HOME, else the passwd entry
 

@@ -201,17 +201,6 @@ std::optional<Origin> originOf(const std::string& url) {
     return Origin{lower(*scheme), lower(*host), *port};
 }
 
-std::string parentOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string baseNameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The body of an error status that went to the partial file, for the caller to read.
 std::string readBack(int fd, std::size_t limit) {
     std::string body(limit, '\0');

@@ -15,7 +15,7 @@ struct LogState {
     bool toStderr = true;
 };
 
-LogState& state() {
+LogState& logState() {
     static LogState* s = new LogState;  // usable from threads that outlive static destruction
     return *s;
 }
@@ -39,7 +39,7 @@ void nlog(const char* format, ...) {
     const std::string line = formatLine(format, args);
     va_end(args);
 
-    LogState& s = state();
+    LogState& s = logState();
     // One lock for stderr and the sink, so lines from several threads never interleave.
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.toStderr) std::fprintf(stderr, "%s\n", line.c_str());
@@ -47,7 +47,7 @@ void nlog(const char* format, ...) {
 }
 
 void setLogSink(LogSink sink) {
-    LogState& s = state();
+    LogState& s = logState();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.sink = std::move(sink);
 }
@@ -55,7 +55,7 @@ void setLogSink(LogSink sink) {
 void clearLogSink() { setLogSink(nullptr); }
 
 void setStderrLogging(bool enabled) {
-    LogState& s = state();
+    LogState& s = logState();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.toStderr = enabled;
 }

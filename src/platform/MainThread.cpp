@@ -27,7 +27,7 @@ struct PosterState {
     std::atomic<std::thread::id> mainThread{};
 };
 
-PosterState& state() {
+PosterState& posterState() {
     static PosterState* s = new PosterState;  // worker threads may post during exit
     return *s;
 }
@@ -52,7 +52,7 @@ private:
 }  // namespace
 
 void MainThread::post(Task task) {
-    PosterState& s = state();
+    PosterState& s = posterState();
     std::shared_ptr<Installation> installation;
     {
         std::lock_guard<std::mutex> lock(s.mutex);
@@ -69,7 +69,7 @@ void MainThread::post(Task task) {
 }
 
 void MainThread::setPoster(Poster poster) {
-    PosterState& s = state();
+    PosterState& s = posterState();
     std::shared_ptr<Installation> next;
     if (poster) next = std::make_shared<Installation>(Installation{std::move(poster), 0});
     std::unique_lock<std::mutex> lock(s.mutex);
@@ -79,13 +79,13 @@ void MainThread::setPoster(Poster poster) {
 
 void MainThread::clearPoster() { setPoster(nullptr); }
 
-void MainThread::markCurrentThreadAsMain() { state().mainThread.store(std::this_thread::get_id()); }
+void MainThread::markCurrentThreadAsMain() { posterState().mainThread.store(std::this_thread::get_id()); }
 
-bool MainThread::isMainThread() { return state().mainThread.load() == std::this_thread::get_id(); }
+bool MainThread::isMainThread() { return posterState().mainThread.load() == std::this_thread::get_id(); }
 
 void assertGuiThread() {
     // Before the application marks its GUI thread there is nothing to check against.
-    [[maybe_unused]] const bool marked = state().mainThread.load() != std::thread::id{};
+    [[maybe_unused]] const bool marked = posterState().mainThread.load() != std::thread::id{};
     assert(!marked || MainThread::isMainThread());
 }
 

@@ -1,5 +1,7 @@
 #include "quotelist/BlockSetView.h"
 
+#include "shell/kit/LocalizedText.h"
+
 #include "foundation/catalogue/APData.h"
 #include "platform/StringsTable.h"
 #include "quotelist/DialogTables.h"
@@ -25,7 +27,6 @@ constexpr int kButtonWidth = 100;
 constexpr int kButtonHeight = 30;
 constexpr int kSelfListWidth = 180;
 
-QString localized(const char* key) { return QString::fromStdString(StringsTable::localized(key)); }
 
 bool sameCode(const ProductPtr& a, const ProductPtr& b) {
     return a && b && a->Alias() == b->Alias() && a->Alias2() == b->Alias2();
@@ -66,7 +67,7 @@ void BlockSetView::setupControllers() {
                            &BlockSetView::upButtonAction);
     mDownButton = makeButton(QRect(460, y0 + 3 * kButtonHeight, kButtonWidth, kButtonHeight), "btDown",
                              &BlockSetView::downButtonAction);
-    mTip = new QLabel(localized("lableSelfTip"), this);
+    mTip = new QLabel(localizedText("lableSelfTip"), this);
     mTip->setGeometry(460, y0 - 30, 120, 20);
 
     mCancelButton = makeButton(QRect(w - 120, h - 60, 100, 40), "btCancel", &BlockSetView::cancelButtonAction);
@@ -75,7 +76,7 @@ void BlockSetView::setupControllers() {
 }
 
 QPushButton* BlockSetView::makeButton(const QRect& frame, const char* titleKey, void (BlockSetView::*action)()) {
-    auto* button = new QPushButton(localized(titleKey), this);
+    auto* button = new QPushButton(localizedText(titleKey), this);
     button->setGeometry(frame);
     button->setFocusPolicy(Qt::NoFocus);  // keys stay in the search fields
     connect(button, &QPushButton::clicked, this, action);

@@ -1,5 +1,7 @@
 #include "quotelist/DetailView.h"
 
+#include "shell/kit/LocalizedText.h"
+
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/CodeTableV3.h"
 #include "foundation/catalogue/Period.h"
@@ -31,12 +33,11 @@ namespace nuvela {
 
 namespace {
 
-QString localized(const char* key) { return QString::fromStdString(StringsTable::localized(key, "")); }
 
 QStringList tabTitles() {
     QStringList titles;
     for (const DetailTabKind& tab : DetailTabKind::table()) {
-        titles << (tab.titleIsKey ? localized(tab.title) : QString::fromUtf8(tab.title));
+        titles << (tab.titleIsKey ? localizedText(tab.title) : QString::fromUtf8(tab.title));
     }
     return titles;
 }
@@ -100,7 +101,7 @@ DetailView::DetailView(const QRect& frame, QWidget* parent)
     mLoadFailed->setTextColor(CocoaColor::yellowColor());
     mLoadFailed->setTextSide(APLabel::kCenter);
     mLoadFailed->setFont(APFont::defaultFont());
-    mLoadFailed->setText(localized("detailLoadFailed"));
+    mLoadFailed->setText(localizedText("detailLoadFailed"));
     mLoadFailed->hide();
 
     mTabView->setTabsViewActionDelegate(this);
@@ -151,7 +152,7 @@ void DetailView::setTitle(int tab) {
         return;
     }
     const std::string line = mProduct->Name() + "  " + mProduct->Alias2() + " " + kind->linePrefix;
-    mLabelProductCode->setText(QString::fromStdString(line) + localized(kind->lineKey));
+    mLabelProductCode->setText(QString::fromStdString(line) + localizedText(kind->lineKey));
 }
 
 void DetailView::tabsViewActionPerformed(int selected) {

@@ -6,7 +6,7 @@ namespace nuvela {
 
 namespace {
 
-const char* const kTitleKeys[] = {"time", "acceptPrice", "idBuyPrice1", "idBuyVol1", "idSellPrice1", "idSellVol1", "acceptVol"};
+const char* const kDealTitleKeys[] = {"time", "acceptPrice", "idBuyPrice1", "idBuyVol1", "idSellPrice1", "idSellVol1", "acceptVol"};
 
 }  // namespace
 
@@ -17,7 +17,7 @@ const std::vector<std::string>& ExtendsAcceptDailyHQ::getACCHeaderIdentifier() {
 
 std::vector<std::string> ExtendsAcceptDailyHQ::getACCHeaderTitle() {
     std::vector<std::string> titles;
-    for (const char* key : kTitleKeys) titles.push_back(StringsTable::localized(key, ""));
+    for (const char* key : kDealTitleKeys) titles.push_back(StringsTable::localized(key, ""));
     return titles;
 }
 

@@ -6,7 +6,7 @@ namespace nuvela {
 
 namespace {
 
-const char* const kTitleKeys[] = {"time", "acceptPrice", "idBuyPrice1", "idSellPrice1", "acceptVol", "idHoldVol", "avPrice"};
+const char* const kMinuteTitleKeys[] = {"time", "acceptPrice", "idBuyPrice1", "idSellPrice1", "acceptVol", "idHoldVol", "avPrice"};
 
 }  // namespace
 
@@ -17,7 +17,7 @@ const std::vector<std::string>& ExtendsAcceptMinHQ::getACMHeaderIdentifier() {
 
 std::vector<std::string> ExtendsAcceptMinHQ::getACMHeaderTitle() {
     std::vector<std::string> titles;
-    for (const char* key : kTitleKeys) titles.push_back(StringsTable::localized(key, ""));
+    for (const char* key : kMinuteTitleKeys) titles.push_back(StringsTable::localized(key, ""));
     return titles;
 }
 

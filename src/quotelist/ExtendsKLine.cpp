@@ -7,7 +7,7 @@ namespace nuvela {
 
 namespace {
 
-const char* const kTitleKeys[] = {"time",      "openDisk",  "idHighPrice", "lowest",
+const char* const kBarTitleKeys[] = {"time",      "openDisk",  "idHighPrice", "lowest",
                                   "closeDisk", "acceptVol", "idHoldVol",   "idAcceptMoney"};
 
 constexpr int64_t kSecondsPerDay = 86400;
@@ -29,7 +29,7 @@ const std::vector<std::string>& ExtendsKLine::getKLineHeaderIdentifier() {
 
 std::vector<std::string> ExtendsKLine::getKLineHeaderTitle() {
     std::vector<std::string> titles;
-    for (const char* key : kTitleKeys) titles.push_back(StringsTable::localized(key, ""));
+    for (const char* key : kBarTitleKeys) titles.push_back(StringsTable::localized(key, ""));
     return titles;
 }
 

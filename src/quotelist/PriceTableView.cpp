@@ -1,5 +1,7 @@
 #include "quotelist/PriceTableView.h"
 
+#include "shell/kit/LocalizedText.h"
+
 #include "foundation/TableHeader.h"
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/CodeTableV3.h"
@@ -43,7 +45,6 @@ namespace nuvela {
 
 namespace {
 
-QString localized(const char* key) { return QString::fromStdString(StringsTable::localized(key)); }
 
 }  // namespace
 
@@ -106,7 +107,7 @@ void PriceTableView::buildTable() {
 }
 
 void PriceTableView::buildTabs() {
-    QStringList titles{localized("selfMarket")};
+    QStringList titles{localizedText("selfMarket")};
     for (const MarketPtr& market : CodeTableV3::getInstance().codeTableArray()) {
         titles << QString::fromStdString(market ? market->MarketName() : std::string());
     }
@@ -116,11 +117,11 @@ void PriceTableView::buildTabs() {
 
 void PriceTableView::setupRightMouseMenu() {
     mMenu = std::make_unique<QMenu>();
-    connect(mMenu->addAction(localized("actionSetTitle")), &QAction::triggered, this, [this] { titleSetAction(); });
-    connect(mMenu->addAction(localized("actionSetQuoter")), &QAction::triggered, this, [this] { blockSetAction(); });
-    connect(mMenu->addAction(localized("actionAddQuoter")), &QAction::triggered, this,
+    connect(mMenu->addAction(localizedText("actionSetTitle")), &QAction::triggered, this, [this] { titleSetAction(); });
+    connect(mMenu->addAction(localizedText("actionSetQuoter")), &QAction::triggered, this, [this] { blockSetAction(); });
+    connect(mMenu->addAction(localizedText("actionAddQuoter")), &QAction::triggered, this,
             [this] { codeSelectRighAction(); });
-    mSelfAction = mMenu->addAction(localized("actionAddSelfQuoter"));
+    mSelfAction = mMenu->addAction(localizedText("actionAddSelfQuoter"));
     connect(mSelfAction, &QAction::triggered, this, [this] {
         if (mMySelfTab)
             deleteMyselfRightAction();
@@ -130,7 +131,7 @@ void PriceTableView::setupRightMouseMenu() {
 }
 
 void PriceTableView::setSelfItemForMarkets(bool markets) {
-    mSelfAction->setText(localized(markets ? "toolBtAddSelf" : "toolBtDelSelf"));
+    mSelfAction->setText(localizedText(markets ? "toolBtAddSelf" : "toolBtDelSelf"));
 }
 
 void PriceTableView::createTableViewColumns() {
@@ -504,12 +505,12 @@ void PriceTableView::addMyselfRightAction() {
     if (!product) return;
     APData& data = APData::getInstance();
     if (ProductListEditor::holds(data.arrayMyself(), *product)) {
-        Toast::makeText(localized("msgAddExistSelf"));
+        Toast::makeText(localizedText("msgAddExistSelf"));
         return;
     }
     data.arrayMyself().push_back(product);
     data.saveMyselfCodeFile();
-    Toast::makeText(localized("msgAddSelfSucceed"));
+    Toast::makeText(localizedText("msgAddSelfSucceed"));
 }
 
 void PriceTableView::deleteMyselfRightAction() {

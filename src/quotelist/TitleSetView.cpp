@@ -1,5 +1,7 @@
 #include "quotelist/TitleSetView.h"
 
+#include "shell/kit/LocalizedText.h"
+
 #include "foundation/TableHeader.h"
 #include "platform/StringsTable.h"
 #include "quotelist/DialogTables.h"
@@ -22,7 +24,6 @@ constexpr int kButtonWidth = 100;
 constexpr int kButtonHeight = 30;
 constexpr int kListWidth = 150;
 
-QString localized(const char* key) { return QString::fromStdString(StringsTable::localized(key)); }
 
 }  // namespace
 
@@ -52,7 +53,7 @@ void TitleSetView::setupControllers() {
     connect(mUserSelectTableView, &QAbstractItemView::doubleClicked, this,
             &TitleSetView::doubleClickUserSelectTableView);
 
-    mTip = new QLabel(localized("lableTip"), this);
+    mTip = new QLabel(localizedText("lableTip"), this);
     mTip->setGeometry((w - 120) / 2, 40, 120, 20);
 
     const int x = (w - kButtonWidth) / 2;
@@ -68,7 +69,7 @@ void TitleSetView::setupControllers() {
 }
 
 QPushButton* TitleSetView::makeButton(const QRect& frame, const char* titleKey, void (TitleSetView::*action)()) {
-    auto* button = new QPushButton(localized(titleKey), this);
+    auto* button = new QPushButton(localizedText(titleKey), this);
     button->setGeometry(frame);
     connect(button, &QPushButton::clicked, this, action);
     return button;

@@ -1,5 +1,7 @@
 #include "shell/LoginView.h"
 
+#include "shell/kit/LocalizedText.h"
+
 #include "foundation/APConfig.h"
 #include "foundation/APUtils.h"
 #include "foundation/catalogue/APData.h"
@@ -26,8 +28,7 @@ namespace nuvela {
 
 namespace {
 
-QString text(const char* key) { return QString::fromStdString(StringsTable::localized(key)); }
-QPixmap imageOfKey(const char* key) { return BundleImage::named(text(key)); }
+QPixmap imageOfKey(const char* key) { return BundleImage::named(localizedText(key)); }
 
 // The status line runs along the foot of the dark picture, below its chart, across the
 // whole window so that no message is cut; light text on the dark ground.
@@ -59,17 +60,17 @@ void LoginView::setup() {
 
     auto* account = new APLabel(QRect(70, 340, 60, 20), this);
     account->setTextSide(APLabel::kRight);
-    account->setText(text("lableAccount"));
+    account->setText(localizedText("lableAccount"));
     mUser = new QLineEdit(this);
     mUser->setGeometry(140, 340, 100, 20);
-    mUser->setPlaceholderText(text("lableAccountTip"));
+    mUser->setPlaceholderText(localizedText("lableAccountTip"));
     auto* password = new APLabel(QRect(255, 340, 60, 20), this);
     password->setTextSide(APLabel::kRight);
-    password->setText(text("lablePass"));
+    password->setText(localizedText("lablePass"));
     mPwd = new QLineEdit(this);
     mPwd->setGeometry(320, 340, 100, 20);
     mPwd->setEchoMode(QLineEdit::Password);
-    mPwd->setPlaceholderText(text("lablePassTip"));
+    mPwd->setPlaceholderText(localizedText("lablePassTip"));
     for (QLineEdit* field : {mUser, mPwd}) {
         auto* formatter = new APTextFieldFormatter(field);
         formatter->setMaximumLength(kMaxFieldLength);
@@ -78,7 +79,7 @@ void LoginView::setup() {
         connect(field, &QLineEdit::returnPressed, this, [this] { login(); });
     }
     mCheckPwd = new APCheckButton(QRect(440, 340, 100, 30), this);
-    mCheckPwd->setText(text("checkRemember"));
+    mCheckPwd->setText(localizedText("checkRemember"));
     mCheckPwd->setChecked(true);
 
     const QPixmap loginImage = imageOfKey("loginNormal");
@@ -93,7 +94,7 @@ void LoginView::setup() {
     mClose->setMouseDownImage(BundleImage::named(QStringLiteral("close_press")));
     connect(mClose, &APButton::clicked, this, [this] { exit(); });
 
-    mIndicator = new APProgressIndicator(kStatusFrame, text("loginInfoTip"), this);
+    mIndicator = new APProgressIndicator(kStatusFrame, localizedText("loginInfoTip"), this);
     mIndicator->label()->setTextColor(kStatusTextColor);
 
     mQuit = new QAction(this);
@@ -139,9 +140,9 @@ void LoginView::updateCheckAnswered(bool downloaded) {
             mIndicator->showText(QString::fromStdString(*problem));
         return;
     }
-    mUpdateAlert = std::make_unique<QMessageBox>(QMessageBox::Information, QString(), text("softUpdateTip"),
+    mUpdateAlert = std::make_unique<QMessageBox>(QMessageBox::Information, QString(), localizedText("softUpdateTip"),
                                                  QMessageBox::Ok, window());
-    mUpdateAlert->setInformativeText(text("softUpdateFinishedTip"));
+    mUpdateAlert->setInformativeText(localizedText("softUpdateFinishedTip"));
     mUpdateAlert->setWindowModality(Qt::ApplicationModal);
     connect(mUpdateAlert.get(), &QMessageBox::finished, this, [this] {
         if (mTerminate) mTerminate();

@@ -1,5 +1,7 @@
 #include "shell/MainView.h"
 
+#include "shell/kit/LocalizedText.h"
+
 #include "foundation/APKLineEx.h"
 #include "foundation/APUtils.h"
 #include "foundation/catalogue/APData.h"
@@ -34,7 +36,6 @@ namespace nuvela {
 
 namespace {
 
-QString text(const char* key) { return QString::fromStdString(StringsTable::localized(key)); }
 
 constexpr int kToolbarGap = 5;
 constexpr int kToolbarY = 40;
@@ -58,7 +59,7 @@ std::vector<ToolBarItem> MainView::makeToolbarItems() {
     const ToolBarItem::Action act = &MainView::toolbarItemAction;
     std::vector<ToolBarItem> items;
     auto image = [&](const char* name, int32_t tag, const char* tipKey) {
-        items.push_back(ToolBarItem::newItemWithImage(QString::fromLatin1(name), act, tag, text(tipKey)));
+        items.push_back(ToolBarItem::newItemWithImage(QString::fromLatin1(name), act, tag, localizedText(tipKey)));
     };
     auto separator = [&] {
         items.push_back(ToolBarItem::newItemWithImage(QStringLiteral("sep"), nullptr, ToolBarItem::kSeparatorTag, {}));
@@ -78,15 +79,15 @@ std::vector<ToolBarItem> MainView::makeToolbarItems() {
     image("trade", kTagTrade, "btTransactionF8");
     image("reflush", kTagRefresh, "btReflush");
     separator();
-    const QString minute = text("minute");
+    const QString minute = localizedText("minute");
     int32_t tag = 11;
     for (const char* n : {"1", "2", "3", "5", "10", "15", "30"}) titled(QString::fromLatin1(n), tag++, n + minute);
     separator();
-    const QString hour = text("hour");
+    const QString hour = localizedText("hour");
     for (const char* n : {"1", "2", "3"}) titled(QString::fromLatin1(n) + "H", tag++, n + hour);
     separator();
-    const QString timeLine = text("timeLine");
-    for (const char* key : {"day", "week", "month", "quarter", "year"}) titled(text(key), tag++, text(key) + timeLine);
+    const QString timeLine = localizedText("timeLine");
+    for (const char* key : {"day", "week", "month", "quarter", "year"}) titled(localizedText(key), tag++, localizedText(key) + timeLine);
     image("up", kTagPreviousRow, "btPre");
     image("down", kTagNextRow, "btNext");
     return items;
@@ -208,13 +209,13 @@ void MainView::setupConnectionWarning() {
 // in exchange time whatever the machine's zone.
 void MainView::showConnectionState() {
     QStringList notices;
-    const QString frozen = text("pricesFrozenAt");
+    const QString frozen = localizedText("pricesFrozenAt");
     for (const auto& [role, key] : {std::pair{ConnectionRole::Futures, "futuresLinkDown"},
                                     std::pair{ConnectionRole::Stock, "stockLinkDown"}}) {
         if (const auto since = mConnections.downSince(role)) {
             const QString time = QString::fromStdString(APUtils::timeIntervalSince1900ToDateTimeString(
                 1, static_cast<double>(*since), APUtils::kReferenceZoneHours, "HH:mm:ss"));
-            notices << frozen.arg(text(key), time);
+            notices << frozen.arg(localizedText(key), time);
         }
     }
     mConnectionWarning->setText(notices.join(QStringLiteral("　")));

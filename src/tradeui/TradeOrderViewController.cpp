@@ -53,7 +53,7 @@ const QColor kLowColour(0, 160, 0);  // a green that reads on the light window
 
 QString text(const std::string& value) { return QString::fromStdString(value); }
 
-std::string storedText(const char* key) {
+std::string storedTextOrEmpty(const char* key) {
     const auto value = TradeData::getInstance().objectForKey(key);
     if (value && std::holds_alternative<std::string>(*value)) return std::get<std::string>(*value);
     return {};
@@ -696,10 +696,10 @@ void TradeOrderViewController::maxAnswered(TFindMaxConsign& answered) {
 
 void TradeOrderViewController::closePrefill() {
     mCloseMode = true;
-    const std::string code = storedText(TradeClosePosition::kCode);
-    const std::string kp = storedText(TradeClosePosition::kOpenClose);
-    const std::string side = storedText(TradeClosePosition::kSide);
-    const std::string quantity = storedText(TradeClosePosition::kQuantity);
+    const std::string code = storedTextOrEmpty(TradeClosePosition::kCode);
+    const std::string kp = storedTextOrEmpty(TradeClosePosition::kOpenClose);
+    const std::string side = storedTextOrEmpty(TradeClosePosition::kSide);
+    const std::string quantity = storedTextOrEmpty(TradeClosePosition::kQuantity);
     searchFromCodetable(code);
     if (text(kp) == TradeText::of("typeTitleOffset")) {
         mKpBox->setCurrentIndex(1);

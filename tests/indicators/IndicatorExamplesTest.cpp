@@ -3,6 +3,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "IndicatorTestSeries.h"
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -48,13 +50,7 @@ Bars closes(const std::vector<int64_t>& values)
     return bars;
 }
 
-Lines linesOf(const IndicatorCompute& indicator)
-{
-    Lines lines;
-    for (int32_t k = 0; k < indicator.seriesCount(); ++k)
-        lines.push_back(indicator.series(k).getArray());
-    return lines;
-}
+using indicator_test::linesOf;
 
 template <typename T, typename... Args>
 std::function<std::unique_ptr<IndicatorCompute>()> make(Args... args)

@@ -2,6 +2,8 @@
 // look-ahead, live updates equal to a fresh computation, and no read outside a series.
 #include <functional>
 #include <gtest/gtest.h>
+
+#include "IndicatorTestSeries.h"
 #include <memory>
 #include <vector>
 
@@ -63,13 +65,7 @@ const std::vector<IndicatorKind>& allIndicators()
     return kinds;
 }
 
-Lines linesOf(const IndicatorCompute& indicator)
-{
-    Lines lines;
-    for (int32_t k = 0; k < indicator.seriesCount(); ++k)
-        lines.push_back(indicator.series(k).getArray());
-    return lines;
-}
+using indicator_test::linesOf;
 
 Lines prefixOf(const Lines& lines, int32_t count)
 {

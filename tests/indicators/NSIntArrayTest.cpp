@@ -3,17 +3,14 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+
+#include "IndicatorTestSeries.h"
 #include <vector>
 
 namespace nuvela {
 namespace {
 
-NSIntArray seriesOf(const std::vector<int32_t>& values)
-{
-    NSIntArray series;
-    series.addKLines(values.data(), static_cast<int32_t>(values.size()));
-    return series;
-}
+using indicator_test::seriesOf;
 
 struct ReadCase {
     const char* name;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
+
+#include "IndicatorTestSeries.h"
 #include <memory>
 #include <random>
 #include <string>
@@ -98,12 +100,7 @@ public:
     std::mt19937 random;
 };
 
-NSIntArray seriesOf(const Values& values)
-{
-    NSIntArray series;
-    series.addKLines(values.data(), static_cast<int32_t>(values.size()));
-    return series;
-}
+using indicator_test::seriesOf;
 
 int32_t count(const Values& v)
 {
@@ -274,13 +271,7 @@ const std::vector<IndicatorMaker>& makers()
     return all;
 }
 
-Lines linesOf(const IndicatorCompute& indicator)
-{
-    Lines lines;
-    for (int32_t k = 0; k < indicator.seriesCount(); ++k)
-        lines.push_back(indicator.series(k).getArray());
-    return lines;
-}
+using indicator_test::linesOf;
 
 kline_index_params randomParams(SeriesSource& source, const kline_index_params& defaults)
 {

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+
+#include "IndicatorTestSeries.h"
 #include <vector>
 
 #include "BarGenerator.h"
@@ -13,12 +15,7 @@ namespace {
 
 using Values = std::vector<int32_t>;
 
-NSIntArray seriesOf(const Values& values)
-{
-    NSIntArray series;
-    series.addKLines(values.data(), static_cast<int32_t>(values.size()));
-    return series;
-}
+using indicator_test::seriesOf;
 
 int32_t count(const Values& v)
 {

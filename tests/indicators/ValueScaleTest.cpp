@@ -2,6 +2,8 @@
 #include "indicators/compute/ValueScale.h"
 
 #include <gtest/gtest.h>
+
+#include "IndicatorTestSeries.h"
 #include <vector>
 
 #include "BarGenerator.h"
@@ -18,12 +20,7 @@
 namespace nuvela {
 namespace {
 
-NSIntArray seriesOf(const std::vector<int32_t>& values)
-{
-    NSIntArray series;
-    series.addKLines(values.data(), static_cast<int32_t>(values.size()));
-    return series;
-}
+using indicator_test::seriesOf;
 
 using Labels = std::vector<int64_t>;
 

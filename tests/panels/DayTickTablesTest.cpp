@@ -12,28 +12,28 @@
 namespace nuvela {
 namespace {
 
-_tAcceptDailyHQ deal(int64_t volume, int64_t price, int64_t toBid, int64_t toAsk, int64_t hold = 0) {
+_tAcceptDailyHQ pricedDeal(int64_t volume, int64_t price, int64_t toBid, int64_t toAsk, int64_t hold = 0) {
     return {0, volume, hold, price, 0, toBid, toAsk, 0, 0};
 }
 
 TEST(SellBuyPriceTable, SplitsEachPriceIntoOuterAndInnerVolume) {
     SellBuyPriceTable table;
     // 3 lots nearer the ask, 2 nearer the bid, 5 in the middle: outer 3 + 2, inner 2 + 2.
-    table.catchUp({deal(3, 3050, 2, 0), deal(5, 3050, 0, 2), deal(10, 3050, 1, 1)});
+    table.catchUp({pricedDeal(3, 3050, 2, 0), pricedDeal(5, 3050, 0, 2), pricedDeal(10, 3050, 1, 1)});
     ASSERT_EQ(table.rows().size(), 1u);
     EXPECT_EQ(table.rows()[0], (SellBuyPriceStruct{3050, 10, 4, 5}));
 }
 
 TEST(SellBuyPriceTable, TheFirstDealCountsItsWholeVolumeAndRowsStandFromTheHighestPrice) {
     SellBuyPriceTable table;
-    std::vector<_tAcceptDailyHQ> day{deal(500, 3050, 1, 1), deal(510, 3070, 2, 0), deal(520, 3060, 0, 2)};
+    std::vector<_tAcceptDailyHQ> day{pricedDeal(500, 3050, 1, 1), pricedDeal(510, 3070, 2, 0), pricedDeal(520, 3060, 0, 2)};
     table.catchUp(day);
     ASSERT_EQ(table.rows().size(), 3u);
     EXPECT_EQ(table.rows()[0], (SellBuyPriceStruct{3070, 10, 0, 10}));
     EXPECT_EQ(table.rows()[1], (SellBuyPriceStruct{3060, 10, 10, 0}));
     EXPECT_EQ(table.rows()[2], (SellBuyPriceStruct{3050, 500, 250, 250}));
     // Distances are taken without their sign: a deal below the bid is still nearer the bid.
-    day.push_back(deal(530, 3065, -1, 5));
+    day.push_back(pricedDeal(530, 3065, -1, 5));
     table.catchUp(day);
     EXPECT_EQ(table.rows()[1], (SellBuyPriceStruct{3065, 10, 10, 0}));
     const SellBuyPriceTable::Totals totals = table.totals();
@@ -45,7 +45,7 @@ TEST(SellBuyPriceTable, TheFirstDealCountsItsWholeVolumeAndRowsStandFromTheHighe
 
 TEST(SellBuyPriceTable, RowsWithoutAPriceTakeNoPartInTheTotals) {
     SellBuyPriceTable table;
-    table.catchUp({deal(5, 0, 0, 0)});
+    table.catchUp({pricedDeal(5, 0, 0, 0)});
     EXPECT_EQ(table.rows().size(), 1u);
     const SellBuyPriceTable::Totals totals = table.totals();
     EXPECT_EQ(totals.total, 0);
@@ -60,7 +60,7 @@ TEST(DayTickTables, GrowingTheDayInStepsGivesWhatOneWalkGives) {
     int64_t volume = 0;
     for (int n = 0; n < 3000; ++n) {
         volume += 1 + static_cast<int64_t>(random() % 9);
-        day.push_back(deal(volume, 7000 + static_cast<int64_t>(random() % 40), static_cast<int64_t>(random() % 3),
+        day.push_back(pricedDeal(volume, 7000 + static_cast<int64_t>(random() % 40), static_cast<int64_t>(random() % 3),
                            static_cast<int64_t>(random() % 3), 9000 + static_cast<int64_t>(random() % 50)));
     }
     SellBuyPriceTable sellBuyOnce;
@@ -69,8 +69,8 @@ TEST(DayTickTables, GrowingTheDayInStepsGivesWhatOneWalkGives) {
     statisticsOnce.catchUp(day);
     SellBuyPriceTable sellBuy;
     TransactionStatisticsTable statistics;
-    sellBuy.catchUp({deal(99, 1, 0, 0), deal(100, 1, 0, 0)});  // a longer list of another day first
-    statistics.catchUp({deal(99, 1, 0, 0), deal(100, 1, 0, 0)});
+    sellBuy.catchUp({pricedDeal(99, 1, 0, 0), pricedDeal(100, 1, 0, 0)});  // a longer list of another day first
+    statistics.catchUp({pricedDeal(99, 1, 0, 0), pricedDeal(100, 1, 0, 0)});
     std::vector<_tAcceptDailyHQ> growing(day.begin(), day.begin() + 1);
     sellBuy.catchUp(growing);
     statistics.catchUp(growing);
@@ -88,7 +88,7 @@ TEST(DayTickTables, GrowingTheDayInStepsGivesWhatOneWalkGives) {
 
 TEST(TransactionStatisticsTable, TheFirstDealOnlySetsTheReference) {
     TransactionStatisticsTable table;
-    table.catchUp({deal(500, 3060, 1, 1, 100), deal(520, 3050, 1, 1, 100)});
+    table.catchUp({pricedDeal(500, 3060, 1, 1, 100), pricedDeal(520, 3050, 1, 1, 100)});
     ASSERT_EQ(table.rows().size(), 1u);
     EXPECT_EQ(table.rows()[0].newPrice, 3050);
     EXPECT_EQ(table.rows()[0].transactionNumber, 20);
@@ -101,7 +101,7 @@ TEST(TransactionStatisticsTable, OpenInterestIsHeldWithinTheDealsVolume) {
     };
     for (const Case& c : {Case{8, 5}, Case{-8, -5}, Case{3, 3}, Case{0, 0}}) {
         TransactionStatisticsTable table;
-        table.catchUp({deal(100, 3000, 1, 1, 1000), deal(105, 3000, 1, 1, 1000 + c.holdChange)});
+        table.catchUp({pricedDeal(100, 3000, 1, 1, 1000), pricedDeal(105, 3000, 1, 1, 1000 + c.holdChange)});
         ASSERT_EQ(table.rows().size(), 1u);
         EXPECT_EQ(table.rows()[0].holdNumber, c.expected) << "open interest moved by " << c.holdChange;
     }
@@ -116,7 +116,7 @@ TEST(TransactionStatisticsTable, TheLongShareIsTheDealNearerTheAsk) {
     // buyPriceDif is the deal price less the bid: the larger it is, the nearer the ask.
     for (const Case& c : {Case{2, 0, 7}, Case{0, 2, 0}, Case{1, 1, 3}}) {
         TransactionStatisticsTable table;
-        table.catchUp({deal(100, 3000, 0, 0), deal(107, 3000, c.toBid, c.toAsk)});
+        table.catchUp({pricedDeal(100, 3000, 0, 0), pricedDeal(107, 3000, c.toBid, c.toAsk)});
         ASSERT_EQ(table.rows().size(), 1u);
         EXPECT_EQ(table.rows()[0].multiHead, c.expected) << c.toBid << " over the bid, " << c.toAsk << " under the ask";
     }
@@ -124,8 +124,8 @@ TEST(TransactionStatisticsTable, TheLongShareIsTheDealNearerTheAsk) {
 
 TEST(TransactionStatisticsTable, RowsKeepTheOrderOfFirstOccurrenceAndSumAPriceMetTwice) {
     TransactionStatisticsTable table;
-    table.catchUp({deal(10, 3000, 1, 1, 50), deal(14, 3010, 2, 0, 52), deal(20, 2990, 0, 2, 51),
-                   deal(20, 2990, 0, 2, 40), deal(23, 3010, 2, 0, 43)});
+    table.catchUp({pricedDeal(10, 3000, 1, 1, 50), pricedDeal(14, 3010, 2, 0, 52), pricedDeal(20, 2990, 0, 2, 51),
+                   pricedDeal(20, 2990, 0, 2, 40), pricedDeal(23, 3010, 2, 0, 43)});
     ASSERT_EQ(table.rows().size(), 2u);
     EXPECT_EQ(table.rows()[0], (TransactionStatisticsStruct{3010, 7, 2 + 3, 7}));
     EXPECT_EQ(table.rows()[1], (TransactionStatisticsStruct{2990, 6, -1, 0}));

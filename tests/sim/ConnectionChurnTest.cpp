@@ -33,7 +33,7 @@ using namespace std::chrono_literals;
 using simtest::SimProcess;
 
 constexpr int kConnectionsPerPort = 500;
-constexpr int kClientThreads = 6;
+constexpr int kChurningClients = 6;
 
 enum class Visit { Whole, Cut, ConnectAndClose };
 
@@ -194,7 +194,7 @@ TEST(ConnectionChurnTest, EveryPortIsBackToItsThreadsAndDescriptorsAndNoThreadIs
         std::atomic<int> next{0};
         std::atomic<int> answered{0};
         std::vector<std::thread> clients;
-        for (int c = 0; c < kClientThreads; ++c) {
+        for (int c = 0; c < kChurningClients; ++c) {
             clients.emplace_back([&] {
                 for (int round = next++; round < kConnectionsPerPort; round = next++) {
                     if (visit(target, static_cast<Visit>(round % 3), round)) ++answered;

@@ -24,13 +24,13 @@ using simtest::product;
 using simtest::testHash;
 using simtest::wireMs;
 
-struct Pick {
+struct ModelPick {
     int32_t type;
     const char* alias;
 };
 // A busy night contract, a precious metal to 02:30, an index, a bond, a thin contract,
 // stocks with five and ten levels.
-const Pick kPicks[] = {{0, "rb2505"}, {0, "au2504"}, {0, "IF2503"}, {0, "T2503"},
+const ModelPick kPicks[] = {{0, "rb2505"}, {0, "au2504"}, {0, "IF2503"}, {0, "T2503"},
                        {0, "wr2505"}, {1, "600519"}, {1, "601318"}};
 
 void expectConsistent(const ProductDefinition& definition, const _tCurrentHQ& quote, const std::string& where) {

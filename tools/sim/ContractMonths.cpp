@@ -1,5 +1,6 @@
 #include "sim/ContractMonths.h"
 
+#include "foundation/APUtils.h"
 #include "foundation/catalogue/CodeTableFile.h"
 #include "foundation/catalogue/ProductCodeV3Record.h"
 #include "platform/Gb18030.h"
@@ -13,7 +14,6 @@ namespace nuvela {
 
 namespace {
 
-constexpr int64_t kSecondsFrom1900To1970 = 2208988800LL;
 
 bool allDigits(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
@@ -61,7 +61,7 @@ std::string digitsOf(int absolute, std::size_t width) {
 
 ContractMonths::YearMonth ContractMonths::ofWireMs(int64_t wireMs) {
     using namespace std::chrono;
-    const int64_t seconds = wireMs / 1000 - kSecondsFrom1900To1970;
+    const int64_t seconds = wireMs / 1000 - APUtils::kSecondsFrom1900To1970;
     const year_month_day day{floor<days>(sys_seconds(std::chrono::seconds(seconds)))};
     return {static_cast<int>(day.year()), static_cast<int>(static_cast<unsigned>(day.month()))};
 }

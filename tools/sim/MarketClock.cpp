@@ -11,7 +11,6 @@ namespace nuvela {
 
 namespace {
 
-constexpr int64_t kSecondsFrom1900To1970 = 2208988800;
 constexpr int64_t kExchangeOffsetSeconds = 8 * 3600;
 constexpr double kDaysFrom1899To1970 = 25569.0;
 
@@ -51,21 +50,21 @@ int64_t MarketClock::atElapsed(Steady::duration elapsed) const {
 int64_t MarketClock::wallNowMs() {
     const auto unixMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    return unixMs + (kSecondsFrom1900To1970 + kExchangeOffsetSeconds) * 1000;
+    return unixMs + (APUtils::kSecondsFrom1900To1970 + kExchangeOffsetSeconds) * 1000;
 }
 
 int64_t MarketClock::unixSeconds(int64_t wireMs) {
-    return TradingCalendar::floorDiv(wireMs, 1000) - kSecondsFrom1900To1970 - kExchangeOffsetSeconds;
+    return TradingCalendar::floorDiv(wireMs, 1000) - APUtils::kSecondsFrom1900To1970 - kExchangeOffsetSeconds;
 }
 
 double MarketClock::dateTimeDays(int64_t wireMs) {
-    const double unixMs = static_cast<double>(wireMs - (kSecondsFrom1900To1970 + kExchangeOffsetSeconds) * 1000);
+    const double unixMs = static_cast<double>(wireMs - (APUtils::kSecondsFrom1900To1970 + kExchangeOffsetSeconds) * 1000);
     return unixMs / 86'400'000.0 + kDaysFrom1899To1970;
 }
 
 int64_t MarketClock::wireMsOfDateTimeDays(double days) {
     const double unixMs = (days - kDaysFrom1899To1970) * 86'400'000.0;
-    return std::llround(unixMs) + (kSecondsFrom1900To1970 + kExchangeOffsetSeconds) * 1000;
+    return std::llround(unixMs) + (APUtils::kSecondsFrom1900To1970 + kExchangeOffsetSeconds) * 1000;
 }
 
 std::optional<int64_t> MarketClock::wireMsOfText(const std::string& text) {
@@ -73,7 +72,7 @@ std::optional<int64_t> MarketClock::wireMsOfText(const std::string& text) {
         const auto date = APUtils::dateFromString(text, pattern);
         if (!date) continue;
         const auto unixMs = std::chrono::duration_cast<std::chrono::milliseconds>(date->time_since_epoch()).count();
-        return unixMs + (kSecondsFrom1900To1970 + kExchangeOffsetSeconds) * 1000;
+        return unixMs + (APUtils::kSecondsFrom1900To1970 + kExchangeOffsetSeconds) * 1000;
     }
     return std::nullopt;
 }

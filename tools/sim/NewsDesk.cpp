@@ -13,7 +13,6 @@ namespace nuvela {
 namespace {
 
 constexpr uint64_t kNewsStream = 40;
-constexpr int64_t kSecondsFrom1900To1970 = 2208988800;
 constexpr int64_t kExchangeOffset = 8 * 3600;
 
 struct Category {
@@ -36,13 +35,13 @@ const std::vector<Category>& categories() {
 }
 
 std::string dateText(int64_t dayNumber, const char* pattern) {
-    const int64_t unix = dayNumber * TradingCalendar::kSecondsPerDay - kSecondsFrom1900To1970 - kExchangeOffset;
+    const int64_t unix = dayNumber * TradingCalendar::kSecondsPerDay - APUtils::kSecondsFrom1900To1970 - kExchangeOffset;
     return APUtils::stringFromDate(APUtils::Date(std::chrono::seconds(unix)), pattern);
 }
 
 // When an item went out, on the exchange's wall clock.
 NewsWriting::Moment momentOf(const NewsItem& item, int64_t dayNumber) {
-    const int64_t wire = item.unixTime + kSecondsFrom1900To1970 + kExchangeOffset;
+    const int64_t wire = item.unixTime + APUtils::kSecondsFrom1900To1970 + kExchangeOffset;
     return {static_cast<int>(TradingCalendar::floorDiv(wire, 60) % (24 * 60)), TradingCalendar::weekday(dayNumber)};
 }
 
@@ -66,7 +65,7 @@ NewsItem NewsDesk::item(int64_t dayNumber, int number) const {
     constexpr int64_t kDayMinutes = 14 * 60 + 30;
     const int64_t minute = 7 * 60 + 30 + number * kDayMinutes / kItemsPerDay +
                            static_cast<int64_t>((bits >> 8) % (kDayMinutes / kItemsPerDay));
-    item.unixTime = dayNumber * TradingCalendar::kSecondsPerDay + minute * 60 - kSecondsFrom1900To1970 - kExchangeOffset;
+    item.unixTime = dayNumber * TradingCalendar::kSecondsPerDay + minute * 60 - APUtils::kSecondsFrom1900To1970 - kExchangeOffset;
     item.title = NewsWriting::headline(category.code, bits, momentOf(item, dayNumber));
     char id[16];
     std::snprintf(id, sizeof id, "-%02d", number);
@@ -98,7 +97,7 @@ std::optional<std::string> NewsDesk::article(const std::string& articleId) const
     if (articleId[9] < '0' || articleId[9] > '9' || articleId[10] < '0' || articleId[10] > '9' || number >= kItemsPerDay)
         return std::nullopt;
     const int64_t unix = std::chrono::duration_cast<std::chrono::seconds>(date->time_since_epoch()).count();
-    const int64_t dayNumber = TradingCalendar::dayNumber(unix + kSecondsFrom1900To1970 + kExchangeOffset);
+    const int64_t dayNumber = TradingCalendar::dayNumber(unix + APUtils::kSecondsFrom1900To1970 + kExchangeOffset);
     if (!TradingCalendar::isTradingDay(dayNumber)) return std::nullopt;
     const NewsItem entry = item(dayNumber, number);
     return body(entry, dayNumber, number);

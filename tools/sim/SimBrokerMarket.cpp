@@ -1,5 +1,6 @@
 #include "sim/SimBrokerMarket.h"
 
+#include "foundation/APUtils.h"
 #include "sim/MarketClock.h"
 #include "sim/TradingCalendar.h"
 #include "support/broker/desk/BrokerDesk.h"
@@ -8,7 +9,6 @@ namespace nuvela {
 
 namespace {
 
-constexpr int64_t kSecondsFrom1900To1970 = 2208988800LL;
 
 // The desk's "yyyyMMdd" and "HH:mm:ss" as wire seconds.
 std::optional<int64_t> wireSecondsOf(const DeskTime& at) {
@@ -87,7 +87,7 @@ std::string SimBrokerMarket::tradingDate(const std::string& code, const DeskTime
     const auto seconds = wireSecondsOf(at);
     if (product == byCode_.end() || !seconds) return at.date;
     const int64_t day = sessions_[product->second].tradingDayAt(*seconds);
-    return BrokerDesk::wallTime(day * TradingCalendar::kSecondsPerDay - kSecondsFrom1900To1970).date;
+    return BrokerDesk::wallTime(day * TradingCalendar::kSecondsPerDay - APUtils::kSecondsFrom1900To1970).date;
 }
 
 }  // namespace nuvela

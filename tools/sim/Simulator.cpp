@@ -1,5 +1,6 @@
 #include "sim/Simulator.h"
 
+#include "foundation/APUtils.h"
 #include "platform/Bundle.h"
 #include "platform/Log.h"
 #include "sim/BootService.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr Millis kStepInterval{250};
 constexpr int kStepsPerClockPush = 40;  // every ten seconds
 constexpr int kTradeReturnPort = 2002;
-constexpr int64_t kSecondsFrom1900To1970 = 2208988800LL;
 
 std::vector<const TradingSessions*> sessionsOf(const SimCatalogue& catalogue) {
     std::vector<const TradingSessions*> sessions;
@@ -69,7 +69,7 @@ bool Simulator::start(std::string& error) {
     brokerMarket_ = std::make_shared<SimBrokerMarket>(catalogue->futures(), catalogue->markets());
     brokerMarket_->updatePrices(futures_->market().quotes());
     brokers_ = std::make_unique<BrokerService>(brokerMarket_, [clock = clock_.get()] {
-        return BrokerDesk::wallTime(clock->nowMs() / 1000 - kSecondsFrom1900To1970);
+        return BrokerDesk::wallTime(clock->nowMs() / 1000 - APUtils::kSecondsFrom1900To1970);
     });
     if (!startServers(settings, error)) {
         stop();

@@ -33,4 +33,11 @@ public:
     static QString integer(int64_t value) { return QString::number(static_cast<qlonglong>(value)); }
 };
 
+// The boxes' font sizes (labels and values) and digit width.
+namespace left_box {
+constexpr int32_t kLabelSize = 18;
+constexpr int32_t kValueSize = 12;
+constexpr int32_t kDigit = FloatingBoxText::kDigitWidth;
+}  // namespace left_box
+
 }  // namespace nuvela

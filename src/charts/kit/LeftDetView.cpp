@@ -15,9 +15,9 @@ namespace nuvela {
 
 namespace {
 
-constexpr int32_t kLabelSize = 18;
-constexpr int32_t kValueSize = 12;
-constexpr int32_t kDigit = FloatingBoxText::kDigitWidth;
+using left_box::kDigit;
+using left_box::kLabelSize;
+using left_box::kValueSize;
 
 QString priceText(int64_t value, uint32_t dot) { return QString::fromStdString(ToDot(value, dot)); }
 

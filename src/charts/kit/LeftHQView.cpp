@@ -17,9 +17,9 @@ namespace nuvela {
 
 namespace {
 
-constexpr int32_t kLabelSize = 18;
-constexpr int32_t kValueSize = 12;
-constexpr int32_t kDigit = FloatingBoxText::kDigitWidth;
+using left_box::kDigit;
+using left_box::kLabelSize;
+using left_box::kValueSize;
 
 // Change percent as a magnitude: |close - reference| * 100 / |reference|.
 double percentOf(int64_t close, int64_t reference) {

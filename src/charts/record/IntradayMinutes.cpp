@@ -13,12 +13,8 @@ constexpr int32_t kDay = WireClock::kMinutesPerDay;
 // A window may run up to a day from an opening up to a day after the first one.
 constexpr int32_t kOffsetSpan = 2 * kDay + 1;
 
-int64_t floorDiv(int64_t a, int64_t b) {
-    const int64_t q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
 
-int64_t minuteFloor(int64_t time) { return floorDiv(time, 60) * 60; }
+int64_t minuteFloor(int64_t time) { return WireClock::floorDiv(time, 60) * 60; }
 
 }  // namespace
 
@@ -102,7 +98,7 @@ std::optional<int32_t> IntradayMinutes::slotOfTime(int64_t time) {
         return slot;
     }
     if (layout_.tradingDay(time) != tradingDay_) return std::nullopt;
-    const int64_t offset = floorDiv(minute - *sessionStart_ - shiftAt(count_ - 1), 60);
+    const int64_t offset = WireClock::floorDiv(minute - *sessionStart_ - shiftAt(count_ - 1), 60);
     if (offset >= 0 && offset < kOffsetSpan) {
         if (const std::optional<int32_t> slot = slotOfOffset(static_cast<int32_t>(offset))) return slot;
     }

@@ -9,7 +9,7 @@ namespace nuvela {
 
 namespace {
 
-constexpr std::size_t kInitialCapacity = 100;
+constexpr std::size_t kInitialReceiveCapacity = 100;
 constexpr std::size_t kOpCodeOffset = 10;
 
 // Asks the stream for the rest again and again until `length` bytes arrived or a call
@@ -30,7 +30,7 @@ uint32_t littleEndian32(const uint8_t* bytes) {
 
 }  // namespace
 
-Vesk3PacketBufferRx::Vesk3PacketBufferRx() { mData.reserve(kInitialCapacity); }
+Vesk3PacketBufferRx::Vesk3PacketBufferRx() { mData.reserve(kInitialReceiveCapacity); }
 
 void Vesk3PacketBufferRx::reset() {
     mData.clear();

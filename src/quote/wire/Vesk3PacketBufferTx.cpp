@@ -4,11 +4,11 @@ namespace nuvela {
 
 namespace {
 
-constexpr std::size_t kInitialCapacity = 100;
+constexpr std::size_t kInitialSendCapacity = 100;
 
 }  // namespace
 
-Vesk3PacketBufferTx::Vesk3PacketBufferTx() { mData.reserve(kInitialCapacity); }
+Vesk3PacketBufferTx::Vesk3PacketBufferTx() { mData.reserve(kInitialSendCapacity); }
 
 void Vesk3PacketBufferTx::reset() { mData.clear(); }
 

@@ -3,12 +3,31 @@
 // to none afterwards.
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/ProductCodeV3.h"
+#include "shell/kit/CocoaColor.h"
+
+#include <QColor>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace nuvela::testing_charts {
+
+// The colours the boxes draw their texts in.
+inline const QColor kRed = CocoaColor::redColor();
+inline const QColor kWhite = CocoaColor::whiteColor();
+inline const QColor kCyan = CocoaColor::cyanColor();
+inline const QColor kYellow = CocoaColor::yellowColor();
+inline const QColor kOrange = CocoaColor::orangeColor();
+
+// One text a box draws: where, what, in which colour and size.
+struct Row {
+    qreal y;
+    const char* text;
+    qreal x;
+    QColor color;
+    int size;
+};
 
 class SelectedProductTest : public testing::Test {
 protected:

@@ -2,6 +2,8 @@
 // real image.
 #include "charts/kit/ChartDrawing.h"
 
+#include "BoxFixture.h"
+
 #include "BoxPixels.h"
 #include "charts/support/RecordingChartPainter.h"
 #include "shell/kit/APFont.h"
@@ -24,10 +26,10 @@ using testing_charts::allBlack;
 using testing_charts::hasPixelNear;
 using testing_charts::RecordingChartPainter;
 
-const QColor kRed = CocoaColor::redColor();
-const QColor kWhite = CocoaColor::whiteColor();
-const QColor kCyan = CocoaColor::cyanColor();
-const QColor kYellow = CocoaColor::yellowColor();
+using testing_charts::kCyan;
+using testing_charts::kRed;
+using testing_charts::kWhite;
+using testing_charts::kYellow;
 const QColor kGray = CocoaColor::grayColor();
 
 enum class Rule { Compare, Sign, Gray, Yellow };

@@ -20,19 +20,12 @@ using testing_charts::hasPixelNear;
 using testing_charts::RecordingChartPainter;
 using testing_charts::wire;
 
-const QColor kRed = CocoaColor::redColor();
-const QColor kWhite = CocoaColor::whiteColor();
-const QColor kCyan = CocoaColor::cyanColor();
-const QColor kYellow = CocoaColor::yellowColor();
-const QColor kOrange = CocoaColor::orangeColor();
-
-struct Row {
-    qreal y;
-    const char* text;
-    qreal x;
-    QColor color;
-    int size;
-};
+using testing_charts::kCyan;
+using testing_charts::kOrange;
+using testing_charts::kRed;
+using testing_charts::kWhite;
+using testing_charts::kYellow;
+using testing_charts::Row;
 
 class LeftDetViewTest : public testing_charts::SelectedProductTest {
 protected:

@@ -29,8 +29,10 @@ using kline_test::PaneSet;
 using kline_test::series;
 using kline_test::wire;
 
-constexpr int32_t kCopper = 7;
-constexpr int32_t kZinc = 9;
+using kline_test::kCopper;
+using kline_test::kFifteenMinutes;
+using kline_test::kOneMinute;
+using kline_test::kZinc;
 
 class ScriptedSender : public KLineHistorySender {
 public:
@@ -52,8 +54,6 @@ KLineProduct product(int32_t code, bool nightSession = true) {
     return {code, 0, SessionLayout(windows)};
 }
 
-constexpr KLinePeriod kOneMinute{2, 1, 11};
-constexpr KLinePeriod kFifteenMinutes{3, 3, 16};
 constexpr KLinePeriod kDay{4, 1, 21};
 
 std::unique_ptr<TQuoteZipHQV3> push(int hour, int minute, int second, const std::vector<TSingleHQV3>& items) {

@@ -28,10 +28,10 @@ using kline_test::PaneSet;
 using kline_test::series;
 using kline_test::wire;
 
-constexpr int32_t kCopper = 7;
-constexpr int32_t kZinc = 9;
-constexpr KLinePeriod kOneMinute{2, 1, 11};
-constexpr KLinePeriod kFifteenMinutes{3, 3, 16};
+using kline_test::kCopper;
+using kline_test::kFifteenMinutes;
+using kline_test::kOneMinute;
+using kline_test::kZinc;
 
 class EventQueue : public Vesk3EventListener {
 public:
@@ -109,7 +109,8 @@ protected:
     KLineData data{sender};
 };
 
-KLineProduct product(int32_t code) {
+// A product traded in one day session, 09:00 to 15:00.
+KLineProduct daySessionProduct(int32_t code) {
     const std::vector<std::pair<std::string, std::string>> day{{"09:00", "15:00"}};
     return {code, 0, SessionLayout(day)};
 }
@@ -117,7 +118,7 @@ KLineProduct product(int32_t code) {
 TEST_F(KLinePagingServerTest, FiveThousandBarsPageBackToBarZeroWithoutGapOrRepeat) {
     const auto all = series(5000, wire(2026, 1, 5, 9, 0), 60);
     market->setHistory(kCopper, 2, HistorySeries(all));
-    data.periodChanged(kOneMinute, product(kCopper));
+    data.periodChanged(kOneMinute, daySessionProduct(kCopper));
     ASSERT_TRUE(settle());
     EXPECT_EQ(data.reqEnd(), 4879);
     EXPECT_EQ(data.reqBegin(), 4679);
@@ -139,7 +140,7 @@ TEST_F(KLinePagingServerTest, AServerThatRepeatsAPageEndsThePaging) {
     server.onOpcode(110, [newest](const InboundFrame&, Responder& responder) {
         responder.send(QuoteReplyFrames::historyReply(2, 0, kCopper, 4880, HistorySeries(newest)));
     });
-    data.periodChanged(kOneMinute, product(kCopper));
+    data.periodChanged(kOneMinute, daySessionProduct(kCopper));
     ASSERT_TRUE(settle());
     for (int i = 0; i < 10 && !data.busy(); ++i) data.scroll(-1);
     ASSERT_TRUE(settle());
@@ -155,9 +156,9 @@ TEST_F(KLinePagingServerTest, ALatePageAfterAProductChangeIsDropped) {
     const auto zinc = series(3000, wire(2025, 6, 2, 9, 0), 60);
     market->setHistory(kCopper, 2, HistorySeries(copper));
     market->setHistory(kZinc, 2, HistorySeries(zinc));
-    data.periodChanged(kOneMinute, product(kCopper));
+    data.periodChanged(kOneMinute, daySessionProduct(kCopper));
     ASSERT_TRUE(server.waitForFrame(110).has_value());
-    data.productSelected(product(kZinc));
+    data.productSelected(daySessionProduct(kZinc));
     ASSERT_EQ(server.waitForFrames(2, 110).size(), 2u);
     ASSERT_TRUE(settle());
     // Both answers arrive; only zinc's was asked for what the chart shows now.
@@ -170,7 +171,7 @@ TEST_F(KLinePagingServerTest, PrependedPagesLeaveEveryComposedBarShownUnchanged)
     // Five-minute bars from 09:05: every page boundary falls inside a 15-minute bucket.
     const auto all = series(1500, wire(2026, 1, 5, 9, 5), 300);
     market->setHistory(kCopper, 3, HistorySeries(all));
-    data.periodChanged(kFifteenMinutes, product(kCopper));
+    data.periodChanged(kFifteenMinutes, daySessionProduct(kCopper));
     ASSERT_TRUE(settle());
     std::vector<_tKLine> shown = data.bars();
     while (data.pagingOpen()) {
@@ -209,7 +210,7 @@ TEST_F(KLinePagingServerTest, AComposedPeriodOpensWithTheWindowFullOfTheNewestBa
         const auto all = series(c.baseBars, wire(2026, 1, 5, 9, 5), c.step);
         market->setHistory(kCopper, c.period.hisKind, HistorySeries(all));
         const std::size_t askedBefore = sender.asked.size();
-        data.periodChanged(c.period, product(kCopper));
+        data.periodChanged(c.period, daySessionProduct(kCopper));
         ASSERT_TRUE(settle());  // the first page and every page that followed it
         EXPECT_GT(sender.asked.size() - askedBefore, 1u) << "older pages without a scroll";
 
@@ -238,7 +239,7 @@ TEST_F(KLinePagingServerTest, AComposedPeriodOpensWithTheWindowFullOfTheNewestBa
     // Moved by the user, the window stays on its bars while the next page lands.
     const auto all = series(1500, wire(2026, 1, 5, 9, 5), 300);
     market->setHistory(kCopper, 3, HistorySeries(all));
-    data.periodChanged(kFifteenMinutes, product(kCopper));
+    data.periodChanged(kFifteenMinutes, daySessionProduct(kCopper));
     ASSERT_TRUE(settle());
     for (int i = 0; i < 1000 && !data.busy(); ++i) data.scroll(-1);
     ASSERT_TRUE(data.busy());
@@ -280,7 +281,7 @@ TEST_F(KLinePagingServerTest, BarsSentTwiceInsideAPageOrOnTwoPagesAreHeldOnce) {
             responder.send(QuoteReplyFrames::historyReply(kind, 0, code, static_cast<int32_t>(range.offset),
                                                           HistorySeries(page)));
         });
-        data.periodChanged(c.period, product(kCopper));
+        data.periodChanged(c.period, daySessionProduct(kCopper));
         ASSERT_TRUE(settle());
         EXPECT_EQ(data.baseBars(), std::vector<_tKLine>(all.end() - 120, all.end())) << "the newest 120, once each";
         pageToBarZero();

@@ -1,5 +1,6 @@
 #pragma once
 // Bar series and history answers for the K-line tests, with wire-clock times.
+#include "charts/kline/KLineData.h"
 #include "marketday/WireClock.h"
 #include "quote/Vesk3Context.h"
 #include "quote/messages/TQuoteHisV3.h"
@@ -13,6 +14,12 @@
 #include <vector>
 
 namespace nuvela::kline_test {
+
+// The products and periods the K-line tests ask for.
+constexpr int32_t kCopper = 7;
+constexpr int32_t kZinc = 9;
+constexpr KLinePeriod kOneMinute{2, 1, 11};
+constexpr KLinePeriod kFifteenMinutes{3, 3, 16};
 
 inline int64_t wire(int32_t year, int32_t month, int32_t day, int32_t hour = 0, int32_t minute = 0, int32_t second = 0) {
     return WireClock::startOfDay(WireClock::dayOfDate(year, month, day)) + hour * 3600 + minute * 60 + second;

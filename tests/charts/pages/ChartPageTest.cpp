@@ -5,6 +5,8 @@
 // after a lost connection: the front restores the page on screen, a hidden page asks
 // afresh when it is shown again.
 #include "AppTestSupport.h"
+
+#include "PageTestParts.h"
 #include "SessionTestSupport.h"
 
 #include "charts/APACMView.h"
@@ -19,7 +21,6 @@
 #include "quote/messages/TQuoteHisV3.h"
 #include "quote/messages/TQuoteReqPriceTable.h"
 #include "quote/session/NetClient.h"
-#include "quote/session/ViewDispatchTarget.h"
 #include "support/FrameReader.h"
 
 #include <QCoreApplication>
@@ -41,12 +42,13 @@ namespace {
 using namespace std::chrono_literals;
 using sessiontest::SessionTest;
 
-constexpr int32_t kCopper = 301;  // a futures product
+using page_test::kCopper;
+using page_test::kKeepAlive;
+using page_test::PageTarget;
 constexpr int32_t kBank = 501;    // a stock product
 constexpr uint16_t kSnapshot = 123;
 constexpr uint16_t kHistory = 110;
 constexpr uint16_t kSubscription = 209;
-constexpr uint16_t kKeepAlive = 120;
 constexpr auto kQuietSpell = 300ms;  // long enough for a stray request to arrive
 constexpr double kServerDay = 46362.5;  // the servers' clock: 2026-12-06 12:00 UTC, in days since 1899-12-30
 
@@ -147,12 +149,6 @@ const PageCase kPages[] = {
 
 void PrintTo(const PageCase& page, std::ostream* out) { *out << page.name; }
 
-// Which page the front's events reach.
-class PageTarget : public ViewDispatchTarget {
-public:
-    Vesk3EventListener* currentViewListener() override { return page; }
-    Vesk3EventListener* page = nullptr;
-};
 
 class ChartPageTest : public SessionTest, public ::testing::WithParamInterface<PageCase> {
 protected:

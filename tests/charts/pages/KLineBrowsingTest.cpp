@@ -3,6 +3,8 @@
 // with 5,000 one-minute bars. Scrolling back to the oldest bar loads every older page and
 // keeps the view on the same bars; zooming keeps the last visible bar.
 #include "AppTestSupport.h"
+
+#include "PageTestParts.h"
 #include "SessionTestSupport.h"
 
 #include "charts/APKLineView.h"
@@ -12,7 +14,6 @@
 #include "foundation/catalogue/ProductCodeV3.h"
 #include "panels/DetailQuoteView.h"
 #include "quote/session/NetClient.h"
-#include "quote/session/ViewDispatchTarget.h"
 #include "support/protocol/QuoteReplyFrames.h"
 
 #include <QCoreApplication>
@@ -27,15 +28,11 @@ namespace {
 
 using sessiontest::SessionTest;
 
-constexpr int32_t kCopper = 301;
-constexpr uint16_t kKeepAlive = 120;
+using page_test::kCopper;
+using page_test::kKeepAlive;
+using page_test::PageTarget;
 constexpr int32_t kOneMinute = 11;
 
-class PageTarget : public ViewDispatchTarget {
-public:
-    Vesk3EventListener* currentViewListener() override { return page; }
-    Vesk3EventListener* page = nullptr;
-};
 
 std::vector<_tKLine> minuteBars(int32_t count) {
     std::vector<_tKLine> bars;
