@@ -1,5 +1,15 @@
 # Settings that make the build cheaper without changing what is built or tested.
 
+# Unity builds: every library and program compiles its sources in batches, one compiler
+# run a batch, so the headers they share (Qt, GoogleTest, the standard library) are read,
+# instantiated and optimised once a batch instead of once a source. It roughly halves the
+# CPU of a whole build; an edit recompiles its batch. NUVELA_UNITY_BUILD=OFF compiles
+# source by source (quicker rebuilds while editing one file). The sources of a batch share
+# one unnamed namespace, so two sources of one target must not give two helpers one name.
+option(NUVELA_UNITY_BUILD "Compile the sources of each target in batches" ON)
+set(CMAKE_UNITY_BUILD ${NUVELA_UNITY_BUILD})
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+
 # The linker: lld where the compiler can use it, else gold, else the compiler's default.
 # Both take a fraction of the CPU of the default (bfd) linker on the large test programs.
 # NUVELA_LINKER picks one by hand (e.g. bfd); empty means the first that works.

@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 constexpr int32_t kCopper = 501;  // two implied decimals
 constexpr int32_t kRebar = 502;   // none
 
-ProductPtr product(int32_t code, const std::string& alias, uint32_t dot) {
+ProductPtr quotedProduct(int32_t code, const std::string& alias, uint32_t dot) {
     auto p = std::make_shared<ProductCodeV3>();
     p->setCodeIndex(static_cast<uint32_t>(code));
     p->setAlias(alias);
@@ -61,7 +61,7 @@ protected:
 
         auto market = std::make_shared<MarketV3>();
         market->setMarketName("上期所");
-        market->productCodeArray() = {product(kCopper, "cu2503", 2), product(kRebar, "rb2505", 0)};
+        market->productCodeArray() = {quotedProduct(kCopper, "cu2503", 2), quotedProduct(kRebar, "rb2505", 0)};
         TradeData::getInstance().setTradeCodeTable({market});
         TradeData::getInstance().setIsTradePing(false);
     }

@@ -32,7 +32,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-ProductPtr product(uint32_t code, const std::string& alias, uint32_t dot) {
+ProductPtr ticketProduct(uint32_t code, const std::string& alias, uint32_t dot) {
     auto p = std::make_shared<ProductCodeV3>();
     p->setCodeIndex(code);
     p->setAlias(alias);
@@ -68,7 +68,7 @@ protected:
     static void giveCodeTable() {
         auto exchange = std::make_shared<MarketV3>();
         exchange->setMarketName("上期所");
-        exchange->productCodeArray() = {product(601, "cu2503", 0), product(602, "rb2505", 0)};
+        exchange->productCodeArray() = {ticketProduct(601, "cu2503", 0), ticketProduct(602, "rb2505", 0)};
         TradeData::getInstance().setTradeCodeTable({exchange});
     }
 

@@ -91,11 +91,11 @@ protected:
     static void useCopperAndRebar() {
         auto exchange = std::make_shared<MarketV3>();
         exchange->setMarketName("上期所");
-        exchange->productCodeArray() = {product(601, "cu2503"), product(602, "rb2505")};
+        exchange->productCodeArray() = {tradedProduct(601, "cu2503"), tradedProduct(602, "rb2505")};
         TradeData::getInstance().setTradeCodeTable({exchange});
     }
 
-    static ProductPtr product(uint32_t code, const std::string& alias) {
+    static ProductPtr tradedProduct(uint32_t code, const std::string& alias) {
         auto p = std::make_shared<ProductCodeV3>();
         p->setCodeIndex(code);
         p->setAlias(alias);
@@ -191,7 +191,7 @@ TEST_P(TradeTrustTest, TheConfirmationShowsTheOrderAsItIsWhateverTheCodeHolds) {
     ASSERT_TRUE(logInAt(gateway));
     auto odd = std::make_shared<MarketV3>();
     odd->setMarketName("上期所");
-    odd->productCodeArray() = {product(701, "c%2u%1%10")};
+    odd->productCodeArray() = {tradedProduct(701, "c%2u%1%10")};
     TradeData::getInstance().setTradeCodeTable({odd});
     TradeOrderViewController ticket;
     ticket.marketBox()->setCurrentIndex(0);
