@@ -3,10 +3,10 @@
 // around. Shared between the catalogue's lists, the markets and sub-markets that list it
 // and whoever selected it.
 //
-// The products of one code table are allocated together (makeProductBlock): a block is one
-// allocation, freed when the last pointer to any of its products goes, so holding a product
-// keeps its whole block alive and no holder is ever left dangling by a reload or a
-// replaced table.
+// The products of one code table are allocated together (makeProductBlock) and share one
+// ownership count: the block is freed when the last pointer to any of its products goes, so
+// holding a product keeps its whole block alive and no holder is ever left dangling by a
+// reload or a replaced table.
 #include "foundation/catalogue/Period.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -86,7 +86,7 @@ private:
     ConstPeriodPtr period_;
 };
 
-// `count` new products (each with the empty trade time) in one allocation. Every pointer
+// `count` new products (each with the empty trade time) allocated together. Every pointer
 // shares the ownership of the whole block.
 std::vector<ProductPtr> makeProductBlock(std::size_t count);
 
