@@ -3,6 +3,8 @@
 #include "foundation/catalogue/ArchiveDecoder.h"
 #include "foundation/catalogue/ArchiveEncoder.h"
 
+#include <algorithm>
+
 namespace nuvela {
 
 ProductCodeV3::ProductCodeV3() : period_(Period::emptyTradeTime()) {}
@@ -56,6 +58,34 @@ ProductPtr ProductCodeV3::initWithCoder(const nlohmann::json& value, ArchiveDeco
         }
         return product;
     });
+}
+
+namespace {
+
+// The products of a block, in runs small enough for the allocator to serve from memory the
+// process already has (a block in one piece of megabytes would take fresh pages, each a
+// page fault, at every load).
+struct ProductBlock {
+    static constexpr std::size_t kRun = 64;
+    std::vector<std::unique_ptr<ProductCodeV3[]>> runs;
+};
+
+}  // namespace
+
+std::vector<ProductPtr> makeProductBlock(std::size_t count) {
+    std::vector<ProductPtr> products;
+    if (count == 0) return products;
+    // One shared count for every product: thousands of separate allocations (and their frees
+    // when a catalogue goes) were most of a code table's load time.
+    const auto block = std::make_shared<ProductBlock>();
+    block->runs.reserve((count + ProductBlock::kRun - 1) / ProductBlock::kRun);
+    products.reserve(count);
+    for (std::size_t first = 0; first < count; first += ProductBlock::kRun) {
+        const std::size_t size = std::min(ProductBlock::kRun, count - first);
+        ProductCodeV3* run = block->runs.emplace_back(std::make_unique<ProductCodeV3[]>(size)).get();
+        for (std::size_t i = 0; i < size; ++i) products.emplace_back(block, run + i);
+    }
+    return products;
 }
 
 void encodeProductList(ArchiveEncoder& coder, const std::vector<ProductPtr>& products) {

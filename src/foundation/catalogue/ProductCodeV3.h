@@ -2,10 +2,16 @@
 // One tradable product of the catalogue: the handle that views, requests and charts pass
 // around. Shared between the catalogue's lists, the markets and sub-markets that list it
 // and whoever selected it.
+//
+// The products of one code table are allocated together (makeProductBlock) and share one
+// ownership count: the block is freed when the last pointer to any of its products goes, so
+// holding a product keeps its whole block alive and no holder is ever left dangling by a
+// reload or a replaced table.
 #include "foundation/catalogue/Period.h"
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -79,6 +85,10 @@ private:
     int32_t subMarketIndexInArray_ = 0;
     ConstPeriodPtr period_;
 };
+
+// `count` new products (each with the empty trade time) allocated together. Every pointer
+// shares the ownership of the whole block.
+std::vector<ProductPtr> makeProductBlock(std::size_t count);
 
 void encodeProductList(ArchiveEncoder& coder, const std::vector<ProductPtr>& products);
 std::vector<ProductPtr> decodeProductList(const nlohmann::json* list, ArchiveDecoder& coder);

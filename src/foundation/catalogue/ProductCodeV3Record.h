@@ -26,9 +26,12 @@ public:
     // Reads one record into a new product of the given type. The pinyin always comes from
     // the simplified name; the shown name follows the style.
     static ProductPtr read(Vesk3Reader& reader, int32_t productCodeType, const ProductNameStyle& style);
+    static void readInto(ProductCodeV3& product, Vesk3Reader& reader, int32_t productCodeType,
+                         const ProductNameStyle& style);
 
     // Reads `count` records, capped by the whole records the reader's bytes hold
     // (`availableBytes`); a cap or a trailing partial record is logged once, naming `source`.
+    // The products are allocated together (makeProductBlock).
     static std::vector<ProductPtr> readRecords(Vesk3Reader& reader, uint32_t count, std::size_t availableBytes,
                                                int32_t productCodeType, const ProductNameStyle& style,
                                                std::string_view source);

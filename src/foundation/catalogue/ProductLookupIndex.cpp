@@ -26,12 +26,12 @@ void ProductLookupIndex::rebuild(const std::vector<MarketPtr>& markets) {
             const auto position = static_cast<uint32_t>(listed_.size());
             listed_.push_back(product);
             const uint32_t codeIndex = product->CodeIndex();
-            Entry& first = entries_.at(codeIndex);
-            keepFirst(first.any, position);
-            keepFirst(stock ? first.stockMarkets : first.futuresMarkets, position);
+            const auto first = entries_.at(codeIndex);
+            keepFirst(first.hot->any, position);
+            keepFirst(stock ? first.cold->stockMarkets : first.cold->futuresMarkets, position);
             switch (product->productCodeType()) {
-                case ProductCodeV3::kFutures: keepFirst(first.futuresType, position); break;
-                case ProductCodeV3::kStocks: keepFirst(first.stocksType, position); break;
+                case ProductCodeV3::kFutures: keepFirst(first.hot->futuresType, position); break;
+                case ProductCodeV3::kStocks: keepFirst(first.hot->stocksType, position); break;
                 default: otherTypes_.try_emplace(typeKey(product->productCodeType(), codeIndex), position);
             }
         }
@@ -40,8 +40,8 @@ void ProductLookupIndex::rebuild(const std::vector<MarketPtr>& markets) {
 
 ProductPtr ProductLookupIndex::ofType(int32_t productCodeType, uint32_t codeIndex) const {
     switch (productCodeType) {
-        case ProductCodeV3::kFutures: return first(codeIndex, &Entry::futuresType);
-        case ProductCodeV3::kStocks: return first(codeIndex, &Entry::stocksType);
+        case ProductCodeV3::kFutures: return frequent(codeIndex, &Frequent::futuresType);
+        case ProductCodeV3::kStocks: return frequent(codeIndex, &Frequent::stocksType);
         default: {
             if (otherTypes_.empty()) return nullptr;
             const auto found = otherTypes_.find(typeKey(productCodeType, codeIndex));

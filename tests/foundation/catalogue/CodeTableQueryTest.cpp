@@ -65,6 +65,20 @@ TEST_F(CodeTableQueryTest, AProductOfAnotherTypeIsFoundByThatTypeOnly) {
     EXPECT_EQ(table().getProductCodeV3ByCodeIndexForFuture(4)->Alias(), "d");
 }
 
+// The largest code index (a damaged archive may name one; -1 as the lookups take it) is a
+// code index like any other.
+TEST_F(CodeTableQueryTest, TheLargestCodeIndexIsFoundLikeAnyOther) {
+    byAlias("d")->setCodeIndex(UINT32_MAX);
+    table().moveUpProductCodeV3(1, 1);  // any change of the lists rebuilds the lookups
+    EXPECT_EQ(table().getProductCodeV3ByCodeIndex(-1)->Alias(), "d");
+    EXPECT_EQ(table().getProductCodeV3ByCodeIndexForFuture(-1)->Alias(), "d");
+    EXPECT_EQ(table().getProductCodeV3ByTypedCodeIndex(ProductCodeV3::kFutures, -1)->Alias(), "d");
+    EXPECT_EQ(table().getProductCodeV3ByCodeIndexForStock(-1), nullptr);
+    EXPECT_EQ(table().getProductCodeV3ByTypedCodeIndex(ProductCodeV3::kStocks, -1), nullptr);
+    EXPECT_EQ(table().getProductCodeV3ByCodeIndex(4), nullptr);
+    EXPECT_EQ(table().getProductCodeV3ByCodeIndex(3)->Alias(), "c");
+}
+
 TEST_F(CodeTableQueryTest, SearchMatchesPinyinAliasesAndNameIgnoringCase) {
     EXPECT_EQ(aliasesOf(table().searchProduct("ag")), (Aliases{"AG2506", "600569"}));
     EXPECT_EQ(aliasesOf(table().searchProduct("2506")), (Aliases{"AG2506"}));

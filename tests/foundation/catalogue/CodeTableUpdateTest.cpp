@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace nuvela::cattest {
 namespace {
@@ -136,6 +137,51 @@ TEST_F(CodeTableUpdateTest, IncrementalUpdateReplacesOnlyProductsOfItsOwnType) {
     EXPECT_EQ(all(), (Aliases{"cu2505", "al2505", "m2505", "600519", "000001", "600000"}));
     EXPECT_EQ(table().getProductCodeV3ByTypedCodeIndex(ProductCodeV3::kFutures, 1)->Alias(), "cu2505");
     EXPECT_EQ(table().getProductCodeV3ByTypedCodeIndex(ProductCodeV3::kStocks, 1)->Alias(), "600000");
+}
+
+// A page, a request or a chart may hold a product long after the catalogue moved on; the
+// product must stay whole until the last holder lets it go, however its memory is shared
+// with the products read alongside it.
+TEST_F(CodeTableUpdateTest, AHeldProductStaysWholeWhateverTheCatalogueDoesAfter) {
+    struct Case {
+        const char* what;
+        std::function<void(CatalogueFixture&)> change;
+    };
+    const Case cases[] = {
+        {"catalogue reloaded", [](CatalogueFixture& f) { f.table->load(); }},
+        {"futures replaced by an update-all",
+         [](CatalogueFixture& f) {
+             f.table->updateCodeTableV3(CodeTableV3::kFutureTableFile, 30, true, 1,
+                                        toBytes(recordBytes(future(1, 1, "镍2509", "ni2509"))));
+         }},
+        {"product replaced in place",
+         [](CatalogueFixture& f) {
+             f.table->updateCodeTableV3(CodeTableV3::kFutureTableFile, 30, false, 1,
+                                        toBytes(recordBytes(future(1, 1, "锡2509", "sn2509"))));
+         }},
+        {"catalogue destroyed", [](CatalogueFixture& f) { f.table.reset(); }},
+    };
+    // Enough products of other names to take up whatever memory the change gave back.
+    std::vector<RecordSpec> otherFutures;
+    for (uint16_t i = 1; i <= 400; ++i) otherFutures.push_back(future(i, 2, "玉米" + std::to_string(i), "c" + std::to_string(i)));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CatalogueFixture held(kFourMarketsXml, {future(1, 1, "铜2505", "cu2505"), future(2, 1, "铝2505", "al2505")},
+                              {stock(1000, 5, "贵州茅台", "600519")});
+        held.load();
+        const ProductPtr copper = held.table->getProductCodeV3ByTypedCodeIndex(ProductCodeV3::kFutures, 1);
+        ASSERT_NE(copper, nullptr);
+        c.change(held);
+        CatalogueFixture other(kFourMarketsXml, otherFutures, {});
+        other.table->setArchivesDeferred(true);
+        other.load();
+        EXPECT_EQ(copper->Name(), "铜2505");
+        EXPECT_EQ(copper->Alias(), "cu2505");
+        EXPECT_EQ(copper->Alias2(), "cu2505 en");
+        EXPECT_EQ(copper->CodeIndex(), 1u);
+        EXPECT_EQ(copper->Market(), 1u);
+        EXPECT_EQ(copper->period()->array().size(), 2u);  // the trade time bound at its assembly
+    }
 }
 
 TEST_F(CodeTableUpdateTest, UpdateCountIsCappedByTheRecordsPresent) {
