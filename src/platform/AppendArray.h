@@ -98,6 +98,14 @@ public:
     T& back() { return data()[size_ - 1]; }
     const T& back() const { return data()[size_ - 1]; }
 
+    // Asks for the cache lines where the last element and the next one to come start, so
+    // that the misses of the several arrays an append is about to touch overlap instead of
+    // following one another (after a long history was loaded they are all out of the
+    // caches). A hint only: reads nothing, changes nothing, safe on an empty array.
+    void prefetchEnd() const {
+        if (size_ > 0) __builtin_prefetch(data() + size_ - 1, 1, 3);
+        if (size_ < capacity()) __builtin_prefetch(data() + size_, 1, 3);
+    }
     // Capacity for at least `count` elements (no room added: the caller knows its need).
     void reserve(std::size_t count) {
         if (count > capacity()) growTo(count);
@@ -132,7 +140,10 @@ public:
     // New elements are value-initialised.
     void resize(std::size_t count) {
         if (count > capacity()) growTo(count + kRoom);
-        if (count > size_) std::fill(data() + size_, data() + count, T{});
+        if (count == size_ + 1)
+            data()[size_] = T{};  // a live append: no call into memset, whose code may be cold
+        else if (count > size_)
+            std::fill(data() + size_, data() + count, T{});
         size_ = count;
     }
     // Keeps the memory for what follows.

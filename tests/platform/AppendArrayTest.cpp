@@ -86,6 +86,44 @@ TEST(AppendArrayTest, InsertsResizesAndClearsLikeAVector) {
     EXPECT_EQ(array.capacity(), capacity) << "the memory stays for what follows";
 }
 
+// A series rewritten from some bar on shrinks and grows again over memory that still holds
+// its old values; growing by one (a live bar) takes its own path and must clear them too.
+TEST(AppendArrayTest, GrowingAgainOverOldValuesValueInitialisesInEveryStage) {
+    for (const std::size_t held : {std::size_t{3}, std::size_t{200'000}}) {
+        AppendArray<Record> array;
+        for (std::size_t i = 0; i < held; ++i) array.push_back({int64_t(i) + 1, 5, 1});
+        array.resize(held - 2);
+        array.resize(held - 1);  // by one
+        EXPECT_EQ(array[held - 2], Record{}) << held << " held: the old value came back";
+        array.resize(held + 1);  // by two
+        EXPECT_EQ(array[held - 1], Record{}) << held;
+        EXPECT_EQ(array[held], Record{}) << held;
+        EXPECT_EQ(array[held - 3], (Record{int64_t(held) - 2, 5, 1})) << held << " held: a kept value changed";
+    }
+}
+
+// Asking for the lines at the end is a hint: on an empty array (no memory yet), one filled
+// to its capacity (nothing after the end) and one with room it changes nothing. The empty
+// case is where arithmetic on the null pointer would show under the sanitizers.
+TEST(AppendArrayTest, AskingForTheEndIsSafeAtEveryFillAndChangesNothing) {
+    AppendArray<int32_t> empty;
+    empty.prefetchEnd();
+    EXPECT_TRUE(empty.empty());
+    EXPECT_EQ(empty.capacity(), 0u);
+
+    AppendArray<int32_t> full;
+    full.reserve(1000);
+    full.resize(full.capacity());
+    full.back() = 4;
+    full.prefetchEnd();
+    EXPECT_EQ(full.size(), full.capacity());
+    EXPECT_EQ(full.back(), 4);
+
+    AppendArray<Record> room{{1, 2, 3}};
+    room.prefetchEnd();
+    EXPECT_TRUE(room == (std::vector<Record>{{1, 2, 3}}));
+}
+
 TEST(AppendArrayTest, CopiesAndMovesHoldTheirOwnValues) {
     AppendArray<int32_t> big;
     big.resize(300'000);

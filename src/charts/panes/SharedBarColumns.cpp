@@ -34,6 +34,9 @@ bool SharedBarColumns::holdsAt(int32_t index, std::span<const _tKLine> bars) con
 int32_t SharedBarColumns::append(int32_t held, std::span<const _tKLine> bars) {
     held = std::clamp(held, 0, size());
     if (holdsAt(held, bars)) return size();
+    // The columns follow these bars next: their ends are asked for now, while the bars go in.
+    columns_.prefetchEnd();
+    bars_.prefetchEnd();
     // This pane is the first to hear of the bars (or its bars part from the others'):
     // the bars after its own go, and these follow.
     bars_.resize(static_cast<std::size_t>(held));

@@ -26,6 +26,14 @@ public:
     void update(std::span<const IndicatorBar> bars, int32_t from);
 
     int32_t count() const { return m_close.dataCount(); }
+    // Asks for the cache lines at the end of every column (see AppendArray::prefetchEnd).
+    void prefetchEnd() const
+    {
+        m_open.prefetchEnd();
+        m_high.prefetchEnd();
+        m_low.prefetchEnd();
+        m_close.prefetchEnd();
+    }
     const NSIntArray& open() const { return m_open; }
     const NSIntArray& high() const { return m_high; }
     const NSIntArray& low() const { return m_low; }

@@ -43,6 +43,9 @@ void DrawKlineCompute::updateLastData(std::span<const IndicatorBar> bars)
 void DrawKlineCompute::recomputeFrom(const BarColumns& bars, int32_t from)
 {
     from = std::clamp(from, 0, std::min(computedCount, bars.count()));
+    // A live bar extends every average by one: ask for all their ends at once.
+    for (const NSIntArray& average : m_averBuf)
+        average.prefetchEnd();
     for (size_t k = 0; k < kOverlays.size(); ++k)
         extendKAverage(bars.close(), kOverlays[k].vc_value, m_averBuf[k], from);
     computedCount = bars.count();

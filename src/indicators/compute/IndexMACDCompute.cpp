@@ -9,8 +9,19 @@ namespace nuvela {
 
 IndexMACDCompute::IndexMACDCompute(kline_index_params params)
     : IndicatorCompute(params, {"diff=", "dea=", "macd="},
-                       LabelGrid{6, 1, 2, LabelGrid::Kind::AroundZero})
+                       LabelGrid{6, 1, 2, LabelGrid::Kind::AroundZero}),
+      steps(stepsFor(params))
 {
+}
+
+std::optional<IndexMACDCompute::Steps> IndexMACDCompute::stepsFor(const kline_index_params& params)
+{
+    const auto shortStep = WeightedMeanStep::ema(params.param0);
+    const auto longStep = WeightedMeanStep::ema(params.param1);
+    const auto signalStep = WeightedMeanStep::ema(params.param2);
+    if (!shortStep || !longStep || !signalStep)
+        return std::nullopt;
+    return Steps{*shortStep, *longStep, *signalStep};
 }
 
 std::string IndexMACDCompute::getIndexName() const
@@ -28,14 +39,11 @@ ValueRange IndexMACDCompute::valueRange(std::span<const IndicatorBar>, int32_t f
 
 void IndexMACDCompute::recompute(const BarColumns& bars, int32_t from)
 {
-    const kline_index_params& p = getIndexParams();
-    const auto shortStep = WeightedMeanStep::ema(p.param0);
-    const auto longStep = WeightedMeanStep::ema(p.param1);
-    const auto signalStep = WeightedMeanStep::ema(p.param2);
-    if (shortStep && longStep && signalStep) {
-        recomputeInOnePass(bars, from, *shortStep, *longStep, *signalStep);
+    if (steps) {
+        recomputeInOnePass(bars, from, steps->shortStep, steps->longStep, steps->signalStep);
         return;
     }
+    const kline_index_params& p = getIndexParams();
     // Periods whose averages are no weighted means: every line again, the averages in
     // scratch series that go when the pass is done.
     const int32_t n = bars.count();

@@ -7,6 +7,7 @@
 #include "indicators/compute/SeriesFormulas.h"
 
 #include <array>
+#include <optional>
 
 namespace nuvela {
 
@@ -37,6 +38,17 @@ private:
         int32_t slow = 0;
     };
     std::array<Averages, 2> lastAverages{};  // as of the bars count - 2 and count - 1
+
+    // The steps of the short, long and signal averages, made once for the parameters (a
+    // live bar would otherwise set up three divisions again); none when one of the periods
+    // makes no weighted mean.
+    struct Steps {
+        WeightedMeanStep shortStep;
+        WeightedMeanStep longStep;
+        WeightedMeanStep signalStep;
+    };
+    static std::optional<Steps> stepsFor(const kline_index_params& params);
+    std::optional<Steps> steps;
 };
 
 }  // namespace nuvela

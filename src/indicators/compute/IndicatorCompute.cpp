@@ -47,6 +47,9 @@ void IndicatorCompute::recomputeFrom(const BarColumns& bars, int32_t from)
 {
     // Values exist only for the bars computed before; anything past them is computed now.
     from = std::clamp(from, 0, std::min(computedCount, bars.count()));
+    // A live bar extends every line by one: ask for all their ends at once.
+    for (const NSIntArray& series : lines)
+        series.prefetchEnd();
     recompute(bars, from);
     computedCount = bars.count();
 }

@@ -45,6 +45,8 @@ public:
     // For the formula functions, which rebuild a series from some index on: keeps the first
     // count elements (all of them when count is not below the current count).
     void truncate(int32_t count);
+    // See AppendArray::prefetchEnd: for a computation about to extend the series.
+    void prefetchEnd() const { array.prefetchEnd(); }
     void reserve(int32_t count);
     // For the formula functions, which write a block of results in place: appends count
     // zeros and returns where they start (valid until the series changes size again).
