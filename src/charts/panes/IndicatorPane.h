@@ -66,10 +66,16 @@ public:
 
     const char* name() const { return style_.name; }
     // The implied decimals of the product's prices, for a pane whose values are prices.
-    void setPriceDecimals(uint32_t dot) { priceDot_ = dot; }
+    void setPriceDecimals(uint32_t dot) {
+        if (dot != priceDot_) redrawWhole();
+        priceDot_ = dot;
+    }
     // The decimals its labels and read-out show.
     int32_t decimals() const;
-    void setTitle(QString title) { title_ = std::move(title); }
+    void setTitle(QString title) {
+        if (title != title_) redrawWhole();
+        title_ = std::move(title);
+    }
     const QString& title() const { return title_; }
     const IndicatorCompute& compute() const { return *compute_; }
     const ValueRange& range() const { return range_; }
@@ -84,9 +90,14 @@ public:
 protected:
     void dataChanged(const BarColumns& columns, int32_t from) override;
     void prepareDrawing(PaneDrawing& drawing) override;
+    // Within the same scale, rewrites the newest bar's part of the series.
+    bool prepareNewest(PaneDrawing& drawing) override;
+    // The newest bar's strokes drawn again in their places; false when they changed in kind
+    // or number. The lines' last segments by default.
+    virtual bool rewriteNewest(PaneDrawing& drawing);
 
     virtual void prepareGrid(PaneDrawing& drawing) const;
-    virtual void prepareSeries(PaneDrawing& drawing) const;
+    virtual void prepareSeries(PaneDrawing& drawing);
     virtual void prepareLabels(PaneDrawing& drawing) const;
     virtual ValueRange visibleRange() const;
 
@@ -104,6 +115,16 @@ protected:
 private:
     const NSIntArray& sourceSeries(int32_t line) const;
     int32_t lineCount() const;
+    int32_t lineStart(int32_t line) const;
+    QPointF linePoint(int32_t line, int32_t index) const;
+
+    // Where each line's last segment went in the drawing, from which bar the line was drawn.
+    struct LineEnd {
+        PaneDrawing::Place place;
+        int32_t first = 0;
+    };
+    std::vector<LineEnd> lineEnds_;
+    bool linesPlaced_ = false;  // the lines were drawn by this class's own series preparation
 
     std::unique_ptr<IndicatorCompute> compute_;
     IndicatorStyle style_;

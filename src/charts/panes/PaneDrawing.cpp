@@ -66,10 +66,11 @@ void PaneDrawing::rectOp(Kind kind, const QRectF& rect, const QColor& color) {
     op->extend(rect.left(), rect.top(), rect.right(), rect.bottom(), 1);
 }
 
-void PaneDrawing::lines(std::span<const QLineF> lines, const QColor& color) {
-    if (lines.empty()) return;
+PaneDrawing::Place PaneDrawing::lines(std::span<const QLineF> lines, const QColor& color) {
+    if (lines.empty()) return {};
     Op* op = lastOf(Kind::Lines, color);
     if (!op || op->width != 1.0 || !op->dash.isEmpty()) op = &addOp(Kind::Lines, color);
+    const Place place{static_cast<std::size_t>(op - ops_.data()), op->lines.size()};
     op->lines.reserve(op->lines.size() + static_cast<qsizetype>(lines.size()));
     // The run's box is found first and given to the op once.
     qreal left = std::numeric_limits<qreal>::max(), top = left;
@@ -82,12 +83,14 @@ void PaneDrawing::lines(std::span<const QLineF> lines, const QColor& color) {
         bottom = std::max({bottom, line.y1(), line.y2()});
     }
     op->extend(left, top, right, bottom, 2);
+    return place;
 }
 
-void PaneDrawing::rectOps(Kind kind, std::span<const QRectF> rects, const QColor& color) {
-    if (rects.empty()) return;
+PaneDrawing::Place PaneDrawing::rectOps(Kind kind, std::span<const QRectF> rects, const QColor& color) {
+    if (rects.empty()) return {};
     Op* op = lastOf(kind, color);
     if (!op) op = &addOp(kind, color);
+    const Place place{static_cast<std::size_t>(op - ops_.data()), op->rects.size()};
     op->rects.reserve(op->rects.size() + static_cast<qsizetype>(rects.size()));
     qreal left = std::numeric_limits<qreal>::max(), top = left;
     qreal right = std::numeric_limits<qreal>::lowest(), bottom = right;
@@ -99,12 +102,29 @@ void PaneDrawing::rectOps(Kind kind, std::span<const QRectF> rects, const QColor
         bottom = std::max({bottom, rect.top(), rect.bottom()});
     }
     op->extend(left, top, right, bottom, 1);
+    return place;
 }
 
-void PaneDrawing::fills(std::span<const QRectF> rects, const QColor& color) { rectOps(Kind::Fill, rects, color); }
+PaneDrawing::Place PaneDrawing::fills(std::span<const QRectF> rects, const QColor& color) {
+    return rectOps(Kind::Fill, rects, color);
+}
 
-void PaneDrawing::outlines(std::span<const QRectF> rects, const QColor& color) {
-    rectOps(Kind::Outline, rects, color);
+PaneDrawing::Place PaneDrawing::outlines(std::span<const QRectF> rects, const QColor& color) {
+    return rectOps(Kind::Outline, rects, color);
+}
+
+// The op's box only grows: it stays a box around every element, which is all a paint of
+// a region asks of it.
+void PaneDrawing::replaceLine(Place place, const QLineF& line) {
+    Op& op = ops_.at(place.op);
+    op.lines[place.index] = line;
+    op.extend(line.x1(), line.y1(), line.x2(), line.y2(), 2);
+}
+
+void PaneDrawing::replaceRect(Place place, const QRectF& rect) {
+    Op& op = ops_.at(place.op);
+    op.rects[place.index] = rect;
+    op.extend(rect.left(), rect.top(), rect.right(), rect.bottom(), 1);
 }
 
 void PaneDrawing::fill(const QRectF& rect, const QColor& color) { rectOp(Kind::Fill, rect, color); }
