@@ -40,6 +40,7 @@ const QColor kGreen(0, 255, 0);
 const QColor kBlue(80, 160, 255);
 const QColor kCyan(0, 255, 255);
 const QColor kBlack(0, 0, 0);
+constexpr int kLabelPixels = 10;
 
 using Title = IndicatorStyle::Title;
 using Source = IndicatorStyle::Source;
@@ -510,7 +511,7 @@ void IndicatorPane::prepareTitle(PaneDrawing& drawing) const {
     drawing.text(at, title_, kYellow, 12);
 }
 
-void IndicatorPane::prepareLabels(PaneDrawing& drawing) const {
+void IndicatorPane::prepareLabels(PaneDrawing& drawing) {
     prepareTitle(drawing);
     const LabelGrid& grid = compute_->labelGrid();
     // A window without a defined value has no scale: its labels read 0, as without bars.
@@ -522,23 +523,30 @@ void IndicatorPane::prepareLabels(PaneDrawing& drawing) const {
         if (decimals > 0) return style_.pixelsPerDigit * static_cast<int32_t>(valueText(v, decimals).size());
         return style_.pixelsPerDigit * digitsOf(style_.digitsOfMagnitude ? std::llabs(v) : v);
     };
+    // A label's glyphs stay well within twice its pixel size below its top.
+    labelsTop_ = top_;
+    labelsBottom_ = bottom();
+    const auto label = [&](QPointF at, const QString& text, const QColor& color) {
+        drawing.text(at, text, color, kLabelPixels);
+        labelsTop_ = std::min(labelsTop_, at.y() - 1);
+        labelsBottom_ = std::max(labelsBottom_, at.y() + 2 * kLabelPixels);
+    };
     if (grid.kind == LabelGrid::Kind::AroundZero) {
         const qreal mid = top_ + plotHeight_ / 2;
-        drawing.text({52, mid - 10}, QStringLiteral("0"), kRed, 10);
+        label({52, mid - 10}, QStringLiteral("0"), kRed);
         for (size_t j = 0; j < values.size(); ++j) {
             const int32_t k = grid.firstLabel + static_cast<int32_t>(j);
             const int64_t v = std::llabs(values[j]);
             const qreal w = width(v);
-            drawing.text({std::max<qreal>(0, 52 - w), mid - 10 + k * d}, QStringLiteral("-") + valueText(v, decimals),
-                         kWhite, 10);
-            drawing.text({std::max<qreal>(0, 60 - w), mid - 10 - k * d}, valueText(v, decimals), kWhite, 10);
+            label({std::max<qreal>(0, 52 - w), mid - 10 + k * d}, QStringLiteral("-") + valueText(v, decimals), kWhite);
+            label({std::max<qreal>(0, 60 - w), mid - 10 - k * d}, valueText(v, decimals), kWhite);
         }
         return;
     }
     for (size_t j = 0; j < values.size(); ++j) {
         const int32_t k = grid.firstLabel + static_cast<int32_t>(j);
         const int64_t v = values[j];
-        drawing.text({std::max<qreal>(0, 60 - width(v)), bottom() - 10 - k * d}, valueText(v, decimals), kWhite, 10);
+        label({std::max<qreal>(0, 60 - width(v)), bottom() - 10 - k * d}, valueText(v, decimals), kWhite);
     }
 }
 

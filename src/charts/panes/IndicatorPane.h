@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QString>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -81,6 +82,9 @@ public:
     const ValueRange& range() const { return range_; }
     qreal top() const { return top_; }
     qreal bottom() const { return top_ + plotHeight_; }
+    // The rows a move of the pane's scale changes: the plot and the labels beside it.
+    int32_t scaleTop() const { return static_cast<int32_t>(std::floor(std::min(top_ - 2, labelsTop_))); }
+    int32_t scaleBottom() const { return static_cast<int32_t>(std::ceil(std::max(bottom() + 3, labelsBottom_))); }
 
     // The read-out of bar `bar` (bare labels outside the bars).
     virtual std::vector<ReadOutItem> readOut(int32_t bar) const;
@@ -98,7 +102,7 @@ protected:
 
     virtual void prepareGrid(PaneDrawing& drawing) const;
     virtual void prepareSeries(PaneDrawing& drawing);
-    virtual void prepareLabels(PaneDrawing& drawing) const;
+    virtual void prepareLabels(PaneDrawing& drawing);
     virtual ValueRange visibleRange() const;
 
     void prepareTitle(PaneDrawing& drawing) const;
@@ -131,6 +135,7 @@ private:
     qreal heightAboveBottom_;
     qreal plotHeight_;
     qreal top_ = 0;
+    qreal labelsTop_ = 0, labelsBottom_ = 0;  // the rows the labels' texts may cover
     ValueRange range_ = kUnsetRange;
     QString title_;
     uint32_t priceDot_ = 0;

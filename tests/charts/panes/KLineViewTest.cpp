@@ -361,7 +361,13 @@ TEST_F(KLineViewTest, ANewestBarChangeRepaintsWhatItTouched) {
     int64_t pixels = 0;
     for (const QRect& part : area) pixels += part.width() * part.height();
     EXPECT_LT(pixels, view->width() * view->height() / 4);
-    EXPECT_TRUE(area.contains(QPoint(view->width() - 1, 30)));
+    // Both slots over the whole height, and nothing of the empty margin right of the newest.
+    const int32_t newest = view->pricePane().dataNum() - 1;
+    for (const int y : {0, 30, view->height() - 1}) {
+        EXPECT_TRUE(area.contains(QPoint(view->pricePane().slotLeft(newest - 1), y)));
+        EXPECT_TRUE(area.contains(QPoint(view->pricePane().slotLeft(newest) + 1, y)));
+    }
+    EXPECT_FALSE(area.contains(QPoint(view->width() - 1, 30)));
     EXPECT_FALSE(area.contains(QPoint(view->pricePane().slotLeft(100), 30)));
     render(image, area);
     QImage whole(view->size(), QImage::Format_RGB32);
@@ -447,6 +453,13 @@ TEST_F(KLineViewTest, APushRepaintedInPartShowsWhatAFreshChartOfTheSameBarsShows
         fresh.preparePanes();
         QImage image(fresh.size(), QImage::Format_RGB32);
         render(fresh, image, fresh.rect());
+        // A whole paint leaves no pixel as it was.
+        int64_t missed = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            missed += std::count(row, row + image.width(), QColor(Qt::magenta).rgb());
+        }
+        EXPECT_EQ(missed, 0);
         return image;
     };
     struct Push {
