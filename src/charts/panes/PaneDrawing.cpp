@@ -34,7 +34,33 @@ PaneDrawing::Op& PaneDrawing::addOp(Kind kind, const QColor& color) {
     op.pixelSize = 0;
     op.left = op.top = std::numeric_limits<qreal>::max();
     op.right = op.bottom = std::numeric_limits<qreal>::lowest();
+    op.ordered = true;
+    op.lastLeft = std::numeric_limits<qreal>::lowest();
+    op.widest = 0;
     return op;
+}
+
+namespace {
+
+qreal leftOf(const QLineF& line) { return std::min(line.x1(), line.x2()); }
+qreal rightOf(const QLineF& line) { return std::max(line.x1(), line.x2()); }
+qreal leftOf(const QRectF& rect) { return std::min(rect.left(), rect.right()); }
+qreal rightOf(const QRectF& rect) { return std::max(rect.left(), rect.right()); }
+
+// After the element at `index` was replaced: still in order with its neighbours?
+template <class T>
+bool inOrderAt(const QVector<T>& items, qsizetype index) {
+    const qreal left = leftOf(items[index]);
+    return (index == 0 || leftOf(items[index - 1]) <= left) &&
+           (index + 1 == items.size() || left <= leftOf(items[index + 1]));
+}
+
+}  // namespace
+
+void PaneDrawing::Op::follow(qreal elementLeft, qreal elementRight) {
+    ordered = ordered && elementLeft >= lastLeft;
+    lastLeft = elementLeft;
+    widest = std::max(widest, elementRight - elementLeft);
 }
 
 void PaneDrawing::Op::extend(qreal x1, qreal y1, qreal x2, qreal y2, qreal margin) {
@@ -47,16 +73,19 @@ void PaneDrawing::Op::extend(qreal x1, qreal y1, qreal x2, qreal y2, qreal margi
 void PaneDrawing::lineWith(QPointF from, QPointF to, const QColor& color, qreal width,
                            const QVector<qreal>& dash) {
     Op* last = lastOf(Kind::Lines, color);
+    const QLineF line(from, to);
     if (last && last->width == width && last->dash == dash) {
-        last->lines.append(QLineF(from, to));
+        last->lines.append(line);
         last->extend(from.x(), from.y(), to.x(), to.y(), 2);
+        last->follow(leftOf(line), rightOf(line));
         return;
     }
     Op& op = addOp(Kind::Lines, color);
     op.width = width;
     op.dash = dash;
-    op.lines.append(QLineF(from, to));
+    op.lines.append(line);
     op.extend(from.x(), from.y(), to.x(), to.y(), 2);
+    op.follow(leftOf(line), rightOf(line));
 }
 
 void PaneDrawing::rectOp(Kind kind, const QRectF& rect, const QColor& color) {
@@ -64,6 +93,7 @@ void PaneDrawing::rectOp(Kind kind, const QRectF& rect, const QColor& color) {
     if (!op) op = &addOp(kind, color);
     op->rects.append(rect);
     op->extend(rect.left(), rect.top(), rect.right(), rect.bottom(), 1);
+    op->follow(leftOf(rect), rightOf(rect));
 }
 
 PaneDrawing::Place PaneDrawing::lines(std::span<const QLineF> lines, const QColor& color) {
@@ -77,6 +107,7 @@ PaneDrawing::Place PaneDrawing::lines(std::span<const QLineF> lines, const QColo
     qreal right = std::numeric_limits<qreal>::lowest(), bottom = right;
     for (const QLineF& line : lines) {
         op->lines.append(line);
+        op->follow(leftOf(line), rightOf(line));
         left = std::min({left, line.x1(), line.x2()});
         right = std::max({right, line.x1(), line.x2()});
         top = std::min({top, line.y1(), line.y2()});
@@ -96,6 +127,7 @@ PaneDrawing::Place PaneDrawing::rectOps(Kind kind, std::span<const QRectF> rects
     qreal right = std::numeric_limits<qreal>::lowest(), bottom = right;
     for (const QRectF& rect : rects) {
         op->rects.append(rect);
+        op->follow(leftOf(rect), rightOf(rect));
         left = std::min({left, rect.left(), rect.right()});
         right = std::max({right, rect.left(), rect.right()});
         top = std::min({top, rect.top(), rect.bottom()});
@@ -119,12 +151,16 @@ void PaneDrawing::replaceLine(Place place, const QLineF& line) {
     Op& op = ops_.at(place.op);
     op.lines[place.index] = line;
     op.extend(line.x1(), line.y1(), line.x2(), line.y2(), 2);
+    op.widest = std::max(op.widest, rightOf(line) - leftOf(line));
+    op.ordered = op.ordered && inOrderAt(op.lines, place.index);
 }
 
 void PaneDrawing::replaceRect(Place place, const QRectF& rect) {
     Op& op = ops_.at(place.op);
     op.rects[place.index] = rect;
     op.extend(rect.left(), rect.top(), rect.right(), rect.bottom(), 1);
+    op.widest = std::max(op.widest, rightOf(rect) - leftOf(rect));
+    op.ordered = op.ordered && inOrderAt(op.rects, place.index);
 }
 
 void PaneDrawing::fill(const QRectF& rect, const QColor& color) { rectOp(Kind::Fill, rect, color); }
@@ -201,6 +237,21 @@ std::optional<QLineF> nearRegion(const QLineF& line, const QRectF& region, qreal
     return horizontal ? QLineF(start, line.y1(), end, line.y2()) : QLineF(line.x1(), start, line.x2(), end);
 }
 
+// Calls `visit` with every element that may lie within `margin` of the region: of elements
+// in order, only the run from the first that may reach the region (none is wider than
+// `widest`) to the last that starts before its right edge.
+template <class T, class Visit>
+void forEachNear(bool ordered, qreal widest, const QVector<T>& items, const Bounds& region, qreal margin,
+                 Visit&& visit) {
+    if (!ordered) {
+        for (const T& item : items) visit(item);
+        return;
+    }
+    const qreal reach = region.left - margin - widest;
+    auto it = std::partition_point(items.begin(), items.end(), [reach](const T& item) { return leftOf(item) < reach; });
+    for (; it != items.end() && leftOf(*it) - margin < region.right; ++it) visit(*it);
+}
+
 }  // namespace
 
 void PaneDrawing::paint(ChartPainter& painter, const QRectF& region) const {
@@ -212,8 +263,9 @@ void PaneDrawing::paint(ChartPainter& painter, const QRectF& region) const {
         switch (op.kind) {
         case Kind::Lines: {
             lines.clear();
-            for (const QLineF& line : op.lines)
+            forEachNear(op.ordered, op.widest, op.lines, bounds, 2, [&](const QLineF& line) {
                 if (touches(line, bounds)) lines.append(line);
+            });
             if (lines.isEmpty()) break;
             if (op.dash.isEmpty()) {
                 painter.strokeLines(lines, op.color, op.width);
@@ -229,8 +281,9 @@ void PaneDrawing::paint(ChartPainter& painter, const QRectF& region) const {
         case Kind::Fill:
         case Kind::Outline: {
             rects.clear();
-            for (const QRectF& rect : op.rects)
+            forEachNear(op.ordered, op.widest, op.rects, bounds, 1, [&](const QRectF& rect) {
                 if (touches(rect, bounds)) rects.append(rect);
+            });
             if (rects.isEmpty()) break;
             if (op.kind == Kind::Fill) painter.fillRects(rects, op.color);
             else painter.strokeRects(rects, op.color);

@@ -77,6 +77,12 @@ private:
         // region tests them with: a region outside it skips the op whole.
         qreal left = 0, top = 0, right = 0, bottom = 0;
         void extend(qreal x1, qreal y1, qreal x2, qreal y2, qreal margin);
+        // Elements that came left to right (the bars in their order): a paint of a narrow
+        // region looks only at those near it. The widest element bounds how far left of the
+        // region one may start and still reach into it.
+        bool ordered = true;
+        qreal lastLeft = 0, widest = 0;
+        void follow(qreal elementLeft, qreal elementRight);
     };
     std::vector<Op> ops_;  // the first used_ are this preparation's
     std::size_t used_ = 0;
