@@ -162,7 +162,8 @@ QRegion KLineView::changedArea(const Layout& before) const {
     // The newest bar's slot, and the lines that reach it from the slot before (their pen
     // reaches a pixel past either end); nothing right of it shows a bar.
     const int left = price_.slotLeft(now.bars - 2) - 1;
-    const int right = std::min(width(), price_.slotLeft(now.bars - 1) + static_cast<int>(std::ceil(price_.cxPerLine())) + 2);
+    const int slotWidth = static_cast<int>(std::ceil(price_.cxPerLine()));
+    const int right = std::min(width(), price_.slotLeft(now.bars - 1) + slotWidth + 2);
     QRegion area(QRect(left, 0, right - left, height()));
     // A pane whose scale moved: its plot and labels across the chart.
     const auto band = [this](const IndicatorPane& pane) {

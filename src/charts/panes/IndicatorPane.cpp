@@ -77,7 +77,8 @@ protected:
         Column last;
         for (int32_t i = visibleBegin(); i < visibleEnd(); ++i) {
             last = columnOf(i);
-            if (last.kind != Column::Kind::None) (last.kind == Column::Kind::Hollow ? hollow : filled).push_back(last.rect);
+            if (last.kind == Column::Kind::Hollow) hollow.push_back(last.rect);
+            else if (last.kind == Column::Kind::Filled) filled.push_back(last.rect);
         }
         // A column at most two pixels wide is all outline: nothing of its black inside shows.
         std::vector<QRectF> insides;

@@ -145,7 +145,8 @@ void PricePane::prepareBars(PaneDrawing& drawing) {
 }
 
 QPointF PricePane::averagePoint(int32_t overlay, int32_t index) const {
-    return {truncPixel(slotLeft(index) + cxPerLine() / 2.0), yOf(averages_.averageSeries(overlay).getIntAtIndex(index))};
+    const int64_t value = averages_.averageSeries(overlay).getIntAtIndex(index);
+    return {truncPixel(slotLeft(index) + cxPerLine() / 2.0), yOf(value)};
 }
 
 void PricePane::prepareAverages(PaneDrawing& drawing) {
