@@ -34,9 +34,7 @@ PaneDrawing::Op& PaneDrawing::addOp(Kind kind, const QColor& color) {
     op.pixelSize = 0;
     op.left = op.top = std::numeric_limits<qreal>::max();
     op.right = op.bottom = std::numeric_limits<qreal>::lowest();
-    op.ordered = true;
-    op.lastLeft = std::numeric_limits<qreal>::lowest();
-    op.widest = 0;
+    op.order = {true, std::numeric_limits<qreal>::lowest(), 0};
     return op;
 }
 
@@ -57,11 +55,7 @@ bool inOrderAt(const QVector<T>& items, qsizetype index) {
 
 }  // namespace
 
-void PaneDrawing::Op::follow(qreal elementLeft, qreal elementRight) {
-    ordered = ordered && elementLeft >= lastLeft;
-    lastLeft = elementLeft;
-    widest = std::max(widest, elementRight - elementLeft);
-}
+
 
 void PaneDrawing::Op::extend(qreal x1, qreal y1, qreal x2, qreal y2, qreal margin) {
     left = std::min(left, std::min(x1, x2) - margin);
@@ -77,7 +71,7 @@ void PaneDrawing::lineWith(QPointF from, QPointF to, const QColor& color, qreal 
     if (last && last->width == width && last->dash == dash) {
         last->lines.append(line);
         last->extend(from.x(), from.y(), to.x(), to.y(), 2);
-        last->follow(leftOf(line), rightOf(line));
+        last->order.follow(leftOf(line), rightOf(line));
         return;
     }
     Op& op = addOp(Kind::Lines, color);
@@ -85,7 +79,7 @@ void PaneDrawing::lineWith(QPointF from, QPointF to, const QColor& color, qreal 
     op.dash = dash;
     op.lines.append(line);
     op.extend(from.x(), from.y(), to.x(), to.y(), 2);
-    op.follow(leftOf(line), rightOf(line));
+    op.order.follow(leftOf(line), rightOf(line));
 }
 
 void PaneDrawing::rectOp(Kind kind, const QRectF& rect, const QColor& color) {
@@ -93,7 +87,7 @@ void PaneDrawing::rectOp(Kind kind, const QRectF& rect, const QColor& color) {
     if (!op) op = &addOp(kind, color);
     op->rects.append(rect);
     op->extend(rect.left(), rect.top(), rect.right(), rect.bottom(), 1);
-    op->follow(leftOf(rect), rightOf(rect));
+    op->order.follow(leftOf(rect), rightOf(rect));
 }
 
 PaneDrawing::Place PaneDrawing::lines(std::span<const QLineF> lines, const QColor& color) {
@@ -101,19 +95,21 @@ PaneDrawing::Place PaneDrawing::lines(std::span<const QLineF> lines, const QColo
     Op* op = lastOf(Kind::Lines, color);
     if (!op || op->width != 1.0 || !op->dash.isEmpty()) op = &addOp(Kind::Lines, color);
     const Place place{static_cast<std::size_t>(op - ops_.data()), op->lines.size()};
-    op->lines.reserve(op->lines.size() + static_cast<qsizetype>(lines.size()));
-    // The run's box is found first and given to the op once.
+    op->lines.resize(place.index + static_cast<qsizetype>(lines.size()));
+    std::copy(lines.begin(), lines.end(), op->lines.begin() + place.index);
+    // The run's box and order are found first and given to the op once.
     qreal left = std::numeric_limits<qreal>::max(), top = left;
     qreal right = std::numeric_limits<qreal>::lowest(), bottom = right;
+    Op::Order order = op->order;
     for (const QLineF& line : lines) {
-        op->lines.append(line);
-        op->follow(leftOf(line), rightOf(line));
+        order.follow(leftOf(line), rightOf(line));
         left = std::min({left, line.x1(), line.x2()});
         right = std::max({right, line.x1(), line.x2()});
         top = std::min({top, line.y1(), line.y2()});
         bottom = std::max({bottom, line.y1(), line.y2()});
     }
     op->extend(left, top, right, bottom, 2);
+    op->order = order;
     return place;
 }
 
@@ -122,18 +118,20 @@ PaneDrawing::Place PaneDrawing::rectOps(Kind kind, std::span<const QRectF> rects
     Op* op = lastOf(kind, color);
     if (!op) op = &addOp(kind, color);
     const Place place{static_cast<std::size_t>(op - ops_.data()), op->rects.size()};
-    op->rects.reserve(op->rects.size() + static_cast<qsizetype>(rects.size()));
+    op->rects.resize(place.index + static_cast<qsizetype>(rects.size()));
+    std::copy(rects.begin(), rects.end(), op->rects.begin() + place.index);
     qreal left = std::numeric_limits<qreal>::max(), top = left;
     qreal right = std::numeric_limits<qreal>::lowest(), bottom = right;
+    Op::Order order = op->order;
     for (const QRectF& rect : rects) {
-        op->rects.append(rect);
-        op->follow(leftOf(rect), rightOf(rect));
+        order.follow(leftOf(rect), rightOf(rect));
         left = std::min({left, rect.left(), rect.right()});
         right = std::max({right, rect.left(), rect.right()});
         top = std::min({top, rect.top(), rect.bottom()});
         bottom = std::max({bottom, rect.top(), rect.bottom()});
     }
     op->extend(left, top, right, bottom, 1);
+    op->order = order;
     return place;
 }
 
@@ -151,16 +149,16 @@ void PaneDrawing::replaceLine(Place place, const QLineF& line) {
     Op& op = ops_.at(place.op);
     op.lines[place.index] = line;
     op.extend(line.x1(), line.y1(), line.x2(), line.y2(), 2);
-    op.widest = std::max(op.widest, rightOf(line) - leftOf(line));
-    op.ordered = op.ordered && inOrderAt(op.lines, place.index);
+    op.order.widest = std::max(op.order.widest, rightOf(line) - leftOf(line));
+    op.order.ordered = op.order.ordered && inOrderAt(op.lines, place.index);
 }
 
 void PaneDrawing::replaceRect(Place place, const QRectF& rect) {
     Op& op = ops_.at(place.op);
     op.rects[place.index] = rect;
     op.extend(rect.left(), rect.top(), rect.right(), rect.bottom(), 1);
-    op.widest = std::max(op.widest, rightOf(rect) - leftOf(rect));
-    op.ordered = op.ordered && inOrderAt(op.rects, place.index);
+    op.order.widest = std::max(op.order.widest, rightOf(rect) - leftOf(rect));
+    op.order.ordered = op.order.ordered && inOrderAt(op.rects, place.index);
 }
 
 void PaneDrawing::fill(const QRectF& rect, const QColor& color) { rectOp(Kind::Fill, rect, color); }
@@ -263,7 +261,7 @@ void PaneDrawing::paint(ChartPainter& painter, const QRectF& region) const {
         switch (op.kind) {
         case Kind::Lines: {
             lines.clear();
-            forEachNear(op.ordered, op.widest, op.lines, bounds, 2, [&](const QLineF& line) {
+            forEachNear(op.order.ordered, op.order.widest, op.lines, bounds, 2, [&](const QLineF& line) {
                 if (touches(line, bounds)) lines.append(line);
             });
             if (lines.isEmpty()) break;
@@ -281,7 +279,7 @@ void PaneDrawing::paint(ChartPainter& painter, const QRectF& region) const {
         case Kind::Fill:
         case Kind::Outline: {
             rects.clear();
-            forEachNear(op.ordered, op.widest, op.rects, bounds, 1, [&](const QRectF& rect) {
+            forEachNear(op.order.ordered, op.order.widest, op.rects, bounds, 1, [&](const QRectF& rect) {
                 if (touches(rect, bounds)) rects.append(rect);
             });
             if (rects.isEmpty()) break;

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVector>
 
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -80,9 +81,16 @@ private:
         // Elements that came left to right (the bars in their order): a paint of a narrow
         // region looks only at those near it. The widest element bounds how far left of the
         // region one may start and still reach into it.
-        bool ordered = true;
-        qreal lastLeft = 0, widest = 0;
-        void follow(qreal elementLeft, qreal elementRight);
+        struct Order {
+            bool ordered = true;
+            qreal lastLeft = 0, widest = 0;
+            void follow(qreal elementLeft, qreal elementRight) {
+                ordered = ordered && elementLeft >= lastLeft;
+                lastLeft = elementLeft;
+                widest = std::max(widest, elementRight - elementLeft);
+            }
+        };
+        Order order;
     };
     std::vector<Op> ops_;  // the first used_ are this preparation's
     std::size_t used_ = 0;

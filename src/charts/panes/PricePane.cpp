@@ -61,8 +61,7 @@ void PricePane::prepareFrame(PaneDrawing& drawing) const {
 }
 
 // Inline in the loop over the visible bars; the newest bar's rewrite takes the same path.
-inline PricePane::BarStrokes PricePane::strokesOf(int32_t i) const {
-    const auto bars = records();
+inline PricePane::BarStrokes PricePane::strokesOf(std::span<const IndicatorBar> bars, int32_t i) const {
     const float cx = cxPerLine();
     const qreal inset = cx > 1.9f ? 1 : 0;
     const IndicatorBar& bar = bars[static_cast<size_t>(i)];
@@ -122,8 +121,9 @@ void PricePane::prepareBars(PaneDrawing& drawing) {
         side->bodies.reserve(shown);
     }
     BarStrokes last;
+    const auto bars = records();
     for (int32_t i = visibleBegin(); i < visibleEnd(); ++i) {
-        last = strokesOf(i);
+        last = strokesOf(bars, i);
         Strokes& side = last.rising ? rising : falling;
         if (last.hasFlatClose) flatCloses.push_back(last.flatClose);
         side.lines.insert(side.lines.end(), last.lines.begin(), last.lines.begin() + last.lineCount);
@@ -172,7 +172,7 @@ void PricePane::prepareAverages(PaneDrawing& drawing) {
 bool PricePane::prepareNewest(PaneDrawing& drawing) {
     if (!newest_.valid || !(averages_.priceRange(records(), visibleBegin(), visibleEnd()) == range_)) return false;
     const int32_t newest = visibleEnd() - 1;
-    const BarStrokes strokes = strokesOf(newest);
+    const BarStrokes strokes = strokesOf(records(), newest);
     if (!strokes.sameKind(newest_.kind)) return false;
     for (int32_t k = 0; k < strokes.lineCount; ++k) drawing.replaceLine(newest_.lines.at(k), strokes.lines[k]);
     if (strokes.hasBody) drawing.replaceRect(newest_.body, strokes.body);

@@ -15,6 +15,7 @@
 #include <QRectF>
 
 #include <array>
+#include <span>
 #include <vector>
 
 namespace nuvela {
@@ -72,7 +73,7 @@ private:
                    hasFlatClose == other.hasFlatClose;
         }
     };
-    BarStrokes strokesOf(int32_t index) const;
+    BarStrokes strokesOf(std::span<const IndicatorBar> bars, int32_t index) const;
     QPointF averagePoint(int32_t overlay, int32_t index) const;
 
     void prepareFrame(PaneDrawing& drawing) const;
