@@ -20,6 +20,7 @@
 #include <QWheelEvent>
 
 #include <array>
+#include <cmath>
 #include <optional>
 
 namespace nuvela {
@@ -158,13 +159,15 @@ QRegion KLineView::changedArea(const Layout& before) const {
     const bool crossOnNewest = box_->isVisible() && now.crossBar >= 0 && now.crossBar >= now.bars - 1;
     const bool sameWindow = now.bars == before.bars && now.first == before.first && now.perScreen == before.perScreen;
     if (!sameWindow || now.bars < 2 || crossOnNewest || !(now.price == before.price)) return rect();
+    // The newest bar's slot, and the lines that reach it from the slot before (their pen
+    // reaches a pixel past either end); nothing right of it shows a bar.
     const int left = price_.slotLeft(now.bars - 2) - 1;
-    QRegion area(QRect(left, 0, width() - left, height()));
-    // A pane whose scale moved is repainted whole: its band from the row above it (the
-    // read-out) down to the row below it (its title).
+    const int slotWidth = static_cast<int>(std::ceil(price_.cxPerLine()));
+    const int right = std::min(width(), price_.slotLeft(now.bars - 1) + slotWidth + 2);
+    QRegion area(QRect(left, 0, right - left, height()));
+    // A pane whose scale moved: its plot and labels across the chart.
     const auto band = [this](const IndicatorPane& pane) {
-        const int top = static_cast<int>(pane.top()) - 22;
-        return QRect(0, top, width(), static_cast<int>(pane.bottom()) + 20 - top);
+        return QRect(0, pane.scaleTop(), width(), pane.scaleBottom() - pane.scaleTop());
     };
     if (!(now.volume == before.volume)) area += band(*volume_);
     if (!(now.indicator == before.indicator)) area += band(*indicator_);
@@ -302,8 +305,10 @@ void KLineView::paintChart(ChartPainter& painter, const QRect& region) const {
     const qreal W = width();
     const qreal H = height();
     const QRectF area(region);
-    painter.fillRect(area, Qt::black);
-    DrawGradientColor(painter, QRectF(60, 20, W - 60, H - 40).intersected(area), QPointF((W - 120) / 2, 20),
+    // The gradient is opaque and covers its rectangle whole: black goes only around it.
+    const QRect gradient(60, 20, width() - 60, height() - 40);
+    for (const QRect& part : QRegion(region).subtracted(gradient)) painter.fillRect(part, Qt::black);
+    DrawGradientColor(painter, QRectF(gradient).intersected(area), QPointF((W - 120) / 2, 20),
                       QPointF((W - 120) / 2, H - 20), 0, QColor::fromRgbF(0.15, 0.18, 0.21), Qt::black);
     if (region.top() < 20 && region.left() < 400)
         drawCString(painter, QPointF(10, 1), titleText(), QColor(255, 255, 0), 12);

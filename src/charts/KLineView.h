@@ -70,9 +70,9 @@ public:
     };
     Layout layout() const;
     // The part of the chart to repaint after a data step from `before`. When only the
-    // newest bar changed within the same window: its slot and the one before it, to the
-    // right edge and over the whole height, and the whole band of each pane whose scale
-    // moved. Else the whole chart.
+    // newest bar changed within the same window and price scale: its slot and the one
+    // before it over the whole height, and the plot and labels of each lower pane whose
+    // scale moved. Else the whole chart.
     QRegion changedArea(const Layout& before) const;
 
     const KLineData& data() const { return *data_; }

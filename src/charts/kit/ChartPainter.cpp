@@ -216,10 +216,21 @@ void QtChartPainter::fillGradient(const QRectF& clip, QPointF start, QPointF end
     const qreal far = 4.0 * (std::abs(clip.width()) + std::abs(clip.height()) + axis.length());
     const QPointF from = extendBefore ? start - unit * far : start;
     const QPointF to = extendAfter ? end + unit * far : end;
-    QPainterPath band;
-    band.addPolygon(QPolygonF({from + normal * far, to + normal * far, to - normal * far, from - normal * far}));
-    band.closeSubpath();
-    painter_.setClipPath(band, Qt::IntersectClip);
+    const QPolygonF corners({from + normal * far, to + normal * far, to - normal * far, from - normal * far});
+    const QRectF box = corners.boundingRect();
+    const QRect pixels = box.toRect();
+    // A band along an axis between whole pixels is a rectangle: clipped to as such, it takes
+    // the same pixels without the raster work of a path.
+    const bool wholeRect = (unit.x() == 0 || unit.y() == 0) && pixels.x() == box.x() && pixels.y() == box.y() &&
+                           pixels.width() == box.width() && pixels.height() == box.height();
+    if (wholeRect) {
+        painter_.setClipRect(pixels, Qt::IntersectClip);
+    } else {
+        QPainterPath band;
+        band.addPolygon(corners);
+        band.closeSubpath();
+        painter_.setClipPath(band, Qt::IntersectClip);
+    }
     QLinearGradient gradient(start, end);
     gradient.setColorAt(0, startColor);
     gradient.setColorAt(1, endColor);

@@ -40,6 +40,7 @@ const QColor kGreen(0, 255, 0);
 const QColor kBlue(80, 160, 255);
 const QColor kCyan(0, 255, 255);
 const QColor kBlack(0, 0, 0);
+constexpr int kLabelPixels = 10;
 
 using Title = IndicatorStyle::Title;
 using Source = IndicatorStyle::Source;
@@ -65,33 +66,77 @@ protected:
             drawing.dashed({60, y}, {W, y});
         }
     }
-    void prepareSeries(PaneDrawing& drawing) const override {
+    void prepareSeries(PaneDrawing& drawing) override {
+        newest_ = {};
         const int64_t maximum = range().maxValue;
         if (maximum <= 0) return;
-        const float cx = cxPerLine();
-        const qreal inset = cx > 2.0f ? 1 : 0;
-        const qreal width = cx - 2 * inset;
+        const qreal width = cxPerLine() - 2 * inset();
         if (width <= 0) return;
         // Hollow columns (black inside a red outline) and filled ones, each kind in one batch.
         std::vector<QRectF> hollow, filled;
+        Column last;
         for (int32_t i = visibleBegin(); i < visibleEnd(); ++i) {
-            const IndicatorBar& bar = records()[static_cast<size_t>(i)];
-            const qreal h = std::round(IndexVolCompute::columnHeight(bar.acceptVol, maximum,
-                                                                     static_cast<float>(plotHeight())));
-            if (h <= 0) continue;
-            const QRectF column(slotLeft(i) + inset, bottom() - h, std::max<qreal>(1, std::trunc(width)), h);
-            (bar.closePrice >= bar.openPrice ? hollow : filled).push_back(column);
+            last = columnOf(i);
+            if (last.kind == Column::Kind::Hollow) hollow.push_back(last.rect);
+            else if (last.kind == Column::Kind::Filled) filled.push_back(last.rect);
         }
         // A column at most two pixels wide is all outline: nothing of its black inside shows.
         std::vector<QRectF> insides;
         insides.reserve(hollow.size());
         for (const QRectF& column : hollow) {
-            if (column.width() > 2 && column.height() > 2) insides.push_back(column);
+            if (showsInside(column)) insides.push_back(column);
         }
-        drawing.fills(insides, kBlack);
-        drawing.outlines(hollow, kRed);
-        drawing.fills(filled, kCyan);
+        const PaneDrawing::Place insidePlace = drawing.fills(insides, kBlack);
+        const PaneDrawing::Place hollowPlace = drawing.outlines(hollow, kRed);
+        const PaneDrawing::Place filledPlace = drawing.fills(filled, kCyan);
+        // The newest column is the last of its batches.
+        newest_.kind = last.kind;
+        newest_.inside = last.kind == Column::Kind::Hollow && showsInside(last.rect);
+        newest_.column = last.kind == Column::Kind::Hollow ? hollowPlace.at(static_cast<qsizetype>(hollow.size()) - 1)
+                                                           : filledPlace.at(static_cast<qsizetype>(filled.size()) - 1);
+        newest_.insidePlace = insidePlace.at(static_cast<qsizetype>(insides.size()) - 1);
+        newest_.valid = true;
     }
+
+    bool rewriteNewest(PaneDrawing& drawing) override {
+        if (!newest_.valid) return false;
+        const Column column = columnOf(visibleEnd() - 1);
+        const bool inside = column.kind == Column::Kind::Hollow && showsInside(column.rect);
+        if (column.kind != newest_.kind || inside != newest_.inside) return false;
+        if (column.kind == Column::Kind::None) return true;
+        drawing.replaceRect(newest_.column, column.rect);
+        if (inside) drawing.replaceRect(newest_.insidePlace, column.rect);
+        return true;
+    }
+
+private:
+    struct Column {
+        enum class Kind { None, Hollow, Filled };
+        Kind kind = Kind::None;
+        QRectF rect;
+    };
+    struct NewestColumn {
+        bool valid = false;
+        Column::Kind kind = Column::Kind::None;
+        bool inside = false;
+        PaneDrawing::Place column, insidePlace;
+    };
+
+    qreal inset() const { return cxPerLine() > 2.0f ? 1 : 0; }
+    static bool showsInside(const QRectF& column) { return column.width() > 2 && column.height() > 2; }
+    // Bar i's column: hollow for a bar that closed at or above its open; none when it has
+    // no height.
+    Column columnOf(int32_t i) const {
+        const IndicatorBar& bar = records()[static_cast<size_t>(i)];
+        const qreal h = std::round(IndexVolCompute::columnHeight(bar.acceptVol, range().maxValue,
+                                                                 static_cast<float>(plotHeight())));
+        if (h <= 0) return {};
+        const qreal width = cxPerLine() - 2 * inset();
+        return {bar.closePrice >= bar.openPrice ? Column::Kind::Hollow : Column::Kind::Filled,
+                QRectF(slotLeft(i) + inset(), bottom() - h, std::max<qreal>(1, std::trunc(width)), h)};
+    }
+
+    NewestColumn newest_;
 };
 
 // DIFF and DEA over a histogram of MACD from the zero line in the middle of the pane.
@@ -108,11 +153,10 @@ public:
     }
 
 protected:
-    void prepareSeries(PaneDrawing& drawing) const override {
+    void prepareSeries(PaneDrawing& drawing) override {
         IndicatorPane::prepareSeries(drawing);
+        newest_ = {};
         const NSIntArray& macd = compute().series(IndexMACDCompute::kMACD);
-        const qreal zero = bottom() - plotHeight() / 2;
-        const float cx = cxPerLine();
         std::vector<QLineF> columns;
         columns.reserve(static_cast<size_t>(std::max(0, visibleEnd() - visibleBegin())));
         for (const bool up : {true, false}) {
@@ -120,12 +164,42 @@ protected:
             for (int32_t i = visibleBegin(); i < visibleEnd(); ++i) {
                 const int32_t v = macd.getIntAtIndex(i);
                 if (v == 0 || (v > 0) != up) continue;
-                const qreal x = truncPixel(slotLeft(i) + cx / 2.0);
-                columns.emplace_back(QPointF(x, truncPixel(zero)), QPointF(x, yOf(v)));
+                columns.push_back(columnOf(i, v));
             }
-            drawing.lines(columns, up ? kRed : kGreen);
+            const PaneDrawing::Place place = drawing.lines(columns, up ? kRed : kGreen);
+            // The newest column, when it is of this side, is the last of the batch.
+            if (columns.empty() || sideOf(visibleEnd() - 1) != (up ? 1 : -1)) continue;
+            newest_.side = up ? 1 : -1;
+            newest_.column = place.at(static_cast<qsizetype>(columns.size()) - 1);
         }
     }
+
+    bool rewriteNewest(PaneDrawing& drawing) override {
+        if (sideOf(visibleEnd() - 1) != newest_.side || !IndicatorPane::rewriteNewest(drawing)) return false;
+        const int32_t newest = visibleEnd() - 1;
+        if (newest_.side != 0)
+            drawing.replaceLine(newest_.column,
+                                columnOf(newest, compute().series(IndexMACDCompute::kMACD).getIntAtIndex(newest)));
+        return true;
+    }
+
+private:
+    // 1 for a red column above the zero line, -1 for a green one below, 0 for none.
+    int32_t sideOf(int32_t i) const {
+        const int32_t v = compute().series(IndexMACDCompute::kMACD).getIntAtIndex(i);
+        return v > 0 ? 1 : v < 0 ? -1 : 0;
+    }
+    QLineF columnOf(int32_t i, int32_t v) const {
+        const qreal zero = bottom() - plotHeight() / 2;
+        const qreal x = truncPixel(slotLeft(i) + cxPerLine() / 2.0);
+        return {QPointF(x, truncPixel(zero)), QPointF(x, yOf(v))};
+    }
+
+    struct NewestColumn {
+        int32_t side = 0;
+        PaneDrawing::Place column;
+    };
+    NewestColumn newest_;
 };
 
 // The bars themselves as candlesticks on the pane's own price scale, mapped in 64 bits.
@@ -135,7 +209,9 @@ public:
     std::vector<ReadOutItem> readOut(int32_t) const override { return {}; }
 
 protected:
-    void prepareSeries(PaneDrawing& drawing) const override {
+    // Its strokes are not placed; every change prepares it whole.
+    bool rewriteNewest(PaneDrawing&) override { return false; }
+    void prepareSeries(PaneDrawing& drawing) override {
         const float cx = cxPerLine();
         const qreal inset = cx > 1.9f ? 1 : 0;
         const qreal w = std::max<qreal>(1, std::trunc(cx - 2 * inset));
@@ -180,7 +256,8 @@ public:
     }
 
 protected:
-    void prepareSeries(PaneDrawing&) const override {}
+    bool rewriteNewest(PaneDrawing&) override { return false; }
+    void prepareSeries(PaneDrawing&) override {}
 };
 
 enum class PaneKind { Lines, Volume, Macd, Candles };
@@ -344,6 +421,8 @@ ValueRange IndicatorPane::visibleRange() const {
 void IndicatorPane::prepareDrawing(PaneDrawing& drawing) {
     top_ = viewSize().height() - heightAboveBottom_;
     if (hasWindow()) range_ = visibleRange();
+    lineEnds_.clear();
+    linesPlaced_ = false;
     prepareGrid(drawing);
     if (hasWindow() && range_.maxValue > range_.minValue) prepareSeries(drawing);
     prepareLabels(drawing);
@@ -359,19 +438,34 @@ void IndicatorPane::prepareGrid(PaneDrawing& drawing) const {
     }
 }
 
-void IndicatorPane::prepareSeries(PaneDrawing& drawing) const {
+// The first bar a line is drawn from: values not yet defined (an average before its window
+// is full) are not drawn.
+int32_t IndicatorPane::lineStart(int32_t line) const {
+    const int32_t defined = style_.source == Source::Lines ? compute_->firstDefinedBar(line) : 0;
+    int32_t first = std::max(visibleBegin(), defined);
+    if (style_.pointsAtSlotLeft && line < 4) {
+        const kline_index_params params = compute_->getIndexParams();
+        const int32_t periods[] = {params.param0, params.param1, params.param2, params.param3};
+        first = std::min(std::max(first, periods[line]), visibleEnd() - 1);
+    }
+    return first;
+}
+
+QPointF IndicatorPane::linePoint(int32_t line, int32_t index) const {
+    const qreal offset = style_.pointsAtSlotLeft ? 0.0 : cxPerLine() / 2.0;
+    return {slotLeft(index) + offset, yOf(sourceSeries(line).getIntAtIndex(index))};
+}
+
+void IndicatorPane::prepareSeries(PaneDrawing& drawing) {
     const float cx = cxPerLine();
     const qreal offset = style_.pointsAtSlotLeft ? 0.0 : cx / 2.0;
-    const kline_index_params params = compute_->getIndexParams();
-    const int32_t periods[] = {params.param0, params.param1, params.param2, params.param3};
     std::vector<QLineF> segments;
     segments.reserve(static_cast<size_t>(std::max(0, visibleEnd() - visibleBegin())));
+    lineEnds_.clear();
+    linesPlaced_ = true;
     for (int32_t line = 0; line < lineCount(); ++line) {
         const NSIntArray& series = sourceSeries(line);
-        // Values not yet defined (an average before its window is full) are not drawn.
-        const int32_t defined = style_.source == Source::Lines ? compute_->firstDefinedBar(line) : 0;
-        int32_t first = std::max(visibleBegin(), defined);
-        if (style_.pointsAtSlotLeft && line < 4) first = std::min(std::max(first, periods[line]), visibleEnd() - 1);
+        const int32_t first = lineStart(line);
         segments.clear();
         QPointF previous;
         for (int32_t i = first; i < visibleEnd(); ++i) {
@@ -379,8 +473,29 @@ void IndicatorPane::prepareSeries(PaneDrawing& drawing) const {
             if (i > first) segments.emplace_back(previous, point);
             previous = point;
         }
-        drawing.lines(segments, style_.lineColors[static_cast<size_t>(line)]);
+        const PaneDrawing::Place place = drawing.lines(segments, style_.lineColors[static_cast<size_t>(line)]);
+        lineEnds_.push_back({place.at(static_cast<qsizetype>(segments.size()) - 1), first});
     }
+}
+
+bool IndicatorPane::prepareNewest(PaneDrawing& drawing) {
+    // A scale of one value draws no series; a preparation of its own is rare enough.
+    if (!hasWindow() || !(range_.maxValue > range_.minValue) || !(visibleRange() == range_)) return false;
+    return rewriteNewest(drawing);
+}
+
+bool IndicatorPane::rewriteNewest(PaneDrawing& drawing) {
+    const int32_t newest = visibleEnd() - 1;
+    if (!linesPlaced_ || static_cast<int32_t>(lineEnds_.size()) != lineCount()) return false;
+    for (int32_t line = 0; line < lineCount(); ++line) {
+        const LineEnd& end = lineEnds_[static_cast<size_t>(line)];
+        // A line without a segment, or one that starts elsewhere now, is drawn whole.
+        if (!end.place.valid() || end.first != lineStart(line)) return false;
+    }
+    for (int32_t line = 0; line < lineCount(); ++line)
+        drawing.replaceLine(lineEnds_[static_cast<size_t>(line)].place,
+                            QLineF(linePoint(line, newest - 1), linePoint(line, newest)));
+    return true;
 }
 
 void IndicatorPane::prepareTitle(PaneDrawing& drawing) const {
@@ -397,7 +512,7 @@ void IndicatorPane::prepareTitle(PaneDrawing& drawing) const {
     drawing.text(at, title_, kYellow, 12);
 }
 
-void IndicatorPane::prepareLabels(PaneDrawing& drawing) const {
+void IndicatorPane::prepareLabels(PaneDrawing& drawing) {
     prepareTitle(drawing);
     const LabelGrid& grid = compute_->labelGrid();
     // A window without a defined value has no scale: its labels read 0, as without bars.
@@ -409,23 +524,30 @@ void IndicatorPane::prepareLabels(PaneDrawing& drawing) const {
         if (decimals > 0) return style_.pixelsPerDigit * static_cast<int32_t>(valueText(v, decimals).size());
         return style_.pixelsPerDigit * digitsOf(style_.digitsOfMagnitude ? std::llabs(v) : v);
     };
+    // A label's glyphs stay well within twice its pixel size below its top.
+    labelsTop_ = top_;
+    labelsBottom_ = bottom();
+    const auto label = [&](QPointF at, const QString& text, const QColor& color) {
+        drawing.text(at, text, color, kLabelPixels);
+        labelsTop_ = std::min(labelsTop_, at.y() - 1);
+        labelsBottom_ = std::max(labelsBottom_, at.y() + 2 * kLabelPixels);
+    };
     if (grid.kind == LabelGrid::Kind::AroundZero) {
         const qreal mid = top_ + plotHeight_ / 2;
-        drawing.text({52, mid - 10}, QStringLiteral("0"), kRed, 10);
+        label({52, mid - 10}, QStringLiteral("0"), kRed);
         for (size_t j = 0; j < values.size(); ++j) {
             const int32_t k = grid.firstLabel + static_cast<int32_t>(j);
             const int64_t v = std::llabs(values[j]);
             const qreal w = width(v);
-            drawing.text({std::max<qreal>(0, 52 - w), mid - 10 + k * d}, QStringLiteral("-") + valueText(v, decimals),
-                         kWhite, 10);
-            drawing.text({std::max<qreal>(0, 60 - w), mid - 10 - k * d}, valueText(v, decimals), kWhite, 10);
+            label({std::max<qreal>(0, 52 - w), mid - 10 + k * d}, QStringLiteral("-") + valueText(v, decimals), kWhite);
+            label({std::max<qreal>(0, 60 - w), mid - 10 - k * d}, valueText(v, decimals), kWhite);
         }
         return;
     }
     for (size_t j = 0; j < values.size(); ++j) {
         const int32_t k = grid.firstLabel + static_cast<int32_t>(j);
         const int64_t v = values[j];
-        drawing.text({std::max<qreal>(0, 60 - width(v)), bottom() - 10 - k * d}, valueText(v, decimals), kWhite, 10);
+        label({std::max<qreal>(0, 60 - width(v)), bottom() - 10 - k * d}, valueText(v, decimals), kWhite);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QString>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -66,15 +67,24 @@ public:
 
     const char* name() const { return style_.name; }
     // The implied decimals of the product's prices, for a pane whose values are prices.
-    void setPriceDecimals(uint32_t dot) { priceDot_ = dot; }
+    void setPriceDecimals(uint32_t dot) {
+        if (dot != priceDot_) redrawWhole();
+        priceDot_ = dot;
+    }
     // The decimals its labels and read-out show.
     int32_t decimals() const;
-    void setTitle(QString title) { title_ = std::move(title); }
+    void setTitle(QString title) {
+        if (title != title_) redrawWhole();
+        title_ = std::move(title);
+    }
     const QString& title() const { return title_; }
     const IndicatorCompute& compute() const { return *compute_; }
     const ValueRange& range() const { return range_; }
     qreal top() const { return top_; }
     qreal bottom() const { return top_ + plotHeight_; }
+    // The rows a move of the pane's scale changes: the plot and the labels beside it.
+    int32_t scaleTop() const { return static_cast<int32_t>(std::floor(std::min(top_ - 2, labelsTop_))); }
+    int32_t scaleBottom() const { return static_cast<int32_t>(std::ceil(std::max(bottom() + 3, labelsBottom_))); }
 
     // The read-out of bar `bar` (bare labels outside the bars).
     virtual std::vector<ReadOutItem> readOut(int32_t bar) const;
@@ -84,10 +94,15 @@ public:
 protected:
     void dataChanged(const BarColumns& columns, int32_t from) override;
     void prepareDrawing(PaneDrawing& drawing) override;
+    // Within the same scale, rewrites the newest bar's part of the series.
+    bool prepareNewest(PaneDrawing& drawing) override;
+    // The newest bar's strokes drawn again in their places; false when they changed in kind
+    // or number. The lines' last segments by default.
+    virtual bool rewriteNewest(PaneDrawing& drawing);
 
     virtual void prepareGrid(PaneDrawing& drawing) const;
-    virtual void prepareSeries(PaneDrawing& drawing) const;
-    virtual void prepareLabels(PaneDrawing& drawing) const;
+    virtual void prepareSeries(PaneDrawing& drawing);
+    virtual void prepareLabels(PaneDrawing& drawing);
     virtual ValueRange visibleRange() const;
 
     void prepareTitle(PaneDrawing& drawing) const;
@@ -104,12 +119,23 @@ protected:
 private:
     const NSIntArray& sourceSeries(int32_t line) const;
     int32_t lineCount() const;
+    int32_t lineStart(int32_t line) const;
+    QPointF linePoint(int32_t line, int32_t index) const;
+
+    // Where each line's last segment went in the drawing, from which bar the line was drawn.
+    struct LineEnd {
+        PaneDrawing::Place place;
+        int32_t first = 0;
+    };
+    std::vector<LineEnd> lineEnds_;
+    bool linesPlaced_ = false;  // the lines were drawn by this class's own series preparation
 
     std::unique_ptr<IndicatorCompute> compute_;
     IndicatorStyle style_;
     qreal heightAboveBottom_;
     qreal plotHeight_;
     qreal top_ = 0;
+    qreal labelsTop_ = 0, labelsBottom_ = 0;  // the rows the labels' texts may cover
     ValueRange range_ = kUnsetRange;
     QString title_;
     uint32_t priceDot_ = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace nuvela {
 
@@ -69,15 +70,31 @@ int32_t KLinePaneWindow::barAt(qreal x) const {
     return -1;
 }
 
+bool KLinePaneWindow::onlyNewestChanged(QSizeF viewSize) const {
+    const int32_t count = dataNum();
+    return wholeDrawing_ && viewSize == size_ && first_ == drawnFirst_ && perScreen_ == drawnPerScreen_ &&
+           count == drawnCount_ && count > 0 && changedFrom_ >= count - 1 && visibleEnd() == count;
+}
+
+// A push on the newest bar changes one bar of hundreds shown: when nothing else changed,
+// only that bar's strokes are drawn again.
 void KLinePaneWindow::prepare(QSizeF viewSize) {
+    const bool newestOnly = onlyNewestChanged(viewSize);
+    changedFrom_ = std::numeric_limits<int32_t>::max();
+    if (newestOnly && prepareNewest(drawing_)) return;
     size_ = viewSize;
     cx_ = pixelsPerBar(static_cast<float>(viewSize.width()), perScreen_);
     drawing_.clear();
     prepareDrawing(drawing_);
+    wholeDrawing_ = true;
+    drawnFirst_ = first_;
+    drawnPerScreen_ = perScreen_;
+    drawnCount_ = dataNum();
 }
 
 void KLinePaneWindow::changed(int32_t from) {
     ++changes_;
+    changedFrom_ = std::min(changedFrom_, from);
     dataChanged(columns_.follow(held_, from), from);
 }
 

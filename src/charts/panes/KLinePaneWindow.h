@@ -66,12 +66,25 @@ protected:
     virtual void dataChanged(const BarColumns& columns, int32_t from) = 0;
     // Fills the drawing for the view size; the window and cx are set.
     virtual void prepareDrawing(PaneDrawing& drawing) = 0;
+    // Called instead of prepareDrawing when nothing but the newest bar changed since the
+    // drawing was prepared (same size, window and bar count) and that bar is the last one
+    // shown: rewrites that bar's strokes in place, as a whole preparation would draw them.
+    // False when it cannot (a scale moved, the bar's strokes changed in kind or number);
+    // the pane is then prepared whole.
+    virtual bool prepareNewest(PaneDrawing& drawing) {
+        (void)drawing;
+        return false;
+    }
+    // Something the pane draws changed that neither the bars nor the window tell (its
+    // style, decimals or title): the next preparation is a whole one.
+    void redrawWhole() { wholeDrawing_ = false; }
 
     const BarColumns& columns() const { return columns_.columns(); }
 
 private:
     bool showsNewest() const;
     void changed(int32_t from);
+    bool onlyNewestChanged(QSizeF viewSize) const;
 
     SharedBarColumns& columns_;
     int32_t held_ = 0;  // the first held_ shared bars are this pane's
@@ -81,6 +94,10 @@ private:
     float cx_ = 0.0f;
     QSizeF size_;
     PaneDrawing drawing_;
+    // What the drawing was last prepared whole for, and the first bar changed since.
+    bool wholeDrawing_ = false;
+    int32_t drawnFirst_ = 0, drawnPerScreen_ = 0, drawnCount_ = 0;
+    int32_t changedFrom_ = 0;
 };
 
 }  // namespace nuvela

@@ -34,8 +34,28 @@ PaneDrawing::Op& PaneDrawing::addOp(Kind kind, const QColor& color) {
     op.pixelSize = 0;
     op.left = op.top = std::numeric_limits<qreal>::max();
     op.right = op.bottom = std::numeric_limits<qreal>::lowest();
+    op.order = {true, std::numeric_limits<qreal>::lowest(), 0};
     return op;
 }
+
+namespace {
+
+qreal leftOf(const QLineF& line) { return std::min(line.x1(), line.x2()); }
+qreal rightOf(const QLineF& line) { return std::max(line.x1(), line.x2()); }
+qreal leftOf(const QRectF& rect) { return std::min(rect.left(), rect.right()); }
+qreal rightOf(const QRectF& rect) { return std::max(rect.left(), rect.right()); }
+
+// After the element at `index` was replaced: still in order with its neighbours?
+template <class T>
+bool inOrderAt(const QVector<T>& items, qsizetype index) {
+    const qreal left = leftOf(items[index]);
+    return (index == 0 || leftOf(items[index - 1]) <= left) &&
+           (index + 1 == items.size() || left <= leftOf(items[index + 1]));
+}
+
+}  // namespace
+
+
 
 void PaneDrawing::Op::extend(qreal x1, qreal y1, qreal x2, qreal y2, qreal margin) {
     left = std::min(left, std::min(x1, x2) - margin);
@@ -47,16 +67,19 @@ void PaneDrawing::Op::extend(qreal x1, qreal y1, qreal x2, qreal y2, qreal margi
 void PaneDrawing::lineWith(QPointF from, QPointF to, const QColor& color, qreal width,
                            const QVector<qreal>& dash) {
     Op* last = lastOf(Kind::Lines, color);
+    const QLineF line(from, to);
     if (last && last->width == width && last->dash == dash) {
-        last->lines.append(QLineF(from, to));
+        last->lines.append(line);
         last->extend(from.x(), from.y(), to.x(), to.y(), 2);
+        last->order.follow(leftOf(line), rightOf(line));
         return;
     }
     Op& op = addOp(Kind::Lines, color);
     op.width = width;
     op.dash = dash;
-    op.lines.append(QLineF(from, to));
+    op.lines.append(line);
     op.extend(from.x(), from.y(), to.x(), to.y(), 2);
+    op.order.follow(leftOf(line), rightOf(line));
 }
 
 void PaneDrawing::rectOp(Kind kind, const QRectF& rect, const QColor& color) {
@@ -64,47 +87,78 @@ void PaneDrawing::rectOp(Kind kind, const QRectF& rect, const QColor& color) {
     if (!op) op = &addOp(kind, color);
     op->rects.append(rect);
     op->extend(rect.left(), rect.top(), rect.right(), rect.bottom(), 1);
+    op->order.follow(leftOf(rect), rightOf(rect));
 }
 
-void PaneDrawing::lines(std::span<const QLineF> lines, const QColor& color) {
-    if (lines.empty()) return;
+PaneDrawing::Place PaneDrawing::lines(std::span<const QLineF> lines, const QColor& color) {
+    if (lines.empty()) return {};
     Op* op = lastOf(Kind::Lines, color);
     if (!op || op->width != 1.0 || !op->dash.isEmpty()) op = &addOp(Kind::Lines, color);
-    op->lines.reserve(op->lines.size() + static_cast<qsizetype>(lines.size()));
-    // The run's box is found first and given to the op once.
+    const Place place{static_cast<std::size_t>(op - ops_.data()), op->lines.size()};
+    op->lines.resize(place.index + static_cast<qsizetype>(lines.size()));
+    std::copy(lines.begin(), lines.end(), op->lines.begin() + place.index);
+    // The run's box and order are found first and given to the op once.
     qreal left = std::numeric_limits<qreal>::max(), top = left;
     qreal right = std::numeric_limits<qreal>::lowest(), bottom = right;
+    Op::Order order = op->order;
     for (const QLineF& line : lines) {
-        op->lines.append(line);
+        order.follow(leftOf(line), rightOf(line));
         left = std::min({left, line.x1(), line.x2()});
         right = std::max({right, line.x1(), line.x2()});
         top = std::min({top, line.y1(), line.y2()});
         bottom = std::max({bottom, line.y1(), line.y2()});
     }
     op->extend(left, top, right, bottom, 2);
+    op->order = order;
+    return place;
 }
 
-void PaneDrawing::rectOps(Kind kind, std::span<const QRectF> rects, const QColor& color) {
-    if (rects.empty()) return;
+PaneDrawing::Place PaneDrawing::rectOps(Kind kind, std::span<const QRectF> rects, const QColor& color) {
+    if (rects.empty()) return {};
     Op* op = lastOf(kind, color);
     if (!op) op = &addOp(kind, color);
-    op->rects.reserve(op->rects.size() + static_cast<qsizetype>(rects.size()));
+    const Place place{static_cast<std::size_t>(op - ops_.data()), op->rects.size()};
+    op->rects.resize(place.index + static_cast<qsizetype>(rects.size()));
+    std::copy(rects.begin(), rects.end(), op->rects.begin() + place.index);
     qreal left = std::numeric_limits<qreal>::max(), top = left;
     qreal right = std::numeric_limits<qreal>::lowest(), bottom = right;
+    Op::Order order = op->order;
     for (const QRectF& rect : rects) {
-        op->rects.append(rect);
+        order.follow(leftOf(rect), rightOf(rect));
         left = std::min({left, rect.left(), rect.right()});
         right = std::max({right, rect.left(), rect.right()});
         top = std::min({top, rect.top(), rect.bottom()});
         bottom = std::max({bottom, rect.top(), rect.bottom()});
     }
     op->extend(left, top, right, bottom, 1);
+    op->order = order;
+    return place;
 }
 
-void PaneDrawing::fills(std::span<const QRectF> rects, const QColor& color) { rectOps(Kind::Fill, rects, color); }
+PaneDrawing::Place PaneDrawing::fills(std::span<const QRectF> rects, const QColor& color) {
+    return rectOps(Kind::Fill, rects, color);
+}
 
-void PaneDrawing::outlines(std::span<const QRectF> rects, const QColor& color) {
-    rectOps(Kind::Outline, rects, color);
+PaneDrawing::Place PaneDrawing::outlines(std::span<const QRectF> rects, const QColor& color) {
+    return rectOps(Kind::Outline, rects, color);
+}
+
+// The op's box only grows: it stays a box around every element, which is all a paint of
+// a region asks of it.
+void PaneDrawing::replaceLine(Place place, const QLineF& line) {
+    Op& op = ops_.at(place.op);
+    op.lines[place.index] = line;
+    op.extend(line.x1(), line.y1(), line.x2(), line.y2(), 2);
+    op.order.widest = std::max(op.order.widest, rightOf(line) - leftOf(line));
+    op.order.ordered = op.order.ordered && inOrderAt(op.lines, place.index);
+}
+
+void PaneDrawing::replaceRect(Place place, const QRectF& rect) {
+    Op& op = ops_.at(place.op);
+    op.rects[place.index] = rect;
+    op.extend(rect.left(), rect.top(), rect.right(), rect.bottom(), 1);
+    op.order.widest = std::max(op.order.widest, rightOf(rect) - leftOf(rect));
+    op.order.ordered = op.order.ordered && inOrderAt(op.rects, place.index);
 }
 
 void PaneDrawing::fill(const QRectF& rect, const QColor& color) { rectOp(Kind::Fill, rect, color); }
@@ -181,6 +235,21 @@ std::optional<QLineF> nearRegion(const QLineF& line, const QRectF& region, qreal
     return horizontal ? QLineF(start, line.y1(), end, line.y2()) : QLineF(line.x1(), start, line.x2(), end);
 }
 
+// Calls `visit` with every element that may lie within `margin` of the region: of elements
+// in order, only the run from the first that may reach the region (none is wider than
+// `widest`) to the last that starts before its right edge.
+template <class T, class Visit>
+void forEachNear(bool ordered, qreal widest, const QVector<T>& items, const Bounds& region, qreal margin,
+                 Visit&& visit) {
+    if (!ordered) {
+        for (const T& item : items) visit(item);
+        return;
+    }
+    const qreal reach = region.left - margin - widest;
+    auto it = std::partition_point(items.begin(), items.end(), [reach](const T& item) { return leftOf(item) < reach; });
+    for (; it != items.end() && leftOf(*it) - margin < region.right; ++it) visit(*it);
+}
+
 }  // namespace
 
 void PaneDrawing::paint(ChartPainter& painter, const QRectF& region) const {
@@ -192,8 +261,9 @@ void PaneDrawing::paint(ChartPainter& painter, const QRectF& region) const {
         switch (op.kind) {
         case Kind::Lines: {
             lines.clear();
-            for (const QLineF& line : op.lines)
+            forEachNear(op.order.ordered, op.order.widest, op.lines, bounds, 2, [&](const QLineF& line) {
                 if (touches(line, bounds)) lines.append(line);
+            });
             if (lines.isEmpty()) break;
             if (op.dash.isEmpty()) {
                 painter.strokeLines(lines, op.color, op.width);
@@ -209,8 +279,9 @@ void PaneDrawing::paint(ChartPainter& painter, const QRectF& region) const {
         case Kind::Fill:
         case Kind::Outline: {
             rects.clear();
-            for (const QRectF& rect : op.rects)
+            forEachNear(op.order.ordered, op.order.widest, op.rects, bounds, 1, [&](const QRectF& rect) {
                 if (touches(rect, bounds)) rects.append(rect);
+            });
             if (rects.isEmpty()) break;
             if (op.kind == Kind::Fill) painter.fillRects(rects, op.color);
             else painter.strokeRects(rects, op.color);

@@ -30,6 +30,8 @@ void PricePane::dataChanged(const BarColumns& columns, int32_t from) {
 
 void PricePane::prepareDrawing(PaneDrawing& drawing) {
     bottom_ = viewSize().height() - kBottomGap;
+    // Set again below for a window whose newest bar is drawn.
+    newest_.valid = false;
     prepareFrame(drawing);
     if (dataNum() > 0 && visibleEnd() > visibleBegin() && cxPerLine() > 0) {
         range_ = averages_.priceRange(records(), visibleBegin(), visibleEnd());
@@ -58,11 +60,51 @@ void PricePane::prepareFrame(PaneDrawing& drawing) const {
     }
 }
 
-void PricePane::prepareBars(PaneDrawing& drawing) const {
-    if (style_ != KLineBarStyle::Candles && style_ != KLineBarStyle::OhlcBars) return;
+// Inline in the loop over the visible bars; the newest bar's rewrite takes the same path.
+inline PricePane::BarStrokes PricePane::strokesOf(std::span<const IndicatorBar> bars, int32_t i) const {
     const float cx = cxPerLine();
     const qreal inset = cx > 1.9f ? 1 : 0;
-    const auto bars = records();
+    const IndicatorBar& bar = bars[static_cast<size_t>(i)];
+    const IndicatorBar& previous = bars[static_cast<size_t>(i > 0 ? i - 1 : i)];
+    const qreal x = slotLeft(i);
+    const qreal xc = truncPixel(x + cx / 2.0);
+    const qreal xr = truncPixel(x + cx);
+    const qreal bodyX = truncPixel(x + inset);
+    const qreal bodyW = std::max<qreal>(1, truncPixel(cx - 2 * inset));
+    const qreal yo = yOf(bar.openPrice), yc = yOf(bar.closePrice);
+    const qreal yh = yOf(bar.highPrice), yl = yOf(bar.lowPrice);
+    const bool up = bar.closePrice > bar.openPrice;
+    const bool down = bar.closePrice < bar.openPrice;
+    BarStrokes s;
+    s.rising = up || (!down && bar.closePrice >= previous.closePrice);
+    const auto line = [&s](qreal x1, qreal y1, qreal x2, qreal y2) { s.lines[s.lineCount++] = QLineF(x1, y1, x2, y2); };
+    if (style_ == KLineBarStyle::OhlcBars && !up && !down) {
+        s.hasFlatClose = true;
+        s.flatClose = QLineF(xc, yc, x, yc);
+        line(xc, yo, xr, yo);
+        line(xc, yh, xc, yl);
+    } else if (style_ == KLineBarStyle::OhlcBars) {
+        line(xc, yh, xc, yl);
+        line(x, yo, xc, yo);
+        line(xc, yc, xr, yc);
+    } else if (up) {
+        line(xc, yc, xc, yh);
+        line(xc, yo, xc, yl);
+        s.hasBody = true;
+        s.body = QRectF(bodyX, yc, bodyW, std::max<qreal>(1, yo - yc + 1));
+    } else if (down) {
+        line(xc, yh, xc, yl);
+        s.hasBody = true;
+        s.body = QRectF(bodyX, yo, bodyW, std::max<qreal>(1, yc - yo + 1));
+    } else {
+        line(xc, yh, xc, yl);
+        line(bodyX, yo, bodyX + bodyW, yo);
+    }
+    return s;
+}
+
+void PricePane::prepareBars(PaneDrawing& drawing) {
+    if (style_ != KLineBarStyle::Candles && style_ != KLineBarStyle::OhlcBars) return;
     // Collected by colour, so that a paint sets each pen once: wicks and ticks, then the
     // hollow rising bodies, then the filled falling ones.
     Strokes& rising = scratch_.rising;
@@ -78,50 +120,40 @@ void PricePane::prepareBars(PaneDrawing& drawing) const {
         side->lines.reserve(3 * shown);
         side->bodies.reserve(shown);
     }
+    BarStrokes last;
+    const auto bars = records();
     for (int32_t i = visibleBegin(); i < visibleEnd(); ++i) {
-        const IndicatorBar& bar = bars[static_cast<size_t>(i)];
-        const IndicatorBar& previous = bars[static_cast<size_t>(i > 0 ? i - 1 : i)];
-        const qreal x = slotLeft(i);
-        const qreal xc = truncPixel(x + cx / 2.0);
-        const qreal xr = truncPixel(x + cx);
-        const qreal bodyX = truncPixel(x + inset);
-        const qreal bodyW = std::max<qreal>(1, truncPixel(cx - 2 * inset));
-        const qreal yo = yOf(bar.openPrice), yc = yOf(bar.closePrice);
-        const qreal yh = yOf(bar.highPrice), yl = yOf(bar.lowPrice);
-        const bool up = bar.closePrice > bar.openPrice;
-        const bool down = bar.closePrice < bar.openPrice;
-        Strokes& side = up ? rising : down ? falling : (bar.closePrice >= previous.closePrice ? rising : falling);
-        if (style_ == KLineBarStyle::OhlcBars && !up && !down) {
-            flatCloses.emplace_back(xc, yc, x, yc);
-            side.lines.emplace_back(xc, yo, xr, yo);
-            side.lines.emplace_back(xc, yh, xc, yl);
-        } else if (style_ == KLineBarStyle::OhlcBars) {
-            side.lines.emplace_back(xc, yh, xc, yl);
-            side.lines.emplace_back(x, yo, xc, yo);
-            side.lines.emplace_back(xc, yc, xr, yc);
-        } else if (up) {
-            side.lines.emplace_back(xc, yc, xc, yh);
-            side.lines.emplace_back(xc, yo, xc, yl);
-            side.bodies.emplace_back(bodyX, yc, bodyW, std::max<qreal>(1, yo - yc + 1));
-        } else if (down) {
-            side.lines.emplace_back(xc, yh, xc, yl);
-            side.bodies.emplace_back(bodyX, yo, bodyW, std::max<qreal>(1, yc - yo + 1));
-        } else {
-            side.lines.emplace_back(xc, yh, xc, yl);
-            side.lines.emplace_back(bodyX, yo, bodyX + bodyW, yo);
-        }
+        last = strokesOf(bars, i);
+        Strokes& side = last.rising ? rising : falling;
+        if (last.hasFlatClose) flatCloses.push_back(last.flatClose);
+        side.lines.insert(side.lines.end(), last.lines.begin(), last.lines.begin() + last.lineCount);
+        if (last.hasBody) side.bodies.push_back(last.body);
     }
-    drawing.lines(flatCloses, Qt::white);
-    drawing.lines(rising.lines, kRising);
-    drawing.lines(falling.lines, kFalling);
-    drawing.outlines(rising.bodies, kRising);
-    drawing.fills(falling.bodies, kFalling);
+    const PaneDrawing::Place flat = drawing.lines(flatCloses, Qt::white);
+    const PaneDrawing::Place risingLines = drawing.lines(rising.lines, kRising);
+    const PaneDrawing::Place fallingLines = drawing.lines(falling.lines, kFalling);
+    const PaneDrawing::Place risingBodies = drawing.outlines(rising.bodies, kRising);
+    const PaneDrawing::Place fallingBodies = drawing.fills(falling.bodies, kFalling);
+    // The newest bar's strokes are the last of their batches.
+    const Strokes& side = last.rising ? rising : falling;
+    newest_.kind = last;
+    newest_.lines = (last.rising ? risingLines : fallingLines)
+                        .at(static_cast<qsizetype>(side.lines.size()) - last.lineCount);
+    newest_.body = (last.rising ? risingBodies : fallingBodies).at(static_cast<qsizetype>(side.bodies.size()) - 1);
+    newest_.flatClose = flat.at(static_cast<qsizetype>(flatCloses.size()) - 1);
+    newest_.valid = true;
 }
 
-void PricePane::prepareAverages(PaneDrawing& drawing) const {
+QPointF PricePane::averagePoint(int32_t overlay, int32_t index) const {
+    const int64_t value = averages_.averageSeries(overlay).getIntAtIndex(index);
+    return {truncPixel(slotLeft(index) + cxPerLine() / 2.0), yOf(value)};
+}
+
+void PricePane::prepareAverages(PaneDrawing& drawing) {
     const float cx = cxPerLine();
     std::vector<QLineF>& segments = scratch_.segments;
     segments.reserve(static_cast<size_t>(visibleEnd() - visibleBegin()));
+    newest_.averages.clear();
     for (int32_t k = 0; k < averages_.avCount(); ++k) {
         const NSIntArray& series = averages_.averageSeries(k);
         segments.clear();
@@ -131,8 +163,23 @@ void PricePane::prepareAverages(PaneDrawing& drawing) const {
             if (i > visibleBegin()) segments.emplace_back(previous, point);
             previous = point;
         }
-        drawing.lines(segments, averageColor(k));
+        const PaneDrawing::Place place = drawing.lines(segments, averageColor(k));
+        newest_.averages.push_back(place.at(static_cast<qsizetype>(segments.size()) - 1));
+        if (!place.valid()) newest_.valid = false;
     }
+}
+
+bool PricePane::prepareNewest(PaneDrawing& drawing) {
+    if (!newest_.valid || !(averages_.priceRange(records(), visibleBegin(), visibleEnd()) == range_)) return false;
+    const int32_t newest = visibleEnd() - 1;
+    const BarStrokes strokes = strokesOf(records(), newest);
+    if (!strokes.sameKind(newest_.kind)) return false;
+    for (int32_t k = 0; k < strokes.lineCount; ++k) drawing.replaceLine(newest_.lines.at(k), strokes.lines[k]);
+    if (strokes.hasBody) drawing.replaceRect(newest_.body, strokes.body);
+    if (strokes.hasFlatClose) drawing.replaceLine(newest_.flatClose, strokes.flatClose);
+    for (int32_t k = 0; k < static_cast<int32_t>(newest_.averages.size()); ++k)
+        drawing.replaceLine(newest_.averages[k], QLineF(averagePoint(k, newest - 1), averagePoint(k, newest)));
+    return true;
 }
 
 void PricePane::prepareLabels(PaneDrawing& drawing) const {

@@ -14,6 +14,8 @@
 #include <QLineF>
 #include <QRectF>
 
+#include <array>
+#include <span>
 #include <vector>
 
 namespace nuvela {
@@ -27,9 +29,15 @@ public:
 
     explicit PricePane(SharedBarColumns& columns) : KLinePaneWindow(columns) {}
 
-    void setBarStyle(KLineBarStyle style) { style_ = style; }
+    void setBarStyle(KLineBarStyle style) {
+        if (style != style_) redrawWhole();
+        style_ = style;
+    }
     KLineBarStyle barStyle() const { return style_; }
-    void setDecimals(uint32_t dot) { dot_ = dot; }
+    void setDecimals(uint32_t dot) {
+        if (dot != dot_) redrawWhole();
+        dot_ = dot;
+    }
     uint32_t decimals() const { return dot_; }
 
     const DrawKlineCompute& averages() const { return averages_; }
@@ -49,11 +57,28 @@ public:
 protected:
     void dataChanged(const BarColumns& columns, int32_t from) override;
     void prepareDrawing(PaneDrawing& drawing) override;
+    bool prepareNewest(PaneDrawing& drawing) override;
 
 private:
+    // The strokes of one bar: all on one side (rising or falling colour).
+    struct BarStrokes {
+        bool rising = true;
+        std::array<QLineF, 3> lines{};
+        int32_t lineCount = 0;
+        bool hasBody = false, hasFlatClose = false;
+        QRectF body;
+        QLineF flatClose;
+        bool sameKind(const BarStrokes& other) const {
+            return rising == other.rising && lineCount == other.lineCount && hasBody == other.hasBody &&
+                   hasFlatClose == other.hasFlatClose;
+        }
+    };
+    BarStrokes strokesOf(std::span<const IndicatorBar> bars, int32_t index) const;
+    QPointF averagePoint(int32_t overlay, int32_t index) const;
+
     void prepareFrame(PaneDrawing& drawing) const;
-    void prepareBars(PaneDrawing& drawing) const;
-    void prepareAverages(PaneDrawing& drawing) const;
+    void prepareBars(PaneDrawing& drawing);
+    void prepareAverages(PaneDrawing& drawing);
     void prepareLabels(PaneDrawing& drawing) const;
 
     // The strokes of one preparation before they go into the drawing, by colour: kept from
@@ -68,8 +93,17 @@ private:
         std::vector<QLineF> segments;
     };
 
+    // Where the newest bar's strokes and the averages' last segments went in the drawing.
+    struct NewestPlaces {
+        bool valid = false;
+        BarStrokes kind;
+        PaneDrawing::Place lines, body, flatClose;
+        std::vector<PaneDrawing::Place> averages;
+    };
+
     DrawKlineCompute averages_;
-    mutable Scratch scratch_;
+    Scratch scratch_;
+    NewestPlaces newest_;
     ValueRange range_ = kUnsetRange;
     KLineBarStyle style_ = KLineBarStyle::None;
     uint32_t dot_ = 0;

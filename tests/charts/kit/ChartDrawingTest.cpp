@@ -183,6 +183,13 @@ TEST(QtChartPainter, GradientRunsBetweenItsEndsAndExtendsOnlyWhenAsked) {
     const QImage plain = gradient(0);
     EXPECT_TRUE(allBlack(plain, QRect(0, 0, 19, 10)));
     EXPECT_TRUE(allBlack(plain, QRect(81, 0, 19, 10)));
+    // Exactly the columns between the ends, every row of the clip: the chart's black is
+    // painted only around its gradient.
+    EXPECT_TRUE(allBlack(plain, QRect(19, 0, 1, 10)));
+    EXPECT_TRUE(allBlack(plain, QRect(80, 0, 1, 10)));
+    for (int y = 0; y < 8; ++y) {
+        for (const int x : {20, 50, 79}) EXPECT_NE(plain.pixelColor(x, y), QColor(Qt::black)) << x << "," << y;
+    }
     EXPECT_TRUE(allBlack(plain, QRect(0, 8, 100, 2)));  // outside the clip
     EXPECT_TRUE(hasPixelNear(plain, QRect(20, 4, 2, 1), kRed, 10));
     EXPECT_TRUE(hasPixelNear(plain, QRect(78, 4, 2, 1), kCyan, 10));

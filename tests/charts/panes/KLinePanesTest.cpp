@@ -693,5 +693,45 @@ TEST(PaneDrawingTest, APartRepaintDrawsWhatTheFullPaintDrawsThere) {
     }
 }
 
+// Batches of bars drawn left to right are searched by position in a part repaint: what it
+// draws must still be what the full paint draws there, with a wide element early in the
+// batch that reaches far right, a batch drawn right to left, and elements rewritten in
+// place, one of them moved out of its order.
+TEST(PaneDrawingTest, APartRepaintOfBarsInOrderDrawsWhatTheFullPaintDrawsThere) {
+    PaneDrawing drawing;
+    std::vector<QLineF> wicks{{QLineF(62, 20, 640, 120)}};  // a slanted line over most bars
+    std::vector<QRectF> bodies;
+    for (int i = 0; i < 300; ++i) {
+        const qreal x = 64 + 3 * i;
+        wicks.emplace_back(x + 1, 40 + i % 50, x + 1, 90 + i % 40);
+        bodies.emplace_back(x, 60 + i % 30, 2, 10 + i % 20);
+    }
+    std::vector<QLineF> backwards;
+    for (int i = 0; i < 100; ++i) backwards.emplace_back(950 - 9 * i, 150, 955 - 9 * i, 180 - i % 25);
+    const PaneDrawing::Place wickPlace = drawing.lines(wicks, kRed);
+    const PaneDrawing::Place bodyPlace = drawing.fills(bodies, kCyan);
+    drawing.lines(backwards, kGreen);
+    // The newest wick and body change in place; a wick in the middle moves to the far right.
+    drawing.replaceLine(wickPlace.at(300), QLineF(962, 10, 962, 190));
+    drawing.replaceRect(bodyPlace.at(299), QRectF(961, 20, 3, 150));
+    drawing.replaceLine(wickPlace.at(150), QLineF(980, 5, 990, 195));
+    const QRect parts[] = {{0, 0, 1000, 200}, {600, 0, 9, 200}, {958, 0, 8, 200}, {975, 0, 25, 200},
+                           {100, 0, 3, 200},  {630, 0, 40, 50}, {0, 0, 63, 200},  {500, 150, 30, 40}};
+    for (const QRect& part : parts) {
+        SCOPED_TRACE(part.x());
+        const auto render = [&](bool whole) {
+            QImage image(1000, 200, QImage::Format_RGB32);
+            image.fill(Qt::black);
+            QPainter painter(&image);
+            painter.setClipRect(part);
+            QtChartPainter chart(painter);
+            if (whole) drawing.paint(chart);
+            else drawing.paint(chart, part);
+            return image;
+        };
+        EXPECT_TRUE(render(true) == render(false));
+    }
+}
+
 }  // namespace
 }  // namespace nuvela

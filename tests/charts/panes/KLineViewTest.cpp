@@ -361,7 +361,13 @@ TEST_F(KLineViewTest, ANewestBarChangeRepaintsWhatItTouched) {
     int64_t pixels = 0;
     for (const QRect& part : area) pixels += part.width() * part.height();
     EXPECT_LT(pixels, view->width() * view->height() / 4);
-    EXPECT_TRUE(area.contains(QPoint(view->width() - 1, 30)));
+    // Both slots over the whole height, and nothing of the empty margin right of the newest.
+    const int32_t newest = view->pricePane().dataNum() - 1;
+    for (const int y : {0, 30, view->height() - 1}) {
+        EXPECT_TRUE(area.contains(QPoint(view->pricePane().slotLeft(newest - 1), y)));
+        EXPECT_TRUE(area.contains(QPoint(view->pricePane().slotLeft(newest) + 1, y)));
+    }
+    EXPECT_FALSE(area.contains(QPoint(view->width() - 1, 30)));
     EXPECT_FALSE(area.contains(QPoint(view->pricePane().slotLeft(100), 30)));
     render(image, area);
     QImage whole(view->size(), QImage::Format_RGB32);
@@ -405,6 +411,134 @@ TEST_F(KLineViewTest, ANewestBarChangeRepaintsWhatItTouched) {
     const KLineView::Layout again = view->layout();
     change(bars.back().highPrice * 2);  // far above the scale
     EXPECT_EQ(view->changedArea(again), QRegion(view->rect()));
+}
+
+// Pushes on the newest bar, each repainting only the area the chart names on top of the
+// picture before, give the pixels of a fresh chart loaded with the same bars: the pushes
+// that keep every scale (drawn by rewriting the newest bar alone), those that move the
+// volume or the indicator scale, turn the bar from rising to falling or flat, or move the
+// price scale, and a push after the bar style or the decimals changed (the widget repaints
+// the whole chart for that change). Each indicator pane kind, at 96 bars and zoomed out to
+// slots under two pixels.
+TEST_F(KLineViewTest, APushRepaintedInPartShowsWhatAFreshChartOfTheSameBarsShows) {
+    const auto render = [](const KLineView& chart, QImage& image, const QRegion& area) {
+        QPainter painter(&image);
+        QtChartPainter chartPainter(painter);
+        for (const QRect& part : area) {
+            painter.setClipRect(part);
+            chartPainter.fillRect(part, Qt::magenta);  // what a missed pixel would keep
+            chart.paintChart(chartPainter, part);
+        }
+    };
+    // A second chart, loaded from scratch with `bars`, its whole picture.
+    const auto freshPicture = [&](const std::vector<_tKLine>& bars, int32_t tag, KLineBarStyle style, uint32_t dot) {
+        QWidget otherPage;
+        auto owned = std::make_unique<RecordingSender>();
+        RecordingSender* asked = owned.get();
+        KLineView fresh(&otherPage, std::move(owned));
+        fresh.setGeometry(view->geometry());
+        APKLineEx& catalogue = APKLineEx::getInstance();
+        fresh.actionPerformed(kActionKLinePeriod, &catalogue, copper());
+        while (fresh.data().busy()) {
+            const auto request = asked->asked.back();
+            kline_test::answerFrom(*request, bars);
+            auto context = std::make_shared<Vesk3Context>();
+            context->set_request(request);
+            fresh.onEvent(std::make_shared<Vesk3Event>(context));
+        }
+        fresh.chooseIndicator(tag, view->indicatorPane().title());
+        while (fresh.pricePane().barsPerScreen() < view->pricePane().barsPerScreen()) fresh.zoom(-1);
+        fresh.pricePane().setBarStyle(style);
+        fresh.pricePane().setDecimals(dot);
+        fresh.preparePanes();
+        QImage image(fresh.size(), QImage::Format_RGB32);
+        render(fresh, image, fresh.rect());
+        // A whole paint leaves no pixel as it was.
+        int64_t missed = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            missed += std::count(row, row + image.width(), QColor(Qt::magenta).rgb());
+        }
+        EXPECT_EQ(missed, 0);
+        return image;
+    };
+    struct Push {
+        const char* what;
+        int64_t closeStep;     // from the open
+        int64_t volumePercent;  // of the tallest column shown, 0: the bar's own
+        int64_t highStep;      // above the bar's own high
+        KLineBarStyle style;
+        uint32_t dot;
+        bool whole;  // the price scale moved: the whole chart is repainted
+    };
+    const auto candles = KLineBarStyle::Candles;
+    const Push pushes[] = {
+        {"a close well up", 15, 0, 0, candles, 0, false},
+        {"a close two up", 2, 0, 0, candles, 0, false},
+        {"a falling bar", -18, 0, 0, candles, 0, false},
+        {"a flat bar", 0, 0, 0, candles, 0, false},
+        {"half the tallest volume", 12, 50, 0, candles, 0, false},
+        {"a third of it", 14, 33, 0, candles, 0, false},
+        {"the tallest volume", 5, 200, 0, candles, 0, false},
+        {"taller still", 9, 300, 0, candles, 0, false},
+        {"OHLC bars", 9, 300, 0, KLineBarStyle::OhlcBars, 0, false},
+        {"a flat OHLC bar", 0, 300, 0, KLineBarStyle::OhlcBars, 0, false},
+        {"two decimals", 0, 300, 0, KLineBarStyle::OhlcBars, 2, false},
+        {"a high above the scale", 1, 300, 500, candles, 0, true},
+        {"a close inside it again", 20, 300, 500, candles, 0, false},
+        {"the high back", 2, 300, 0, candles, 0, true},
+    };
+    const struct {
+        int32_t tag;
+        int32_t zoomOut;
+    } charts[] = {{20, 0}, {20, 30}, {13, 0}, {1, 0}, {26, 0}, {12, 0}, {99, 30}};
+    const auto bars = wanderingBars(150);
+    const _tKLine last = bars.back();
+    const int64_t tallest = std::max_element(bars.begin(), bars.end(), [](const _tKLine& a, const _tKLine& b) {
+                                return a.acceptVol < b.acceptVol;
+                            })->acceptVol;
+    choosePeriod();
+    answerAll(bars);
+    for (const auto& chart : charts) {
+        SCOPED_TRACE(testing::Message() << "indicator " << chart.tag << ", zoomed out " << chart.zoomOut);
+        view->chooseIndicator(chart.tag, QString("tag %1").arg(chart.tag));
+        while (view->pricePane().barsPerScreen() > KLinePaneWindow::kDefaultBarsPerScreen) view->zoom(1);
+        for (int32_t n = 0; n < chart.zoomOut; ++n) view->zoom(-1);
+        view->pricePane().setBarStyle(candles);
+        view->pricePane().setDecimals(0);
+        const KLinePanes panes = view->data().panes();
+        _tKLine newest = last;
+        for (KLinePane* pane : {panes.price, panes.indicator, panes.volume}) pane->updateLastData(newest);
+        view->preparePanes();
+        QImage image(view->size(), QImage::Format_RGB32);
+        render(*view, image, view->rect());
+        int partial = 0, scaleMoves = 0;
+        for (const Push& push : pushes) {
+            const KLineView::Layout shown = view->layout();
+            newest = last;
+            newest.highPrice = last.highPrice + push.highStep;
+            newest.closePrice = std::clamp(last.openPrice + push.closeStep, last.lowPrice, newest.highPrice);
+            newest.acceptVol = push.volumePercent ? tallest * push.volumePercent / 100 : last.acceptVol;
+            newest.acceptVol += push.closeStep;
+            const bool restyled =
+                push.style != view->pricePane().barStyle() || push.dot != view->pricePane().decimals();
+            view->pricePane().setBarStyle(push.style);
+            view->pricePane().setDecimals(push.dot);
+            for (KLinePane* pane : {panes.price, panes.indicator, panes.volume}) pane->updateLastData(newest);
+            view->preparePanes();
+            QRegion area = view->changedArea(shown);
+            if (!restyled) EXPECT_EQ(area == QRegion(view->rect()), push.whole) << push.what;
+            else area = view->rect();
+            partial += area != QRegion(view->rect());
+            scaleMoves += !(view->layout().volume == shown.volume) || !(view->layout().indicator == shown.indicator);
+            render(*view, image, area);
+            std::vector<_tKLine> now = bars;
+            now.back() = newest;
+            EXPECT_TRUE(image == freshPicture(now, chart.tag, push.style, push.dot)) << push.what;
+        }
+        EXPECT_GE(partial, 9);
+        EXPECT_GE(scaleMoves, 1) << "a scale of the lower panes moved on the way";
+    }
 }
 
 TEST_F(KLineViewTest, OhlcBarsAreDrawnWithoutBodies) {
