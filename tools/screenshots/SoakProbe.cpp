@@ -2,7 +2,9 @@
 // resident memory and CPU printed at a steady interval: the terminal's real start path, its
 // login button pressed once the form is usable, the first futures product of the catalogue
 // selected, then the pages of NUVELA_SOAK_PAGES shown in turn (default: the price table and
-// the K-line page with its detail panel), one every NUVELA_SOAK_CYCLE_S seconds (default 30).
+// the K-line page with its detail panel), one every NUVELA_SOAK_CYCLE_S seconds (default 30);
+// with NUVELA_SOAK_STEP=1 the last page of each round also moves on to the next product (the
+// toolbar's next-row command), so products come and go as a trader paging through them.
 // Every NUVELA_SOAK_SAMPLE_S seconds (default 60) one line gives the resident set, the heap
 // in use (what malloc hands out, apart from what it keeps for reuse) and the CPU share over
 // the interval, all read from /proc and malloc; after NUVELA_SOAK_MINUTES (default 20) the
@@ -63,14 +65,18 @@ std::vector<int32_t> pagesOf(const char* text) {
 struct Sample {
     double minutes = 0;
     double rssMb = 0;
+    double anonMb = 0;   // the resident set's private memory (heap, stacks, private maps)
+    double sharedMb = 0;  // its shared memory (the X server's image buffers among them)
     double heapMb = 0;
+    double heapHeldMb = 0;  // what malloc holds from the system, the freed blocks it keeps included
     double cpuSeconds = 0;
 };
 
-double residentMb() {
+// The field of /proc/self/status named so ("VmRSS:"), in MB.
+double statusMb(const std::string& name) {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+        if (line.rfind(name, 0) == 0) return std::strtod(line.c_str() + name.size(), nullptr) / 1024.0;
     }
     return 0;
 }
@@ -100,7 +106,15 @@ double heapInUseMb() {
     return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
-Sample takeSample(double minutes) { return {minutes, residentMb(), heapInUseMb(), cpuSeconds()}; }
+double heapHeldMb() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.arena + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+Sample takeSample(double minutes) {
+    return {minutes, statusMb("VmRSS:"), statusMb("RssAnon:"), statusMb("RssShmem:"), heapInUseMb(), heapHeldMb(),
+            cpuSeconds()};
+}
 
 // Least-squares slope of `value` over minutes, in units an hour.
 template <typename Value>
@@ -129,7 +143,8 @@ public:
           cycleMs_(1000 * envInt("NUVELA_SOAK_CYCLE_S", 30)),
           sampleMs_(1000 * envInt("NUVELA_SOAK_SAMPLE_S", 60)),
           minutes_(envInt("NUVELA_SOAK_MINUTES", 20)),
-          speed_(envInt("NUVELA_SOAK_SPEED", 0)) {}
+          speed_(envInt("NUVELA_SOAK_SPEED", 0)),
+          stepProducts_(envInt("NUVELA_SOAK_STEP", 0) == 1) {}
 
     void start() {
         QWidget* main = visibleTopLevel(QStringLiteral("MainWindow"));
@@ -153,6 +168,7 @@ private:
     void showNextPage() {
         view_->onTagAction(pages_[next_ % pages_.size()]);
         ++next_;
+        if (stepProducts_ && next_ % pages_.size() == 0) view_->onTagAction(nuvela::kTagNextRow);
     }
 
     void sample() {
@@ -164,8 +180,9 @@ private:
     void print(const Sample& now, const Sample* before) const {
         double cpu = 0;
         if (before) cpu = 100.0 * (now.cpuSeconds - before->cpuSeconds) / (60.0 * (now.minutes - before->minutes));
-        std::printf("minute %6.2f  rss %7.2f MB  heap %7.2f MB  cpu %5.2f %%  pages shown %d\n", now.minutes,
-                    now.rssMb, now.heapMb, cpu, next_);
+        std::printf("minute %6.2f  rss %7.2f MB (anon %6.2f, shared %6.2f)  heap %6.2f MB (held %6.2f)  cpu %5.2f %%"
+                    "  pages shown %d\n",
+                    now.minutes, now.rssMb, now.anonMb, now.sharedMb, now.heapMb, now.heapHeldMb, cpu, next_);
         std::fflush(stdout);
     }
 
@@ -196,6 +213,7 @@ private:
     int sampleMs_;
     int minutes_;
     int speed_;
+    bool stepProducts_;
     nuvela::MainView* view_ = nullptr;
     int next_ = 0;
     QElapsedTimer clock_;

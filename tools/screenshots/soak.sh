@@ -7,6 +7,7 @@
 #   NUVELA_SOAK_START      the market time the simulator starts at (default a weekday morning)
 #   NUVELA_SOAK_PAGES      the pages cycled, e.g. price,kline (see SoakProbe.cpp)
 #   NUVELA_SOAK_CYCLE_S    seconds each page stays shown (default 30)
+#   NUVELA_SOAK_STEP       1: each round of pages ends on the next product
 #   NUVELA_SOAK_WRAP       a command the terminal runs under, e.g. "heaptrack -o /tmp/soak"
 # The simulator listens on ports the kernel chooses, so several runs share a machine.
 set -eu
