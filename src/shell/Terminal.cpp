@@ -1,5 +1,6 @@
 #include "shell/Terminal.h"
 
+#include "platform/HeapPolicy.h"
 #include "quote/messages/QuoteMessagePrototypes.h"
 #include "quote/session/NetClient.h"
 #include "quote/session/SessionPrototypes.h"
@@ -15,6 +16,7 @@
 namespace nuvela {
 
 int runTerminal(int argc, char** argv, const std::function<void(QWidget& loginWindow)>& loginShown) {
+    keepLargeBlocksApart();  // before the first day's answer is freed
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("nuvela"));
     GuiThreadPoster::install();

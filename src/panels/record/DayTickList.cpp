@@ -17,12 +17,18 @@ void DayTickList::load(const std::vector<_tAcceptDailyHQ>& records, int32_t offs
 }
 
 void DayTickList::appendPage(std::span<const _tAcceptDailyHQ> records) {
-    // The latest page's deals, then this page's records: the run is picked over both.
-    std::vector<_tAcceptDailyHQ> candidates;
-    candidates.reserve(mTicks.size() - mPageStart + records.size());
-    for (std::size_t i = mPageStart; i < mTicks.size(); ++i) candidates.push_back(mTicks[i]);
-    const std::size_t held = candidates.size();
-    candidates.insert(candidates.end(), records.begin(), records.end());
+    // The latest page's deals, then this page's records: the run is picked over both. With
+    // no deal of a page held (the first page of a day) the records are picked where they
+    // lie: a copy of a busy day's answer would be megabytes made and freed at every load.
+    const std::size_t held = mTicks.size() - mPageStart;
+    std::vector<_tAcceptDailyHQ> joined;
+    std::span<const _tAcceptDailyHQ> candidates = records;
+    if (held > 0) {
+        joined.reserve(held + records.size());
+        for (std::size_t i = mPageStart; i < mTicks.size(); ++i) joined.push_back(mTicks[i]);
+        joined.insert(joined.end(), records.begin(), records.end());
+        candidates = joined;
+    }
     const std::optional<_tAcceptDailyHQ> before =
         mPageStart == 0 ? std::nullopt : std::optional<_tAcceptDailyHQ>(mTicks[mPageStart - 1]);
     const std::vector<std::size_t> picked = DealChain::pick(candidates, before);
