@@ -666,6 +666,21 @@ TEST(SharedBarColumnsTest, ThePanesHoldOneCopyOfTheBarsAndAppendsMoveItRarely) {
 namespace nuvela {
 namespace {
 
+enum class PaintScope { Whole, Part };
+
+// A 1000 x 200 picture of the drawing clipped to a part: painted whole, or asked for that
+// part alone (what a part repaint does).
+QImage paintedWithin(const PaneDrawing& drawing, const QRect& part, PaintScope scope) {
+    QImage image(1000, 200, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setClipRect(part);
+    QtChartPainter chart(painter);
+    if (scope == PaintScope::Whole) drawing.paint(chart);
+    else drawing.paint(chart, part);
+    return image;
+}
+
 // A repaint of part of a pane draws there what a full paint draws, dashed grid lines
 // included (they are cut to the part, their dashes kept in place).
 TEST(PaneDrawingTest, APartRepaintDrawsWhatTheFullPaintDrawsThere) {
@@ -679,17 +694,7 @@ TEST(PaneDrawingTest, APartRepaintDrawsWhatTheFullPaintDrawsThere) {
     const QRect parts[] = {{0, 0, 1000, 200}, {633, 0, 17, 200}, {0, 35, 1000, 10}, {287, 50, 40, 77}, {996, 0, 4, 200}};
     for (const QRect& part : parts) {
         SCOPED_TRACE(part.x());
-        const auto render = [&](bool whole) {
-            QImage image(1000, 200, QImage::Format_RGB32);
-            image.fill(Qt::black);
-            QPainter painter(&image);
-            painter.setClipRect(part);
-            QtChartPainter chart(painter);
-            if (whole) drawing.paint(chart);
-            else drawing.paint(chart, part);
-            return image;
-        };
-        EXPECT_TRUE(render(true) == render(false));
+        EXPECT_TRUE(paintedWithin(drawing, part, PaintScope::Whole) == paintedWithin(drawing, part, PaintScope::Part));
     }
 }
 
@@ -719,17 +724,7 @@ TEST(PaneDrawingTest, APartRepaintOfBarsInOrderDrawsWhatTheFullPaintDrawsThere) 
                            {100, 0, 3, 200},  {630, 0, 40, 50}, {0, 0, 63, 200},  {500, 150, 30, 40}};
     for (const QRect& part : parts) {
         SCOPED_TRACE(part.x());
-        const auto render = [&](bool whole) {
-            QImage image(1000, 200, QImage::Format_RGB32);
-            image.fill(Qt::black);
-            QPainter painter(&image);
-            painter.setClipRect(part);
-            QtChartPainter chart(painter);
-            if (whole) drawing.paint(chart);
-            else drawing.paint(chart, part);
-            return image;
-        };
-        EXPECT_TRUE(render(true) == render(false));
+        EXPECT_TRUE(paintedWithin(drawing, part, PaintScope::Whole) == paintedWithin(drawing, part, PaintScope::Part));
     }
 }
 
