@@ -9,8 +9,6 @@
 namespace nuvela {
 
 bool keepLargeBlocksApart() {
-#include <cstdlib>  // defines __GLIBC__ where glibc is the C library
-
 #if defined(__GLIBC__)
     // Setting the limits at all turns off their rise after each free of a mapped block; the
     // free top of a heap is handed back from twice the size (what glibc starts with).
