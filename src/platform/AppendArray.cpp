@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -45,19 +46,27 @@ AppendStorage::Block mapNew(std::size_t bytes) {
     if (data == MAP_FAILED) throw std::bad_alloc();
     auto* bytesAt = static_cast<std::byte*>(data);
     populate(bytesAt, size);
-    return {bytesAt, size};
+    return {bytesAt, size, size};
 }
 
-// A mapped block made longer: in place where the address space after it is free, else
-// moved by the page tables. The pages held keep their contents; only the new ones are
-// faulted in.
+// A mapped block made longer. Its pages are never copied: the block grows into address
+// space it reserved before (the new pages are put in place, nothing else happens), or,
+// when that is used up, the kernel moves the block by its page tables to where it can
+// reserve twice what it holds. Moving the page tables costs in proportion to the block, so
+// it happens once per doubling, not at every growth: a history told in parts, or a live
+// chart growing by its room, grows in place nearly always. Reserved address space that no
+// element reached is neither touched nor resident.
 AppendStorage::Block remap(AppendStorage::Block block, std::size_t bytes) {
     const std::size_t size = wholePages(bytes);
-    void* data = mremap(block.data, block.bytes, size, MREMAP_MAYMOVE);
-    if (data == MAP_FAILED) throw std::bad_alloc();
-    auto* bytesAt = static_cast<std::byte*>(data);
-    populate(bytesAt + block.bytes, size - block.bytes);
-    return {bytesAt, size};
+    if (size > block.reserved) {
+        const std::size_t reserve = std::max(size, 2 * block.reserved);
+        void* data = mremap(block.data, block.reserved, reserve, MREMAP_MAYMOVE);
+        if (data == MAP_FAILED) throw std::bad_alloc();
+        block.data = static_cast<std::byte*>(data);
+        block.reserved = reserve;
+    }
+    populate(block.data + block.bytes, size - block.bytes);
+    return {block.data, size, block.reserved};
 }
 
 }  // namespace
@@ -81,14 +90,14 @@ AppendStorage::Block AppendStorage::larger(Block block, std::size_t used, std::s
     if (!data) throw std::bad_alloc();
     auto* bytesAt = static_cast<std::byte*>(data);
     std::memset(bytesAt + used, 0, bytes - used);  // touched now, not by the appends
-    return {bytesAt, bytes};
+    return {bytesAt, bytes, bytes};
 }
 
 void AppendStorage::release(Block block) noexcept {
     if (!block.data) return;
     held.fetch_sub(static_cast<int64_t>(block.bytes), std::memory_order_relaxed);
     if (isMapped(block))
-        munmap(block.data, block.bytes);
+        munmap(block.data, block.reserved);
     else
         std::free(block.data);
 }

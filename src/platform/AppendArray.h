@@ -4,11 +4,12 @@
 //
 // Whenever it has to grow it takes room for kRoom elements more than it was asked for, and
 // touches that room at once (its pages are faulted in then), so the appends that fill the
-// room allocate nothing, copy nothing and take no page fault. A history loaded in one go so
-// leaves room for the bars that follow it live, and the first of them costs what any other
-// does. A large array (from AppendStorage::kMapBytes on) lives in memory mapped for it
-// alone, which the kernel grows in place or moves by its page tables (mremap): its
-// elements are never copied. A small one grows by realloc, which copies at most that much.
+// room allocate nothing, copy nothing and take no page fault. Elements added in bulk (a
+// history, in one go or in parts) always leave kRoom of room after them, so the bars that
+// follow a history live find room, and the first of them costs what any other does. A large
+// array (from AppendStorage::kMapBytes on) lives in memory mapped for it alone, with address
+// space reserved after it to grow into in place (see AppendStorage::grow): its elements are
+// never copied. A small one grows by realloc, which copies at most that much.
 //
 // Elements are trivially copyable; new ones are value-initialised (zero for plain records).
 // The array reads as a std::vector where one is wanted: it compares with one and converts
@@ -33,11 +34,15 @@ public:
 
     struct Block {
         std::byte* data = nullptr;
-        std::size_t bytes = 0;  // usable bytes: a mapped block's whole pages
+        std::size_t bytes = 0;     // usable bytes, in place: a mapped block's whole pages
+        std::size_t reserved = 0;  // a mapped block's address space, from data (at least bytes)
     };
 
     // A block of at least `bytes` holding the first `used` bytes of `block` (which it
-    // replaces), every byte after them touched. Throws std::bad_alloc.
+    // replaces), every byte after them touched. A mapped block grows into the address space
+    // it reserved; when that is used up it is moved by its page tables, at a cost in
+    // proportion to its size, to where it reserves twice as much: once a doubling, however
+    // it grows. Throws std::bad_alloc.
     static Block grow(Block block, std::size_t used, std::size_t bytes);
     static void release(Block block) noexcept;
 
@@ -111,9 +116,7 @@ public:
         if (count > capacity()) growTo(count);
     }
     // Capacity for `count` elements more; growing for them, the array takes its room too.
-    void makeRoom(std::size_t count) {
-        if (size_ + count > capacity()) growTo(size_ + count + kRoom);
-    }
+    void makeRoom(std::size_t count) { roomFor(size_ + count); }
     void push_back(const T& value) {
         const T copy = value;  // the value may be one of the elements
         if (size_ == capacity()) growTo(size_ + 1 + kRoom);
@@ -128,7 +131,7 @@ public:
             insert(at, copy.data(), count);
             return;
         }
-        if (size_ + count > capacity()) growTo(size_ + count + kRoom);
+        roomFor(size_ + count);
         std::memmove(data() + at + count, data() + at, (size_ - at) * sizeof(T));
         std::memcpy(data() + at, values, count * sizeof(T));
         size_ += count;
@@ -139,7 +142,7 @@ public:
     }
     // New elements are value-initialised.
     void resize(std::size_t count) {
-        if (count > capacity()) growTo(count + kRoom);
+        roomFor(count);
         if (count == size_ + 1)
             data()[size_] = T{};  // a live append: no call into memset, whose code may be cold
         else if (count > size_)
@@ -160,6 +163,17 @@ public:
     }
 
 private:
+    // Capacity for `count` elements in all. One element more grows a full array by its
+    // room. More at once (bulk) leave at least kRoom of room after them; growing for them
+    // takes twice that, so that bulk additions in small parts grow the array once per kRoom
+    // elements, not at each part.
+    void roomFor(std::size_t count) {
+        if (count > capacity()) {
+            growTo(count + kRoom);
+        } else if (count > size_ + 1 && count + kRoom > capacity()) {
+            growTo(count + 2 * kRoom);
+        }
+    }
     void growTo(std::size_t count) { block_ = AppendStorage::grow(block_, size_ * sizeof(T), count * sizeof(T)); }
 
     AppendStorage::Block block_;

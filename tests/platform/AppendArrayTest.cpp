@@ -8,6 +8,8 @@
 #include <sys/resource.h>
 
 #include <cstdint>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace nuvela {
@@ -49,20 +51,53 @@ TEST(AppendArrayTest, KeepsEveryValueInOrderAcrossGrowthInEveryStage) {
     }
 }
 
+// A history loaded in one go or told in parts (of a chart's part size, of odd sizes, of a
+// few bars) leaves room that the live appends after it fill without moving or faulting.
 TEST(AppendArrayTest, GrowingTakesRoomAheadThatTheAppendsFillWithoutMovingOrFaulting) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "a sanitizer's shadow memory faults in pages of its own";
 #endif
-    for (const std::size_t loaded : {std::size_t{1000}, std::size_t{500'000}}) {
+    struct Case {
+        std::size_t loaded;
+        std::size_t part;  // the history is added this many at a time
+    };
+    constexpr std::size_t kRoom = AppendArray<Record>::kRoom;
+    for (const Case c : {Case{1000, 1000}, Case{500'000, 500'000}, Case{500'000, 4096}, Case{500'000, 4095},
+                         Case{500'000, 1000}, Case{300'000, 3}, Case{9000, 4097}}) {
+        const std::string name = std::to_string(c.loaded) + " in parts of " + std::to_string(c.part);
         AppendArray<Record> array;
-        array.resize(loaded);  // a history loaded in one go
-        ASSERT_GE(array.capacity(), loaded + AppendArray<Record>::kRoom);
+        const std::vector<Record> part(c.part, Record{1, 2, 3});
+        for (std::size_t held = 0; held < c.loaded; held += c.part) array.append(part.data(), std::min(c.part, c.loaded - held));
+        ASSERT_EQ(array.size(), c.loaded) << name;
+        ASSERT_GE(array.capacity(), c.loaded + kRoom) << name;
         const Record* at = array.data();
         const int64_t faults = minorFaults();
-        for (std::size_t i = 0; i < AppendArray<Record>::kRoom; ++i) array.push_back({int64_t(i), int64_t(i), 1});
-        EXPECT_EQ(minorFaults() - faults, 0) << loaded << " held: an append touched a page for the first time";
-        EXPECT_EQ(array.data(), at) << loaded << " held: the appends moved the array";
-        EXPECT_EQ(array.size(), loaded + AppendArray<Record>::kRoom);
+        for (std::size_t i = 0; i < kRoom; ++i) array.push_back({int64_t(i), int64_t(i), 1});
+        EXPECT_EQ(minorFaults() - faults, 0) << name << ": an append touched a page for the first time";
+        EXPECT_EQ(array.data(), at) << name << ": the appends moved the array";
+        EXPECT_EQ(array.size(), c.loaded + kRoom) << name;
+    }
+}
+
+// Two long arrays growing side by side, as a chart's columns do: each grows into address
+// space it reserved, so it is moved (at a cost in proportion to its size) once a doubling,
+// not at each of its hundreds of growths.
+TEST(AppendArrayTest, ALongArrayIsMovedOnceADoublingNotAtEveryGrowth) {
+    AppendArray<int32_t> columns[2];
+    std::set<const int32_t*> places[2];
+    constexpr int32_t kBars = 2'000'000;
+    for (int32_t bar = 0; bar < kBars; ++bar) {
+        for (int k = 0; k < 2; ++k) {
+            columns[k].push_back(bar);
+            places[k].insert(columns[k].data());
+        }
+    }
+    // 2,000,000 elements of 4 bytes are about six doublings past the size that is mapped;
+    // the small stage before it moves as realloc likes.
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_LE(places[k].size(), 20u) << "column " << k;
+        EXPECT_EQ(columns[k][kBars - 1], kBars - 1);
+        EXPECT_EQ(columns[k][1234567], 1234567);
     }
 }
 
@@ -113,7 +148,7 @@ TEST(AppendArrayTest, AskingForTheEndIsSafeAtEveryFillAndChangesNothing) {
 
     AppendArray<int32_t> full;
     full.reserve(1000);
-    full.resize(full.capacity());
+    while (full.size() < full.capacity()) full.push_back(0);
     full.back() = 4;
     full.prefetchEnd();
     EXPECT_EQ(full.size(), full.capacity());
