@@ -60,7 +60,7 @@ std::unique_ptr<KLineView> chartWith(int32_t visible, const std::vector<_tKLine>
     view->pricePane().setBarStyle(KLineBarStyle::Candles);
     view->chooseIndicator(20, "MACD");
     const KLinePanes panes = view->data().panes();
-    for (KLinePane* pane : {panes.price, panes.indicator, panes.volume}) pane->addData(all);
+    appendToPanes(panes, all);  // as the chart tells its panes of a history
     while (view->pricePane().barsPerScreen() < visible) view->zoom(-1);
     view->preparePanes();
     return view;

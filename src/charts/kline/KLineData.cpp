@@ -396,11 +396,7 @@ void KLineData::clearPanes() {
     }
 }
 
-void KLineData::addToPanes(std::span<const _tKLine> bars) {
-    for (KLinePane* pane : {panes_.price, panes_.indicator, panes_.volume}) {
-        if (pane) pane->addData(bars);
-    }
-}
+void KLineData::addToPanes(std::span<const _tKLine> bars) { appendToPanes(panes_, bars); }
 
 void KLineData::updateLastInPanes(const _tKLine& bar) {
     for (KLinePane* pane : {panes_.price, panes_.indicator, panes_.volume}) {

@@ -8,6 +8,7 @@
 // product's implied decimals. GUI thread only.
 #include "quote/messages/TKLine.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -44,5 +45,18 @@ struct KLinePanes {
     KLinePane* volume = nullptr;
     KLinePane* indicator = nullptr;
 };
+
+// Bars told to the panes at a time by appendToPanes.
+inline constexpr std::size_t kHistoryPart = 4096;
+
+// Tells the panes (those there are) of appended bars in the chart's order: price, indicator,
+// volume. A long history goes in parts of kHistoryPart bars, each to all three panes before
+// the next, so each pane's work on a part finds the part's bars and columns still in the
+// caches, and the load ends with the code and the newest ends of every pane's arrays where
+// the next live bar needs them. Told at once, a history of hundreds of thousands of bars
+// streams tens of megabytes through the caches after the price pane's work, and the first
+// live bar after it fetches that pane's code and data from memory. The panes end as if
+// told at once: every pane computes an appended part from where it was.
+void appendToPanes(const KLinePanes& panes, std::span<const _tKLine> bars);
 
 }  // namespace nuvela

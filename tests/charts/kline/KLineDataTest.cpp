@@ -116,6 +116,26 @@ std::vector<std::string> concat(std::vector<std::string> a, const std::vector<st
     return a;
 }
 
+// A long history goes to the panes in parts, each part to the three panes in the chart's
+// order before the next; they end with the whole history and its newest bars in view. A
+// pane the chart lacks is skipped.
+TEST(AppendToPanesTest, TellsALongHistoryInPartsToEveryPaneInTheChartsOrder) {
+    const auto all = series(static_cast<int32_t>(2 * kHistoryPart + 5), wire(2026, 3, 2, 9, 0), 60);
+    PaneSet panes;
+    appendToPanes(panes.panes(), all);
+    EXPECT_EQ(panes.takeLog(), concat(concat(added(kHistoryPart), added(kHistoryPart)), added(5)));
+    for (const kline_test::RecordingPane* pane : {&panes.price, &panes.indicator, &panes.volume}) {
+        EXPECT_EQ(pane->bars(), all);
+        EXPECT_EQ(pane->visible(), std::vector<_tKLine>(all.end() - pane->perScreen(), all.end()));
+    }
+
+    PaneSet without;
+    KLinePanes noIndicator = without.panes();
+    noIndicator.indicator = nullptr;
+    appendToPanes(noIndicator, std::span(all).first(3));
+    EXPECT_EQ(without.takeLog(), (std::vector<std::string>{"addData3 K", "addData3 V"}));
+}
+
 TEST_F(KLineDataTest, FirstPageAndTheOffsetExample) {
     const auto all = series(5000, wire(2026, 3, 2, 9, 0), 60);
     data.periodChanged(kOneMinute, product(kCopper));

@@ -2,6 +2,7 @@
 // bars, one slot per bar for candles, lines and columns, and each pane's edge cases (no
 // bars, a flat range, prices near the 32-bit limits, volumes of 0 and above 2^31).
 #include "charts/kit/ChartPainter.h"
+#include "charts/kline/KLinePane.h"
 #include "charts/panes/IndicatorPane.h"
 #include "charts/panes/PricePane.h"
 #include "charts/record/IPhConst.h"
@@ -576,6 +577,44 @@ TEST(SharedBarColumnsTest, OneDataChangeBuildsTheColumnsOnceForEveryPane) {
     auto reference = IndicatorPane::forMenuTag(20, own, source);
     for (int32_t line = 0; line < 3; ++line)
         EXPECT_EQ(indicator->compute().series(line).getArray(), reference->compute().series(line).getArray());
+}
+
+// A long history as the chart tells it, in parts to all three panes in turn, leaves every
+// pane with what the history told at once gives: the same bars and window, the same
+// averages and indicator lines, the same scale labels. Every indicator, over three parts.
+TEST(SharedBarColumnsTest, AHistoryToldInPartsComputesWhatItComputesToldAtOnce) {
+    const std::vector<_tKLine> history = wavy(static_cast<int32_t>(2 * kHistoryPart + 777));
+    const int32_t tags[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 20, 26, 47};
+    const auto texts = [](const KLinePaneWindow& pane) {
+        std::vector<QString> shown;
+        for (const auto& text : paintOf(pane).texts) shown.push_back(text.text);
+        return shown;
+    };
+    for (const int32_t tag : tags) {
+        SCOPED_TRACE("tag " + std::to_string(tag));
+        Panes atOnce;
+        auto indicatorAtOnce = IndicatorPane::forMenuTag(tag, atOnce.columns, atOnce.price);
+        for (KLinePane* pane : std::initializer_list<KLinePane*>{&atOnce.price, indicatorAtOnce.get(), atOnce.volume.get()})
+            pane->addData(history);
+        Panes inParts;
+        auto indicatorInParts = IndicatorPane::forMenuTag(tag, inParts.columns, inParts.price);
+        appendToPanes({&inParts.price, inParts.volume.get(), indicatorInParts.get()}, history);
+
+        ASSERT_EQ(inParts.price.dataNum(), atOnce.price.dataNum());
+        EXPECT_EQ(inParts.price.firstLineIndex(), atOnce.price.firstLineIndex());
+        EXPECT_EQ(indicatorInParts->firstLineIndex(), indicatorAtOnce->firstLineIndex());
+        EXPECT_EQ(inParts.volume->firstLineIndex(), atOnce.volume->firstLineIndex());
+        for (int32_t k = 0; k < inParts.price.averages().avCount(); ++k)
+            EXPECT_EQ(inParts.price.averages().averageSeries(k).getArray(), atOnce.price.averages().averageSeries(k).getArray());
+        ASSERT_EQ(indicatorInParts->compute().seriesCount(), indicatorAtOnce->compute().seriesCount());
+        for (int32_t line = 0; line < indicatorAtOnce->compute().seriesCount(); ++line)
+            EXPECT_EQ(indicatorInParts->compute().series(line).getArray(), indicatorAtOnce->compute().series(line).getArray())
+                << "line " << line;
+        for (KLinePaneWindow* pane : std::initializer_list<KLinePaneWindow*>{&atOnce.price, indicatorAtOnce.get(), &inParts.price, indicatorInParts.get()})
+            pane->prepare(kView);
+        EXPECT_EQ(texts(inParts.price), texts(atOnce.price));
+        EXPECT_EQ(texts(*indicatorInParts), texts(*indicatorAtOnce));
+    }
 }
 
 }  // namespace
