@@ -20,7 +20,7 @@
 namespace nuvela {
 namespace {
 
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && !defined(NUVELA_SANITIZED_HEAP)
 // Blocks the optimiser may not drop with their free.
 void* volatile gSink = nullptr;
 
