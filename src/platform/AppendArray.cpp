@@ -59,8 +59,14 @@ AppendStorage::Block mapNew(std::size_t bytes) {
 AppendStorage::Block remap(AppendStorage::Block block, std::size_t bytes) {
     const std::size_t size = wholePages(bytes);
     if (size > block.reserved) {
-        const std::size_t reserve = std::max(size, 2 * block.reserved);
+        std::size_t reserve = std::max(size, 2 * block.reserved);
         void* data = mremap(block.data, block.reserved, reserve, MREMAP_MAYMOVE);
+        if (data == MAP_FAILED && reserve > size) {
+            // Where address space is limited (a memory limit on the process, strict
+            // accounting), what the array needs may still be had without the reserve.
+            reserve = size;
+            data = mremap(block.data, block.reserved, reserve, MREMAP_MAYMOVE);
+        }
         if (data == MAP_FAILED) throw std::bad_alloc();
         block.data = static_cast<std::byte*>(data);
         block.reserved = reserve;
