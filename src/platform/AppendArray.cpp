@@ -40,13 +40,20 @@ void populate(std::byte* from, std::size_t bytes) {
     for (std::size_t at = 0; at < bytes; at += pageBytes()) *static_cast<volatile std::byte*>(from + at) = std::byte{0};
 }
 
+// A block mapped with as much address space again reserved after it, so that it grows in
+// place until it has doubled (see remap).
 AppendStorage::Block mapNew(std::size_t bytes) {
     const std::size_t size = wholePages(bytes);
-    void* data = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    std::size_t reserve = 2 * size;
+    void* data = mmap(nullptr, reserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (data == MAP_FAILED) {  // address space limited: what is needed, without the reserve
+        reserve = size;
+        data = mmap(nullptr, reserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    }
     if (data == MAP_FAILED) throw std::bad_alloc();
     auto* bytesAt = static_cast<std::byte*>(data);
     populate(bytesAt, size);
-    return {bytesAt, size, size};
+    return {bytesAt, size, reserve};
 }
 
 // A mapped block made longer. Its pages are never copied: the block grows into address

@@ -107,29 +107,30 @@ TEST(AppendArrayTest, ALongArrayIsMovedOnceADoublingNotAtEveryGrowth) {
 }
 
 // Where the process may not take twice a long array's address space (a memory limit, strict
-// accounting), the array still grows by what it needs. Run in a child process, whose limit
-// leaves the parent alone; the child allocates nothing through malloc.
-TEST(AppendArrayTest, ALongArrayGrowsUnderAnAddressSpaceLimitThatLeavesNoRoomToReserve) {
+// accounting), the array is still made, and still grows, by what it needs. Run in a child
+// process, whose limit leaves the parent alone; the child allocates nothing through malloc.
+TEST(AppendArrayTest, ALongArrayIsMadeAndGrowsUnderAnAddressSpaceLimitThatLeavesNoRoomToReserve) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "a sanitizer reserves address space of its own";
 #endif
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        constexpr std::size_t kLong = 16u << 20;  // 64 MB of elements
-        AppendArray<int32_t> array;
-        array.resize(kLong);
-        while (array.size() < array.capacity()) array.push_back(1);
-        // The address space in use, and a limit 32 MB above it: far less than the array.
+        // The address space in use, and a limit 96 MB above it: room for the array's 64 MB,
+        // not for as much again reserved after it.
         char text[64] = {};
         const int file = ::open("/proc/self/statm", O_RDONLY);
         const ssize_t read = file >= 0 ? ::read(file, text, sizeof text - 1) : -1;
         if (read <= 0) _exit(2);
         const auto pages = std::strtoull(text, nullptr, 10);
         const auto used = static_cast<rlim_t>(pages * static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE)));
-        const rlimit limit{used + (32u << 20), used + (32u << 20)};
+        const rlimit limit{used + (96u << 20), used + (96u << 20)};
         if (::setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+        constexpr std::size_t kLong = 16u << 20;  // 64 MB of elements
+        AppendArray<int32_t> array;
         try {
+            array.resize(kLong);
+            while (array.size() < array.capacity()) array.push_back(1);
             array.push_back(7);
         } catch (const std::bad_alloc&) {
             _exit(4);
@@ -139,7 +140,7 @@ TEST(AppendArrayTest, ALongArrayGrowsUnderAnAddressSpaceLimitThatLeavesNoRoomToR
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no address space figure; 3: no limit set; 4: the growth failed; 5: wrong values";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no address space figure; 3: no limit set; 4: no memory; 5: wrong values";
 }
 
 TEST(AppendArrayTest, InsertsResizesAndClearsLikeAVector) {
