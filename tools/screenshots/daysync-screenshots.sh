@@ -8,6 +8,7 @@
 # its pages ask again for their day (reconnect-*.png).
 # Usage: tools/screenshots/daysync-screenshots.sh [build folder] [output folder]
 set -eu
+. "$(dirname "$0")/sim-ready.sh"
 build=${1:-build}
 out=${2:-screenshots}
 probe="$build/bin/nuvela-screenshot-daysync"
@@ -35,16 +36,7 @@ startsim() {
     "$sim" --start "$start" --speed "$speed" --news-port 0 --http-port 0 --trade-return-port 0 --broker-ports 0 \
         "$@" >"$simlog" 2>&1 &
     simpid=$!
-    tries=0
-    until grep -q '^READY' "$simlog"; do
-        tries=$((tries + 1))
-        if [ $tries -gt 400 ] || ! kill -0 $simpid 2>/dev/null; then
-            echo "nuvela-sim did not start:" >&2
-            cat "$simlog" >&2
-            exit 1
-        fi
-        sleep 0.05
-    done
+    waitforsim
 }
 startsim "2026-12-11 20:57:00" --boot-port 0 --futures-port 0 --stock-port 0
 ready=$(grep '^READY' "$simlog" | head -n 1)

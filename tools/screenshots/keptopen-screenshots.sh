@@ -8,6 +8,7 @@
 #   future-kline-15min.png: the first night-session future, Friday 20:56 to 21:06
 # Usage: tools/screenshots/keptopen-screenshots.sh [build folder] [output folder]
 set -eu
+. "$(dirname "$0")/sim-ready.sh"
 build=${1:-build}
 out=${2:-screenshots}
 probe="$build/bin/nuvela-screenshot-daysync"
@@ -32,16 +33,7 @@ session() {
     "$sim" --boot-port 0 --futures-port 0 --stock-port 0 --news-port 0 --http-port 0 --trade-return-port 0 \
         --broker-ports 0 "$@" >"$simlog" 2>&1 &
     simpid=$!
-    tries=0
-    until grep -q '^READY' "$simlog"; do
-        tries=$((tries + 1))
-        if [ $tries -gt 400 ] || ! kill -0 $simpid 2>/dev/null; then
-            echo "nuvela-sim did not start:" >&2
-            cat "$simlog" >&2
-            exit 1
-        fi
-        sleep 0.05
-    done
+    waitforsim
     ready=$(grep '^READY' "$simlog" | head -n 1)
     rm -rf "$work/bundle"
     cp -R "$build/bin/resources" "$work/bundle"

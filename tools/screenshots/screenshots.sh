@@ -25,6 +25,7 @@
 # the bundle whose config.xml names them (private-config.py), so several runs (and other
 # simulators) share a machine without colliding.
 set -eu
+. "$(dirname "$0")/sim-ready.sh"
 build=${1:-build}
 out=${2:-screenshots}
 probes=""
@@ -46,16 +47,7 @@ simlog="$work/sim.log"
     --news-port 0 --http-port 0 --trade-return-port 0 --broker-ports 0 >"$simlog" 2>&1 &
 simpid=$!
 trap 'kill -CONT $simpid 2>/dev/null; kill $simpid 2>/dev/null; wait $simpid 2>/dev/null; rm -rf "$work"' EXIT INT TERM
-tries=0
-until grep -q '^READY' "$simlog"; do
-    tries=$((tries + 1))
-    if [ $tries -gt 200 ] || ! kill -0 $simpid 2>/dev/null; then
-        echo "nuvela-sim did not start:" >&2
-        cat "$simlog" >&2
-        exit 1
-    fi
-    sleep 0.05
-done
+waitforsim
 # bundle <folder>: the build's bundle with config.xml naming the simulator's ports.
 bundle() {
     cp -R "$build/bin/resources" "$1"

@@ -11,6 +11,7 @@
 #   NUVELA_SOAK_WRAP       a command the terminal runs under, e.g. "heaptrack -o /tmp/soak"
 # The simulator listens on ports the kernel chooses, so several runs share a machine.
 set -eu
+. "$(dirname "$0")/sim-ready.sh"
 build=${1:-build}
 minutes=${2:-20}
 shift $(($# < 2 ? $# : 2))
@@ -29,16 +30,7 @@ simlog="$work/sim.log"
     --stock-port 0 --news-port 0 --http-port 0 --trade-return-port 0 --broker-ports 0 "$@" >"$simlog" 2>&1 &
 simpid=$!
 trap 'kill $simpid 2>/dev/null; wait $simpid 2>/dev/null; rm -rf "$work"' EXIT INT TERM
-tries=0
-until grep -q '^READY' "$simlog"; do
-    tries=$((tries + 1))
-    if [ $tries -gt 400 ] || ! kill -0 $simpid 2>/dev/null; then
-        echo "nuvela-sim did not start:" >&2
-        cat "$simlog" >&2
-        exit 1
-    fi
-    sleep 0.05
-done
+waitforsim
 cp -R "$build/bin/resources" "$work/bundle"
 python3 "$(dirname "$0")/private-config.py" "$(grep '^READY' "$simlog" | head -n 1)" "$work/bundle/config.xml"
 mkdir -p "$work/home"

@@ -7,6 +7,7 @@
 # on one machine.
 # Usage: tools/screenshots/tick-screenshots.sh [build folder] [output folder]
 set -eu
+. "$(dirname "$0")/sim-ready.sh"
 build=${1:-build}
 out=${2:-screenshots}
 probe="$build/bin/nuvela-screenshot-tick"
@@ -31,16 +32,7 @@ simlog="$work/sim.log"
 "$sim" --resources "$work/resources" --start "${NUVELA_SHOTS_START:-2026-12-10 10:00}" --futures-port 0 \
     --trade-return-port 0 --broker-ports 0 >"$simlog" 2>&1 &
 simpid=$!
-tries=0
-until grep -q '^READY' "$simlog"; do
-    tries=$((tries + 1))
-    if [ $tries -gt 200 ] || ! kill -0 $simpid 2>/dev/null; then
-        echo "nuvela-sim did not start:" >&2
-        cat "$simlog" >&2
-        exit 1
-    fi
-    sleep 0.05
-done
+waitforsim
 home=$(mktemp -d "$work/home.XXXXXX")
 HOME="$home" XDG_CONFIG_HOME="$home/.config" xvfb-run --auto-servernum --server-args="-screen 0 1440x900x24" \
     env QT_QPA_PLATFORM=xcb NUVELA_RESOURCES="$work/resources" "$probe" "$out"
