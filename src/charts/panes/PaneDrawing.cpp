@@ -44,6 +44,10 @@ qreal leftOf(const QLineF& line) { return std::min(line.x1(), line.x2()); }
 qreal rightOf(const QLineF& line) { return std::max(line.x1(), line.x2()); }
 qreal leftOf(const QRectF& rect) { return std::min(rect.left(), rect.right()); }
 qreal rightOf(const QRectF& rect) { return std::max(rect.left(), rect.right()); }
+qreal topOf(const QLineF& line) { return std::min(line.y1(), line.y2()); }
+qreal bottomOf(const QLineF& line) { return std::max(line.y1(), line.y2()); }
+qreal topOf(const QRectF& rect) { return std::min(rect.top(), rect.bottom()); }
+qreal bottomOf(const QRectF& rect) { return std::max(rect.top(), rect.bottom()); }
 
 // After the element at `index` was replaced: still in order with its neighbours?
 template <class T>
@@ -90,49 +94,49 @@ void PaneDrawing::rectOp(Kind kind, const QRectF& rect, const QColor& color) {
     op->order.follow(leftOf(rect), rightOf(rect));
 }
 
+template <class T>
+qsizetype PaneDrawing::appendRun(Op& op, QVector<T>& items, std::span<const T> run, qreal margin) {
+    const auto start = items.size();
+    items.resize(start + static_cast<qsizetype>(run.size()));
+    std::copy(run.begin(), run.end(), items.begin() + start);
+    // The run's box and order are found first and given to the op once.
+    qreal left = std::numeric_limits<qreal>::max(), top = left;
+    qreal right = std::numeric_limits<qreal>::lowest(), bottom = right;
+    Op::Order order = op.order;
+    for (const T& item : run) {
+        order.follow(leftOf(item), rightOf(item));
+        left = std::min(left, leftOf(item));
+        right = std::max(right, rightOf(item));
+        top = std::min(top, topOf(item));
+        bottom = std::max(bottom, bottomOf(item));
+    }
+    op.extend(left, top, right, bottom, margin);
+    op.order = order;
+    return start;
+}
+
+// The op's box only grows: it stays a box around every element, which is all a paint of
+// a region asks of it.
+template <class T>
+void PaneDrawing::replaceAt(Op& op, QVector<T>& items, qsizetype at, const T& item, qreal margin) {
+    items[at] = item;
+    op.extend(leftOf(item), topOf(item), rightOf(item), bottomOf(item), margin);
+    op.order.widest = std::max(op.order.widest, rightOf(item) - leftOf(item));
+    op.order.ordered = op.order.ordered && inOrderAt(items, at);
+}
+
 PaneDrawing::Place PaneDrawing::lines(std::span<const QLineF> lines, const QColor& color) {
     if (lines.empty()) return {};
     Op* op = lastOf(Kind::Lines, color);
     if (!op || op->width != 1.0 || !op->dash.isEmpty()) op = &addOp(Kind::Lines, color);
-    const Place place{static_cast<std::size_t>(op - ops_.data()), op->lines.size()};
-    op->lines.resize(place.index + static_cast<qsizetype>(lines.size()));
-    std::copy(lines.begin(), lines.end(), op->lines.begin() + place.index);
-    // The run's box and order are found first and given to the op once.
-    qreal left = std::numeric_limits<qreal>::max(), top = left;
-    qreal right = std::numeric_limits<qreal>::lowest(), bottom = right;
-    Op::Order order = op->order;
-    for (const QLineF& line : lines) {
-        order.follow(leftOf(line), rightOf(line));
-        left = std::min({left, line.x1(), line.x2()});
-        right = std::max({right, line.x1(), line.x2()});
-        top = std::min({top, line.y1(), line.y2()});
-        bottom = std::max({bottom, line.y1(), line.y2()});
-    }
-    op->extend(left, top, right, bottom, 2);
-    op->order = order;
-    return place;
+    return {static_cast<std::size_t>(op - ops_.data()), appendRun(*op, op->lines, lines, 2)};
 }
 
 PaneDrawing::Place PaneDrawing::rectOps(Kind kind, std::span<const QRectF> rects, const QColor& color) {
     if (rects.empty()) return {};
     Op* op = lastOf(kind, color);
     if (!op) op = &addOp(kind, color);
-    const Place place{static_cast<std::size_t>(op - ops_.data()), op->rects.size()};
-    op->rects.resize(place.index + static_cast<qsizetype>(rects.size()));
-    std::copy(rects.begin(), rects.end(), op->rects.begin() + place.index);
-    qreal left = std::numeric_limits<qreal>::max(), top = left;
-    qreal right = std::numeric_limits<qreal>::lowest(), bottom = right;
-    Op::Order order = op->order;
-    for (const QRectF& rect : rects) {
-        order.follow(leftOf(rect), rightOf(rect));
-        left = std::min({left, rect.left(), rect.right()});
-        right = std::max({right, rect.left(), rect.right()});
-        top = std::min({top, rect.top(), rect.bottom()});
-        bottom = std::max({bottom, rect.top(), rect.bottom()});
-    }
-    op->extend(left, top, right, bottom, 1);
-    op->order = order;
-    return place;
+    return {static_cast<std::size_t>(op - ops_.data()), appendRun(*op, op->rects, rects, 1)};
 }
 
 PaneDrawing::Place PaneDrawing::fills(std::span<const QRectF> rects, const QColor& color) {
@@ -143,22 +147,14 @@ PaneDrawing::Place PaneDrawing::outlines(std::span<const QRectF> rects, const QC
     return rectOps(Kind::Outline, rects, color);
 }
 
-// The op's box only grows: it stays a box around every element, which is all a paint of
-// a region asks of it.
 void PaneDrawing::replaceLine(Place place, const QLineF& line) {
     Op& op = ops_.at(place.op);
-    op.lines[place.index] = line;
-    op.extend(line.x1(), line.y1(), line.x2(), line.y2(), 2);
-    op.order.widest = std::max(op.order.widest, rightOf(line) - leftOf(line));
-    op.order.ordered = op.order.ordered && inOrderAt(op.lines, place.index);
+    replaceAt(op, op.lines, place.index, line, 2);
 }
 
 void PaneDrawing::replaceRect(Place place, const QRectF& rect) {
     Op& op = ops_.at(place.op);
-    op.rects[place.index] = rect;
-    op.extend(rect.left(), rect.top(), rect.right(), rect.bottom(), 1);
-    op.order.widest = std::max(op.order.widest, rightOf(rect) - leftOf(rect));
-    op.order.ordered = op.order.ordered && inOrderAt(op.rects, place.index);
+    replaceAt(op, op.rects, place.index, rect, 1);
 }
 
 void PaneDrawing::fill(const QRectF& rect, const QColor& color) { rectOp(Kind::Fill, rect, color); }

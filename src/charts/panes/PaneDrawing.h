@@ -59,6 +59,12 @@ private:
     struct Op;
     void rectOp(Kind kind, const QRectF& rect, const QColor& color);
     Place rectOps(Kind kind, std::span<const QRectF> rects, const QColor& color);
+    // Lines and rectangles alike: a run appended to the op's `items`, and one item replaced;
+    // the op's box grows by `margin` around them and its order follows.
+    template <class T>
+    static qsizetype appendRun(Op& op, QVector<T>& items, std::span<const T> run, qreal margin);
+    template <class T>
+    static void replaceAt(Op& op, QVector<T>& items, qsizetype index, const T& item, qreal margin);
     // The op last added, when it is of this kind and colour.
     Op* lastOf(Kind kind, const QColor& color);
     // A new op at the end, reusing the storage of an op of an earlier preparation.
