@@ -239,6 +239,35 @@ TEST_F(TradeMainViewTest, TheLogoutAnswerIsShownAsItCameAndTheLoginStays) {
     client->shutdown();
 }
 
+// A logout answered with nothing, or with bytes nobody can read, is never an empty alert.
+TEST_F(TradeMainViewTest, ALogoutAnsweredWithNothingReadableSaysWhyInsteadOfAnEmptyAlert) {
+    const std::pair<std::string, QString> answers[] = {
+        {"", QStringLiteral("network error")},
+        {"\xFF\xFE", TradeText::of("brokerAnswerUnreadable")},
+    };
+    for (const auto& [bytes, shown] : answers) {
+        SCOPED_TRACE(shown.toStdString());
+        alerts.clear();
+        BrokerGateway gateway("jsd", BrokerTransport::Http);
+        gateway.answerRawBytes(bytes);
+        auto account = std::make_shared<Vesk3Account>();
+        account->set_host("127.0.0.1");
+        account->set_port(gateway.port());
+        account->set_clientType("jsd");
+        account->set_protocol("http");
+        auto client = Vesk3Client::newClient();
+        client->set_account(account);
+        TradeData::getInstance().setLogin(client, "jsd", kUser, kPassword);
+        TradeData::getInstance().setIsLogin(true);
+        TradeMainView panel(QRect(0, 0, 1000, 260));
+        panel.loginOut();
+        ASSERT_TRUE(pumpUntil([&] { return !alerts.empty(); }));
+        EXPECT_EQ(alerts[0].informative, shown);
+        ASSERT_TRUE(settle());
+        client->shutdown();
+    }
+}
+
 // A broker's text with direction overrides shows without them, over either transport:
 // "exe.txt" must not read as "txt.exe".
 TEST_F(TradeMainViewTest, DirectionOverridesInABrokerTextAreRemoved) {

@@ -1,5 +1,6 @@
 #include "TradeUiFixture.h"
 
+#include "foundation/ServerClock.h"
 #include "foundation/catalogue/CodeTableV3.h"
 #include "platform/UserDefaults.h"
 #include "quote/Vesk3Account.h"
@@ -51,6 +52,7 @@ BrokerGateway::BrokerGateway(const std::string& type, BrokerTransport transport)
 }
 
 BrokerGateway::~BrokerGateway() {
+    mDesk->releaseHeldOrders();
     if (mHttp) mHttp->stop();
     if (mLine) mLine->stop();
 }
@@ -69,8 +71,15 @@ BrokerAnswer BrokerGateway::answer(const BrokerExchange& exchange) {
     if (startsWith(timing.heldPrefix)) std::this_thread::sleep_until(timing.heldUntil);
     if (const auto fixed = std::atomic_load(&mFixedAnswer)) return BrokerAnswer{*fixed};
     BrokerAnswer answered = mDesk->answer(exchange);
+    if (startsWith(timing.replacedPrefix)) answered.text = timing.replacement;
     if (startsWith(timing.latePrefix)) std::this_thread::sleep_for(timing.late);
     return answered;
+}
+
+void BrokerGateway::replaceAnswer(std::string prefix, std::string text) {
+    const std::lock_guard<std::mutex> lock(mTimingMutex);
+    mTiming.replacedPrefix = std::move(prefix);
+    mTiming.replacement = std::move(text);
 }
 
 void BrokerGateway::answerLate(std::string prefix, std::chrono::milliseconds late) {
@@ -130,6 +139,11 @@ void BrokerGateway::answerOversize(std::size_t length) {
     if (mLine) mLine->answerOversize(length);
 }
 
+void BrokerGateway::answerRawBytes(std::string bytes) {
+    if (mHttp) mHttp->answerRawBody(bytes);
+    if (mLine) mLine->answerRaw(bytes);
+}
+
 void BrokerGateway::clearFault() {
     if (mHttp) mHttp->clearFault();
     if (mLine) mLine->clearFault();
@@ -153,6 +167,9 @@ void TradeUiFixture::SetUp() {
     state.setIsLogin(false);
     state.setTradeCodeTable({});
 
+    // The quote server's clock, which the ticket reads an order's sending time by, agrees
+    // with the brokers' desks here (whatever a quote test set it to before).
+    ServerClock::getInstance().set(std::chrono::system_clock::now());
     Timing timing;
     timing.connectTimeout = std::chrono::milliseconds(3000);
     timing.exchangeDeadline = std::chrono::milliseconds(5000);

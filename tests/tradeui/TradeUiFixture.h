@@ -40,6 +40,7 @@ public:
     void stall();  // no answer until the client gives up
     void closeWithoutByte();  // each request is read and its connection closed unanswered
     void answerOversize(std::size_t length);  // an answer of `length` bytes
+    void answerRawBytes(std::string bytes);    // every answer these bytes as they are (a TCP line's end too)
     void clearFault();
     // A request whose Param text starts with the prefix is acted on by the desk at once; its
     // answer leaves `late` afterwards (a gateway that answers after the client gave up).
@@ -56,6 +57,9 @@ public:
     BrokerTransport transport() const { return mTransport; }
     // Every answer is this text instead of the desk's.
     void answerWith(std::string text);
+    // A request whose Param text starts with the prefix is acted on by the desk and answered
+    // with this text instead of the desk's.
+    void replaceAnswer(std::string prefix, std::string text);
     TradeSite site(const std::string& name) const;
     BrokerDesk& desk() { return *mDesk; }
     FixedBrokerMarket& market() { return *mMarket; }
@@ -74,6 +78,8 @@ private:
         std::chrono::milliseconds late{0};
         std::string heldPrefix;
         std::chrono::steady_clock::time_point heldUntil{};
+        std::string replacedPrefix;
+        std::string replacement;
     };
     mutable std::mutex mTimingMutex;
     AnswerTiming mTiming;
