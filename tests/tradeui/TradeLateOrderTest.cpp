@@ -5,9 +5,6 @@
 // nothing), and a new order meanwhile first asks a confirmation that names it.
 #include "TradeUiFixture.h"
 
-#include "foundation/catalogue/ProductCodeV3.h"
-#include "support/broker/FakeTradeReturnServer.h"
-#include "trade/ImplTradeClientWithReturn.h"
 #include "trade/TradeData.h"
 #include "tradeui/TradeConsignView.h"
 #include "tradeui/TradeOrderViewController.h"
@@ -50,14 +47,11 @@ protected:
             if (!content.question) return false;
             return isUnknownQuestion(content) ? goOn : confirm;
         });
-        ASSERT_TRUE(returns.start());
-        ImplTradeClientWithReturn::newClient().setServer(std::string("127.0.0.1"), returns.port());
+        ASSERT_TRUE(returns.attach());
     }
 
     void TearDown() override {
-        ImplTradeClientWithReturn::newClient().close();
-        ImplTradeClientWithReturn::newClient().setServer(std::nullopt);
-        returns.stop();
+        returns.detach();
         TradeUiFixture::TearDown();
     }
 
@@ -75,20 +69,6 @@ protected:
         return ticket.buyBt()->isEnabled() && ticket.sellBt()->isEnabled();
     }
 
-    // The broker's products, as a login stores them.
-    static void useCopper() {
-        auto exchange = std::make_shared<MarketV3>();
-        exchange->setMarketName("上期所");
-        auto copper = std::make_shared<ProductCodeV3>();
-        copper->setCodeIndex(601);
-        copper->setAlias("cu2503");
-        copper->setName("cu2503");
-        copper->setValid(true);
-        copper->setProductCodeType(ProductCodeV3::kFutures);
-        exchange->productCodeArray() = {copper};
-        TradeData::getInstance().setTradeCodeTable({exchange});
-    }
-
     // A ticket of one lot of cu2503 at 76600 (above the desk's 76520: it fills once taken).
     TradeOrderViewController& openTicket(TradeOrderWindowController& window) {
         window.show();
@@ -98,11 +78,6 @@ protected:
         mTicket->numBox()->setEditText("1");
         mTicket->priceField()->setText("76600");
         return *mTicket;
-    }
-
-    // The desk's order records go out on the push server, as the simulator sends them.
-    void carryRecords(BrokerGateway& gateway) {
-        gateway.desk().setRecordSink([this](const std::string& record) { returns.pushRecord(record + "\r\n"); });
     }
 
     // The orders the desk holds for the account, as the open-orders tab lists them.
@@ -126,7 +101,7 @@ protected:
     std::vector<Shown> shown;  // the ticket as each alert found it
     bool goOn = false;
     bool confirm = true;
-    FakeTradeReturnServer returns;
+    TestPushServer returns;
     TradeOrderViewController* mTicket = nullptr;
 };
 
@@ -149,7 +124,7 @@ TEST_P(TradeLateOrderTest, AnOrderCarriedOutAfterTheDeadlineStaysUnknownUntilSee
         useCopper();
         TradeReturnSubscription subscription;
         if (pushed) {
-            carryRecords(gateway);
+            returns.carry(gateway);
             ASSERT_TRUE(subscription.start(TradeData::getInstance().client()));
             ASSERT_TRUE(returns.waitForOpenConnections(1));
         }

@@ -7,7 +7,6 @@
 #include "support/ThreadCounter.h"
 #include "trade/TradeExchangeWorkers.h"
 #include "support/broker/FakeTradeReturnServer.h"
-#include "trade/ImplTradeClientWithReturn.h"
 #include "trade/TUserOrder.h"
 #include "trade/TUserPassword.h"
 #include "trade/TradeData.h"
@@ -46,19 +45,11 @@ protected:
     void SetUp() override {
         TradeUiFixture::SetUp();
         loadCatalogue();
-        ASSERT_TRUE(returns.start());
-        ImplTradeClientWithReturn::newClient().setServer(std::string("127.0.0.1"), returns.port());
+        ASSERT_TRUE(returns.attach());
     }
     void TearDown() override {
-        ImplTradeClientWithReturn::newClient().close();
-        ImplTradeClientWithReturn::newClient().setServer(std::nullopt);
-        returns.stop();
+        returns.detach();
         TradeUiFixture::TearDown();
-    }
-
-    // The desk's order records go out on the push server, as the simulator sends them.
-    void carryRecords(BrokerGateway& gateway) {
-        gateway.desk().setRecordSink([this](const std::string& record) { returns.pushRecord(record + "\r\n"); });
     }
 
     static void login(TradeMainView& panel, const char* password = kPassword) {
@@ -90,12 +81,12 @@ protected:
         ASSERT_TRUE(pumpUntil([&] { return answered; }));
     }
 
-    FakeTradeReturnServer returns;
+    TestPushServer returns;  // the desk's order records go out on it, as the simulator sends them
 };
 
 TEST_F(TradeReturnPushTest, AFillPushedByTheDeskRefreshesTheShownTabWithoutAClick) {
     BrokerGateway gateway("jsd", BrokerTransport::Http);
-    carryRecords(gateway);
+    returns.carry(gateway);
     useSites({gateway.site("经纪商甲")});
     {
         TradeMainView panel(QRect(0, 0, 1000, 300));
@@ -192,7 +183,7 @@ TEST_F(TradeReturnPushTest, RecordsOfAnEndedSubscriptionNeverReachThePanel) {
 
 TEST_F(TradeReturnPushTest, NoPasswordAccountOrParamTextReachesStandardError) {
     BrokerGateway gateway("dd", BrokerTransport::Http);
-    carryRecords(gateway);
+    returns.carry(gateway);
     useSites({gateway.site("经纪商甲")});
     const std::string capture = home + "/stderr.txt";
     fflush(stderr);
@@ -249,7 +240,7 @@ TEST_F(TradeReturnPushTest, AnOrderTakenAfterItsTicketClosedShowsInTheOpenOrders
         return content.question;  // "YES"
     });
     BrokerGateway gateway("hs", BrokerTransport::Http);
-    carryRecords(gateway);
+    returns.carry(gateway);
     useSites({gateway.site("经纪商甲")});
     TradeMainView panel(QRect(0, 0, 1000, 300));
     panel.show();

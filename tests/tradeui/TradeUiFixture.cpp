@@ -2,10 +2,12 @@
 
 #include "foundation/ServerClock.h"
 #include "foundation/catalogue/CodeTableV3.h"
+#include "foundation/catalogue/ProductCodeV3.h"
 #include "platform/UserDefaults.h"
 #include "quote/Vesk3Account.h"
 #include "quote/Vesk3Client.h"
 #include "quote/TradeRequestRouter.h"
+#include "trade/ImplTradeClientWithReturn.h"
 #include "trade/TradeClientRouter.h"
 #include "trade/TUserTradeLogin.h"
 #include "trade/TradeData.h"
@@ -154,6 +156,22 @@ TradeSite BrokerGateway::site(const std::string& name) const {
                      std::string(mTransport == BrokerTransport::Http ? "http" : "tcp"));
 }
 
+bool TestPushServer::attach() {
+    if (!start()) return false;
+    ImplTradeClientWithReturn::newClient().setServer(std::string("127.0.0.1"), port());
+    return true;
+}
+
+void TestPushServer::detach() {
+    ImplTradeClientWithReturn::newClient().close();
+    ImplTradeClientWithReturn::newClient().setServer(std::nullopt);
+    stop();
+}
+
+void TestPushServer::carry(BrokerGateway& gateway) {
+    gateway.desk().setRecordSink([this](const std::string& record) { pushRecord(record + "\r\n"); });
+}
+
 void TradeUiFixture::SetUp() {
     std::string pattern = (std::filesystem::temp_directory_path() / "nuvela-tradeui-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -258,6 +276,19 @@ void TradeUiFixture::loadCatalogue() {
     catalogue.setArchivesDeferred(true);
     catalogue.load();
     loaded = true;
+}
+
+void TradeUiFixture::useCopper() {
+    auto exchange = std::make_shared<MarketV3>();
+    exchange->setMarketName("上期所");
+    auto copper = std::make_shared<ProductCodeV3>();
+    copper->setCodeIndex(601);
+    copper->setAlias("cu2503");
+    copper->setName("cu2503");
+    copper->setValid(true);
+    copper->setProductCodeType(ProductCodeV3::kFutures);
+    exchange->productCodeArray() = {copper};
+    TradeData::getInstance().setTradeCodeTable({exchange});
 }
 
 std::string TradeUiFixture::defaultsText() const {

@@ -7,6 +7,7 @@
 #include "platform/Timing.h"
 #include "support/broker/FakeTradeHttpServer.h"
 #include "support/broker/FakeTradeLineServer.h"
+#include "support/broker/FakeTradeReturnServer.h"
 #include "support/broker/desk/BrokerDesk.h"
 #include "tradeui/TradeAlert.h"
 #include "../trade/UserDefaultsSandbox.h"
@@ -87,6 +88,15 @@ private:
     std::unique_ptr<FakeTradeLineServer> mLine;
 };
 
+// The trade-return push server of a test: the push client connects to it from attach()
+// to detach(), and carry() sends a desk's order records out on it, as the simulator does.
+class TestPushServer : public FakeTradeReturnServer {
+public:
+    bool attach();  // starts it; the push client is pointed here
+    void detach();  // ends the push connection, the client forgets the server, stops it
+    void carry(BrokerGateway& gateway);
+};
+
 class TradeUiFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -106,6 +116,8 @@ protected:
     static bool settle();
     // The catalogue the code table is resolved in (the bundle's).
     static void loadCatalogue();
+    // The broker's tradable products as a login stores them: cu2503 of 上期所.
+    static void useCopper();
     std::string defaultsText() const;
     bool defaultsFileExists() const;
 

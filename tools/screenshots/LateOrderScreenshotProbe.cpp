@@ -19,19 +19,12 @@
 #include "shell/kit/APWindow.h"
 #include "trade/TradeData.h"
 #include "tradeui/ColorButtonCell.h"
-#include "tradeui/TradeLoginWindowController.h"
 #include "tradeui/TradeMainView.h"
 #include "tradeui/TradeOrderViewController.h"
 #include "tradeui/TradeOrderWindowController.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
-#include <QGuiApplication>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QPixmap>
-#include <QScreen>
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <cstdio>
@@ -39,7 +32,9 @@
 
 namespace {
 
+using nuvela::probe::answerAlert;
 using nuvela::probe::saveWindow;
+using nuvela::probe::visibleAlert;
 using nuvela::probe::visibleTopLevel;
 using nuvela::probe::whenReady;
 using State = nuvela::TradeOrderViewController::OrderState;
@@ -47,34 +42,6 @@ using State = nuvela::TradeOrderViewController::OrderState;
 constexpr int kTriesPerMinute = 1200;  // looks of 50 ms
 
 nuvela::TradeMainView& panel() { return *nuvela::ViewManager::getInstance().tradeView()->tradeMainView(); }
-
-QMessageBox* visibleBox() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
-    return nullptr;
-}
-
-// The window with the alert over it, as the screen shows them.
-void saveWithBox(QWidget& window, QMessageBox& box, const QString& name) {
-    const QRect region = window.frameGeometry().united(box.frameGeometry());
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const QPixmap shot = screen ? screen->grabWindow(0, region.x(), region.y(), region.width(), region.height()) : QPixmap();
-    const QString path = nuvela::probe::folder() + "/" + name;
-    std::printf("%s %s\n", !shot.isNull() && shot.save(path) ? "wrote" : "could not write", qPrintable(path));
-}
-
-// Presses the button of the next alert titled so (photographed first when `shot` is named).
-void answerNextBox(const char* what, const QString& button, QWidget* window = nullptr, const QString& shot = {}) {
-    whenReady(what, [] { return visibleBox() != nullptr; }, [button, window, shot] {
-        QTimer::singleShot(400, [button, window, shot] {
-            QMessageBox* box = visibleBox();
-            if (!box) return;
-            if (window && !shot.isEmpty()) saveWithBox(*window, *box, shot);
-            for (QAbstractButton* pressable : box->buttons())
-                if (pressable->text() == button) pressable->click();
-        });
-    }, kTriesPerMinute);
-}
 
 // The open-orders tab, refreshed by the window's close and by the pushes.
 void finish() {
@@ -104,15 +71,14 @@ void placeLateOrder() {
     whenReady("the product's quote", [&ticket] { return !ticket.sellJiaBt()->text().isEmpty(); }, [window, &ticket] {
         ticket.sellJiaBt()->click();  // the ask: the broker fills it once it takes it
         ticket.numBox()->setEditText(QStringLiteral("1"));
-        answerNextBox("the confirmation", QStringLiteral("YES"));
+        answerAlert(QStringLiteral("YES"));  // the confirmation
         // The deadline's alert: the order may have reached the broker.
-        QTimer::singleShot(2000, [] { answerNextBox("the deadline's alert", QStringLiteral("OK")); });
-        whenReady("an order list without the order", [&ticket] { return ticket.orderState() == State::NotFoundYet && !visibleBox(); },
+        QTimer::singleShot(2000, [] { answerAlert(QStringLiteral("OK"), nullptr, {}, kTriesPerMinute); });
+        whenReady("an order list without the order", [&ticket] { return ticket.orderState() == State::NotFoundYet && !visibleAlert(); },
                   [window, &ticket] {
                       QTimer::singleShot(500, [window, &ticket] {
                           saveWindow(*window, "late-order-not-found-yet.png");
-                          answerNextBox("the question about the unknown order", QStringLiteral("NO"), window,
-                                        "late-order-question.png");
+                          answerAlert(QStringLiteral("NO"), window, QStringLiteral("late-order-question.png"));
                           ticket.order(nuvela::kTradeBuy);  // asks modally
                           whenReady("the order's push", [&ticket] { return ticket.orderState() == State::Idle; },
                                     [window] {
@@ -129,27 +95,11 @@ void placeLateOrder() {
 
 // Inside the login dialog's modal run: the hs broker over HTTP, its push at the simulator's port.
 void logInToHs() {
-    auto* dialog = qobject_cast<nuvela::TradeLoginWindowController*>(
-        visibleTopLevel(QStringLiteral("TradeLoginWindowController")));
-    if (!dialog) {
-        std::printf("the trade login dialog never appeared\n");
-        QCoreApplication::exit(1);
-        return;
-    }
-    const int hs = dialog->serverBox()->findText(QStringLiteral("hs HTTP"), Qt::MatchContains);
-    if (hs < 0) {
-        std::printf("no hs broker in the server list\n");
-        dialog->pressCancel();
-        return;
-    }
-    dialog->serverBox()->setCurrentIndex(hs);
     if (const char* port = std::getenv("NUVELA_SHOTS_TRADE_RETURN_PORT")) {
         for (const auto& site : nuvela::TradeSite::getInstance().array())
             if (site && site->type() == "hs" && site->protocol() == "http") site->setReturnPort(std::string(port));
     }
-    dialog->nameField()->setText(QStringLiteral("8003"));
-    dialog->passField()->setText(QStringLiteral("demo-password"));
-    dialog->pressLogin();
+    nuvela::probe::logInToTradeServer(QStringLiteral("hs HTTP"), QStringLiteral("8003"));
 }
 
 }  // namespace
