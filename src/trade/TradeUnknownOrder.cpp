@@ -110,16 +110,30 @@ bool TradeUnknownOrder::notBeforeSend(const CellTime& time) const {
 
 std::optional<TradeUnknownOrder::Sighting> TradeUnknownOrder::sightingIn(const TradeReplyRow& row,
                                                                         const Layout& layout) const {
+    // A row short of its time cell is read without a time.
     const std::size_t needed = std::max({layout.state, layout.number, layout.code, layout.openClose, layout.side,
-                                         layout.price, layout.volume, layout.time}) + 1;
+                                         layout.price, layout.volume}) + 1;
     if (row.size() < needed) return std::nullopt;
     if (!sameCode(row[layout.code], mTerms.code) || sideOf(row[layout.side]) != mTerms.side ||
         !sameOpenClose(row[layout.openClose], mTerms.openClose) || !sameDecimal(row[layout.volume], mTerms.volume) ||
         !sameDecimal(row[layout.price], mTerms.price))
         return std::nullopt;
-    const auto time = readTime(row[layout.time]);
-    if (!time || !notBeforeSend(*time)) return std::nullopt;
-    return Sighting{std::string(trimmed(row[layout.number])), std::string(trimmed(row[layout.state]))};
+    const std::string_view number = trimmed(row[layout.number]);
+    const auto time = row.size() > layout.time ? readTime(row[layout.time]) : std::nullopt;
+    if (time ? !notBeforeSend(*time) : !takenAfterFirstList(number)) return std::nullopt;
+    return Sighting{std::string(number), std::string(trimmed(row[layout.state]))};
+}
+
+bool TradeUnknownOrder::takenAfterFirstList(std::string_view number) const {
+    return mFirstListNumbers && !number.empty() && !mFirstListNumbers->contains(number);
+}
+
+void TradeUnknownOrder::missedInList(const TradeReplyTable& rows) {
+    ++mMisses;
+    if (mFirstListNumbers) return;
+    mFirstListNumbers.emplace();
+    for (const TradeReplyRow& row : rows)
+        if (row.size() > kListRow.number) mFirstListNumbers->emplace(trimmed(row[kListRow.number]));
 }
 
 std::vector<TradeUnknownOrder::Sighting> TradeUnknownOrder::sightingsInList(const TradeReplyTable& rows) const {

@@ -13,10 +13,13 @@
 // time is not earlier than the second this order was sent. The time is what keeps an older
 // order of the same terms from being taken for it, whether the list still holds that older
 // order or a push reports its fill now: the broker took every older order before this one
-// was sent, so each carries an earlier time. A row or push whose time cannot be read is
-// never taken for it: the order then stays unknown and a new order still asks, which is
-// the safe way to be wrong. A time without a date is placed in the trading day of the
-// send, counted from 18:00 (a night session's 21:05 comes before the next morning's 09:10).
+// was sent, so each carries an earlier time. Where a row or push carries no time that can
+// be read, its order number stands in: an order the first list without this one did not
+// hold was taken after that list, so after the send; before such a list, or for a number
+// that list held, it is never taken for this one. The order then stays unknown and a new
+// order still asks, which is the safe way to be wrong. A time without a date is placed in
+// the trading day of the send, counted from 18:00 (a night session's 21:05 comes before the
+// next morning's 09:10).
 // Times are exchange wall-clock (UTC+8) whatever the machine's zone, and the broker's clock
 // is taken to agree with ours to the second.
 //
@@ -29,7 +32,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nuvela {
@@ -81,8 +86,9 @@ public:
     // Whether the push record (its fields as they came) shows it.
     std::optional<Sighting> findInPush(const std::vector<std::string>& fields) const;
 
-    // A list came without it: the next look waits longer.
-    void missedInList() { ++mMisses; }
+    // A list came without it: the next look waits longer. The first such list's order
+    // numbers are kept (see above).
+    void missedInList(const TradeReplyTable& rows);
     int listsWithoutIt() const { return mMisses; }
     // The wait before the next look at the list: orderRecheckFirst after the first list
     // without it, doubled with each further one, never above orderRecheckMax.
@@ -100,10 +106,12 @@ private:
     static std::optional<CellTime> readTime(std::string_view cell);
     std::optional<Sighting> sightingIn(const TradeReplyRow& row, const Layout& layout) const;
     bool notBeforeSend(const CellTime& time) const;
+    bool takenAfterFirstList(std::string_view number) const;
 
     TradeOrderTerms mTerms;
     int64_t mSentWall;  // exchange wall-clock seconds since 1970
     int mMisses = 0;
+    std::optional<std::set<std::string, std::less<>>> mFirstListNumbers;
 };
 
 }  // namespace nuvela

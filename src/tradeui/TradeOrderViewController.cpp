@@ -632,7 +632,8 @@ void TradeOrderViewController::checkAnswered(TFindConsign& list) {
     }
     if (list.respIsSuccess()) {
         const TradeReplyTable noRows;
-        const auto seen = mUnknown->sightingsInList(list.respData() ? *list.respData() : noRows);
+        const TradeReplyTable& rows = list.respData() ? *list.respData() : noRows;
+        const auto seen = mUnknown->sightingsInList(rows);
         if (!seen.empty()) {
             // The first is the latest such order: the list comes newest first.
             orderSeen(TradeText::of("orderCheckFound") + QString::number(seen.size()) + QStringLiteral("　") +
@@ -641,7 +642,7 @@ void TradeOrderViewController::checkAnswered(TFindConsign& list) {
             return;
         }
         // Not there yet proves nothing: a broker with a backlog takes it later.
-        mUnknown->missedInList();
+        mUnknown->missedInList(rows);
         showOrderStatus(head + TradeText::of("orderCheckNotFoundYet") + QString::number(mCheckCount));
     } else {
         const QString reason = failure == TradeTransportFailure::None ? shortLine(list.respRefusal())

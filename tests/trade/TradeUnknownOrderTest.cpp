@@ -86,7 +86,7 @@ TEST_P(TradeUnknownOrderTest, AListRowShowsTheOrderOnlyWithEveryTermAndATimeNotB
         {"a close", listRow("7", "10:00:06", "cu2503", "买入", "平仓"), false},
         {"another price", listRow("7", "10:00:06", "cu2503", "买入", "开仓", "76610.00"), false},
         {"another volume", listRow("7", "10:00:06", "cu2503", "买入", "开仓", "76600.00", "2"), false},
-        {"a row too short to hold a time", Cells{"已报入", "7", "TRADER7731", "cu2503", "开仓", "买入", "76600", "1"}, false},
+        {"a row too short to hold a time, before any list", Cells{"已报入", "7", "TRADER7731", "cu2503", "开仓", "买入", "76600", "1"}, false},
     };
     for (const RowCase& c : cases) {
         const auto seen = order.sightingsInList(tableOf({c.row}));
@@ -134,17 +134,44 @@ TEST_P(TradeUnknownOrderTest, APushShowsTheOrderWithItsNumberAndStateButAnOlderO
     EXPECT_EQ(order.findInPush(Cells(late.begin(), late.begin() + 10)), std::nullopt) << "no time field";
 }
 
+// A broker whose list and pushes carry no time that can be read: an order the first list
+// without this one did not hold is taken for it, never one that list held, and nothing is
+// before such a list came.
+TEST_P(TradeUnknownOrderTest, WithoutReadableTimesAnOrderNewerThanTheFirstListWithoutItShowsIt) {
+    TradeUnknownOrder order(kBuyCopper, exchangeTime(10h, 0min, 5s));
+    const Cells older = listRow("3", "");
+    const Cells ours = listRow("7", "--");
+    const Cells ourPush = {"c", "7", "TRADER7731", "cu2503", "1", "1", "1", "76600", "1", "76600"};
+    Cells olderPush = ourPush;
+    olderPush[1] = "3";
+    EXPECT_TRUE(order.sightingsInList(tableOf({ours, older})).empty()) << "no list to tell it from";
+    EXPECT_EQ(order.findInPush(ourPush), std::nullopt);
+
+    order.missedInList(tableOf({older}));
+    const auto seen = order.sightingsInList(tableOf({ours, older}));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].number, "7");
+    EXPECT_EQ(order.findInPush(ourPush), (TradeUnknownOrder::Sighting{"7", "已成"}));
+    EXPECT_EQ(order.findInPush(olderPush), std::nullopt);
+
+    // Only the first list without it counts: a later one holding it changes nothing.
+    order.missedInList(tableOf({ours, older}));
+    EXPECT_EQ(order.sightingsInList(tableOf({ours})).size(), 1u);
+    // A readable time still rules: an order older than the send is never it.
+    EXPECT_TRUE(order.sightingsInList(tableOf({listRow("8", "09:59:00")})).empty());
+}
+
 TEST_P(TradeUnknownOrderTest, TheListIsAskedAgainAtGrowingIntervalsUpToTheCap) {
     TradeUnknownOrder order(kBuyCopper, exchangeTime(10h, 0min, 5s));
     const Timing timing;  // 2 s doubling, up to a minute
     std::vector<Millis> waits;
     for (int miss = 0; miss < 8; ++miss) {
-        order.missedInList();
+        order.missedInList({});
         waits.push_back(order.nextCheckDelay(timing));
     }
     EXPECT_EQ(waits, (std::vector<Millis>{2s, 4s, 8s, 16s, 32s, 60s, 60s, 60s}));
     EXPECT_EQ(order.listsWithoutIt(), 8);
-    for (int miss = 0; miss < 100; ++miss) order.missedInList();
+    for (int miss = 0; miss < 100; ++miss) order.missedInList({});
     EXPECT_EQ(order.nextCheckDelay(timing), 60s) << "no overflow after a long day";
 
     Timing scaled;
@@ -153,7 +180,7 @@ TEST_P(TradeUnknownOrderTest, TheListIsAskedAgainAtGrowingIntervalsUpToTheCap) {
     TradeUnknownOrder fast(kBuyCopper, exchangeTime(10h, 0min, 5s));
     std::vector<Millis> scaledWaits;
     for (int miss = 0; miss < 4; ++miss) {
-        fast.missedInList();
+        fast.missedInList({});
         scaledWaits.push_back(fast.nextCheckDelay(scaled));
     }
     EXPECT_EQ(scaledWaits, (std::vector<Millis>{100ms, 200ms, 350ms, 350ms}));
