@@ -26,6 +26,12 @@ struct Timing {
     Millis backoffMax{30000};          // reconnection backoff ceiling
     Millis startupTablesWait{10000};   // start-up waits this long for both code tables
     Millis stockLogonWait{20000};      // start-up waits this long for the stock logon
+    // An order whose answer never came is looked for in the broker's order list: again after
+    // orderCheckRetry while the broker does not answer the list; after a list without it,
+    // again after orderRecheckFirst, doubling with each such list up to orderRecheckMax.
+    Millis orderCheckRetry{1000};
+    Millis orderRecheckFirst{2000};
+    Millis orderRecheckMax{60000};
     SizeCaps caps;
 
     Millis livenessTimeout() const { return keepAliveInterval * livenessIntervals; }

@@ -3,8 +3,8 @@
 // the Param text percent-encoded as UTF-8; host and port are the account's), bounded by
 // the connect timeout, the exchange deadline and the HTTP body cap. Only status 200 is an
 // answer (a redirect is not followed); its body is the reply as UTF-8, a statement's
-// without its 3 leading bytes and 1 trailing byte. Shutting the trade workers down ends
-// the transfer.
+// without its 3 leading bytes and 1 trailing byte. A body with nothing in it is no answer:
+// the exchange counts as cut. Shutting the trade workers down ends the transfer.
 #include "trade/ImplTradeClientBase.h"
 
 #include <optional>

@@ -101,10 +101,7 @@ TradeExchangeOutcome ImplTradeClientWithTcp::_doRequestWithContext(const Vesk3Co
         nlog("trade exchange failed: %s", overCap ? "reply line over the cap" : toString(readError));
         return TradeExchangeOutcome::failure(overCap ? TradeTransportFailure::TooLarge : failureAfterSending(readError));
     }
-    if (line->empty() && !statement) {
-        nlog("trade exchange failed: empty reply");
-        return TradeExchangeOutcome::failure(TradeTransportFailure::Cut);
-    }
+    // An empty line (or one that ends at once in a NUL) is no answer: reply() takes it as cut.
     return TradeExchangeOutcome::reply(gb18030ToUtf8(upToFirstNul(*line)));
 }
 

@@ -4,7 +4,8 @@
 // and port; the reply is the line that comes back, read up to its CR or LF (or the end of
 // the stream) and decoded as GB 18030 up to its first NUL. A statement reply starts with
 // a 4-byte little-endian length, read as exactly 4 bytes before the line (so a prefix
-// byte that happens to be a line feed ends nothing).
+// byte that happens to be a line feed ends nothing). An empty line, or one with nothing
+// before its first NUL, is no answer: the exchange counts as cut.
 //
 // A line that cannot be written in GB 18030 (or, scrambled, holds a character above
 // U+00FF) is refused with nothing sent. Connect timeout, exchange deadline and the text

@@ -1,5 +1,7 @@
 #include "trade/TradeEventDelivery.h"
 
+#include "foundation/ServerText.h"
+#include "platform/Log.h"
 #include "quote/Vesk3Context.h"
 #include "quote/Vesk3Engine.h"
 #include "quote/Vesk3EngineBase.h"
@@ -9,8 +11,23 @@
 
 namespace nuvela {
 
+namespace {
+
+bool isBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+}  // namespace
+
 TradeExchangeOutcome TradeExchangeOutcome::failure(TradeTransportFailure why) {
     return {std::string(RequestTrade::kNetworkError), true, why};
+}
+
+TradeExchangeOutcome TradeExchangeOutcome::reply(std::optional<std::string> text) {
+    if (text && isBlank(*text)) {
+        nlog("trade exchange failed: empty answer");
+        return failure(TradeTransportFailure::Cut);
+    }
+    if (text) text = ServerText::displayable(*text);
+    return {std::move(text), false, TradeTransportFailure::None};
 }
 
 void TradeEventDelivery::deliver(const std::shared_ptr<Vesk3Context>& context, TradeExchangeOutcome outcome) {

@@ -2,7 +2,6 @@
 // How a trade exchange ends: the reply text goes into the context, the request parses it,
 // and one event goes to the request's listener and then the client's, on the calling
 // (worker) thread.
-#include "foundation/ServerText.h"
 #include "trade/TradeTransportFailure.h"
 
 #include <memory>
@@ -21,11 +20,11 @@ struct TradeExchangeOutcome {
     // "network error", flagged with why.
     static TradeExchangeOutcome failure(TradeTransportFailure why);
     // A broker's text is kept without direction controls: every window shows it as it came
-    // in reading order.
-    static TradeExchangeOutcome reply(std::optional<std::string> text) {
-        if (text) text = ServerText::displayable(*text);
-        return {std::move(text), false, TradeTransportFailure::None};
-    }
+    // in reading order. An answer with nothing in it (no byte, or only blanks and line
+    // ends) is no answer: the connection is taken as cut, on every transport, so an order
+    // that got one is checked like any order whose answer never came, and no window shows
+    // an empty text as the broker's word.
+    static TradeExchangeOutcome reply(std::optional<std::string> text);
 };
 
 class TradeEventDelivery {

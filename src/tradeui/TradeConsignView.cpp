@@ -102,7 +102,7 @@ void TradeConsignView::cancel(const TradeReplyRow& row) {
     if (sendOwn(request, [this](RequestTrade& answered, Vesk3Context&) {
             mCancel = nullptr;
             stopSpinnerWhenIdle();
-            flush(QString::fromStdString(static_cast<TCancelOrder&>(answered).respContext().value_or("")));
+            flush(TradeText::ofAnswer(static_cast<TCancelOrder&>(answered).respContext()));
         }))
         mCancel = request.get();
 }

@@ -206,7 +206,7 @@ void TradeMainView::loginOut() {
     logout->setReqUser(state.tradeUser());
     logout->setReqPassWord(state.tradePassword());
     mRequests.send<TUserTradeLoginOut>(state.client(), logout, [this](TUserTradeLoginOut& answered, Vesk3Context&) {
-        flush(QString::fromStdString(answered.respContext().value_or("")));
+        flush(TradeText::ofAnswer(answered.respContext()));
     });
 }
 

@@ -17,6 +17,11 @@ void TradeNotifications::post(const QString& name) {
     MainThread::post([name] { getInstance().emitNamed(name); });
 }
 
+void TradeNotifications::postTradeReturn(const QStringList& fields) {
+    assertGuiThread();
+    emit tradeReturn(fields);
+}
+
 void TradeNotifications::emitNamed(const QString& name) {
     if (name == QLatin1String(kLongon)) emit longon();
     if (name == QLatin1String(kWindowClose)) emit windowClose();

@@ -3,8 +3,13 @@
 // GUI thread: "Notification_Longon" (a remembered trade login succeeded) and
 // "Notification_WindowClose" (a trade window asks the others to close). Posting from
 // another thread is handed to the GUI thread first.
+//
+// Beside them, the order pushes of the login in force: the trade panel's trade-return
+// subscription hands each record on here, so that a window that did not subscribe (the
+// order window, following an order whose answer never came) sees them too.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace nuvela {
 
@@ -18,10 +23,13 @@ public:
 
     // Emits the signal of that name (on the GUI thread); an unknown name does nothing.
     void post(const QString& name);
+    // A trade-return record (its fields as they came); GUI thread.
+    void postTradeReturn(const QStringList& fields);
 
 signals:
     void longon();
     void windowClose();
+    void tradeReturn(const QStringList& fields);
 
 private:
     TradeNotifications() = default;

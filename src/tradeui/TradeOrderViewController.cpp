@@ -1,9 +1,11 @@
 #include "tradeui/TradeOrderViewController.h"
 
 #include "foundation/APUtils.h"
+#include "foundation/ServerClock.h"
 #include "foundation/catalogue/CodeTableV3.h"
 #include "foundation/catalogue/ProductCodeV3.h"
 #include "platform/MainThread.h"
+#include "platform/Timing.h"
 #include "quote/Vesk3Context.h"
 #include "quote/Vesk3Event.h"
 #include "quote/messages/TQuoteReqPriceTable.h"
@@ -32,7 +34,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <cstdlib>
+#include <algorithm>
 
 namespace nuvela {
 
@@ -85,25 +87,6 @@ std::optional<int64_t> scaledPrice(const QString& value, int dot) {
     return (whole + fraction).toLongLong();
 }
 
-// The cells of an order-list row that identify an order (the open-orders tab's columns).
-constexpr std::size_t kListState = 0;
-constexpr std::size_t kListNumber = 1;
-constexpr std::size_t kListCode = 3;
-constexpr std::size_t kListSide = 5;
-constexpr std::size_t kListQuantity = 7;
-
-QString cellText(const TradeReplyRow& row, std::size_t cell) {
-    const std::string_view value = row[cell];
-    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())).trimmed();
-}
-
-// The row's side cell as a flag: the words the order list is given, or the bare codes.
-TradeBSFlag sideOfCell(const QString& cell) {
-    if (cell == QStringLiteral("买入") || cell == QStringLiteral("1")) return kTradeBuy;
-    if (cell == QStringLiteral("卖出") || cell == QStringLiteral("2")) return kTradeSell;
-    return 0;
-}
-
 // A broker's text on one short line.
 QString shortLine(const std::optional<std::string>& text) {
     constexpr int kLength = 60;
@@ -137,6 +120,11 @@ TradeOrderViewController::TradeOrderViewController(QWidget* parent, NetClient* f
     fillMarkets();
     initLayout();
     mFront.addQuoteWindow(this);
+    mCheckTimer = new QTimer(this);
+    mCheckTimer->setSingleShot(true);
+    connect(mCheckTimer, &QTimer::timeout, this, &TradeOrderViewController::sendCheck);
+    connect(&TradeNotifications::getInstance(), &TradeNotifications::tradeReturn, this,
+            &TradeOrderViewController::orderPushed);
     if (TradeData::getInstance().isTradePing()) {
         closePrefill();
     } else if (!TradeBrokerType::offers(TradeData::getInstance().clientType(), TFindMaxConsign())) {
@@ -472,7 +460,9 @@ TradeKPFlag TradeOrderViewController::kpFlag() const {
 
 void TradeOrderViewController::order(TradeBSFlag side) {
     assertGuiThread();
-    if (mOrderState != OrderState::Idle) return;  // one order at a time, and none while one may stand unseen
+    // One order at a time, and none before the first list after one whose answer never came.
+    const auto mayGo = [this] { return mOrderState == OrderState::Idle || mOrderState == OrderState::NotFoundYet; };
+    if (!mayGo()) return;
     const QString code = mCodeBox->currentText();
     if (code.isEmpty()) {
         TradeAlert::inform(this, TradeText::of("selectInfoTip"));
@@ -490,8 +480,15 @@ void TradeOrderViewController::order(TradeBSFlag side) {
     }
     const QString confirmation = confirmationText(code, side, mKpBox->currentText(), price, quantity);
     QPointer<TradeOrderViewController> self(this);
+    // An earlier order may still appear: the trader goes on only knowing it.
+    if (mUnknown) {
+        const bool goOn = TradeAlert::ask(this, text(mUnknown->confirmationText()));
+        if (!self || !goOn) return;
+    }
     const bool yes = TradeAlert::ask(this, confirmation);
-    if (!self || !yes || mOrderState != OrderState::Idle) return;
+    if (!self || !yes || !mayGo()) return;
+    forgetUnknown();  // left to the order list: the trader chose to go on
+    mOrderState = OrderState::Idle;
     sendOrder(side);
 }
 
@@ -510,13 +507,18 @@ QString TradeOrderViewController::confirmationText(const QString& code, TradeBSF
 
 void TradeOrderViewController::sendOrder(TradeBSFlag side) {
     TradeData& state = TradeData::getInstance();
+    const TradeOrderTerms terms{mCodeBox->currentText().toStdString(), side, kpFlag(),
+                                mNumBox->currentText().trimmed().toStdString(),
+                                mPriceField->text().trimmed().toStdString()};
+    // Taken before the order leaves: the broker's stamp on it can be no earlier.
+    const auto sentAt = ServerClock::getInstance().running();
     auto request = std::make_shared<TUserOrder>();
     request->setReqUser(state.tradeUser());
     request->setReqPassword(state.tradePassword());
-    request->setReqPrice(mPriceField->text().trimmed().toStdString());
-    request->setReqAmount(mNumBox->currentText().trimmed().toStdString());
-    request->setReqCode(mCodeBox->currentText().toStdString());
-    request->setReqKP(kpFlag());
+    request->setReqPrice(terms.price);
+    request->setReqAmount(terms.volume);
+    request->setReqCode(terms.code);
+    request->setReqKP(terms.openClose);
     request->setReqBS(side);
     const bool sent = mRequests.send<TUserOrder>(
         state.client(), request, [this](TUserOrder& answered, Vesk3Context& context) {
@@ -528,7 +530,8 @@ void TradeOrderViewController::sendOrder(TradeBSFlag side) {
     }
     mOrderInFlight = request.get();
     mOrderState = OrderState::InFlight;
-    mChecked = CheckedOrder{mCodeBox->currentText(), side, mNumBox->currentText().trimmed()};
+    mSentTerms = terms;
+    mSentAt = sentAt;
     mBuyBt->setEnabled(false);
     mSellBt->setEnabled(false);
     showOrderStatus(TradeText::of("orderSentWaiting"), true);
@@ -550,17 +553,17 @@ void TradeOrderViewController::orderAnswered(TUserOrder& answered, bool transpor
     mOrderInFlight = nullptr;
     const TradeTransportFailure failure = answered.transportFailure();
     const QString networkError = QString::fromLatin1(RequestTrade::kNetworkError);
-    QPointer<TradeOrderViewController> self(this);
     if (transportFailed && mayHaveReachedBroker(failure)) {
-        // The order may stand at the broker: buy and sell stay disabled until its list says.
-        const QString said = networkError + QLatin1Char('\n') + TradeText::of("orderMayHaveReached");
-        showOrderStatus(said);
-        mOrderState = OrderState::Checking;
-        mCheckCount = 0;
-        sendCheck();
-        TradeAlert::inform(this, said);
-        return;  // the window stays: the check's outcome is shown in it
+        becomeUnknown(networkError);
+        return;
     }
+    const QString reply = text(answered.respContext().value_or("")).trimmed();
+    if (!transportFailed && reply.isEmpty()) {
+        // The broker said something no one can read: the order may stand all the same.
+        becomeUnknown(TradeText::of("brokerAnswerUnreadable"));
+        return;
+    }
+    QPointer<TradeOrderViewController> self(this);
     mOrderState = OrderState::Idle;
     enableSides();
     if (transportFailed) {
@@ -575,15 +578,27 @@ void TradeOrderViewController::orderAnswered(TUserOrder& answered, bool transpor
         return;  // a failed exchange leaves the ticket open: the trader decides what to do next
     }
     showOrderStatus(QString());
-    TradeAlert::inform(this, text(answered.respContext().value_or("")));
+    TradeAlert::inform(this, TradeText::ofAnswer(answered.respContext()));
     if (!self || mCheck) return;
     TradeNotifications::getInstance().post(QString::fromLatin1(TradeNotifications::kWindowClose));
 }
 
 // ---- an order whose answer never came -----------------------------------------------------
 
+void TradeOrderViewController::becomeUnknown(const QString& cause) {
+    mUnknown = std::make_unique<TradeUnknownOrder>(mSentTerms, mSentAt);
+    mUnknownCause = cause;
+    // Buy and sell stay disabled until the broker's list says.
+    const QString said = cause + QLatin1Char('\n') + TradeText::of("orderMayHaveReached");
+    showOrderStatus(said);
+    mOrderState = OrderState::Checking;
+    mCheckCount = 0;
+    sendCheck();
+    TradeAlert::inform(this, said);  // the window stays: what the list and the pushes show is said in it
+}
+
 void TradeOrderViewController::sendCheck() {
-    if (mOrderState != OrderState::Checking || mCheckInFlight) return;
+    if (!mUnknown || mCheckInFlight) return;
     TradeData& state = TradeData::getInstance();
     auto list = std::make_shared<TFindConsign>();
     list->setReqUser(state.tradeUser());
@@ -591,6 +606,7 @@ void TradeOrderViewController::sendCheck() {
     if (!mRequests.send<TFindConsign>(state.client(), list,
                                       [this](TFindConsign& answered, Vesk3Context&) { checkAnswered(answered); })) {
         // No session to ask in any more: the trader must look at the order list himself.
+        forgetUnknown();
         mOrderState = OrderState::Idle;
         enableSides();
         showOrderStatus(TradeText::of("orderCheckRefused") + TradeText::of("noLogin"));
@@ -601,45 +617,65 @@ void TradeOrderViewController::sendCheck() {
 }
 
 void TradeOrderViewController::checkAnswered(TFindConsign& list) {
-    if (&list != mCheckInFlight) return;
+    if (&list != mCheckInFlight || !mUnknown) return;
     mCheckInFlight = nullptr;
-    const QString networkError = QString::fromLatin1(RequestTrade::kNetworkError);
+    const Timing timing = Timing::current();
+    const QString head = mUnknownCause + QLatin1Char('\n');
     const TradeTransportFailure failure = list.transportFailure();
     if (failure != TradeTransportFailure::None && failure != TradeTransportFailure::NotSent) {
         // The broker still does not answer: ask again shortly (a ticket that is gone asks nothing).
-        showOrderStatus(networkError + QLatin1Char('\n') + TradeText::of("orderMayHaveReached") + QLatin1Char('\n') +
-                        TradeText::of("orderCheckNoAnswer") + QString::number(mCheckCount));
-        QTimer::singleShot(kCheckRetryMs, this, [this] { sendCheck(); });
+        if (mOrderState == OrderState::Checking)
+            showOrderStatus(head + TradeText::of("orderMayHaveReached") + QLatin1Char('\n') +
+                            TradeText::of("orderCheckNoAnswer") + QString::number(mCheckCount));
+        mCheckTimer->start(timing.orderCheckRetry);
         return;
     }
-    mOrderState = OrderState::Idle;
+    if (list.respIsSuccess()) {
+        const TradeReplyTable noRows;
+        const TradeReplyTable& rows = list.respData() ? *list.respData() : noRows;
+        const auto seen = mUnknown->sightingsInList(rows);
+        if (!seen.empty()) {
+            // The first is the latest such order: the list comes newest first.
+            orderSeen(TradeText::of("orderCheckFound") + QString::number(seen.size()) + QStringLiteral("　") +
+                      TradeText::of("orderCheckNumber") + text(seen.front().number) + QStringLiteral("　") +
+                      TradeText::of("orderCheckState") + text(seen.front().state));
+            return;
+        }
+        // Not there yet proves nothing: a broker with a backlog takes it later.
+        mUnknown->missedInList(rows);
+        showOrderStatus(head + TradeText::of("orderCheckNotFoundYet") + QString::number(mCheckCount));
+    } else {
+        const QString reason = failure == TradeTransportFailure::None ? shortLine(list.respRefusal())
+                                                                      : TradeText::ofFailure(failure);
+        showOrderStatus(head + TradeText::of("orderCheckRefused") + reason);
+    }
+    mOrderState = OrderState::NotFoundYet;
     enableSides();
-    showOrderStatus(networkError + QLatin1Char('\n') + checkResult(list), list.respIsSuccess());
+    mCheckTimer->start(mUnknown->nextCheckDelay(timing));
 }
 
-QString TradeOrderViewController::checkResult(const TFindConsign& list) const {
-    if (!list.respIsSuccess()) {
-        const QString reason = list.transportFailure() == TradeTransportFailure::None
-                                   ? shortLine(list.respRefusal())
-                                   : TradeText::ofFailure(list.transportFailure());
-        return TradeText::of("orderCheckRefused") + reason;
-    }
-    // The list comes newest first: the first row that matches is the latest such order.
-    int matches = 0;
-    const TradeReplyRow* latest = nullptr;
-    const TradeReplyTable noRows;
-    const TradeReplyTable& rows = list.respData() ? *list.respData() : noRows;
-    for (const TradeReplyRow& row : rows) {
-        if (row.size() <= kListQuantity) continue;
-        if (cellText(row, kListCode).compare(mChecked.code, Qt::CaseInsensitive) != 0) continue;
-        if (sideOfCell(cellText(row, kListSide)) != mChecked.side) continue;
-        if (std::strtoll(std::string(row[kListQuantity]).c_str(), nullptr, 10) != mChecked.quantity.toLongLong()) continue;
-        if (++matches == 1) latest = &row;
-    }
-    if (matches == 0) return TradeText::of("orderCheckNotFound");
-    return TradeText::of("orderCheckFound") + QString::number(matches) + QStringLiteral("　") +
-           TradeText::of("orderCheckNumber") + cellText(*latest, kListNumber) + QStringLiteral("　") +
-           TradeText::of("orderCheckState") + cellText(*latest, kListState);
+void TradeOrderViewController::orderPushed(const QStringList& fields) {
+    if (!mUnknown) return;
+    std::vector<std::string> record;
+    record.reserve(static_cast<std::size_t>(fields.size()));
+    for (const QString& field : fields) record.push_back(field.toStdString());
+    if (const auto seen = mUnknown->findInPush(record))
+        orderSeen(TradeText::of("orderSeenInPush") + text(seen->number) + QStringLiteral("　") +
+                  TradeText::of("orderCheckState") + text(seen->state));
+}
+
+void TradeOrderViewController::orderSeen(const QString& said) {
+    forgetUnknown();
+    mOrderState = OrderState::Idle;
+    enableSides();
+    showOrderStatus(mUnknownCause + QLatin1Char('\n') + said, true);
+}
+
+void TradeOrderViewController::forgetUnknown() {
+    mUnknown.reset();
+    mCheckTimer->stop();
+    mRequests.forget(mCheckInFlight);
+    mCheckInFlight = nullptr;
 }
 
 // ---- maximum order size -------------------------------------------------------------------

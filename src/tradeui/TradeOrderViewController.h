@@ -16,11 +16,17 @@
 // them. One order is in flight at a time: buy and sell stay disabled until its answer; a
 // failed exchange is shown and never sent again.
 //
-// An order whose exchange timed out or was cut after it went out may stand at the broker:
-// the ticket says so under the failure text, asks the broker's order list (again every
-// kCheckRetry while the broker does not answer) and keeps buy and sell disabled until the
-// list has come, then says whether the list holds such an order. A trader never sends a
-// second order believing the first one failed. Closing the window ends the check.
+// An order whose exchange timed out, was cut or brought nothing readable after it went out
+// may stand at the broker, now or later: it is unknown (TradeUnknownOrder) until an
+// order-list row or an order push shows it. The ticket says so under the failure text,
+// asks the broker's order list at once (again shortly while the broker does not answer)
+// and keeps buy and sell disabled until a list has come. A list without the order says
+// that it has not been found yet and may still appear; the list is asked again at growing
+// intervals and the broker's order pushes are followed, and the first that shows the
+// order ends the unknown state with its order number. Meanwhile buy and sell work again,
+// but a new order first asks one more confirmation that names the unknown one; going on
+// leaves that one to the order list. A trader never sends a second order believing the
+// first one failed. Closing the window ends the following.
 //
 // Close mode (the trade state's close flag set when the ticket is made): product, close
 // and quantity come prefilled from the position, only the closing side's button is
@@ -28,8 +34,10 @@
 #include "foundation/catalogue/MarketV3.h"
 #include "quote/Vesk3EventListener.h"
 #include "trade/TradeFlags.h"
+#include "trade/TradeUnknownOrder.h"
 #include "tradeui/TradeRequestTracker.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -42,6 +50,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 class QToolButton;
 
 namespace nuvela {
@@ -57,13 +66,13 @@ class TradeOrderViewController : public QWidget, public Vesk3EventListener {
 public:
     static constexpr int kWidth = 378;
     static constexpr int kHeight = 452;
-    static constexpr int kCheckRetryMs = 1000;
 
     // Where the last order stands.
     enum class OrderState {
-        Idle,      // no order, or its outcome is known: buy and sell may be pressed
-        InFlight,  // sent, its answer awaited
-        Checking,  // its answer never came: the order list is being asked
+        Idle,         // no order, or its outcome is known: buy and sell may be pressed
+        InFlight,     // sent, its answer awaited
+        Checking,     // its answer never came: the order list is being asked, no order may go
+        NotFoundYet,  // unknown, no list showed it yet: followed still, a new order asks first
     };
 
     // Quote requests go through the front given (the program's when null).
@@ -90,6 +99,8 @@ public:
     bool isCloseMode() const { return mCloseMode; }
     bool isOrderInFlight() const { return mOrderState == OrderState::InFlight; }
     OrderState orderState() const { return mOrderState; }
+    // The order whose outcome is unknown, while the ticket follows it.
+    const TradeUnknownOrder* unknownOrder() const { return mUnknown.get(); }
     // Order lists asked since the last order's answer failed to come.
     int checkCount() const { return mCheckCount; }
     bool keepsOpen() const { return mCheck; }
@@ -130,11 +141,16 @@ private:
     TradeKPFlag kpFlag() const;
     void sendOrder(TradeBSFlag side);
     void orderAnswered(TUserOrder& order, bool transportFailed);
-    // The order's answer did not come, but the order may stand: the order list is asked.
-    void startCheck(const TUserOrder& order);
+    // The order's answer did not come (`cause` says why), but the order may stand: it is
+    // followed, and the order list asked at once.
+    void becomeUnknown(const QString& cause);
     void sendCheck();
     void checkAnswered(TFindConsign& list);
-    QString checkResult(const TFindConsign& list) const;
+    void orderPushed(const QStringList& fields);
+    // A list or a push showed the unknown order (`said` tells it).
+    void orderSeen(const QString& said);
+    // The unknown order is no longer followed here: seen, or the trader went on knowingly.
+    void forgetUnknown();
     void showOrderStatus(const QString& text, bool settled = false);
     void maxAnswered(TFindMaxConsign& query);
     void showMaxNotOffered();
@@ -187,13 +203,13 @@ private:
     TradeRequestTracker mRequests;
     OrderState mOrderState = OrderState::Idle;
     const TUserOrder* mOrderInFlight = nullptr;
-    // The order being checked: what identifies it in the order list.
-    struct CheckedOrder {
-        QString code;
-        TradeBSFlag side = 0;
-        QString quantity;
-    };
-    CheckedOrder mChecked;
+    // The last order sent, and when, by the server's clock (the clock the broker stamps
+    // its orders by).
+    TradeOrderTerms mSentTerms;
+    TradeUnknownOrder::Clock::time_point mSentAt;
+    std::unique_ptr<TradeUnknownOrder> mUnknown;
+    QString mUnknownCause;  // the first line of what the ticket says while it follows it
+    QTimer* mCheckTimer;
     const TFindConsign* mCheckInFlight = nullptr;
     int mCheckCount = 0;
     bool mMaxNotOffered = false;  // the broker has no maximum-size query

@@ -8,6 +8,7 @@
 #include "quote/Vesk3EventListener.h"
 #include "trade/ImplTradeClientWithReturn.h"
 #include "trade/TTradeReturn.h"
+#include "tradeui/TradeNotifications.h"
 
 #include <QPointer>
 
@@ -45,6 +46,9 @@ private:
 
 TradeReturnSubscription::TradeReturnSubscription(QObject* parent) : QObject(parent), mState(std::make_shared<State>()) {
     mState->owner = this;
+    // Every window may follow the orders the records tell of.
+    connect(this, &TradeReturnSubscription::recordArrived, &TradeNotifications::getInstance(),
+            &TradeNotifications::postTradeReturn);
 }
 
 TradeReturnSubscription::~TradeReturnSubscription() { stop(); }

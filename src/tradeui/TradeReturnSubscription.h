@@ -4,7 +4,8 @@
 // thread as recordArrived (the fields of each record, as they came). Starting it again for
 // another login replaces the running one; stop() ends it and joins its thread. Records of
 // a subscription that has been replaced or stopped are dropped, also those already on
-// their way to the GUI thread. GUI thread only.
+// their way to the GUI thread. Each record also goes to the trade notifications' hub, for
+// the windows that follow orders. GUI thread only.
 #include <QObject>
 #include <QStringList>
 

@@ -6,6 +6,11 @@ namespace nuvela::TradeText {
 
 QString of(const char* key) { return QString::fromStdString(StringsTable::localized(key, key)); }
 
+QString ofAnswer(const std::optional<std::string>& answer) {
+    const QString text = QString::fromStdString(answer.value_or(std::string()));
+    return text.trimmed().isEmpty() ? of("brokerAnswerUnreadable") : text;
+}
+
 QString ofFailure(TradeTransportFailure failure) {
     switch (failure) {
         case TradeTransportFailure::None: return QString();

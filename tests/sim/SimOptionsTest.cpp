@@ -28,16 +28,25 @@ TEST(SimOptionsTest, ReadsEveryFlagAndRefusesBadValues) {
     EXPECT_EQ(options->announcedVersion, "2026-12-24");
     EXPECT_FALSE(options->tradeReturnPort);  // 2002
     EXPECT_FALSE(options->kernelBrokerPorts);
+    EXPECT_FALSE(options->orderBacklog);
 
     const auto kernel = SimOptions::parse({"--trade-return-port", "0", "--broker-ports", "0"}, error);
     ASSERT_TRUE(kernel) << error;
     EXPECT_EQ(kernel->tradeReturnPort, 0);
     EXPECT_TRUE(kernel->kernelBrokerPorts);
 
+    const auto backlog = SimOptions::parse({"--order-backlog", "hs=20"}, error);
+    ASSERT_TRUE(backlog) << error;
+    ASSERT_TRUE(backlog->orderBacklog);
+    EXPECT_EQ(backlog->orderBacklog->brokerType, "hs");
+    EXPECT_EQ(backlog->orderBacklog->hold, std::chrono::seconds(20));
+
     const std::vector<std::vector<std::string>> bad = {
         {"--http-port", "65536"}, {"--speed", "-1"},     {"--speed", "fast"},           {"--seed", "x"},
         {"--start", "tomorrow"},  {"--ports-file"},      {"--announce-update", "soon"}, {"--verbose"},
-        {"--broker-ports", "9001"}, {"--trade-return-port", "-1"},
+        {"--broker-ports", "9001"}, {"--trade-return-port", "-1"}, {"--order-backlog", "20"},
+        {"--order-backlog", "=20"}, {"--order-backlog", "hs=-1"}, {"--order-backlog", "hs=3601"},
+        {"--order-backlog", "hs=soon"},
     };
     for (const auto& arguments : bad) {
         error.clear();

@@ -256,6 +256,48 @@ INSTANTIATE_TEST_SUITE_P(
                   Expect::FailedReply}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+// ---- answers with nothing in them ---------------------------------------------------------
+
+// An empty body, an empty line, blanks and line ends alone, or a line that ends at once in
+// a NUL: no answer at all, so a cut connection, for an order, a cancel, a query and a
+// statement alike (an order so answered may stand at the broker and must be checked).
+TEST(EmptyAnswers, AreACutConnectionForOrdersCancelsQueriesAndStatements) {
+    struct Case {
+        const char* what;
+        const char* protocol;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"http empty body", "http", ""},
+        {"http line ends only", "http", "\r\n"},
+        {"tcp empty line", "tcp", "\n"},
+        {"tcp blanks only", "tcp", " \t\r\n"},
+        {"tcp a NUL first", "tcp", std::string("\0abc\n", 5)},
+    };
+    TradeExchangeHarness harness;
+    for (const Case& c : cases) {
+        FakeTradeHttpServer http;
+        FakeTradeLineServer line;
+        http.answerRawBody(c.bytes);
+        line.answerRaw(c.bytes);
+        ASSERT_TRUE(http.start());
+        ASSERT_TRUE(line.start());
+        const bool tcp = std::string(c.protocol) == "tcp";
+        const auto client = harness.makeClient("hs", c.protocol, tcp ? line.port() : http.port());
+        for (const char* operation : {"order", "cancel", "consign", "bill"}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + operation);
+            const auto request = test::makeOperation(operation);
+            const TradeSendResult result = harness.send(client, request);
+            ASSERT_TRUE(result.context) << "no event";
+            EXPECT_EQ(result.guiEvents, 1u);
+            EXPECT_TRUE(result.context->isTransportFailed());
+            EXPECT_EQ(result.context->context(), RequestTrade::kNetworkError);
+            EXPECT_EQ(request->transportFailure(), TradeTransportFailure::Cut);
+        }
+        EXPECT_EQ((tcp ? line.exchanges().size() : http.exchanges().size()), 4u) << c.what << ": each went out";
+    }
+}
+
 // ---- statements over TCP -----------------------------------------------------------------
 
 TEST(TcpStatement, APrefixHoldingALineFeedIsReadAsExactlyFourBytes) {

@@ -39,6 +39,20 @@ protected:
         loadCatalogue();
     }
 
+    // A jsd session over HTTP at the gateway, in force in the trade state (the desk is not asked).
+    static std::shared_ptr<Vesk3Client> sessionAt(const BrokerGateway& gateway) {
+        auto account = std::make_shared<Vesk3Account>();
+        account->set_host("127.0.0.1");
+        account->set_port(gateway.port());
+        account->set_clientType("jsd");
+        account->set_protocol("http");
+        auto client = Vesk3Client::newClient();
+        client->set_account(account);
+        TradeData::getInstance().setLogin(client, "jsd", kUser, kPassword);
+        TradeData::getInstance().setIsLogin(true);
+        return client;
+    }
+
     // Logs in through the dialog the panel's login button opens, with this password.
     void loginThroughThePanel(TradeMainView& panel, const char* password, bool cancelAfterRefusal = false) {
         QTimer::singleShot(0, [&panel, password, cancelAfterRefusal] {
@@ -217,15 +231,7 @@ TEST_F(TradeMainViewTest, AFailedReLoginShowsNoAccountLoggedInAndARefreshSaysWhy
 TEST_F(TradeMainViewTest, TheLogoutAnswerIsShownAsItCameAndTheLoginStays) {
     BrokerGateway gateway("jsd", BrokerTransport::Http);
     gateway.answerWith("退出成功 <b>100%</b> %@ %d");
-    auto account = std::make_shared<Vesk3Account>();
-    account->set_host("127.0.0.1");
-    account->set_port(gateway.port());
-    account->set_clientType("jsd");
-    account->set_protocol("http");
-    auto client = Vesk3Client::newClient();
-    client->set_account(account);
-    TradeData::getInstance().setLogin(client, "jsd", kUser, kPassword);
-    TradeData::getInstance().setIsLogin(true);
+    const auto client = sessionAt(gateway);
 
     TradeMainView panel(QRect(0, 0, 1000, 260));
     panel.loginOut();
@@ -237,6 +243,27 @@ TEST_F(TradeMainViewTest, TheLogoutAnswerIsShownAsItCameAndTheLoginStays) {
     ASSERT_TRUE(settle());
     EXPECT_EQ(gateway.exchangeCount(), 1u);
     client->shutdown();
+}
+
+// A logout answered with nothing, or with bytes nobody can read, is never an empty alert.
+TEST_F(TradeMainViewTest, ALogoutAnsweredWithNothingReadableSaysWhyInsteadOfAnEmptyAlert) {
+    const std::pair<std::string, QString> answers[] = {
+        {"", QStringLiteral("network error")},
+        {"\xFF\xFE", TradeText::of("brokerAnswerUnreadable")},
+    };
+    for (const auto& [bytes, shown] : answers) {
+        SCOPED_TRACE(shown.toStdString());
+        alerts.clear();
+        BrokerGateway gateway("jsd", BrokerTransport::Http);
+        gateway.answerRawBytes(bytes);
+        const auto client = sessionAt(gateway);
+        TradeMainView panel(QRect(0, 0, 1000, 260));
+        panel.loginOut();
+        ASSERT_TRUE(pumpUntil([&] { return !alerts.empty(); }));
+        EXPECT_EQ(alerts[0].informative, shown);
+        ASSERT_TRUE(settle());
+        client->shutdown();
+    }
 }
 
 // A broker's text with direction overrides shows without them, over either transport:

@@ -8,7 +8,6 @@
 // maximum-size query.
 #include "TradeUiFixture.h"
 
-#include "foundation/catalogue/ProductCodeV3.h"
 #include "support/FakeQuoteServer.h"
 #include "trade/TradeData.h"
 #include "trade/TradeReplyTableReader.h"
@@ -52,19 +51,6 @@ protected:
     }
 
     BrokerTransport transport() const { return GetParam(); }
-
-    static void useCopper() {
-        auto exchange = std::make_shared<MarketV3>();
-        exchange->setMarketName("上期所");
-        auto copper = std::make_shared<ProductCodeV3>();
-        copper->setCodeIndex(601);
-        copper->setAlias("cu2503");
-        copper->setName("cu2503");
-        copper->setValid(true);
-        copper->setProductCodeType(ProductCodeV3::kFutures);
-        exchange->productCodeArray() = {copper};
-        TradeData::getInstance().setTradeCodeTable({exchange});
-    }
 
     static void query(TradeQueryTab& tab) {
         tab.netRequest();

@@ -206,6 +206,41 @@ INSTANTIATE_TEST_SUITE_P(
         CancelCase{"jw", "2|TRADER7731|1|"}, CancelCase{"zss", "2|TRADER7731|Pw-s3cret-42|1|"}),
     [](const ::testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.type); });
 
+// A cancel the broker answers with nothing, or with bytes nobody can read, is never shown
+// as an empty alert: an empty answer is a cut connection, an unreadable one says so.
+TEST_F(TradeQueryTabsTest, ACancelAnsweredWithNothingReadableSaysWhyInsteadOfAnEmptyAlert) {
+    struct Case {
+        const char* what;
+        BrokerTransport transport;
+        std::string bytes;
+        QString shown;
+    };
+    const QString unreadable = TradeText::of("brokerAnswerUnreadable");
+    const std::vector<Case> cases = {
+        {"http empty body", BrokerTransport::Http, "", QStringLiteral("network error")},
+        {"http undecodable body", BrokerTransport::Http, "\xFF\xFE\xFD", unreadable},
+        {"tcp empty line", BrokerTransport::Tcp, "\r\n", QStringLiteral("network error")},
+        {"tcp undecodable line", BrokerTransport::Tcp, "\x81\x30\xFF\n", unreadable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        alerts.clear();
+        BrokerGateway gateway("hs", c.transport);
+        logIn(gateway, "hs", c.transport);
+        placeOrder("cu2503", "2", "70000", kTradeBuy, kTradeOpen);  // rests
+        TradeConsignView orders(QRect(0, 0, 1100, 300));
+        orders.show();
+        query(orders);
+        ASSERT_EQ(orders.dataArray().size(), 1u);
+        gateway.answerRawBytes(c.bytes);
+        std::unique_ptr<QMenu> menu = menuOver(orders, 0);
+        item(*menu, QStringLiteral("撤单"))->trigger();
+        ASSERT_TRUE(pumpUntil([&] { return !alerts.empty(); }));
+        EXPECT_EQ(alerts[0].informative, c.shown);
+        EXPECT_FALSE(orders.isCancelling());
+    }
+}
+
 TEST_F(TradeQueryTabsTest, ARightClickSelectsTheRowUnderThePointerAndItsMenuActsOnIt) {
     BrokerGateway gateway("hs", BrokerTransport::Http);
     logIn(gateway, "hs");

@@ -7,19 +7,23 @@
 #include "support/ThreadCounter.h"
 #include "trade/TradeExchangeWorkers.h"
 #include "support/broker/FakeTradeReturnServer.h"
-#include "trade/ImplTradeClientWithReturn.h"
 #include "trade/TUserOrder.h"
 #include "trade/TUserPassword.h"
 #include "trade/TradeData.h"
 #include "tradeui/TradeBillViewController.h"
+#include "tradeui/TradeConsignView.h"
+#include "tradeui/TradeFindView.h"
 #include "tradeui/TradeLoginWindowController.h"
 #include "tradeui/TradeMainView.h"
+#include "tradeui/TradeOrderViewController.h"
+#include "tradeui/TradeOrderWindowController.h"
 #include "tradeui/TradePasswordViewController.h"
 #include "tradeui/TradeQueryRefresh.h"
 #include "tradeui/TradeRequestTracker.h"
 #include "tradeui/TradeReturnSubscription.h"
 #include "tradeui/TradeText.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,19 +45,11 @@ protected:
     void SetUp() override {
         TradeUiFixture::SetUp();
         loadCatalogue();
-        ASSERT_TRUE(returns.start());
-        ImplTradeClientWithReturn::newClient().setServer(std::string("127.0.0.1"), returns.port());
+        ASSERT_TRUE(returns.attach());
     }
     void TearDown() override {
-        ImplTradeClientWithReturn::newClient().close();
-        ImplTradeClientWithReturn::newClient().setServer(std::nullopt);
-        returns.stop();
+        returns.detach();
         TradeUiFixture::TearDown();
-    }
-
-    // The desk's order records go out on the push server, as the simulator sends them.
-    void carryRecords(BrokerGateway& gateway) {
-        gateway.desk().setRecordSink([this](const std::string& record) { returns.pushRecord(record + "\r\n"); });
     }
 
     static void login(TradeMainView& panel, const char* password = kPassword) {
@@ -85,12 +81,12 @@ protected:
         ASSERT_TRUE(pumpUntil([&] { return answered; }));
     }
 
-    FakeTradeReturnServer returns;
+    TestPushServer returns;  // the desk's order records go out on it, as the simulator sends them
 };
 
 TEST_F(TradeReturnPushTest, AFillPushedByTheDeskRefreshesTheShownTabWithoutAClick) {
     BrokerGateway gateway("jsd", BrokerTransport::Http);
-    carryRecords(gateway);
+    returns.carry(gateway);
     useSites({gateway.site("经纪商甲")});
     {
         TradeMainView panel(QRect(0, 0, 1000, 300));
@@ -187,7 +183,7 @@ TEST_F(TradeReturnPushTest, RecordsOfAnEndedSubscriptionNeverReachThePanel) {
 
 TEST_F(TradeReturnPushTest, NoPasswordAccountOrParamTextReachesStandardError) {
     BrokerGateway gateway("dd", BrokerTransport::Http);
-    carryRecords(gateway);
+    returns.carry(gateway);
     useSites({gateway.site("经纪商甲")});
     const std::string capture = home + "/stderr.txt";
     fflush(stderr);
@@ -230,6 +226,59 @@ TEST_F(TradeReturnPushTest, NoPasswordAccountOrParamTextReachesStandardError) {
     for (const std::string& secret : {std::string(kPassword), std::string("N3w-pass-77"), std::string(kUser)})
         EXPECT_EQ(written.find(secret), std::string::npos) << secret;
     for (const std::string& param : gateway.params()) EXPECT_EQ(written.find(param), std::string::npos) << param;
+}
+
+// The broker takes an order only after its ticket's deadline; the trader closes the ticket
+// while the order is still unknown. The open-orders tab shown lists the order once the
+// broker pushes it, without a click.
+TEST_F(TradeReturnPushTest, AnOrderTakenAfterItsTicketClosedShowsInTheOpenOrdersTabByItsPush) {
+    Timing timing = Timing::current();
+    timing.exchangeDeadline = 800ms;
+    Timing::set(timing);
+    TradeAlert::setPresenter([this](const TradeAlertContent& content) {
+        alerts.push_back(content);
+        return content.question;  // "YES"
+    });
+    BrokerGateway gateway("hs", BrokerTransport::Http);
+    returns.carry(gateway);
+    useSites({gateway.site("经纪商甲")});
+    TradeMainView panel(QRect(0, 0, 1000, 300));
+    panel.show();
+    login(panel);
+    ASSERT_TRUE(returns.waitForOpenConnections(1));
+    ASSERT_TRUE(settle());
+    TradeConsignView& orders = *panel.findView()->consignView();
+    ASSERT_EQ(panel.findView()->shownTab(), &orders);
+    ASSERT_TRUE(orders.dataArray().empty());
+    gateway.desk().holdOrders(2500ms);
+
+    bool closedUnknown = false;
+    QTimer::singleShot(0, [&] {
+        // Inside the order window's modal run; the window is closed whatever happens.
+        auto* window = panel.findChild<TradeOrderWindowController*>();
+        if (!window) return;
+        TradeOrderViewController& ticket = *window->ticket();
+        ticket.marketBox()->setCurrentIndex(0);
+        ticket.marketChosen(0);
+        ticket.codeBox()->setCurrentIndex(ticket.codeBox()->findText(QStringLiteral("cu2503")));
+        ticket.productChosen(ticket.codeBox()->currentIndex());
+        ticket.numBox()->setEditText(QStringLiteral("1"));
+        ticket.priceField()->setText(QStringLiteral("76600"));
+        ticket.order(kTradeBuy);
+        pumpUntil([&] { return ticket.orderState() == TradeOrderViewController::OrderState::NotFoundYet; });
+        closedUnknown = ticket.unknownOrder() != nullptr && ticket.codeBox()->currentText() == "cu2503";
+        window->reject();  // the trader leaves it to the order list
+    });
+    panel.trade();
+    ASSERT_TRUE(closedUnknown);
+    // The close refreshed the tab at once: nothing there yet.
+    ASSERT_TRUE(pumpUntil([&] { return !orders.isBusy(); }));
+    EXPECT_TRUE(orders.dataArray().empty());
+    EXPECT_EQ(gateway.desk().waitingOrderCount(), 1);
+
+    ASSERT_TRUE(pumpUntil([&] { return orders.dataArray().size() == 1 && !orders.isBusy(); }, 8000ms));
+    EXPECT_EQ(orders.dataArray()[0][3], "cu2503");
+    EXPECT_EQ(gateway.countParams("1|"), 1u);
 }
 
 }  // namespace

@@ -344,6 +344,10 @@ TEST_P(TradeTrustTest, AFailedStalledOrDeadGatewayIsSaidUnderTheRowsItLeft) {
     query(orders);
     expectFailure("查询失败:系统繁忙 请稍后");
 
+    gateway.answerWith("");  // an answer with nothing in it is no answer
+    query(orders);
+    expectFailure(TradeText::ofFailure(TradeTransportFailure::Cut));
+
     gateway.answerWith("");
     gateway.stall();  // no answer: the exchange runs into its deadline
     query(orders);

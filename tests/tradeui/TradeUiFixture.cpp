@@ -1,10 +1,13 @@
 #include "TradeUiFixture.h"
 
+#include "foundation/ServerClock.h"
 #include "foundation/catalogue/CodeTableV3.h"
+#include "foundation/catalogue/ProductCodeV3.h"
 #include "platform/UserDefaults.h"
 #include "quote/Vesk3Account.h"
 #include "quote/Vesk3Client.h"
 #include "quote/TradeRequestRouter.h"
+#include "trade/ImplTradeClientWithReturn.h"
 #include "trade/TradeClientRouter.h"
 #include "trade/TUserTradeLogin.h"
 #include "trade/TradeData.h"
@@ -51,6 +54,7 @@ BrokerGateway::BrokerGateway(const std::string& type, BrokerTransport transport)
 }
 
 BrokerGateway::~BrokerGateway() {
+    mDesk->releaseHeldOrders();
     if (mHttp) mHttp->stop();
     if (mLine) mLine->stop();
 }
@@ -69,8 +73,15 @@ BrokerAnswer BrokerGateway::answer(const BrokerExchange& exchange) {
     if (startsWith(timing.heldPrefix)) std::this_thread::sleep_until(timing.heldUntil);
     if (const auto fixed = std::atomic_load(&mFixedAnswer)) return BrokerAnswer{*fixed};
     BrokerAnswer answered = mDesk->answer(exchange);
+    if (startsWith(timing.replacedPrefix)) answered.text = timing.replacement;
     if (startsWith(timing.latePrefix)) std::this_thread::sleep_for(timing.late);
     return answered;
+}
+
+void BrokerGateway::replaceAnswer(std::string prefix, std::string text) {
+    const std::lock_guard<std::mutex> lock(mTimingMutex);
+    mTiming.replacedPrefix = std::move(prefix);
+    mTiming.replacement = std::move(text);
 }
 
 void BrokerGateway::answerLate(std::string prefix, std::chrono::milliseconds late) {
@@ -130,6 +141,11 @@ void BrokerGateway::answerOversize(std::size_t length) {
     if (mLine) mLine->answerOversize(length);
 }
 
+void BrokerGateway::answerRawBytes(std::string bytes) {
+    if (mHttp) mHttp->answerRawBody(bytes);
+    if (mLine) mLine->answerRaw(bytes);
+}
+
 void BrokerGateway::clearFault() {
     if (mHttp) mHttp->clearFault();
     if (mLine) mLine->clearFault();
@@ -138,6 +154,22 @@ void BrokerGateway::clearFault() {
 TradeSite BrokerGateway::site(const std::string& name) const {
     return TradeSite(name, std::string("127.0.0.1"), std::to_string(port()), mType,
                      std::string(mTransport == BrokerTransport::Http ? "http" : "tcp"));
+}
+
+bool TestPushServer::attach() {
+    if (!start()) return false;
+    ImplTradeClientWithReturn::newClient().setServer(std::string("127.0.0.1"), port());
+    return true;
+}
+
+void TestPushServer::detach() {
+    ImplTradeClientWithReturn::newClient().close();
+    ImplTradeClientWithReturn::newClient().setServer(std::nullopt);
+    stop();
+}
+
+void TestPushServer::carry(BrokerGateway& gateway) {
+    gateway.desk().setRecordSink([this](const std::string& record) { pushRecord(record + "\r\n"); });
 }
 
 void TradeUiFixture::SetUp() {
@@ -153,6 +185,9 @@ void TradeUiFixture::SetUp() {
     state.setIsLogin(false);
     state.setTradeCodeTable({});
 
+    // The quote server's clock, which the ticket reads an order's sending time by, agrees
+    // with the brokers' desks here (whatever a quote test set it to before).
+    ServerClock::getInstance().set(std::chrono::system_clock::now());
     Timing timing;
     timing.connectTimeout = std::chrono::milliseconds(3000);
     timing.exchangeDeadline = std::chrono::milliseconds(5000);
@@ -241,6 +276,19 @@ void TradeUiFixture::loadCatalogue() {
     catalogue.setArchivesDeferred(true);
     catalogue.load();
     loaded = true;
+}
+
+void TradeUiFixture::useCopper() {
+    auto exchange = std::make_shared<MarketV3>();
+    exchange->setMarketName("上期所");
+    auto copper = std::make_shared<ProductCodeV3>();
+    copper->setCodeIndex(601);
+    copper->setAlias("cu2503");
+    copper->setName("cu2503");
+    copper->setValid(true);
+    copper->setProductCodeType(ProductCodeV3::kFutures);
+    exchange->productCodeArray() = {copper};
+    TradeData::getInstance().setTradeCodeTable({exchange});
 }
 
 std::string TradeUiFixture::defaultsText() const {

@@ -7,6 +7,7 @@
 #include "platform/Timing.h"
 #include "support/broker/FakeTradeHttpServer.h"
 #include "support/broker/FakeTradeLineServer.h"
+#include "support/broker/FakeTradeReturnServer.h"
 #include "support/broker/desk/BrokerDesk.h"
 #include "tradeui/TradeAlert.h"
 #include "../trade/UserDefaultsSandbox.h"
@@ -40,6 +41,7 @@ public:
     void stall();  // no answer until the client gives up
     void closeWithoutByte();  // each request is read and its connection closed unanswered
     void answerOversize(std::size_t length);  // an answer of `length` bytes
+    void answerRawBytes(std::string bytes);    // every answer these bytes as they are (a TCP line's end too)
     void clearFault();
     // A request whose Param text starts with the prefix is acted on by the desk at once; its
     // answer leaves `late` afterwards (a gateway that answers after the client gave up).
@@ -56,6 +58,9 @@ public:
     BrokerTransport transport() const { return mTransport; }
     // Every answer is this text instead of the desk's.
     void answerWith(std::string text);
+    // A request whose Param text starts with the prefix is acted on by the desk and answered
+    // with this text instead of the desk's.
+    void replaceAnswer(std::string prefix, std::string text);
     TradeSite site(const std::string& name) const;
     BrokerDesk& desk() { return *mDesk; }
     FixedBrokerMarket& market() { return *mMarket; }
@@ -74,11 +79,22 @@ private:
         std::chrono::milliseconds late{0};
         std::string heldPrefix;
         std::chrono::steady_clock::time_point heldUntil{};
+        std::string replacedPrefix;
+        std::string replacement;
     };
     mutable std::mutex mTimingMutex;
     AnswerTiming mTiming;
     std::unique_ptr<FakeTradeHttpServer> mHttp;
     std::unique_ptr<FakeTradeLineServer> mLine;
+};
+
+// The trade-return push server of a test: the push client connects to it from attach()
+// to detach(), and carry() sends a desk's order records out on it, as the simulator does.
+class TestPushServer : public FakeTradeReturnServer {
+public:
+    bool attach();  // starts it; the push client is pointed here
+    void detach();  // ends the push connection, the client forgets the server, stops it
+    void carry(BrokerGateway& gateway);
 };
 
 class TradeUiFixture : public ::testing::Test {
@@ -100,6 +116,8 @@ protected:
     static bool settle();
     // The catalogue the code table is resolved in (the bundle's).
     static void loadCatalogue();
+    // The broker's tradable products as a login stores them: cu2503 of 上期所.
+    static void useCopper();
     std::string defaultsText() const;
     bool defaultsFileExists() const;
 

@@ -5,9 +5,14 @@
 #include "shell/LoginView.h"
 #include "shell/Terminal.h"
 #include "shell/kit/APButton.h"
+#include "tradeui/TradeLoginWindowController.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
@@ -51,6 +56,58 @@ bool saveWindow(QWidget& window, const QString& name) {
     const bool saved = shot.save(path);
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
     return saved;
+}
+
+bool saveRegion(const QRect& region, const QString& name) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QPixmap shot = screen ? screen->grabWindow(0, region.x(), region.y(), region.width(), region.height()) : QPixmap();
+    const QString path = folder() + "/" + name;
+    const bool saved = !shot.isNull() && shot.save(path);
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+    return saved;
+}
+
+QMessageBox* visibleAlert() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
+    return nullptr;
+}
+
+void answerAlert(const QString& button, QWidget* window, const QString& shot, int triesLeft) {
+    QMessageBox* box = visibleAlert();
+    if (!box) {
+        if (triesLeft > 0)
+            QTimer::singleShot(kPollMs, [=] { answerAlert(button, window, shot, triesLeft - 1); });
+        else
+            std::printf("no alert to answer %s\n", qPrintable(button));
+        return;
+    }
+    QTimer::singleShot(400, [button, window, shot] {
+        QMessageBox* shown = visibleAlert();
+        if (!shown) return;
+        if (window && !shot.isEmpty()) saveRegion(window->frameGeometry().united(shown->frameGeometry()), shot);
+        for (QAbstractButton* pressable : shown->buttons())
+            if (pressable->text() == button) pressable->click();
+    });
+}
+
+bool logInToTradeServer(const QString& server, const QString& user) {
+    auto* dialog = qobject_cast<TradeLoginWindowController*>(visibleTopLevel(QStringLiteral("TradeLoginWindowController")));
+    if (!dialog) {
+        std::printf("the trade login dialog never appeared\n");
+        return false;
+    }
+    const int chosen = dialog->serverBox()->findText(server, Qt::MatchContains);
+    if (chosen < 0) {
+        std::printf("no %s broker in the server list\n", qPrintable(server));
+        dialog->pressCancel();
+        return false;
+    }
+    dialog->serverBox()->setCurrentIndex(chosen);
+    dialog->nameField()->setText(user);
+    dialog->passField()->setText(QStringLiteral("demo-password"));
+    dialog->pressLogin();
+    return true;
 }
 
 void whenReady(const char* what, std::function<bool()> ready, std::function<void()> then, int triesLeft) {

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QMessageBox;
+class QRect;
 class QWidget;
 
 namespace nuvela::probe {
@@ -21,6 +23,20 @@ QWidget* visibleTopLevel(const QString& objectName);
 // Writes the window as the screen shows it (its own rendering where the screen gives
 // nothing) to <folder>/<name> and says so on standard output.
 bool saveWindow(QWidget& window, const QString& name);
+// Writes that part of the screen to <folder>/<name> and says so on standard output.
+bool saveRegion(const QRect& region, const QString& name);
+
+// The alert box shown, if any.
+QMessageBox* visibleAlert();
+// Once an alert box shows (looked for every 50 ms, `triesLeft` times, else said on standard
+// output), waits 400 ms, writes `window` with the box over it as `shot` when both are
+// given, and presses the box's button titled so.
+void answerAlert(const QString& button, QWidget* window = nullptr, const QString& shot = {}, int triesLeft = 200);
+
+// Inside the trade login dialog's modal run: chooses the first server whose name holds
+// `server`, types the user and "demo-password" and presses login. False, with the dialog
+// cancelled where there is one, when the dialog or such a server is missing.
+bool logInToTradeServer(const QString& server, const QString& user);
 
 // Polls every 50 ms until `ready` holds, then runs `then`; gives up after `triesLeft`
 // looks, saying what never happened, and ends the program with exit code 1.

@@ -74,17 +74,9 @@
 
 namespace {
 
+using nuvela::probe::saveRegion;
 using nuvela::probe::visibleTopLevel;
 using nuvela::probe::whenVisible;
-
-bool saveRegion(const QRect& region, const QString& name) {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const QPixmap shot = screen ? screen->grabWindow(0, region.x(), region.y(), region.width(), region.height()) : QPixmap();
-    const QString path = nuvela::probe::folder() + "/" + name;
-    const bool saved = !shot.isNull() && shot.save(path);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
-    return saved;
-}
 
 bool saveWindow(QWidget& window, const QString& name) { return saveRegion(window.frameGeometry(), name); }
 
@@ -152,25 +144,9 @@ std::shared_ptr<nuvela::TUserOrder> order(const std::string& code, const std::st
     return placed;
 }
 
-QMessageBox* visibleBox() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
-    return nullptr;
-}
-
 // Photographs the window with the alert over it, then presses the alert's button titled so.
-void answerBox(QWidget& window, const QString& shot, const QString& button, int triesLeft = 200) {
-    QMessageBox* box = visibleBox();
-    if (!box) {
-        if (triesLeft > 0) QTimer::singleShot(50, [&window, shot, button, triesLeft] { answerBox(window, shot, button, triesLeft - 1); });
-        else std::printf("no alert for %s\n", qPrintable(shot));
-        return;
-    }
-    QTimer::singleShot(400, [&window, box, shot, button] {
-        saveRegion(window.frameGeometry().united(box->frameGeometry()), shot);
-        for (QAbstractButton* pressable : box->buttons())
-            if (pressable->text() == button) pressable->click();
-    });
+void answerBox(QWidget& window, const QString& shot, const QString& button) {
+    nuvela::probe::answerAlert(button, &window, shot);
 }
 
 void photographPrice(QWidget& window, nuvela::TradeOrderViewController& ticket);
@@ -225,22 +201,7 @@ void photographPrice(QWidget& window, nuvela::TradeOrderViewController& ticket) 
 
 // Inside the login dialog's second run: the jw broker, which lists no tradable codes.
 void photographJwLogin(QWidget& main) {
-    auto* dialog = qobject_cast<nuvela::TradeLoginWindowController*>(
-        visibleTopLevel(QStringLiteral("TradeLoginWindowController")));
-    if (!dialog) {
-        std::printf("the second trade login dialog never appeared\n");
-        return;
-    }
-    const int jw = dialog->serverBox()->findText(QStringLiteral("jw"), Qt::MatchContains);
-    if (jw < 0) {
-        std::printf("no jw broker in the server list\n");
-        dialog->pressCancel();
-        return;
-    }
-    dialog->serverBox()->setCurrentIndex(jw);
-    dialog->nameField()->setText(QStringLiteral("8002"));
-    dialog->passField()->setText(QStringLiteral("demo-password"));
-    dialog->pressLogin();
+    nuvela::probe::logInToTradeServer(QStringLiteral("jw"), QStringLiteral("8002"));
     (void)main;
 }
 

@@ -9,7 +9,9 @@
 # an article (nuvela-screenshot-news), the trade panel with the trade login dialog, its
 # server list and editor, before and after a demo login, and its open orders, positions and
 # funds after three orders (one dealt for nine digits), the order ticket before a product is
-# chosen, its password and statement pages (nuvela-screenshot-trade), and
+# chosen, its password and statement pages (nuvela-screenshot-trade), an order the hs broker
+# carries out only after the order window's deadline (nuvela-screenshot-lateorder: the
+# simulator holds the hs desk's first order 20 seconds), and
 # the per-price volume page (two pages) and the transaction statistics in both modes
 # (nuvela-screenshot-daytick), and the K-line chart with day bars and KDJ, fifteen-minute
 # bars with MACD and the bar box, OHLC bars with BOLL, the bar box across a period change,
@@ -29,13 +31,13 @@ set -eu
 build=${1:-build}
 out=${2:-screenshots}
 probes=""
-for probe in ${NUVELA_SHOTS_PROBES:-nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-screenshot-panel nuvela-screenshot-news nuvela-screenshot-trade nuvela-screenshot-daytick nuvela-screenshot-kline}; do
+for probe in ${NUVELA_SHOTS_PROBES:-nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-screenshot-panel nuvela-screenshot-news nuvela-screenshot-trade nuvela-screenshot-lateorder nuvela-screenshot-daytick nuvela-screenshot-kline}; do
     probes="$probes $build/bin/$probe"
 done
 sim="$build/bin/nuvela-sim"
 for program in $probes "$sim"; do
     if [ ! -x "$program" ]; then
-        echo "build first: cmake --build $build --target nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-screenshot-panel nuvela-screenshot-news nuvela-screenshot-trade nuvela-screenshot-daytick nuvela-screenshot-kline nuvela-sim" >&2
+        echo "build first: cmake --build $build --target nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-screenshot-panel nuvela-screenshot-news nuvela-screenshot-trade nuvela-screenshot-lateorder nuvela-screenshot-daytick nuvela-screenshot-kline nuvela-sim" >&2
         exit 1
     fi
 done
@@ -44,7 +46,7 @@ out=$(cd "$out" && pwd)
 work=$(mktemp -d -t nuvela-shots.XXXXXX)
 simlog="$work/sim.log"
 "$sim" --start "${NUVELA_SHOTS_START:-2026-12-10 10:00}" --boot-port 0 --futures-port 0 --stock-port 0 \
-    --news-port 0 --http-port 0 --trade-return-port 0 --broker-ports 0 >"$simlog" 2>&1 &
+    --news-port 0 --http-port 0 --trade-return-port 0 --broker-ports 0 --order-backlog hs=20 >"$simlog" 2>&1 &
 simpid=$!
 trap 'kill -CONT $simpid 2>/dev/null; kill $simpid 2>/dev/null; wait $simpid 2>/dev/null; rm -rf "$work"' EXIT INT TERM
 waitforsim
@@ -72,6 +74,10 @@ for probe in $probes; do
         # Pauses the simulator for a moment to catch the login in progress and a lost connection.
         photograph "$work/bundle" "$probe" NUVELA_SHOTS_SIM_PID=$simpid
         photograph "$work/refused" "$probe" NUVELA_SHOTS_REFUSED=1
+    elif [ "$probe" = "$build/bin/nuvela-screenshot-lateorder" ]; then
+        # The trade-return push listens on a port the kernel chose: the probe's server names it.
+        photograph "$work/bundle" "$probe" \
+            NUVELA_SHOTS_TRADE_RETURN_PORT="$(grep '^READY' "$simlog" | head -n 1 | sed -n 's/.* trade-return=\([0-9]*\).*/\1/p')"
     else
         photograph "$work/bundle" "$probe"
     fi

@@ -43,6 +43,8 @@ bool BrokerService::start() {
 }
 
 void BrokerService::stop() {
+    // No server thread may be left waiting out a backlog while its server is joined.
+    for (auto& [type, gateway] : gateways_) gateway.desk->releaseHeldOrders();
     for (auto& [type, gateway] : gateways_) {
         gateway.http->stop();
         gateway.line->stop();
@@ -56,6 +58,13 @@ int BrokerService::port(const std::string& type, const std::string& protocol) co
     if (protocol == "http") return at->second.http->port();
     if (protocol == "tcp") return at->second.line->port();
     return 0;
+}
+
+bool BrokerService::holdFirstOrder(const std::string& type, std::chrono::milliseconds hold) {
+    const auto at = gateways_.find(type);
+    if (at == gateways_.end()) return false;
+    at->second.desk->holdOrders(hold, 1);
+    return true;
 }
 
 void BrokerService::sweep() {

@@ -14,6 +14,7 @@
 #include "support/broker/FakeTradeReturnServer.h"
 #include "support/broker/desk/BrokerDesk.h"
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,6 +37,9 @@ public:
 
     // Feed thread, after the prices moved: fills the resting orders they reach.
     void sweep();
+    // The first order the type's desk takes (over HTTP or TCP) waits `hold` before the desk
+    // takes it, answers it and pushes it: a broker with a backlog. False for no such type.
+    bool holdFirstOrder(const std::string& type, std::chrono::milliseconds hold);
 
 private:
     struct Gateway {

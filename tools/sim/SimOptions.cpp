@@ -46,6 +46,15 @@ bool isDate(const std::string& text) {
            MarketClock::wireMsOfText(text + " 00:00").has_value();
 }
 
+// "TYPE=SECONDS", a whole number of seconds up to an hour.
+std::optional<SimOptions::OrderBacklog> backlogOf(const std::string& text) {
+    const auto equals = text.find('=');
+    if (equals == std::string::npos || equals == 0) return std::nullopt;
+    const auto seconds = number<int>(text.substr(equals + 1));
+    if (!seconds || *seconds < 0 || *seconds > 3600) return std::nullopt;
+    return SimOptions::OrderBacklog{text.substr(0, equals), std::chrono::seconds(*seconds)};
+}
+
 }  // namespace
 
 std::string SimOptions::usage() {
@@ -53,7 +62,7 @@ std::string SimOptions::usage() {
            "                  [--speed X] [--speed-at \"yyyy-MM-dd HH:mm[:ss]=X\"]... [--seed N]\n"
            "                  [--start \"yyyy-MM-dd HH:mm[:ss]\"] [--ports-file PATH]\n"
            "                  [--resources DIR] [--announce-update yyyy-MM-dd] [--trade-return-port N]\n"
-           "                  [--broker-ports 0]\n"
+           "                  [--broker-ports 0] [--order-backlog TYPE=SECONDS]\n"
            "Serves a moving sample market on 127.0.0.1 (a port of 0 is chosen by the kernel) and prints\n"
            "READY boot=<port> futures=<port> stock=<port> news=<port> http=<port> trade-return=<port>\n"
            "brokers=<type>/<protocol>:<port>,... once it listens.\n"
@@ -62,6 +71,7 @@ std::string SimOptions::usage() {
            "The market clock runs --speed times as fast as real time (0 stands still); each --speed-at\n"
            "switches it to X at that market time exactly (X = 0 freezes the market there while the\n"
            "servers keep answering). Times are exchange time (UTC+8).\n"
+           "--order-backlog holds the first order of that broker type SECONDS before it is carried out.\n"
            "SIGINT or SIGTERM stops it.\n";
 }
 
@@ -101,6 +111,7 @@ std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& argu
         {"--start", [&](const std::string& text) { return (options.startMs = MarketClock::wireMsOfText(text)).has_value(); }},
         {"--ports-file", [&](const std::string& text) { options.portsFile = text; return !text.empty(); }},
         {"--resources", [&](const std::string& text) { options.resources = text; return !text.empty(); }},
+        {"--order-backlog", [&](const std::string& text) { return (options.orderBacklog = backlogOf(text)).has_value(); }},
         {"--announce-update", [&](const std::string& text) {
              if (!isDate(text)) return false;
              options.announcedVersion = text;

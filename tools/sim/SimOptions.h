@@ -23,9 +23,14 @@
 //   --resources DIR the bundle folder to read (default: the usual search)
 //   --announce-update DATE
 //                   the update check answers DATE ("yyyy-MM-dd") and offers an installer
+//   --order-backlog TYPE=SECONDS
+//                   the first order the broker desk of TYPE takes (over HTTP or TCP) waits
+//                   SECONDS before the desk takes it, answers it and pushes it: a broker
+//                   with a backlog, for an order carried out after the terminal's deadline
 //   --help
 #include "sim/MarketClock.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,6 +53,11 @@ struct SimOptions {
     std::string portsFile;
     std::string resources;
     std::optional<std::string> announcedVersion;
+    struct OrderBacklog {
+        std::string brokerType;
+        std::chrono::milliseconds hold{0};
+    };
+    std::optional<OrderBacklog> orderBacklog;
     bool help = false;
 
     // None, with a message, for an unknown flag or a bad value.

@@ -71,6 +71,10 @@ bool Simulator::start(std::string& error) {
     brokers_ = std::make_unique<BrokerService>(brokerMarket_, [clock = clock_.get()] {
         return BrokerDesk::wallTime(clock->nowMs() / 1000 - APUtils::kSecondsFrom1900To1970);
     });
+    if (const auto& backlog = options_.orderBacklog; backlog && !brokers_->holdFirstOrder(backlog->brokerType, backlog->hold)) {
+        error = "no broker desk of type \"" + backlog->brokerType + "\" for --order-backlog";
+        return false;
+    }
     if (!startServers(settings, error)) {
         stop();
         return false;

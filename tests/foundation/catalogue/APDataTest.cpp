@@ -2,6 +2,7 @@
 // login, read defensively and written only when the user changes them.
 #include "CatalogueFixtures.h"
 
+#include "foundation/ServerClock.h"
 #include "foundation/catalogue/APData.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <thread>
 
 namespace nuvela::cattest {
 namespace {
@@ -154,6 +156,23 @@ TEST_F(APDataTest, ServerClockIsSharedAndSettable) {
     const APData::Date date = std::chrono::system_clock::time_point(std::chrono::seconds(1'700'000'000));
     APData::setNowDateTime(date);
     EXPECT_EQ(APData::nowDateTime(), date);
+}
+
+// The server's clock runs on from its last report by the time the machine counts, however
+// far the machine's own calendar clock is from it; the time reported stays as it was.
+TEST_F(APDataTest, TheServerClockRunsOnFromItsLastReport) {
+    using namespace std::chrono_literals;
+    const APData::Date reported = std::chrono::system_clock::time_point(std::chrono::seconds(1'700'000'000));
+    APData::setNowDateTime(reported);
+    const auto before = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(60ms);
+    const APData::Date running = ServerClock::getInstance().running();
+    const auto counted = std::chrono::steady_clock::now() - before;
+    EXPECT_GE(running - reported, 60ms);
+    EXPECT_LE(running - reported, counted);
+    EXPECT_EQ(APData::nowDateTime(), reported);
+    APData::setNowDateTime(reported + 1h);
+    EXPECT_LT(ServerClock::getInstance().running() - (reported + 1h), 1s) << "a new report starts it again";
 }
 
 }  // namespace

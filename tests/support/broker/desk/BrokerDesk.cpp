@@ -89,8 +89,42 @@ std::vector<RefusedRequest> BrokerDesk::refusals() const {
     return refusals_;
 }
 
-BrokerAnswer BrokerDesk::answer(const BrokerExchange& exchange) {
+void BrokerDesk::holdOrders(std::chrono::milliseconds hold, int count) {
     std::lock_guard lock(mutex_);
+    orderHold_ = hold;
+    heldOrders_ = count;
+}
+
+void BrokerDesk::answerOrdersEmpty(int count) {
+    std::lock_guard lock(mutex_);
+    emptyOrderAnswers_ = count;
+}
+
+void BrokerDesk::releaseHeldOrders() {
+    {
+        std::lock_guard lock(mutex_);
+        heldOrders_ = 0;
+        ++releases_;
+    }
+    backlogReleased_.notify_all();
+}
+
+int BrokerDesk::waitingOrderCount() const {
+    std::lock_guard lock(mutex_);
+    return waitingOrders_;
+}
+
+void BrokerDesk::waitOutBacklog(std::unique_lock<std::mutex>& lock) {
+    if (heldOrders_ == 0) return;
+    --heldOrders_;
+    ++waitingOrders_;
+    const uint64_t release = releases_;
+    backlogReleased_.wait_for(lock, orderHold_, [&] { return releases_ != release; });
+    --waitingOrders_;
+}
+
+BrokerAnswer BrokerDesk::answer(const BrokerExchange& exchange) {
+    std::unique_lock lock(mutex_);
     std::string reason;
     const auto request = reader_.read(exchange, reason);
     if (!request) {
@@ -99,8 +133,15 @@ BrokerAnswer BrokerDesk::answer(const BrokerExchange& exchange) {
         refusals_.push_back(RefusedRequest{exchange.transport, exchange.path, exchange.param, reason});
         return BrokerAnswer{DeskReplies::malformed(), false};
     }
+    const bool order = request->operation == Op::Order;
+    if (order) waitOutBacklog(lock);
     book_.sweep();  // the prices moved since the last request
-    return dispatch(*request, exchange.transport);
+    BrokerAnswer answered = dispatch(*request, exchange.transport);
+    if (order && emptyOrderAnswers_ > 0) {
+        --emptyOrderAnswers_;
+        answered.text.clear();  // done, and not a word said
+    }
+    return answered;
 }
 
 BrokerAnswer BrokerDesk::dispatch(const DeskRequest& request, BrokerTransport transport) {

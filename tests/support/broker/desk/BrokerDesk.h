@@ -5,10 +5,20 @@
 // from several threads at once. A refused Param text is answered with a failure text and
 // kept, for tests to ask about. Every change of an order's state goes to the record sink
 // as a trade-return record.
+//
+// Two faults of a broker that is slow or careless with orders can be set, each for the
+// next orders it takes: a backlog (an order waits a while before the desk takes it, and
+// only then is it answered and pushed, while every other request is answered at once),
+// and an empty answer (the order is carried out and answered with nothing: an empty body
+// over HTTP, an empty line over TCP). Whoever stops the servers calls releaseHeldOrders()
+// first, so that no server thread waits out a backlog.
 #include "support/broker/BrokerExchange.h"
 #include "support/broker/desk/AccountBook.h"
 #include "support/broker/desk/ParamReader.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -45,6 +55,16 @@ public:
     // Fills the resting orders that the live prices now reach.
     void sweep();
 
+    // The next `count` orders wait `hold` before the desk takes them (replaces a backlog
+    // set before; orders already waiting keep their time).
+    void holdOrders(std::chrono::milliseconds hold, int count = 1);
+    // The next `count` orders are carried out and answered with nothing.
+    void answerOrdersEmpty(int count = 1);
+    // The orders waiting in the backlog are taken now, and no later one waits.
+    void releaseHeldOrders();
+    // Orders waiting in the backlog right now.
+    int waitingOrderCount() const;
+
     // The refused requests, oldest first (the latest kKeptRefusals of them).
     std::vector<RefusedRequest> refusals() const;
     static constexpr std::size_t kKeptRefusals = 1000;
@@ -65,6 +85,8 @@ private:
     // The account the request names, checked: logged in, and its password where the
     // layout carries one. A refusal text, or empty when the request may go on.
     std::string refuseAccess(const DeskRequest& request, const std::string& action) const;
+    // An order's wait in the backlog, if one is set; the desk is unlocked meanwhile.
+    void waitOutBacklog(std::unique_lock<std::mutex>& lock);
 
     const std::string brokerType_;
     const std::shared_ptr<const BrokerMarket> market_;
@@ -73,6 +95,12 @@ private:
     AccountBook book_;
     RecordSink sink_;
     std::vector<RefusedRequest> refusals_;
+    std::condition_variable backlogReleased_;
+    std::chrono::milliseconds orderHold_{0};
+    int heldOrders_ = 0;         // orders still to be held
+    int waitingOrders_ = 0;      // orders held right now
+    uint64_t releases_ = 0;      // bumped by each release: the orders waiting go
+    int emptyOrderAnswers_ = 0;  // orders still to be answered with nothing
 };
 
 }  // namespace nuvela

@@ -1,0 +1,170 @@
+#include "trade/TradeUnknownOrder.h"
+
+#include "foundation/APUtils.h"
+#include "foundation/DatePattern.h"
+#include "platform/StringsTable.h"
+#include "trade/TTradeReturn.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace nuvela {
+
+namespace {
+
+constexpr int64_t kSecondsPerDay = 86400;
+// The trading day of a time without a date starts here: after the day session's close,
+// before the night session's open.
+constexpr int64_t kTradingDayStart = 18 * 3600;
+
+std::string_view trimmed(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool allDigits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+// A decimal in one spelling ("076600.50" and "76600.5" give "76600.5"); none when the text
+// is not a plain decimal.
+std::optional<std::string> decimalKey(std::string_view text) {
+    text = trimmed(text);
+    const std::size_t point = text.find('.');
+    std::string_view whole = text.substr(0, point);
+    std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    if ((whole.empty() && fraction.empty()) || !allDigits(whole) || !allDigits(fraction)) return std::nullopt;
+    while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
+    while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+    std::string key = whole.empty() ? std::string("0") : std::string(whole);
+    if (!fraction.empty()) key += "." + std::string(fraction);
+    return key;
+}
+
+bool sameDecimal(std::string_view cell, const std::string& ours) {
+    const auto theirs = decimalKey(cell);
+    return theirs && theirs == decimalKey(ours);
+}
+
+bool sameCode(std::string_view cell, const std::string& ours) {
+    cell = trimmed(cell);
+    return cell.size() == ours.size() && std::equal(cell.begin(), cell.end(), ours.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+// A side cell worded ("买入") or as its code ("1"); 0 for anything else.
+TradeBSFlag sideOf(std::string_view cell) {
+    cell = trimmed(cell);
+    if (cell == "买入" || cell == "1") return kTradeBuy;
+    if (cell == "卖出" || cell == "2") return kTradeSell;
+    return 0;
+}
+
+// An open/close cell as open or close (a close-today is a close); 0 for anything else.
+TradeKPFlag openCloseOf(std::string_view cell) {
+    cell = trimmed(cell);
+    if (cell == "开仓" || cell == "1") return kTradeOpen;
+    if (cell == "平仓" || cell == "2" || cell == "平今仓" || cell == "平今" || cell == "4") return kTradeClose;
+    return 0;
+}
+
+bool sameOpenClose(std::string_view cell, TradeKPFlag ours) {
+    if (ours == 0) return true;
+    return openCloseOf(cell) == (ours == kTradeOpen ? kTradeOpen : kTradeClose);
+}
+
+int64_t secondOfDay(int64_t wall) { return ((wall % kSecondsPerDay) + kSecondsPerDay) % kSecondsPerDay; }
+
+// Seconds into the trading day that starts at 18:00.
+int64_t intoTradingDay(int64_t secondOfDay) {
+    return (secondOfDay - kTradingDayStart + kSecondsPerDay) % kSecondsPerDay;
+}
+
+std::string text(const char* key) { return StringsTable::localized(key, key); }
+
+}  // namespace
+
+TradeUnknownOrder::TradeUnknownOrder(TradeOrderTerms terms, Clock::time_point sentAt)
+    : mTerms(std::move(terms)),
+      mSentWall(std::chrono::floor<std::chrono::seconds>(sentAt.time_since_epoch()).count() +
+                int64_t{APUtils::kReferenceZoneHours} * 3600) {}
+
+std::string TradeUnknownOrder::sentAtText() const { return DatePattern::format(mSentWall, "HH:mm:ss"); }
+
+std::optional<TradeUnknownOrder::CellTime> TradeUnknownOrder::readTime(std::string_view cell) {
+    const std::string time(trimmed(cell));
+    for (const char* pattern : {"yyyyMMdd HH:mm:ss", "yyyy-MM-dd HH:mm:ss", "yyyy/MM/dd HH:mm:ss"})
+        if (const auto wall = DatePattern::parse(time, pattern)) return CellTime{*wall, true};
+    for (const char* pattern : {"HH:mm:ss", "HHmmss"})
+        if (const auto wall = DatePattern::parse(time, pattern)) return CellTime{*wall, false};
+    return std::nullopt;
+}
+
+bool TradeUnknownOrder::notBeforeSend(const CellTime& time) const {
+    if (time.dated) return time.wall >= mSentWall;
+    return intoTradingDay(secondOfDay(time.wall)) >= intoTradingDay(secondOfDay(mSentWall));
+}
+
+std::optional<TradeUnknownOrder::Sighting> TradeUnknownOrder::sightingIn(const TradeReplyRow& row,
+                                                                        const Layout& layout) const {
+    // A row short of its time cell is read without a time.
+    const std::size_t needed = std::max({layout.state, layout.number, layout.code, layout.openClose, layout.side,
+                                         layout.price, layout.volume}) + 1;
+    if (row.size() < needed) return std::nullopt;
+    if (!sameCode(row[layout.code], mTerms.code) || sideOf(row[layout.side]) != mTerms.side ||
+        !sameOpenClose(row[layout.openClose], mTerms.openClose) || !sameDecimal(row[layout.volume], mTerms.volume) ||
+        !sameDecimal(row[layout.price], mTerms.price))
+        return std::nullopt;
+    const std::string_view number = trimmed(row[layout.number]);
+    const auto time = row.size() > layout.time ? readTime(row[layout.time]) : std::nullopt;
+    if (time ? !notBeforeSend(*time) : !takenAfterFirstList(number)) return std::nullopt;
+    return Sighting{std::string(number), std::string(trimmed(row[layout.state]))};
+}
+
+bool TradeUnknownOrder::takenAfterFirstList(std::string_view number) const {
+    return mFirstListNumbers && !number.empty() && !mFirstListNumbers->contains(number);
+}
+
+void TradeUnknownOrder::missedInList(const TradeReplyTable& rows) {
+    ++mMisses;
+    if (mFirstListNumbers) return;
+    mFirstListNumbers.emplace();
+    for (const TradeReplyRow& row : rows)
+        if (row.size() > kListRow.number) mFirstListNumbers->emplace(trimmed(row[kListRow.number]));
+}
+
+std::vector<TradeUnknownOrder::Sighting> TradeUnknownOrder::sightingsInList(const TradeReplyTable& rows) const {
+    std::vector<Sighting> seen;
+    for (const TradeReplyRow& row : rows)
+        if (auto sighting = sightingIn(row, kListRow)) seen.push_back(std::move(*sighting));
+    return seen;
+}
+
+std::optional<TradeUnknownOrder::Sighting> TradeUnknownOrder::findInPush(const std::vector<std::string>& fields) const {
+    // Worded as the push request words it, so that its state reads as a state.
+    TTradeReturn wording;
+    wording.receiveRecord(fields);
+    return sightingIn(TradeReplyRow(wording.respArray().value_or(fields)), kPush);
+}
+
+Millis TradeUnknownOrder::nextCheckDelay(const Timing& timing) const {
+    Millis delay = timing.orderRecheckFirst;
+    for (int n = 1; n < mMisses && delay < timing.orderRecheckMax; ++n) delay *= 2;
+    return std::min(delay, timing.orderRecheckMax);
+}
+
+std::string TradeUnknownOrder::confirmationText() const {
+    // Joined piece by piece: nothing of the order is read as a format.
+    const std::string colon = "：";
+    return text("unknownOrderAsk") + "\n" +                                                   //
+           text("product") + colon + mTerms.code + "\n" +                                     //
+           text("buySellTip") + colon + text(mTerms.side == kTradeBuy ? "btBuy" : "btSell") + "\n" +  //
+           text("vol") + colon + mTerms.volume + "\n" +                                       //
+           text("unknownOrderSentAt") + colon + sentAtText() + "\n\n" +                       //
+           text("unknownOrderGoOn") + "？";
+}
+
+}  // namespace nuvela

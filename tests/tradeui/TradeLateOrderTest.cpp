@@ -1,0 +1,274 @@
+// An order the broker carries out late, or answers with nothing, is never doubled: against
+// the stateful broker desk behind the HTTP (hs) and TCP (xh) gateways, through the real
+// transports and the real trade-return push. The ticket follows an order whose answer never
+// came until an order-list row or an order push shows it (a list without it proves
+// nothing), and a new order meanwhile first asks a confirmation that names it.
+#include "TradeUiFixture.h"
+
+#include "trade/TradeData.h"
+#include "tradeui/TradeConsignView.h"
+#include "tradeui/TradeOrderViewController.h"
+#include "tradeui/TradeOrderWindowController.h"
+#include "tradeui/TradeReturnSubscription.h"
+#include "tradeui/TradeText.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace nuvela::test {
+namespace {
+
+using namespace std::chrono_literals;
+using State = TradeOrderViewController::OrderState;
+
+class TradeLateOrderTest : public TradeUiFixture, public ::testing::WithParamInterface<BrokerTransport> {
+protected:
+    static constexpr auto kDeadline = 800ms;
+    static constexpr auto kBacklog = 2000ms;  // the broker takes the order this long after it came
+
+    void SetUp() override {
+        TradeUiFixture::SetUp();
+        Timing timing = Timing::current();
+        timing.exchangeDeadline = kDeadline;
+        timing.connectTimeout = kDeadline;
+        timing.orderCheckRetry = 100ms;
+        timing.orderRecheckFirst = 300ms;
+        timing.orderRecheckMax = 600ms;
+        Timing::set(timing);
+        // The question about an unknown order is answered by goOn, the usual one by confirm.
+        TradeAlert::setPresenter([this](const TradeAlertContent& content) {
+            alerts.push_back(content);
+            if (mTicket) shown.push_back({mTicket->orderState(), sidesEnabled(*mTicket)});
+            if (!content.question) return false;
+            return isUnknownQuestion(content) ? goOn : confirm;
+        });
+        ASSERT_TRUE(returns.attach());
+    }
+
+    void TearDown() override {
+        returns.detach();
+        TradeUiFixture::TearDown();
+    }
+
+    BrokerTransport transport() const { return GetParam(); }
+    // The brokers the late order was first seen with.
+    std::string brokerType() const { return transport() == BrokerTransport::Http ? "hs" : "xh"; }
+
+    static bool isUnknownQuestion(const TradeAlertContent& content) {
+        return content.question && content.informative.startsWith(TradeText::of("unknownOrderAsk"));
+    }
+    std::size_t unknownQuestions() const {
+        return static_cast<std::size_t>(std::count_if(alerts.begin(), alerts.end(), isUnknownQuestion));
+    }
+    static bool sidesEnabled(const TradeOrderViewController& ticket) {
+        return ticket.buyBt()->isEnabled() && ticket.sellBt()->isEnabled();
+    }
+
+    // A ticket of one lot of cu2503 at 76600 (above the desk's 76520: it fills once taken).
+    TradeOrderViewController& openTicket(TradeOrderWindowController& window) {
+        window.show();
+        mTicket = window.ticket();
+        mTicket->marketBox()->setCurrentIndex(0);
+        mTicket->marketChosen(0);
+        mTicket->numBox()->setEditText("1");
+        mTicket->priceField()->setText("76600");
+        return *mTicket;
+    }
+
+    // The orders the desk holds for the account, as the open-orders tab lists them.
+    static std::size_t ordersListed() {
+        TradeConsignView orders(QRect(0, 0, 900, 300));
+        orders.netRequest();
+        EXPECT_TRUE(pumpUntil([&] { return !orders.isBusy(); }));
+        return orders.dataArray().size();
+    }
+
+    static void step(const TradeOrderViewController& ticket, const char* when) {
+        std::printf("[%s] state %d, buy/sell %s, line: %s\n", when, static_cast<int>(ticket.orderState()),
+                    sidesEnabled(ticket) ? "enabled" : "disabled",
+                    qPrintable(ticket.orderStatusLine()->text().replace('\n', " / ")));
+    }
+
+    struct Shown {
+        State state;
+        bool sides;
+    };
+    std::vector<Shown> shown;  // the ticket as each alert found it
+    bool goOn = false;
+    bool confirm = true;
+    TestPushServer returns;
+    TradeOrderViewController* mTicket = nullptr;
+};
+
+INSTANTIATE_TEST_SUITE_P(HttpAndTcp, TradeLateOrderTest, ::testing::Values(BrokerTransport::Http, BrokerTransport::Tcp),
+                         [](const auto& info) { return info.param == BrokerTransport::Http ? "Http" : "Tcp"; });
+
+// The desk takes the order 2 s after it came, past the ticket's 0.8 s deadline: the first
+// list has no such order. Then either the order push shows it (the list is not asked again
+// before a good while), or, with no push, a later list does.
+TEST_P(TradeLateOrderTest, AnOrderCarriedOutAfterTheDeadlineStaysUnknownUntilSeenAndNoSecondGoesUnasked) {
+    for (const bool pushed : {true, false}) {
+        SCOPED_TRACE(pushed ? "seen in the push" : "seen in a later list");
+        alerts.clear();
+        shown.clear();
+        Timing timing = Timing::current();
+        timing.orderRecheckFirst = pushed ? 60s : 300ms;
+        Timing::set(timing);
+        BrokerGateway gateway(brokerType(), transport());
+        ASSERT_TRUE(logInAt(gateway));
+        useCopper();
+        TradeReturnSubscription subscription;
+        if (pushed) {
+            returns.carry(gateway);
+            ASSERT_TRUE(subscription.start(TradeData::getInstance().client()));
+            ASSERT_TRUE(returns.waitForOpenConnections(1));
+        }
+        gateway.desk().holdOrders(kBacklog);
+        TradeOrderWindowController window;
+        TradeOrderViewController& ticket = openTicket(window);
+
+        ticket.order(kTradeBuy);
+        ASSERT_EQ(alerts.size(), 1u);  // the usual confirmation
+        step(ticket, "sent");
+
+        // The deadline: the order may stand; the list is asked and no order may go yet.
+        ASSERT_TRUE(pumpUntil([&] { return alerts.size() == 2; }));
+        EXPECT_EQ(alerts[1].informative, "network error\n" + TradeText::of("orderMayHaveReached"));
+        EXPECT_EQ(shown[1].state, State::Checking);
+        EXPECT_FALSE(shown[1].sides);
+
+        // The list came without it (the desk still holds it): not found yet, and it may appear.
+        ASSERT_TRUE(pumpUntil([&] { return ticket.orderState() == State::NotFoundYet; }));
+        step(ticket, "first list");
+        EXPECT_EQ(gateway.desk().waitingOrderCount(), 1) << "the list was answered while the desk held the order";
+        EXPECT_EQ(ticket.orderStatusLine()->text(), "network error\n" + TradeText::of("orderCheckNotFoundYet") + "1");
+        ASSERT_NE(ticket.unknownOrder(), nullptr);
+        EXPECT_TRUE(sidesEnabled(ticket));
+
+        // A second press asks first, naming the order that may still appear; "NO" sends nothing.
+        goOn = false;
+        ticket.order(kTradeBuy);
+        ASSERT_EQ(unknownQuestions(), 1u);
+        const QString asked = alerts.back().informative;
+        for (const QString& part : {TradeText::of("product") + "：cu2503\n", TradeText::of("buySellTip") + "：" + TradeText::of("btBuy"),
+                                    TradeText::of("vol") + "：1\n",
+                                    TradeText::of("unknownOrderSentAt") + "：" + QString::fromStdString(ticket.unknownOrder()->sentAtText())})
+            EXPECT_TRUE(asked.contains(part)) << part.toStdString() << " in " << asked.toStdString();
+        EXPECT_EQ(ticket.orderState(), State::NotFoundYet);
+
+        // The broker takes it: what shows it ends the unknown state with its number.
+        ASSERT_TRUE(pumpUntil([&] { return ticket.orderState() == State::Idle; }, 10s));
+        step(ticket, "seen");
+        const QString seen = ticket.orderStatusLine()->text();
+        if (pushed)
+            EXPECT_TRUE(seen.startsWith("network error\n" + TradeText::of("orderSeenInPush") + "1　")) << seen.toStdString();
+        else
+            EXPECT_TRUE(seen.startsWith("network error\n" + TradeText::of("orderCheckFound") + "1　" +
+                                        TradeText::of("orderCheckNumber") + "1　"))
+                << seen.toStdString();
+        EXPECT_EQ(ticket.unknownOrder(), nullptr);
+        EXPECT_TRUE(sidesEnabled(ticket));
+        EXPECT_TRUE(window.isVisible());
+
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(gateway.countParams("1|"), 1u) << "one order at the gateway";
+        EXPECT_EQ(ordersListed(), 1u);
+        // Seen, the order asks nothing more of the next one than the usual confirmation.
+        confirm = false;
+        ticket.order(kTradeSell);
+        EXPECT_EQ(unknownQuestions(), 1u);
+        EXPECT_TRUE(alerts.back().question);
+        confirm = true;
+        window.reject();
+        mTicket = nullptr;
+    }
+}
+
+// The desk carries the order out and answers with nothing (or with a text that trims to
+// nothing): the ticket takes it as a cut, never shows an empty alert, and the list shows it.
+TEST_P(TradeLateOrderTest, AnOrderAnsweredWithNothingIsCheckedAndFoundNeverAnEmptyAlert) {
+    struct Case {
+        const char* what;
+        std::function<void(BrokerGateway&)> answer;
+        QString cause;
+    };
+    const std::vector<Case> cases = {
+        {"an empty body or line", [](BrokerGateway& g) { g.desk().answerOrdersEmpty(); }, "network error"},
+        {"a lone dot", [](BrokerGateway& g) { g.replaceAnswer("1|", "."); }, TradeText::of("brokerAnswerUnreadable")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        alerts.clear();
+        BrokerGateway gateway(brokerType(), transport());
+        ASSERT_TRUE(logInAt(gateway));
+        useCopper();
+        c.answer(gateway);
+        TradeOrderWindowController window;
+        TradeOrderViewController& ticket = openTicket(window);
+        ticket.order(kTradeBuy);
+        ASSERT_TRUE(pumpUntil([&] { return alerts.size() == 2; }));
+        EXPECT_EQ(alerts[1].informative, c.cause + "\n" + TradeText::of("orderMayHaveReached"));
+        ASSERT_TRUE(pumpUntil([&] { return ticket.orderState() == State::Idle; }));
+        step(ticket, c.what);
+        EXPECT_TRUE(ticket.orderStatusLine()->text().startsWith(c.cause + "\n" + TradeText::of("orderCheckFound") + "1　" +
+                                                                TradeText::of("orderCheckNumber") + "1　"))
+            << ticket.orderStatusLine()->text().toStdString();
+        for (const TradeAlertContent& alert : alerts) EXPECT_FALSE(alert.informative.trimmed().isEmpty());
+        EXPECT_TRUE(window.isVisible());
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(gateway.countParams("1|"), 1u);
+        EXPECT_EQ(ordersListed(), 1u);
+        window.reject();
+        mTicket = nullptr;
+    }
+}
+
+// The broker never takes the order while the ticket is open: the ticket keeps asking, at
+// growing intervals, and every new order asks about the unknown one until the trader goes
+// on knowingly; then the new order goes, and the old one is left to the order list.
+TEST_P(TradeLateOrderTest, AnOrderNeverFoundKeepsItsQuestionUntilTheTraderGoesOnKnowingly) {
+    BrokerGateway gateway(brokerType(), transport());
+    ASSERT_TRUE(logInAt(gateway));
+    useCopper();
+    gateway.desk().holdOrders(60s);
+    TradeOrderWindowController window;
+    TradeOrderViewController& ticket = openTicket(window);
+    ticket.order(kTradeBuy);
+    ASSERT_TRUE(pumpUntil([&] { return ticket.checkCount() >= 4; }, 15s)) << "the list is asked again and again";
+    EXPECT_EQ(ticket.orderState(), State::NotFoundYet);
+    EXPECT_TRUE(ticket.orderStatusLine()->text().startsWith("network error\n" + TradeText::of("orderCheckNotFoundYet")))
+        << ticket.orderStatusLine()->text().toStdString();
+
+    goOn = false;
+    for (const TradeBSFlag side : {kTradeBuy, kTradeSell, kTradeBuy}) {
+        ticket.order(side);
+        EXPECT_TRUE(isUnknownQuestion(alerts.back()));
+    }
+    EXPECT_EQ(unknownQuestions(), 3u);
+    EXPECT_EQ(gateway.countParams("1|"), 1u);
+    EXPECT_NE(ticket.unknownOrder(), nullptr);
+
+    goOn = true;
+    const std::size_t asked = alerts.size();
+    ticket.order(kTradeSell);
+    ASSERT_EQ(alerts.size(), asked + 2) << "the question about the unknown order, then the usual one";
+    EXPECT_TRUE(isUnknownQuestion(alerts[asked]));
+    EXPECT_TRUE(alerts[asked + 1].informative.startsWith(TradeText::of("yourOrdersTip")));
+    EXPECT_EQ(ticket.unknownOrder(), nullptr) << "left to the order list";
+    ASSERT_TRUE(pumpUntil([&] { return alerts.size() == asked + 3; }));
+    EXPECT_TRUE(alerts.back().informative.startsWith("委托成功")) << alerts.back().informative.toStdString();
+    EXPECT_EQ(gateway.countParams("1|"), 2u);
+    ASSERT_TRUE(pumpUntil([&] { return !window.isVisible(); }));
+    const std::size_t lists = gateway.countParams("11|");
+    pumpFor(800ms);
+    EXPECT_EQ(gateway.countParams("11|"), lists) << "the old order is no longer looked for";
+    mTicket = nullptr;
+}
+
+}  // namespace
+}  // namespace nuvela::test

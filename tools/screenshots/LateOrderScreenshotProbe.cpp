@@ -1,0 +1,123 @@
+// An order the broker carries out only after the order window's deadline, photographed on
+// the running simulator, which screenshots.sh starts with the hs broker holding its first
+// order 20 seconds (--order-backlog hs=20). After the quote login, a demo account logs in
+// to the hs broker over HTTP (its trade-return push at the simulator's port, given as
+// NUVELA_SHOTS_TRADE_RETURN_PORT), and the order window sends one buy of the first
+// tradable product at its ask. At the 15-second deadline the window says the order may
+// have reached the broker; the order list is asked and has no such order yet:
+// late-order-not-found-yet.png (the order may still appear, buy and sell ask first). A
+// second buy then asks the question that names the unknown order: late-order-question.png
+// ("NO" is pressed). At 20 seconds the broker takes the order and pushes it:
+// late-order-seen.png (its order number). Last, the window is closed and the open-orders
+// tab lists the order once: late-order-orders.png. Run by screenshots.sh under a virtual X
+// server.
+#include "ProbeSession.h"
+
+#include "charts/APTradeView.h"
+#include "foundation/TradeSite.h"
+#include "shell/ViewManager.h"
+#include "shell/kit/APWindow.h"
+#include "trade/TradeData.h"
+#include "tradeui/ColorButtonCell.h"
+#include "tradeui/TradeMainView.h"
+#include "tradeui/TradeOrderViewController.h"
+#include "tradeui/TradeOrderWindowController.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using nuvela::probe::answerAlert;
+using nuvela::probe::saveWindow;
+using nuvela::probe::visibleAlert;
+using nuvela::probe::visibleTopLevel;
+using nuvela::probe::whenReady;
+using State = nuvela::TradeOrderViewController::OrderState;
+
+constexpr int kTriesPerMinute = 1200;  // looks of 50 ms
+
+nuvela::TradeMainView& panel() { return *nuvela::ViewManager::getInstance().tradeView()->tradeMainView(); }
+
+// The open-orders tab, refreshed by the window's close and by the pushes.
+void finish() {
+    QTimer::singleShot(2500, [] {
+        if (QWidget* main = visibleTopLevel(QStringLiteral("MainWindow"))) saveWindow(*main, "late-order-orders.png");
+        QCoreApplication::exit(0);
+    });
+}
+
+// Inside the order window's modal run.
+void placeLateOrder() {
+    auto* window = qobject_cast<nuvela::TradeOrderWindowController*>(
+        visibleTopLevel(QStringLiteral("TradeOrderWindowController")));
+    if (!window) {
+        std::printf("the order window never appeared\n");
+        QCoreApplication::exit(1);
+        return;
+    }
+    nuvela::TradeOrderViewController& ticket = *window->ticket();
+    if (ticket.marketBox()->count() == 0) {
+        std::printf("no tradable codes\n");
+        window->reject();
+        return;
+    }
+    ticket.marketBox()->setCurrentIndex(0);
+    ticket.marketChosen(0);
+    whenReady("the product's quote", [&ticket] { return !ticket.sellJiaBt()->text().isEmpty(); }, [window, &ticket] {
+        ticket.sellJiaBt()->click();  // the ask: the broker fills it once it takes it
+        ticket.numBox()->setEditText(QStringLiteral("1"));
+        answerAlert(QStringLiteral("YES"));  // the confirmation
+        // The deadline's alert: the order may have reached the broker.
+        QTimer::singleShot(2000, [] { answerAlert(QStringLiteral("OK"), nullptr, {}, kTriesPerMinute); });
+        whenReady("an order list without the order", [&ticket] { return ticket.orderState() == State::NotFoundYet && !visibleAlert(); },
+                  [window, &ticket] {
+                      QTimer::singleShot(500, [window, &ticket] {
+                          saveWindow(*window, "late-order-not-found-yet.png");
+                          answerAlert(QStringLiteral("NO"), window, QStringLiteral("late-order-question.png"));
+                          ticket.order(nuvela::kTradeBuy);  // asks modally
+                          whenReady("the order's push", [&ticket] { return ticket.orderState() == State::Idle; },
+                                    [window] {
+                                        QTimer::singleShot(500, [window] {
+                                            saveWindow(*window, "late-order-seen.png");
+                                            window->reject();
+                                        });
+                                    }, kTriesPerMinute);
+                      });
+                  }, kTriesPerMinute);
+        ticket.order(nuvela::kTradeBuy);  // the confirmation runs modally
+    });
+}
+
+// Inside the login dialog's modal run: the hs broker over HTTP, its push at the simulator's port.
+void logInToHs() {
+    if (const char* port = std::getenv("NUVELA_SHOTS_TRADE_RETURN_PORT")) {
+        for (const auto& site : nuvela::TradeSite::getInstance().array())
+            if (site && site->type() == "hs" && site->protocol() == "http") site->setReturnPort(std::string(port));
+    }
+    nuvela::probe::logInToTradeServer(QStringLiteral("hs HTTP"), QStringLiteral("8003"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return nuvela::probe::runLoggedIn(argc, argv, [] {
+        nuvela::ViewManager::getInstance().changeView(8);
+        QTimer::singleShot(600, [] {
+            QTimer::singleShot(300, [] { logInToHs(); });
+            panel().tradeLogin();  // modal
+            std::printf("trade login %s\n", nuvela::TradeData::getInstance().isLogin() ? "in force" : "not in force");
+            if (!nuvela::TradeData::getInstance().isLogin()) {
+                QCoreApplication::exit(1);
+                return;
+            }
+            QTimer::singleShot(300, [] { placeLateOrder(); });
+            panel().trade();  // modal
+            finish();
+        });
+    });
+}
