@@ -7,8 +7,8 @@
 # (nuvela-screenshot-charts), the detail-quote panel of the time-sharing page for a future
 # and a stock (nuvela-screenshot-panel), the news page with a sub-tab row, its spinner and
 # an article (nuvela-screenshot-news), the trade panel with the trade login dialog, its
-# server list and editor, before and after a demo login, and its open orders, positions and
-# funds after three orders (one dealt for nine digits), the order ticket before a product is
+# server list and editor, before and after a demo login, and its open orders, positions,
+# funds and history after three orders (one dealt for nine digits), the order ticket before a product is
 # chosen, its password and statement pages (nuvela-screenshot-trade), and
 # the per-price volume page (two pages) and the transaction statistics in both modes
 # (nuvela-screenshot-daytick), and the K-line chart with day bars and KDJ, fifteen-minute
