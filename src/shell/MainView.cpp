@@ -18,6 +18,7 @@
 #include "shell/kit/APWindow.h"
 #include "shell/kit/BundleImage.h"
 #include "shell/kit/KeyCodeTable.h"
+#include "shell/kit/TypedSearchKey.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -330,13 +331,8 @@ void MainView::apKeyDown(QKeyEvent* event) {
 void MainView::apCancelOperation() { onTagAction(kTagBack); }
 
 void MainView::doKeySearch(QKeyEvent* event) {
-    constexpr auto kCommandModifiers = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-    if (event->modifiers() & kCommandModifiers) return;
-    const QString typed = event->text();
-    if (typed.size() != 1) return;
-    const QChar c = typed.front();
-    const bool asciiLetterOrDigit = c.unicode() < 128 && c.isLetterOrNumber();
-    if (!asciiLetterOrDigit) return;
+    const QString typed = TypedSearchKey::textOf(*event);
+    if (typed.isEmpty()) return;
 
     APData& data = APData::getInstance();
     data.setSearchCode(typed.toStdString());

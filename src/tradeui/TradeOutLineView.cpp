@@ -1,7 +1,10 @@
 #include "tradeui/TradeOutLineView.h"
 
+#include "shell/kit/TypedSearchKey.h"
+
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -52,6 +55,36 @@ void TradeOutLineView::contextMenuEvent(QContextMenuEvent* event) {
     QPointer<QMenu> shown(menu.get());
     menu->exec(event->globalPos());
     if (!shown) menu.release();
+}
+
+namespace {
+
+bool isTableKey(int key) {
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+void TradeOutLineView::keyPressEvent(QKeyEvent* event) {
+    if (!TypedSearchKey::textOf(*event).isEmpty()) {
+        event->ignore();  // on to the window, which opens the keyboard search
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+    // Qt passes these on where they move nothing (Up on the first row, Return always).
+    if (isTableKey(event->key())) event->accept();
 }
 
 void TradeOutLineView::mousePressEvent(QMouseEvent* event) {

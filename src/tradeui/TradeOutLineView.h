@@ -11,6 +11,12 @@
 // mouse events of a stroke go on to the parent, not to the table (no row is selected by
 // them). While it is off the table takes the mouse as any table, and each redraw forgets
 // the stroke.
+//
+// Keys: a typed letter or digit is left to the window, whose key handling opens the
+// keyboard search with it, as over any page (the table does not jump to a row by it). The
+// table's own keys (arrows, Page Up and Down, Home, End, Return and Enter) stay the
+// table's, also where it cannot move further, so they never act on the page beside it.
+// Function keys and Esc go on to the window as ever.
 #include <QPoint>
 #include <QTreeView>
 
@@ -43,6 +49,7 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

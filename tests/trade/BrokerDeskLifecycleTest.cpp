@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace nuvela {
 namespace {
 
@@ -303,6 +305,91 @@ TEST_P(DeskLifecycle, CodeTableAndLargestOrder) {
     ASSERT_EQ(codes->respTable()->size(), 2u);
     EXPECT_EQ(codes->respTable()->at(0)->MarketName(), "上期所");
     EXPECT_EQ(codes->respTable()->at(1)->productCodeArray().front(), catalogue["IF1206"]);
+}
+
+// A trade's cell under the reply's own title.
+std::string under(const TradeTableQuery& query, std::size_t row, std::string_view title) {
+    if (!query.respTitle() || !query.respData() || row >= query.respData()->size()) return "(no row)";
+    const TradeReplyRow& titles = *query.respTitle();
+    const auto column = std::find(titles.begin(), titles.end(), title);
+    if (column == titles.end()) return "(no column)";
+    const TradeReplyRow& cells = (*query.respData())[row];
+    const auto k = static_cast<std::size_t>(std::distance(titles.begin(), column));
+    return k < cells.size() ? std::string(cells[k]) : "(short row)";
+}
+
+// 盯市盈亏 marks each trade at the settlement of its own trading day: a day that is over
+// keeps the price it ended at, the day going on follows the last price. A buy gains what
+// that price stands above its own, a sell what it stands below, opening or closing alike.
+TEST(DeskHistory, MarksEachTradeAtTheSettlementOfItsOwnDay) {
+    test::DeskSession session("dd", BrokerTransport::Http);
+    TUserTradeLogin login;
+    login.setReqUser(kDeskUser);
+    login.setReqPassWord(test::kDeskPassword);
+    ASSERT_TRUE(session.send(login));
+    ASSERT_TRUE(login.respIsSuccess());
+    const auto order = [&](const char* code, const char* lots, const char* price, TradeBSFlag bs, TradeKPFlag kp) {
+        TUserOrder request;
+        request.setReqUser(kDeskUser);
+        request.setReqPassword(test::kDeskPassword);
+        request.setReqCode(code);
+        request.setReqAmount(lots);
+        request.setReqPrice(price);
+        request.setReqBS(bs);
+        request.setReqKP(kp);
+        ASSERT_TRUE(session.send(request));
+        EXPECT_NE(request.respContext().value_or("").find("委托成功"), std::string::npos) << code;
+    };
+
+    // 3 May: 2 cu1209 bought at 61200 (10 a lot) and 1 IF1206 sold at 2650.4 (300 a lot);
+    // the day ends at 61350 and 2640.0.
+    order("cu1209", "2", "61230", kTradeBuy, kTradeOpen);
+    order("IF1206", "1", "2650", kTradeSell, kTradeOpen);
+    session.market().setPrice("cu1209", 61350 * kDeskScale);
+    session.market().setPrice("IF1206", 26400 * kDeskScale / 10);
+    session.desk().sweep();  // the market's step
+    // 4 May: 1 cu1209 sold to close at 61500; the market then stands at 61450 and 2600.0.
+    session.setNow(DeskTime{"20120504", "09:30:00"});
+    session.market().setPrice("cu1209", 61500 * kDeskScale);
+    order("cu1209", "1", "61500", kTradeSell, kTradeClose);
+    session.market().setPrice("cu1209", 61450 * kDeskScale);
+    session.market().setPrice("IF1206", 26000 * kDeskScale / 10);
+
+    struct Marked {
+        const char* date;
+        const char* code;
+        const char* side;
+        const char* profit;
+    };
+    const std::vector<Marked> newestFirst = {
+        {"20120504", "cu1209", "卖出", "500.00"},   // (61500 - 61450) x 1 x 10
+        {"20120503", "IF1206", "卖出", "3120.00"},  // (2650.4 - 2640.0) x 1 x 300, not at today's 2600.0
+        {"20120503", "cu1209", "买入", "3000.00"},  // (61350 - 61200) x 2 x 10, not at today's 61450
+    };
+    TFindHistory history;
+    history.setReqUser(kDeskUser);
+    history.setReqPassword(test::kDeskPassword);
+    history.setReqStartDate("20120501");
+    history.setReqEndDate("20120504");
+    ASSERT_TRUE(session.send(history));
+    ASSERT_TRUE(history.respIsSuccess());
+    ASSERT_EQ(history.respData()->size(), newestFirst.size());
+    for (std::size_t row = 0; row < newestFirst.size(); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(under(history, row, "成交日期"), newestFirst[row].date);
+        EXPECT_EQ(under(history, row, "合约"), newestFirst[row].code);
+        EXPECT_EQ(under(history, row, "买卖方向"), newestFirst[row].side);
+        EXPECT_EQ(under(history, row, "盯市盈亏"), newestFirst[row].profit);
+    }
+
+    // Today's trades are marked the same way.
+    TFindToday today;
+    today.setReqUser(kDeskUser);
+    today.setReqPassword(test::kDeskPassword);
+    ASSERT_TRUE(session.send(today));
+    ASSERT_TRUE(today.respIsSuccess());
+    ASSERT_EQ(today.respData()->size(), 1u);
+    EXPECT_EQ(under(today, 0, "盯市盈亏"), "500.00");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -16,7 +16,10 @@ std::shared_ptr<FixedBrokerMarket> deskMarket() {
 
 DeskSession::DeskSession(std::string brokerType, BrokerTransport transport)
     : type_(std::move(brokerType)), transport_(transport), market_(deskMarket()) {
-    desk_ = std::make_unique<BrokerDesk>(type_, market_, [] { return DeskTime{kDeskDate, "10:15:00"}; });
+    desk_ = std::make_unique<BrokerDesk>(type_, market_, [now = now_] {
+        std::lock_guard lock(now->mutex);
+        return now->time;
+    });
     desk_->addAccount(AccountSetup{kDeskUser, kDeskPassword});
     desk_->setRecordSink([this](const std::string& record) {
         std::vector<std::string> fields;
@@ -24,6 +27,11 @@ DeskSession::DeskSession(std::string brokerType, BrokerTransport transport)
         std::lock_guard lock(recordsMutex_);
         records_.push_back(std::move(fields));
     });
+}
+
+void DeskSession::setNow(DeskTime now) {
+    std::lock_guard lock(now_->mutex);
+    now_->time = std::move(now);
 }
 
 void DeskSession::setUser(std::string user, std::string password) {

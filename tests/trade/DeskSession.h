@@ -34,6 +34,8 @@ public:
     FixedBrokerMarket& market() { return *market_; }
     BrokerDesk& desk() { return *desk_; }
     void setUser(std::string user, std::string password);
+    // The desk's clock: kDeskDate 10:15:00 until set.
+    void setNow(DeskTime now);
 
 private:
     std::string type_;
@@ -41,6 +43,11 @@ private:
     std::string user_ = kDeskUser;
     std::string password_ = kDeskPassword;
     std::shared_ptr<FixedBrokerMarket> market_;
+    struct Now {
+        std::mutex mutex;
+        DeskTime time{kDeskDate, "10:15:00"};
+    };
+    std::shared_ptr<Now> now_ = std::make_shared<Now>();
     std::unique_ptr<BrokerDesk> desk_;
     mutable std::mutex recordsMutex_;
     std::vector<std::vector<std::string>> records_;

@@ -2,7 +2,8 @@
 // stateful broker desk behind the fake gateways, through the real trade transports: orders
 // placed at the desk show in open orders and are cancelled from there with the cells each
 // broker reads, positions are titled by the broker's own title row, funds fill their grid,
-// history asks for the exchange's dates, spinners stop whatever becomes of their exchange,
+// history asks for the exchange's dates and holds under each title what it says at every
+// broker type's desk, spinners stop whatever becomes of their exchange,
 // and a new login leaves nothing of the former session.
 #include "TradeUiFixture.h"
 
@@ -12,6 +13,7 @@
 #include "trade/TCancelOrder.h"
 #include "trade/TUserOrder.h"
 #include "trade/TUserTradeLogin.h"
+#include "trade/TradeBrokerType.h"
 #include "trade/TradeData.h"
 #include "trade/TradeFlags.h"
 #include "foundation/catalogue/ProductCodeV3.h"
@@ -41,8 +43,10 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <array>
 #include <cstdlib>
 #include <ctime>
+#include <regex>
 
 namespace nuvela::test {
 namespace {
@@ -551,6 +555,79 @@ TEST_F(TradeQueryTabsTest, HistoryAsksForTheExchangesDatesWhateverTheMachinesZon
     EXPECT_TRUE(history.isReload());
     EXPECT_EQ(history.model()->columnCount(), 12);
 }
+
+class HistoryColumns : public TradeQueryTabsTest,
+                       public ::testing::WithParamInterface<std::tuple<std::string, BrokerTransport>> {};
+
+// Every column of the history tab holds what its title says, at every broker type's desk and
+// over both transports. An order rests first, so order and trade numbers differ; then 2
+// cu2503 (5 a lot) are bought to open at the last price, 76520, and 1 is sold to close at
+// 77000; the market then stands at 77500.
+TEST_P(HistoryColumns, HoldWhatTheirTitlesSay) {
+    const auto& [type, transport] = GetParam();
+    BrokerGateway gateway(type, transport);
+    logIn(gateway, type, transport);
+    placeOrder("cu2503", "1", "70000", kTradeBuy, kTradeOpen);  // rests: order 1
+    placeOrder("cu2503", "2", "80000", kTradeBuy, kTradeOpen);  // order 2, trade 1
+    gateway.market().setPrice("cu2503", 77000 * kDeskScale);
+    placeOrder("cu2503", "1", "70000", kTradeSell, kTradeClose);  // order 3, trade 2
+    gateway.market().setPrice("cu2503", 77500 * kDeskScale);
+
+    TradeHistoryView history(QRect(0, 0, 1100, 300));
+    history.netRequest();
+    ASSERT_TRUE(pumpUntil([&] { return !history.isBusy(); }));
+    if (history.isNotOffered()) {
+        EXPECT_EQ(type.rfind("zss", 0), 0u) << "only the zss types have no history query";
+        return;
+    }
+    const int columns = history.model()->columnCount();
+    ASSERT_EQ(columns, 12);
+    ASSERT_TRUE(history.headArray().has_value());
+    ASSERT_GE(history.headArray()->size(), 12u);
+    const auto title = [&](int k) { return history.model()->headerData(k, Qt::Horizontal).toString().toStdString(); };
+    for (int k = 0; k < columns; ++k)
+        EXPECT_EQ(std::string((*history.headArray())[static_cast<std::size_t>(k)]), title(k))
+            << "the reply names column " << k << " as the tab titles it";
+    const auto under = [&](int row, const char* key) {
+        for (int k = 0; k < columns; ++k)
+            if (title(k) == TradeText::of(key).toStdString()) return cell(history, row, k).toStdString();
+        return std::string("(no column titled ") + key + ")";
+    };
+
+    struct Column {
+        const char* key;
+        std::array<const char*, 2> newestFirst;  // the sell to close, the buy to open
+    };
+    const std::vector<Column> expected = {
+        {"tradeUserName", {kUser, kUser}},
+        {"agreement", {"cu2503", "cu2503"}},
+        {"openOffsetMode", {"平仓", "开仓"}},
+        {"buySellDirection", {"卖出", "买入"}},
+        {"acceptPriceTrade", {"77000", "76520"}},
+        {"acceptVolTrade", {"1", "2"}},
+        {"dealMoney", {"385000.00", "765200.00"}},  // price x lots x 5
+        {"offsetUpDown", {"2400.00", "0.00"}},      // (77000 - 76520) x 1 x 5
+        {"marketUpDown", {"-2500.00", "9800.00"}},  // (77000 - 77500) x 1 x 5; (77500 - 76520) x 2 x 5
+        {"commitNum", {"3", "2"}},
+    };
+    ASSERT_EQ(history.model()->rowCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        for (const Column& column : expected)
+            EXPECT_EQ(under(row, column.key), column.newestFirst[static_cast<std::size_t>(row)]) << column.key;
+        EXPECT_TRUE(std::regex_match(under(row, "tradeDate"), std::regex("[0-9]{8}"))) << under(row, "tradeDate");
+        EXPECT_TRUE(std::regex_match(under(row, "tradeTime"), std::regex("[0-9]{2}:[0-9]{2}:[0-9]{2}")))
+            << under(row, "tradeTime");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryBrokerType, HistoryColumns,
+    ::testing::Combine(::testing::ValuesIn(TradeBrokerType::names()),
+                       ::testing::Values(BrokerTransport::Http, BrokerTransport::Tcp)),
+    [](const auto& info) {
+        return std::get<0>(info.param) + (std::get<1>(info.param) == BrokerTransport::Http ? "_http" : "_tcp");
+    });
 
 TEST_F(TradeQueryTabsTest, TheDealsTabAsksAndItsSpinnerStopsThoughNoBrokerAnswersIt) {
     BrokerGateway gateway("jsd", BrokerTransport::Http);

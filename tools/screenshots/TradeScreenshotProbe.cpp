@@ -40,6 +40,8 @@
 #include "quote/Vesk3Client.h"
 #include "tradeui/TradeConsignView.h"
 #include "tradeui/TradeFindView.h"
+#include "tradeui/TradeHistoryView.h"
+#include "tradeui/TradeReplyModel.h"
 #include "tradeui/TradeRequestTracker.h"
 #include "tradeui/TradeBillViewController.h"
 #include "tradeui/TradeEditServerWindowController.h"
@@ -50,6 +52,7 @@
 #include "tradeui/ColorButtonCell.h"
 #include "tradeui/TradePasswordViewController.h"
 #include "tradeui/TradeServerWindowController.h"
+#include "tradeui/TradeText.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -260,6 +263,27 @@ void photographFailedRefresh(QWidget& main, nuvela::TradeFindView& tabs) {
     });
 }
 
+// A deal's 盯市盈亏 is 0.00 while the price stands where the deal was made: the history is
+// asked again each second until the market has moved from it (at most half a minute).
+void photographHistory(QWidget& main, nuvela::TradeFindView& tabs, int triesLeft = 30) {
+    QTimer::singleShot(1000, [&main, &tabs, triesLeft] {
+        const nuvela::TradeReplyModel& deals = *tabs.historyView()->model();
+        bool moved = false;
+        for (int column = 0; column < deals.columnCount(); ++column) {
+            if (deals.headerData(column, Qt::Horizontal).toString() != nuvela::TradeText::of("marketUpDown")) continue;
+            for (int row = 0; row < deals.rowCount(); ++row)
+                moved = moved || deals.data(deals.index(row, column)).toString() != QStringLiteral("0.00");
+        }
+        if (!moved && triesLeft > 0) {
+            tabs.netRequest();
+            photographHistory(main, tabs, triesLeft - 1);
+            return;
+        }
+        saveWindow(main, "trade-history.png");
+        photographFailedRefresh(main, tabs);
+    });
+}
+
 // The query tabs of the panel, each photographed once its answer is in.
 void photographTabs(QWidget& main) {
     nuvela::TradeFindView* tabs = nuvela::ViewManager::getInstance().tradeView()->tradeMainView()->findView();
@@ -276,7 +300,8 @@ void photographTabs(QWidget& main) {
                 tabs->tabView()->setCurrentIndex(4);
                 QTimer::singleShot(1200, [&main, tabs] {
                     saveWindow(main, "trade-funds.png");
-                    photographFailedRefresh(main, *tabs);
+                    tabs->tabView()->setCurrentIndex(3);
+                    photographHistory(main, *tabs);
                 });
             });
         });

@@ -7,11 +7,11 @@
 # (nuvela-screenshot-charts), the detail-quote panel of the time-sharing page for a future
 # and a stock (nuvela-screenshot-panel), the news page with a sub-tab row, its spinner and
 # an article (nuvela-screenshot-news), the trade panel with the trade login dialog, its
-# server list and editor, before and after a demo login, and its open orders, positions and
-# funds after three orders (one dealt for nine digits), the order ticket before a product is
-# chosen, its password and statement pages (nuvela-screenshot-trade), an order the hs broker
-# carries out only after the order window's deadline (nuvela-screenshot-lateorder: the
-# simulator holds the hs desk's first order 20 seconds), and
+# server list and editor, before and after a demo login, and its open orders, positions,
+# funds and history after three orders (one dealt for nine digits), the order ticket before a
+# product is chosen, its password and statement pages (nuvela-screenshot-trade), an order the
+# hs broker carries out only after the order window's deadline (nuvela-screenshot-lateorder:
+# the simulator holds the hs desk's first order 20 seconds), and
 # the per-price volume page (two pages) and the transaction statistics in both modes
 # (nuvela-screenshot-daytick), and the K-line chart with day bars and KDJ, fifteen-minute
 # bars with MACD and the bar box, OHLC bars with BOLL, the bar box across a period change,

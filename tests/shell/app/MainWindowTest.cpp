@@ -20,6 +20,11 @@
 #include "shell/ViewManager.h"
 #include "shell/kit/APButton.h"
 #include "shell/kit/APWindow.h"
+#include "tradeui/TradeConsignView.h"
+#include "tradeui/TradeFindView.h"
+#include "tradeui/TradeMainView.h"
+#include "tradeui/TradeOutLineView.h"
+#include "tradeui/TradeReplyModel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -549,6 +554,58 @@ TEST_F(KeyboardSearchTest, AfterTheChoiceCtrlQAndThePageKeysWorkWithoutAClick) {
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(quits, 1);
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_F4);
+    EXPECT_EQ(manager().currentView(), manager().pageOfView(kViewTimeSharing));
+}
+
+// A trade panel table with the keys, on the price table's page: a typed digit opens the
+// keyboard search with it, as over a chart; the table's own keys stay the table's (the
+// arrows move its selection, and neither an arrow past its last row nor Return moves the
+// price table or changes the page); the F-keys switch pages as ever. The keys go in as the
+// window system delivers them.
+TEST_F(KeyboardSearchTest, ATradeTableLeavesTypedDigitsToTheSearchAndKeepsItsOwnKeys) {
+    selectProduct();
+    PriceTableView* prices = manager().priceTable();
+    const auto priceRow = prices->selectedRow();
+    manager().changeView(kViewTradeToggle);
+    TradeOutLineView* orders = manager().tradeView()->tradeMainView()->findView()->consignView()->outlineView();
+    auto rows = std::make_shared<TradeReplyTable>();  // two open orders, as an answer puts them
+    rows->push_back(TradeReplyRow{"已报", "1", "TRADER7731", "cu2503"});
+    rows->push_back(TradeReplyRow{"已报", "2", "TRADER7731", "rb2505"});
+    auto* model = qobject_cast<TradeReplyModel*>(orders->model());
+    ASSERT_NE(model, nullptr);
+    model->setRows(rows);
+    model->setReloaded(true);
+    ASSERT_TRUE(orders->isVisible());
+    const auto clickRow = [&](int row) {
+        QTest::mouseClick(orders->viewport(), Qt::LeftButton, {}, orders->visualRect(model->index(row, 0)).center());
+        ASSERT_EQ(window()->focusWidget(), orders);
+        ASSERT_EQ(orders->selectedRow(), row);
+    };
+    const auto type = [](Qt::Key key) { QTest::keyClick(QGuiApplication::focusWindow(), key); };
+
+    clickRow(0);
+    type(Qt::Key_Down);
+    EXPECT_EQ(orders->selectedRow(), 1);
+    type(Qt::Key_Down);
+    EXPECT_EQ(orders->selectedRow(), 1);
+    EXPECT_EQ(prices->selectedRow(), priceRow) << "Down past the last order moved the price table";
+    type(Qt::Key_Up);
+    EXPECT_EQ(orders->selectedRow(), 0);
+    type(Qt::Key_Return);
+    EXPECT_EQ(manager().currentView(), prices) << "Return in the orders opened a chart";
+
+    QString shownInput;
+    whenSearchOpens([&](SearchView& search) {
+        shownInput = search.input()->text();
+        QTest::keyClick(search.input(), Qt::Key_Escape);
+    });
+    clickRow(1);
+    type(Qt::Key_6);
+    EXPECT_TRUE(opened) << "the digit stayed in the orders table";
+    EXPECT_EQ(shownInput.toStdString(), "6");
+
+    clickRow(0);
+    type(Qt::Key_F4);
     EXPECT_EQ(manager().currentView(), manager().pageOfView(kViewTimeSharing));
 }
 

@@ -7,11 +7,12 @@ namespace nuvela {
 
 namespace {
 
-// price x lots x multiplier without overflow; a value past any real account is capped.
+// price x lots x multiplier without overflow; a value past any real account, gain or
+// loss, is capped.
 DeskFixed notional(DeskFixed price, int64_t lots, int multiplier) {
     const __int128 value = static_cast<__int128>(price) * lots * multiplier;
     constexpr __int128 cap = std::numeric_limits<int64_t>::max() / 4;
-    return static_cast<DeskFixed>(value > cap ? cap : value);
+    return static_cast<DeskFixed>(std::clamp(value, -cap, cap));
 }
 
 bool isSide(const std::string& bs) { return bs == "1" || bs == "2"; }
@@ -167,6 +168,29 @@ std::optional<AccountBook::Refusal> AccountBook::cancel(const std::optional<std:
 void AccountBook::sweep() {
     for (DeskOrder& order : orders_)
         if (order.state == kStateAccepted) tryFill(order);
+    followSettlements();
+}
+
+// Only the newest day of a product can still be trading; an earlier day keeps the price it
+// ended at.
+void AccountBook::followSettlements() {
+    if (settlements_.empty()) return;
+    const DeskTime now = clock_();
+    for (auto& [code, days] : settlements_) {
+        const auto last = market_->lastPrice(code);
+        if (last && days.rbegin()->first == market_->tradingDate(code, now)) days.rbegin()->second = *last;
+    }
+}
+
+std::vector<DeskTrade> AccountBook::marked(std::vector<DeskTrade> trades) const {
+    for (DeskTrade& trade : trades) {
+        DeskFixed settlement = trade.price;
+        if (const auto days = settlements_.find(trade.product.code); days != settlements_.end())
+            if (const auto day = days->second.find(trade.time.date); day != days->second.end()) settlement = day->second;
+        const DeskFixed move = trade.bs == '1' ? settlement - trade.price : trade.price - settlement;
+        trade.markProfit = notional(move, trade.lots, trade.product.multiplier);
+    }
+    return trades;
 }
 
 // A buy fills once the last price is at or below its limit, a sell once it is at or above;
@@ -209,6 +233,7 @@ void AccountBook::applyFill(Account& account, DeskOrder& order, DeskFixed price)
     at.date = market_->tradingDate(order.product.code, at);
     trades_.push_back(DeskTrade{nextTrade_++, order.entrust, order.user, order.product, order.bs, order.kp,
                                 order.lots, price, profit, at});
+    settlements_[order.product.code][at.date] = price;  // the last price, until the day moves on
 }
 
 // Closes today's lots for a close-today order, and older lots first for any other.
@@ -291,7 +316,7 @@ std::vector<DeskTrade> AccountBook::trades(const std::string& user, const std::s
         if (!end.empty() && trade.time.date > end) continue;
         mine.push_back(trade);
     }
-    return mine;
+    return marked(std::move(mine));
 }
 
 std::vector<DeskTrade> AccountBook::todaysTrades(const std::string& user) const {
@@ -304,7 +329,7 @@ std::vector<DeskTrade> AccountBook::todaysTrades(const std::string& user) const 
         if (day == today.end()) day = today.emplace(trade.product.code, market_->tradingDate(trade.product.code, now)).first;
         if (trade.time.date == day->second) mine.push_back(trade);
     }
-    return mine;
+    return marked(std::move(mine));
 }
 
 std::vector<DeskPosition> AccountBook::positions(const std::string& user) const {

@@ -61,6 +61,11 @@ struct DeskTrade {
     DeskFixed price = 0;
     DeskFixed closeProfit = 0;
     DeskTime time;
+    // The trade marked to market at its trading day's settlement (the last price that day
+    // traded at; the latest price while the day goes on): a buy gains what that price stands
+    // above its own, a sell what it stands below, opening or closing alike. Set when the
+    // trades are read.
+    DeskFixed markProfit = 0;
 };
 
 struct DeskPosition {
@@ -136,7 +141,8 @@ public:
                                               const std::string& lots, const std::string& price);
     // `user` none: the gateway names the order by its number alone.
     std::optional<Refusal> cancel(const std::optional<std::string>& user, const std::string& entrust);
-    // Fills the resting orders that the live prices now reach.
+    // Fills the resting orders that the live prices now reach, and lets the settlement of
+    // the day now trading follow the last prices.
     void sweep();
 
     std::variant<int64_t, Refusal> maxOrder(const std::string& user, const std::string& code,
@@ -180,6 +186,8 @@ private:
     void applyFill(Account& account, DeskOrder& order, DeskFixed price);
     DeskFixed closePosition(DeskPosition& position, const DeskOrder& order, DeskFixed price);
     void report(const DeskOrder& order);
+    void followSettlements();
+    std::vector<DeskTrade> marked(std::vector<DeskTrade> trades) const;
 
     std::shared_ptr<const BrokerMarket> market_;
     DeskClock clock_;
@@ -189,6 +197,9 @@ private:
     std::map<std::string, Account> accounts_;
     std::vector<DeskOrder> orders_;  // every order of the run, in entrust order
     std::vector<DeskTrade> trades_;
+    // Each traded product's settlement on each trading day ("yyyyMMdd") it has a trade on:
+    // the last price of that day, followed while the day trades and kept once it is over.
+    std::map<std::string, std::map<std::string, DeskFixed>> settlements_;
     int64_t nextEntrust_ = 1;
     int64_t nextTrade_ = 1;
     int64_t nextTransfer_ = 1;

@@ -127,15 +127,18 @@ std::string DeskReplies::orders(const std::vector<DeskOrder>& orders) {
     return table.withStatus();
 }
 
+// Today's trades and the history share one layout: the history tab's columns in its order
+// and under its words (that tab shows its own titles over the cells, the deals tab this
+// row), then the trade number, which the history tab has no column for.
 std::string DeskReplies::trades(const std::vector<DeskTrade>& trades) {
     TableText table;
-    table.row({"资金账号", "成交日期", "成交时间", "合约", "开平", "买卖", "成交价", "成交量", "成交金额", "平仓盈亏",
-               "成交编号", "委托号"});
+    table.row({"交易账号", "成交日期", "成交时间", "合约", "开平方式", "买卖方向", "成交价", "成交量", "成交金额",
+               "平仓盈亏", "盯市盈亏", "委托号", "成交编号"});
     for (const DeskTrade& trade : trades)
         table.row({trade.user, trade.time.date, trade.time.time, trade.product.code, openCloseText(trade.kp),
                    sideText(trade.bs), priceText(trade.product, trade.price), number(trade.lots),
                    money(trade.price * trade.lots * trade.product.multiplier), money(trade.closeProfit),
-                   number(trade.tradeNo), number(trade.entrust)});
+                   money(trade.markProfit), number(trade.entrust), number(trade.tradeNo)});
     return table.withStatus();
 }
 
