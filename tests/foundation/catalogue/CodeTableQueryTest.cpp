@@ -179,26 +179,19 @@ TEST_F(CodeTableQueryTest, InsertingIntoASubMarket) {
     EXPECT_TRUE(table().addProductCodeV3ArrayInSubMarket(0, 0, 9, {meal}).empty());
 }
 
-// Markets and products whose names hold characters read in several ways.
-inline const char* kChongqingXml = R"(<?xml version="1.0" encoding="utf-8"?>
-<MarketInfo>
-  <Market MarketID="1" MarketName="重庆商品交易所" TradeTimeType="0" Timezone="东8区">
-    <TradeTime><Period start="09:00" stop="15:00"/></TradeTime>
-  </Market>
-  <Market MarketID="5" MarketName="上海证券交易所" TradeTimeType="0" Timezone="东8区">
-    <TradeTime><Period start="09:30" stop="11:30"/><Period start="13:00" stop="15:00"/></TradeTime>
-  </Market>
-  <Market MarketID="6" MarketName="深圳证券交易所" TradeTimeType="0" Timezone="东8区">
-    <TradeTime><Period start="09:30" stop="11:30"/><Period start="13:00" stop="15:00"/></TradeTime>
-  </Market>
-</MarketInfo>
-)";
+// The four markets, the first renamed after a city read chóngqìng.
+std::string chongqingMarketsXml() {
+    std::string xml = kFourMarketsXml;
+    const std::string metals = "金属交易所";
+    xml.replace(xml.find(metals), metals.size(), "重庆商品交易所");
+    return xml;
+}
 
 // The catalogue's language changes the names shown, never what typed initials find.
 class SearchByInitialsTest : public ::testing::TestWithParam<const char*> {
 protected:
     SearchByInitialsTest()
-        : fixture(kChongqingXml, {future(1, 1, "重碱2505", "SA505"), future(2, 1, "铜2505", "cu2505")},
+        : fixture(chongqingMarketsXml(), {future(1, 1, "重碱2505", "SA505"), future(2, 1, "铜2505", "cu2505")},
                   {stock(1, 5, "招商银行", "600036"), stock(2, 5, "重庆啤酒", "600132"), stock(3, 5, "贵州茅台", "600519"),
                    stock(4, 5, "长江电力", "600900"), stock(1001, 6, "长安B", "200625"),
                    stock(1002, 6, "平安银行", "000001")},
@@ -251,7 +244,7 @@ TEST_P(SearchByInitialsTest, TheStoredLettersStayThoseOfTheCustomaryReadings) {
 TEST_P(SearchByInitialsTest, MarketsAreFoundByTheInitialsOfAnyReading) {
     EXPECT_EQ(marketIds("cqsp"), (std::vector<int32_t>{1}));
     EXPECT_EQ(marketIds("zqsp"), (std::vector<int32_t>{1}));
-    EXPECT_EQ(marketIds("jys"), (std::vector<int32_t>{1, 5, 6}));
+    EXPECT_EQ(marketIds("jys"), (std::vector<int32_t>{1, 2, 5, 6}));
     EXPECT_EQ(marketIds("cqzq"), (std::vector<int32_t>{}));
 }
 
