@@ -1,18 +1,26 @@
 // The search key of a name: its stored first letters, and every initial a character read
 // in several ways may be typed with, position by position.
-#include "foundation/Pinyin.h"
 #include "foundation/PinyinKey.h"
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace nuvela {
 namespace {
 
-TEST(PinyinKeyTest, TextIsTheStoredFirstLettersOfTheName) {
-    for (const char* name : {"招商银行", "重庆啤酒", "沪深3002503", "长安B", "TCL中环", "\u5159行", "\U0001F600重", "é行",
-                             ""}) {
-        EXPECT_EQ(PinyinKey::ofName(name).text(), Pinyin::chineseCharactersToPinyin(name)) << name;
-    }
+TEST(PinyinKeyTest, TextIsTheStoredFirstLettersOfTheCustomaryReadings) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"招商银行", "zsyx"},
+        {"重庆啤酒", "zqpj"},
+        {"长安B", "zab"},
+        {"TCL中环", "tclzh"},
+        {"\u5159行", "x"},  // no known reading: skipped
+        {"\U0001F600重", "z"},
+        {"é行", "x"},
+        {"", ""},
+    };
+    for (const auto& [name, text] : cases) EXPECT_EQ(PinyinKey::ofName(name).text(), text) << name;
 }
 
 struct TypedCase {
@@ -50,6 +58,11 @@ TEST(PinyinKeyTest, TypedInitialsMatchAnyReadingPositionByPosition) {
         {"长安B", "cab", true},  // a Latin letter of the name matches itself
         {"长安B", "zab", true},
         {"长安B", "zac", false},
+        {"\u5159银行", "yh", true},  // skipped units take no position
+        {"\U0001F600重庆", "cq", true},
+        {"é长江", "cj", true},
+        {"重庆长江行重庆长江行", "cqcjhzqzjx", true},  // more positions than fit inside a short string
+        {"重庆长江行重庆长江行", "cqcjhzqzjxc", false},
         {"行", "", false},  // the empty text finds nothing
     };
     for (const TypedCase& c : cases) {
