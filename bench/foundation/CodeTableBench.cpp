@@ -6,6 +6,9 @@
 //   BM_CodeTableEncodeArchives the part of the archive save that reads the catalogue
 //   BM_CodeTableSave           encoding and writing the four archives
 //   BM_LookupByCodeIndex       the typed lookup of quote records
+//   BM_SearchAsTyped           the keyboard search, one search per key press of a trader
+//                              typing initials, a stock code and a futures code
+//   BM_SearchBundledAsTyped    the same over the catalogue that ships in the bundle
 #include "foundation/catalogue/CodeTableV3.h"
 #include "platform/Bundle.h"
 #include "platform/Gb18030.h"
@@ -17,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -213,6 +217,54 @@ void BM_LookupByCodeIndex(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(keys.size()));
 }
 BENCHMARK(BM_LookupByCodeIndex);
+
+// Every key press searches the whole catalogue again with the text typed so far.
+const char* kKeyPresses[] = {"z", "zs", "zsy", "zsyh", "s", "sh", "shy", "shyh", "6",   "60",
+                             "600", "6000", "60003", "c",  "cq", "cu",  "cu2",  "y",  "yh"};
+
+void searchAsTyped(benchmark::State& state, const CodeTableV3& table) {
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (const char* text : kKeyPresses) {
+            const std::vector<ProductPtr> products = table.searchProduct(text);
+            found += products.size();
+            benchmark::DoNotOptimize(products.data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(std::size(kKeyPresses)));
+    state.counters["products"] = static_cast<double>(table.productCodeArray().size());
+    state.counters["found"] = static_cast<double>(found);  // over all key presses
+}
+
+void BM_SearchAsTyped(benchmark::State& state) { searchAsTyped(state, *loadedCatalogue()); }
+BENCHMARK(BM_SearchAsTyped)->Unit(benchmark::kMicrosecond);
+
+// The catalogue of the bundle beside the program, in a data directory of its own; the
+// benchmark's own bundle is put back afterwards.
+std::unique_ptr<CodeTableV3> bundledCatalogue() {
+    const BenchEnvironment& bench = environment();
+    const std::filesystem::path data = bench.root / "bundled-data";
+    std::filesystem::create_directories(data);
+    Bundle::setResourceDirectory({});
+    StringsTable::reload();
+    auto table = std::make_unique<CodeTableV3>(data);
+    table->setArchivesDeferred(true);
+    table->load();
+    Bundle::setResourceDirectory(bench.root / "bundle");
+    StringsTable::reload();
+    return table;
+}
+
+void BM_SearchBundledAsTyped(benchmark::State& state) {
+    const auto table = bundledCatalogue();
+    if (table->productCodeArray().empty()) {
+        state.SkipWithError("no bundled code table beside the program");
+        return;
+    }
+    searchAsTyped(state, *table);
+}
+BENCHMARK(BM_SearchBundledAsTyped)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace nuvela

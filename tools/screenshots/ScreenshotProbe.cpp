@@ -1,9 +1,11 @@
 // The terminal's real start path photographed: the login window once it is up, then,
 // after pressing its login button against the running simulator, the main window once it
 // has opened, then the price table once its prices are live, at a moment when a pushed
-// cell is enlarged. Writes <folder>/login.png, <folder>/main.png and
-// <folder>/price-table.png and ends the program. Run by screenshots.sh under a virtual X
-// server.
+// cell is enlarged, then the keyboard search after typing "zsyh" in the main window (the
+// initials a trader says for 招商银行, whose stored letters are "zsyx"). Writes
+// <folder>/login.png, <folder>/main.png, <folder>/price-table.png and
+// <folder>/keyboard-search.png and ends the program. Run by screenshots.sh under a
+// virtual X server.
 //
 // With NUVELA_SHOTS_SIM_PID naming the simulator's process it also photographs what needs
 // the market to stop answering for a moment (the simulator is paused with SIGSTOP and
@@ -22,6 +24,8 @@
 #include "quote/session/NetClient.h"
 #include "quotelist/PriceTableModel.h"
 #include "quotelist/PriceTableView.h"
+#include "quotelist/SearchResultModel.h"
+#include "quotelist/SearchView.h"
 #include "shell/LoginView.h"
 #include "shell/LoginWindowController.h"
 #include "shell/MainView.h"
@@ -33,8 +37,11 @@
 #include "shell/kit/APWindow.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -71,6 +78,33 @@ void whenPriceTableFlashes(QWidget& main, std::function<void()> then, int triesL
         return;
     }
     QTimer::singleShot(5, [&main, then, triesLeft] { whenPriceTableFlashes(main, then, triesLeft - 1); });
+}
+
+// Types "zsyh" as a trader does in the main window: the first letter opens the keyboard
+// search, the rest goes into its input. Photographs the search with its list once it
+// names a product (keyboard-search.png), leaves it with Esc and goes on once it has closed.
+void photographKeyboardSearch(QWidget& main, std::function<void()> then) {
+    whenVisible(QStringLiteral("SearchWindow"), 200, [then](QWidget& window) {
+        auto* search = window.findChild<nuvela::SearchView*>();
+        QTest::keyClicks(search->input(), QStringLiteral("syh"));
+        whenReady("a product found for zsyh", [search] { return search->model().rowCount() > 0; }, [&window, search, then] {
+            QTimer::singleShot(300, [&window, search, then] {
+                window.repaint();
+                saveWindow(window, "keyboard-search.png");
+                for (const auto& product : search->model().products()) {
+                    std::printf("found for %s: %s %s\n", qPrintable(search->input()->text()), product->Alias().c_str(),
+                                product->Name().c_str());
+                }
+                QTest::keyClick(search->input(), Qt::Key_Escape);
+                whenReady("the search to close", [] { return visibleTopLevel(QStringLiteral("SearchWindow")) == nullptr; },
+                          then);
+            });
+        });
+    });
+    // The search runs modally from the key's own handling, so the key is posted: the steps
+    // above run inside that modal run.
+    QCoreApplication::postEvent(&main, new QKeyEvent(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z")));
+    QCoreApplication::postEvent(&main, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z")));
 }
 
 // Cuts the futures long connection while the simulator is paused, so that the next logon
@@ -168,13 +202,15 @@ int main(int argc, char** argv) {
             whenVisible(QStringLiteral("MainWindow"), 1500, [](QWidget& main) {
                 saveWindow(main, "main.png");
                 whenPriceTableFlashes(main, [&main] {
-                    if (simulatorPid() > 0 && std::getenv("NUVELA_SHOTS_KILL_SIM") != nullptr) {
-                        photographKilledSimulator(main);
-                    } else if (simulatorPid() > 0) {
-                        photographLostConnection(main);
-                    } else {
-                        QCoreApplication::exit(0);
-                    }
+                    photographKeyboardSearch(main, [&main] {
+                        if (simulatorPid() > 0 && std::getenv("NUVELA_SHOTS_KILL_SIM") != nullptr) {
+                            photographKilledSimulator(main);
+                        } else if (simulatorPid() > 0) {
+                            photographLostConnection(main);
+                        } else {
+                            QCoreApplication::exit(0);
+                        }
+                    });
                 });
             });
         });

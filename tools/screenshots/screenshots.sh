@@ -1,8 +1,9 @@
 #!/bin/sh
 # Screenshots taken on the local simulator under a virtual X server: the login window
 # (before, while and after logging in, and after a refused logon), the main window with
-# the live price table and with a lost futures connection (nuvela-screenshots), the
-# data-detail page with fifteen-minute bars of the first futures product
+# the live price table, the keyboard search after typing zsyh (招商银行 found by 行's
+# reading háng) and the main window with a lost futures connection (nuvela-screenshots),
+# the data-detail page with fifteen-minute bars of the first futures product
 # (nuvela-screenshot-detail), the time-sharing, K-line and tick pages of that product
 # (nuvela-screenshot-charts), the detail-quote panel of the time-sharing page for a future
 # and a stock (nuvela-screenshot-panel), the news page with a sub-tab row, its spinner and

@@ -222,7 +222,7 @@ std::vector<ProductPtr> CodeTableV3::searchProduct(const std::string& text) cons
     if (needle.empty()) return found;
     for (const auto& market : codeTableArray_) {
         for (const auto& product : market->productCodeArray()) {
-            if (containsIgnoringCase(product->pinyin(), needle) || containsIgnoringCase(product->Alias(), needle) ||
+            if (product->pinyinKey().contains(needle) || containsIgnoringCase(product->Alias(), needle) ||
                 containsIgnoringCase(product->Alias2(), needle) || containsIgnoringCase(product->Name(), needle)) {
                 found.push_back(product);
             }
@@ -236,7 +236,7 @@ std::vector<MarketPtr> CodeTableV3::searchMarket(const std::string& text) const 
     const std::string needle = lowerAscii(text);
     if (needle.empty()) return found;
     for (const auto& market : codeTableArray_) {
-        if (containsIgnoringCase(market->marketNamePinyin(), needle) ||
+        if (market->marketNamePinyinKey().contains(needle) ||
             containsIgnoringCase(market->MarketName(), needle)) {
             found.push_back(market);
         }

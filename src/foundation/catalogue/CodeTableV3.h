@@ -100,8 +100,11 @@ public:
     CodeTableArchives encodeArchives();  // clears the pending mark
 
     // ---- Searches and lookups (products of no market are never found)
-    // Products whose pinyin, Alias, Alias2 or Name contains the text ignoring case;
-    // markets in order, products in list order. The empty text finds nothing.
+    // Products whose pinyin, Alias, Alias2 or Name contains the text ignoring case, the
+    // pinyin also where a character read in several ways is typed with another reading's
+    // initial ("zsyh" finds 招商银行, stored "zsyx"); markets in order, products in list
+    // order, each product once per market. The empty text finds nothing. Markets likewise
+    // by their name's pinyin or their name.
     std::vector<ProductPtr> searchProduct(const std::string& text) const;
     std::vector<MarketPtr> searchMarket(const std::string& text) const;
     // The first product, markets and products in list order, with the code index.

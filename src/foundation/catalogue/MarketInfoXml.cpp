@@ -1,6 +1,6 @@
 #include "foundation/catalogue/MarketInfoXml.h"
 
-#include "foundation/Pinyin.h"
+#include "foundation/PinyinKey.h"
 #include "platform/Gb18030.h"
 #include "platform/Log.h"
 
@@ -77,7 +77,7 @@ void MarketInfoXml::addMarket(const XmlElement& element) {
     market->setCloseTime(element.attribute("CloseTime").value_or(std::string()));
     market->setClearTime(element.attribute("ClearTime").value_or(std::string()));
     market->setIsClearTime(element.boolAttribute("isClearTime"));
-    market->setMarketNamePinyin(Pinyin::chineseCharactersToPinyin(market->MarketName()));
+    market->setMarketNamePinyin(PinyinKey::ofName(market->MarketName()));
     markets_.push_back(std::move(market));
 }
 

@@ -35,7 +35,7 @@ void MarketV3::encodeWithCoder(ArchiveEncoder& coder) const {
     encodePeriodList(coder, subTradeTimeArray_);
     coder.key("kProductCodeArrayKey");
     encodeProductList(coder, productCodeArray_);
-    coder.encodeObject("kMarketNamePinyinKey", marketNamePinyin_);
+    coder.encodeObject("kMarketNamePinyinKey", marketNamePinyin_.text());
     coder.endObject();
 }
 
@@ -62,7 +62,7 @@ MarketPtr MarketV3::initWithCoder(const nlohmann::json& value, ArchiveDecoder& c
     market->setTradeTimeArray(decodePeriodList(ArchiveDecoder::decodeList(value, "kTradeTimeArrayKey"), coder));
     market->setSubTradeTimeArray(decodePeriodList(ArchiveDecoder::decodeList(value, "kSubTradeTimeArrayKey"), coder));
     market->setProductCodeArray(decodeProductList(ArchiveDecoder::decodeList(value, "kProductCodeArrayKey"), coder));
-    market->setMarketNamePinyin(ArchiveDecoder::decodeText(value, "kMarketNamePinyinKey"));
+    market->setMarketNamePinyin(PinyinKey::ofText(ArchiveDecoder::decodeText(value, "kMarketNamePinyinKey")));
     return market;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // An exchange or market board of the catalogue: its sub-markets, its trading times and
 // (after assembly) its products in display order.
+#include "foundation/PinyinKey.h"
 #include "foundation/catalogue/Period.h"
 #include "foundation/catalogue/ProductCodeV3.h"
 #include "foundation/catalogue/SubMarket.h"
@@ -59,8 +60,10 @@ public:
     std::vector<ProductPtr>& productCodeArray() { return productCodeArray_; }
     const std::vector<ProductPtr>& productCodeArray() const { return productCodeArray_; }
     void setProductCodeArray(std::vector<ProductPtr> list) { productCodeArray_ = std::move(list); }
-    const std::string& marketNamePinyin() const { return marketNamePinyin_; }
-    void setMarketNamePinyin(std::string pinyin) { marketNamePinyin_ = std::move(pinyin); }
+    // The stored first letters of MarketName, and the search's key made with them.
+    const std::string& marketNamePinyin() const { return marketNamePinyin_.text(); }
+    const PinyinKey& marketNamePinyinKey() const { return marketNamePinyin_; }
+    void setMarketNamePinyin(PinyinKey pinyin) { marketNamePinyin_ = std::move(pinyin); }
 
     std::string description() const { return marketName_; }
 
@@ -84,7 +87,7 @@ private:
     std::vector<PeriodPtr> tradeTimeArray_;
     std::vector<PeriodPtr> subTradeTimeArray_;
     std::vector<ProductPtr> productCodeArray_;
-    std::string marketNamePinyin_;
+    PinyinKey marketNamePinyin_;
 };
 
 void encodeMarketList(ArchiveEncoder& coder, const std::vector<MarketPtr>& markets);

@@ -26,7 +26,7 @@ void ProductCodeV3::encodeWithCoder(ArchiveEncoder& coder) const {
     coder.encodeBool("ValidKey", valid_);
     coder.encodeInt("ReserveKey", reserve_);
     coder.encodeInt("ProductCodeTypeKey", productCodeType_);
-    coder.encodeObject("kPinyinKey", pinyin_);
+    coder.encodeObject("kPinyinKey", pinyin_.text());
     coder.encodeInt("kMarketIndexInArrayKey", marketIndexInArray_);
     coder.encodeInt("kProductIndexInArrayKey", productIndexInArray_);
     coder.encodeInt("kSubMarketIndexInArrayKey", subMarketIndexInArray_);
@@ -48,7 +48,7 @@ ProductPtr ProductCodeV3::initWithCoder(const nlohmann::json& value, ArchiveDeco
         product->setValid(ArchiveDecoder::decodeBool(fields, "ValidKey"));
         product->setReserve(ArchiveDecoder::decodeInt(fields, "ReserveKey"));
         product->setProductCodeType(ArchiveDecoder::decodeInt(fields, "ProductCodeTypeKey"));
-        product->setPinyin(ArchiveDecoder::decodeText(fields, "kPinyinKey"));
+        product->setPinyin(PinyinKey::ofText(ArchiveDecoder::decodeText(fields, "kPinyinKey")));
         product->setMarketIndexInArray(ArchiveDecoder::decodeInt(fields, "kMarketIndexInArrayKey"));
         product->setProductIndexInArray(ArchiveDecoder::decodeInt(fields, "kProductIndexInArrayKey"));
         product->setSubMarketIndexInArray(ArchiveDecoder::decodeInt(fields, "kSubMarketIndexInArrayKey"));

@@ -7,6 +7,7 @@
 // ownership count: the block is freed when the last pointer to any of its products goes, so
 // holding a product keeps its whole block alive and no holder is ever left dangling by a
 // reload or a replaced table.
+#include "foundation/PinyinKey.h"
 #include "foundation/catalogue/Period.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -50,8 +51,11 @@ public:
     void setReserve(int32_t reserve) { reserve_ = reserve; }
     int32_t productCodeType() const { return productCodeType_; }
     void setProductCodeType(int32_t type) { productCodeType_ = type; }
-    const std::string& pinyin() const { return pinyin_; }
-    void setPinyin(std::string pinyin) { pinyin_ = std::move(pinyin); }
+    // The stored first letters of the (simplified) name, and with them the other initials
+    // its characters may be typed with (the search's key).
+    const std::string& pinyin() const { return pinyin_.text(); }
+    const PinyinKey& pinyinKey() const { return pinyin_; }
+    void setPinyin(PinyinKey pinyin) { pinyin_ = std::move(pinyin); }
     int32_t marketIndexInArray() const { return marketIndexInArray_; }
     void setMarketIndexInArray(int32_t index) { marketIndexInArray_ = index; }
     int32_t productIndexInArray() const { return productIndexInArray_; }
@@ -79,7 +83,7 @@ private:
     bool valid_ = false;
     int32_t reserve_ = 0;
     int32_t productCodeType_ = kFutures;
-    std::string pinyin_;
+    PinyinKey pinyin_;
     int32_t marketIndexInArray_ = kNoMarket;
     int32_t productIndexInArray_ = 0;
     int32_t subMarketIndexInArray_ = 0;

@@ -1,6 +1,6 @@
 #include "foundation/catalogue/ProductCodeV3Record.h"
 
-#include "foundation/Pinyin.h"
+#include "foundation/PinyinKey.h"
 #include "foundation/ServerText.h"
 #include "foundation/catalogue/ProductNameStyle.h"
 #include "platform/Log.h"
@@ -25,7 +25,7 @@ void ProductCodeV3Record::readInto(ProductCodeV3& product, Vesk3Reader& reader, 
     // A text whose bytes are not GB 18030 reads as no text.
     // Direction controls in a name would reorder what the tables show after it.
     std::string name = ServerText::displayable(reader.readStringCountBytes(kTextBytes).value_or(std::string()));
-    product.setPinyin(Pinyin::chineseCharactersToPinyin(name));
+    product.setPinyin(PinyinKey::ofName(name));
     product.setAlias(ServerText::displayable(reader.readStringCountBytes(kTextBytes).value_or(std::string())));
     std::string alias2 = ServerText::displayable(reader.readStringCountBytes(kTextBytes).value_or(std::string()));
     product.setDot(reader.readByte());

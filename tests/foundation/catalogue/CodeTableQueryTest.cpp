@@ -179,5 +179,77 @@ TEST_F(CodeTableQueryTest, InsertingIntoASubMarket) {
     EXPECT_TRUE(table().addProductCodeV3ArrayInSubMarket(0, 0, 9, {meal}).empty());
 }
 
+// The four markets, the first renamed after a city read chóngqìng.
+std::string chongqingMarketsXml() {
+    std::string xml = kFourMarketsXml;
+    const std::string metals = "金属交易所";
+    xml.replace(xml.find(metals), metals.size(), "重庆商品交易所");
+    return xml;
+}
+
+// The catalogue's language changes the names shown, never what typed initials find.
+class SearchByInitialsTest : public ::testing::TestWithParam<const char*> {
+protected:
+    SearchByInitialsTest()
+        : fixture(chongqingMarketsXml(), {future(1, 1, "重碱2505", "SA505"), future(2, 1, "铜2505", "cu2505")},
+                  {stock(1, 5, "招商银行", "600036"), stock(2, 5, "重庆啤酒", "600132"), stock(3, 5, "贵州茅台", "600519"),
+                   stock(4, 5, "长江电力", "600900"), stock(1001, 6, "长安B", "200625"),
+                   stock(1002, 6, "平安银行", "000001")},
+                  GetParam()) {
+        fixture.load();
+    }
+    CodeTableV3& table() { return *fixture.table; }
+    std::vector<int32_t> marketIds(const std::string& text) {
+        std::vector<int32_t> ids;
+        for (const auto& market : table().searchMarket(text)) ids.push_back(market->MarketID());
+        return ids;
+    }
+
+    CatalogueFixture fixture;
+};
+
+TEST_P(SearchByInitialsTest, ProductsAreFoundByTheInitialsOfAnyReadingInCatalogueOrder) {
+    const std::pair<const char*, Aliases> cases[] = {
+        {"zsyh", {"600036"}},  // 行 háng
+        {"zsyx", {"600036"}},  // 行 xíng, the stored letters
+        {"ZSYH", {"600036"}},
+        {"yh", {"600036", "000001"}},  // markets in order
+        {"cq", {"600132"}},
+        {"zq", {"600132"}},
+        {"cj", {"SA505", "600900"}},  // 重碱 and 长江
+        {"gzmt", {"600519"}},         // a name of one reading per character, as before
+        {"gzmx", {}},
+        {"cj2505", {"SA505"}},  // letters and digits mixed
+        {"zj25", {"SA505"}},
+        {"cj2506", {}},
+        {"zab", {"200625"}},
+        {"b", {"200625"}},     // by its letters and its name: listed once
+        {"sa", {"SA505"}},     // codes as before
+        {"6001", {"600132"}},
+        {"zsh", {}},
+    };
+    for (const auto& [typed, aliases] : cases) {
+        EXPECT_EQ(aliasesOf(table().searchProduct(typed)), aliases) << typed;
+    }
+}
+
+TEST_P(SearchByInitialsTest, TheStoredLettersStayThoseOfTheCustomaryReadings) {
+    ASSERT_EQ(table().searchProduct("zsyh").size(), 1u);
+    EXPECT_EQ(table().searchProduct("zsyh")[0]->pinyin(), "zsyx");
+    ASSERT_EQ(table().searchProduct("cq").size(), 1u);
+    EXPECT_EQ(table().searchProduct("cq")[0]->pinyin(), "zqpj");
+    EXPECT_EQ(table().codeTableArray().at(0)->marketNamePinyin(), "zqspjys");
+}
+
+TEST_P(SearchByInitialsTest, MarketsAreFoundByTheInitialsOfAnyReading) {
+    EXPECT_EQ(marketIds("cqsp"), (std::vector<int32_t>{1}));
+    EXPECT_EQ(marketIds("zqsp"), (std::vector<int32_t>{1}));
+    EXPECT_EQ(marketIds("jys"), (std::vector<int32_t>{1, 2, 5, 6}));
+    EXPECT_EQ(marketIds("cqzq"), (std::vector<int32_t>{}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SearchByInitialsTest, ::testing::Values("Hans", "Hant", "En"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
 }  // namespace
 }  // namespace nuvela::cattest
