@@ -5,7 +5,7 @@
 //
 //   page->installChart(new TLineView(page));          // a widget pointer converts
 //   ChartPageParts parts{[](QWidget* page) -> ChartPagePart { return new KLineView(page); },
-//                        [](QWidget* page) -> ChartPagePart { return new DetailQuotePanel(page); }};
+//                        [](QWidget* page) -> ChartPagePart { return new DetailQuoteView(page); }};
 //   auto* kline = new APKLineView(frame, parent, std::move(parts));
 #include "quote/Vesk3EventListener.h"
 #include "shell/MainWindowActionDelegate.h"

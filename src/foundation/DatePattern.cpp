@@ -1,5 +1,7 @@
 #include "foundation/DatePattern.h"
 
+#include "platform/FloorDivision.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -49,8 +51,6 @@ struct Fields {
     int64_t year = 1970;
     int64_t month = 1, day = 1, hour = 0, minute = 0, second = 0;
 };
-
-int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
 Fields split(int64_t wallSeconds) {
     using namespace std::chrono;

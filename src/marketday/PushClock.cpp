@@ -2,7 +2,7 @@
 // product's trading day.
 #include "marketday/PushClock.h"
 
-#include "marketday/PushStamp.h"
+#include "foundation/PushStamp.h"
 #include "marketday/WireClock.h"
 
 #include <algorithm>

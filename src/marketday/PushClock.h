@@ -19,7 +19,7 @@
 //
 // A snapshot is the reply to the snapshot request or a whole-quote push (opcode 101)
 // carrying the product: both go through noteSnapshot / noteSnapshots.
-#include "marketday/PushStamp.h"
+#include "foundation/PushStamp.h"
 #include "marketday/SessionLayout.h"
 #include "quote/messages/TCurrentHQ.h"
 

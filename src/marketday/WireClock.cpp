@@ -1,6 +1,8 @@
 // Zone-free calendar arithmetic on wire times.
 #include "marketday/WireClock.h"
 
+#include "platform/FloorDivision.h"
+
 namespace nuvela {
 
 namespace {

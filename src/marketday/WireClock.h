@@ -11,12 +11,7 @@ public:
     static constexpr int64_t kSecondsPerDay = 86400;
     static constexpr int32_t kMinutesPerDay = 1440;
 
-    // Day number since 1900-01-01 (day 0), rounding toward the past for negative times.
-    // Division rounded towards minus infinity (times before 1900 and negative offsets).
-    static int64_t floorDiv(int64_t a, int64_t b) {
-        const int64_t q = a / b;
-        return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-    }
+    // Day number since 1900-01-01 (day 0); a time before 1900 is in a negative day.
     static int64_t dayOf(int64_t wireTime);
     // Seconds since the wire day's midnight, 0..86399.
     static int32_t secondOfDay(int64_t wireTime);

@@ -1,14 +1,13 @@
 #pragma once
 // The detail-quote panel as a chart page holds it: the product's name and code on a strip
-// at the top, and below it the split view of field tables and tick table. A page makes one
-// with itself as parent (the page owns it), places it in its right-hand column and hands
-// it every quote event and page action, which it passes to its controller. The view owns
-// its controller.
+// at the top, and below it the split view of field tables and tick table. It is the column
+// of every chart page: the page makes it from the factory it was given, with itself as
+// parent (the page owns it), places it in its right-hand column and hands it every quote
+// event, page action and day's resync (DaySync), which it passes to its controller. The
+// view owns its controller; the panel's quote and deals are the controller's.
 //
-//   auto* panel = new DetailQuoteView(page);
-//   panel->setGeometry(page->width() - DetailQuoteViewController::kPanelWidth, 0,
-//                      DetailQuoteViewController::kPanelWidth, page->height());
-//   panel->controller().currentQuote();  // what the K-line chart reads
+//   ChartPageParts parts{chartFactory,
+//                        [](QWidget* page) -> ChartPagePart { return new DetailQuoteView(page); }};
 #include "quote/Vesk3EventListener.h"
 #include "shell/DaySync.h"
 #include "shell/MainWindowActionDelegate.h"

@@ -29,8 +29,8 @@
 // the rule every page shares (PushDeal), and deals wait for the day's answer under the one
 // limit every page shares (HeldDeals).
 //
-// The current quote is one object for the panel's whole life (currentQuote()), so the
-// K-line chart beside it can read the quote that the panel keeps up to date.
+// The current quote (currentQuote()) is the panel's own; the chart beside it keeps its own
+// from the same events.
 //
 // GUI thread only.
 #include "foundation/catalogue/ProductCodeV3.h"

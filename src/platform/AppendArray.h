@@ -9,16 +9,20 @@
 // follow a history live find room, and the first of them costs what any other does. A large
 // array (from AppendStorage::kMapBytes on) lives in memory mapped for it alone, with address
 // space reserved after it to grow into in place (see AppendStorage::grow): its elements are
-// never copied. A small one grows by realloc, which copies at most that much.
+// never copied. A small one grows by realloc, which copies at most that much. The mapping
+// is Linux's (mremap); on another system every array grows by realloc, copying as it grows.
 //
 // Elements are trivially copyable; new ones are value-initialised (zero for plain records).
 // The array reads as a std::vector where one is wanted: it compares with one and converts
-// to one (a copy).
+// to one (a copy). As a std::vector's, a call that would hold more than max_size() elements
+// throws std::length_error and changes nothing; memory that cannot be had throws
+// std::bad_alloc.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <span>
 #include <type_traits>
 #include <utility>
@@ -38,20 +42,26 @@ public:
         std::size_t reserved = 0;  // a mapped block's address space, from data (at least bytes)
     };
 
-    // A block of at least `bytes` holding the first `used` bytes of `block` (which it
-    // replaces), every byte after them touched. A mapped block grows into the address space
-    // it reserved; when that is used up it is moved by its page tables, at a cost in
-    // proportion to its size, to where it reserves twice as much: once a doubling, however
-    // it grows. Throws std::bad_alloc.
-    static Block grow(Block block, std::size_t used, std::size_t bytes);
+    // Makes `block` at least `bytes` long, keeping its first `used` bytes, every byte after
+    // them touched. A mapped block grows into the address space it reserved, which holds no
+    // memory and is inaccessible until the block grows into it (a new block's reserve is
+    // not even counted as committed under strict accounting); when that is used up the
+    // block is moved by its page tables, at a cost in proportion to its size, to where it
+    // reserves twice as much: once a doubling, however it grows. Throws std::bad_alloc,
+    // `block` still whole: as long as before and holding what it held, perhaps moved or with
+    // less reserved after it.
+    static void grow(Block& block, std::size_t used, std::size_t bytes);
     static void release(Block block) noexcept;
 
     // The bytes the arrays of this process hold, mapped or allocated (memory benchmarks
     // that count the heap through operator new add these).
     static int64_t bytesHeld();
 
+    // What AppendArray throws for a call beyond its max_size(): std::length_error.
+    [[noreturn]] static void throwTooLong();
+
 private:
-    static Block larger(Block block, std::size_t used, std::size_t bytes);
+    static void larger(Block& block, std::size_t used, std::size_t bytes);
 };
 
 template <class T>
@@ -89,6 +99,8 @@ public:
 
     std::size_t size() const { return size_; }
     std::size_t capacity() const { return block_.bytes / sizeof(T); }
+    // The most elements an array may hold: their bytes must count in a std::ptrdiff_t.
+    static constexpr std::size_t max_size() { return std::numeric_limits<std::ptrdiff_t>::max() / sizeof(T); }
     bool empty() const { return size_ == 0; }
     T* data() { return reinterpret_cast<T*>(block_.data); }
     const T* data() const { return reinterpret_cast<const T*>(block_.data); }
@@ -113,25 +125,26 @@ public:
     }
     // Capacity for at least `count` elements (no room added: the caller knows its need).
     void reserve(std::size_t count) {
-        if (count > capacity()) growTo(count);
+        if (count > capacity()) growTo(count, 0);
     }
     // Capacity for `count` elements more; growing for them, the array takes its room too.
-    void makeRoom(std::size_t count) { roomFor(size_ + count); }
+    void makeRoom(std::size_t count) { roomFor(sizeWith(count)); }
     void push_back(const T& value) {
         const T copy = value;  // the value may be one of the elements
-        if (size_ == capacity()) growTo(size_ + 1 + kRoom);
+        if (size_ == capacity()) growTo(size_ + 1, kRoom);
         data()[size_++] = copy;
     }
     void append(const T* values, std::size_t count) { insert(size_, values, count); }
     // Puts `count` values before element `at` (at most size()).
     void insert(std::size_t at, const T* values, std::size_t count) {
         if (count == 0) return;
+        const std::size_t grown = sizeWith(count);
         if (values >= begin() && values < end()) {  // from itself: taken before anything moves
             const std::vector<T> copy(values, values + count);
             insert(at, copy.data(), count);
             return;
         }
-        roomFor(size_ + count);
+        roomFor(grown);
         std::memmove(data() + at + count, data() + at, (size_ - at) * sizeof(T));
         std::memcpy(data() + at, values, count * sizeof(T));
         size_ += count;
@@ -169,12 +182,22 @@ private:
     // elements, not at each part.
     void roomFor(std::size_t count) {
         if (count > capacity()) {
-            growTo(count + kRoom);
-        } else if (count > size_ + 1 && count + kRoom > capacity()) {
-            growTo(count + 2 * kRoom);
+            growTo(count, kRoom);
+        } else if (count > size_ + 1 && count + kRoom > capacity()) {  // count is at most max_size()
+            growTo(count, 2 * kRoom);
         }
     }
-    void growTo(std::size_t count) { block_ = AppendStorage::grow(block_, size_ * sizeof(T), count * sizeof(T)); }
+    // The size after `count` elements more.
+    std::size_t sizeWith(std::size_t count) const {
+        if (count > max_size() - size_) AppendStorage::throwTooLong();
+        return size_ + count;
+    }
+    // Capacity for `count` elements and `room` more, as much of the room as max_size() leaves.
+    void growTo(std::size_t count, std::size_t room) {
+        if (count > max_size()) AppendStorage::throwTooLong();
+        const std::size_t total = count + std::min(room, max_size() - count);
+        AppendStorage::grow(block_, size_ * sizeof(T), total * sizeof(T));
+    }
 
     AppendStorage::Block block_;
     std::size_t size_ = 0;

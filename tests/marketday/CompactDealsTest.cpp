@@ -2,12 +2,11 @@
 // one field reads without making the record, the deals stand in for a vector of records,
 // and room reserved ahead takes the pushes that fill it without a page fault.
 #include "marketday/CompactDeals.h"
+#include "support/PageFaults.h"
 
 #include <gtest/gtest.h>
 
 #include <span>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -164,21 +163,15 @@ TEST(CompactDeals, PushesIntoReservedRoomFaultInNoPage) {
     std::vector<_tAcceptDailyHQ> given;
     for (int n = 0; n < 3 * static_cast<int>(CompactDeals::kBlock); ++n)
         given.push_back({kNineThirty + n / 4, 3LL * n, 900 + n % 5, 5000 + n % 11, 0, 1, 1, 2, 3});
-    // The kernel may move a page of a busy machine's memory (compaction) and fault it in
-    // again on the next touch; that is not the store's doing. The fewest faults of a few
-    // runs are the store's own: none.
-    long fewestFaults = -1;
-    for (int run = 0; run < 5 && fewestFaults != 0; ++run) {
+    // The fewest faults of a few runs are the store's own (a busy machine's kernel may move
+    // a page in one of them): none.
+    const int64_t fewestFaults = fewestFaultsOf(5, [&] {
         CompactDeals deals;
         deals.reserve(given.size());
-        rusage before{};
-        getrusage(RUSAGE_THREAD, &before);
-        for (const _tAcceptDailyHQ& deal : given) deals.push_back(deal);
-        rusage after{};
-        getrusage(RUSAGE_THREAD, &after);
-        const long faults = after.ru_minflt - before.ru_minflt;
-        if (fewestFaults < 0 || faults < fewestFaults) fewestFaults = faults;
-    }
+        return minorFaultsIn([&] {
+            for (const _tAcceptDailyHQ& deal : given) deals.push_back(deal);
+        });
+    });
     EXPECT_EQ(fewestFaults, 0);
 }
 

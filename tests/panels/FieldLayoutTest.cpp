@@ -1,8 +1,7 @@
 // The field lists of the detail-quote panel: defaults, the two-table split, the change of
-// a field from the context menu, the layout files and the push clock.
+// a field from the context menu and the layout files.
 #include "panels/record/FieldLayout.h"
 #include "panels/record/FieldLayoutFile.h"
-#include "marketday/PushStamp.h"
 #include "platform/Files.h"
 #include "platform/TempDir.h"
 
@@ -163,27 +162,6 @@ TEST_F(FieldLayoutFileTest, ASaveReplacesTheWholeFileAtomically) {
     if (!written) {
         EXPECT_EQ(contentOf(pathOf(0)), before);
     }
-}
-
-TEST(PushStamp, APushTakesTheDayOfTheNewestStampAndRollsPastMidnight) {
-    const int64_t day = 3'974'400'000 - 3'974'400'000 % 86400;
-    struct Case {
-        const char* name;
-        int64_t reference;
-        int h, m, s;
-        int64_t expected;
-    };
-    const Case cases[] = {
-        {"same day", day + 9 * 3600, 9, 30, 5, day + 9 * 3600 + 30 * 60 + 5},
-        {"slightly late push", day + 10 * 3600, 9, 59, 0, day + 9 * 3600 + 59 * 60},
-        {"past midnight", day + 23 * 3600 + 59 * 60 + 58, 0, 0, 1, day + 86400 + 1},
-        {"an hour back is still today", day + 3 * 3600, 2, 0, 0, day + 2 * 3600},
-    };
-    for (const Case& c : cases) EXPECT_EQ(PushStamp::stamp(c.reference, c.h, c.m, c.s), c.expected) << c.name;
-    // A damaged time of day stamps nothing.
-    EXPECT_EQ(PushStamp::stamp(day, 24, 0, 0), std::nullopt);
-    EXPECT_EQ(PushStamp::stamp(day, 9, 60, 0), std::nullopt);
-    EXPECT_EQ(PushStamp::stamp(day, 255, 255, 255), std::nullopt);
 }
 
 }  // namespace

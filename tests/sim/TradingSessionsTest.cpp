@@ -33,7 +33,9 @@ TEST(TradingCalendarTest, WeekdaysAreTradingDaysAndOrdinalsRoundTrip) {
         EXPECT_EQ(TradingCalendar::dayOfOrdinal(TradingCalendar::ordinal(day)), day);
         EXPECT_EQ(TradingCalendar::ordinal(TradingCalendar::nextTradingDay(day)), TradingCalendar::ordinal(day) + 1);
     }
-    EXPECT_EQ(TradingCalendar::floorDiv(-1, 1000), -1);
+    // Before 1900 the days count down, not towards day 0: 1899-12-31 was a Sunday.
+    EXPECT_EQ(TradingCalendar::dayNumber(-1), -1);
+    EXPECT_EQ(TradingCalendar::weekday(-1), 6);
 }
 
 TEST(TradingSessionsTest, NightSessionOpensTheTradingDayOnTheEveningBefore) {

@@ -1,7 +1,7 @@
 #include "sim/ClosedMarketReplay.h"
 
 #include "foundation/APUtils.h"
-#include "sim/TradingCalendar.h"
+#include "platform/FloorDivision.h"
 #include "sim/TradingSessions.h"
 
 #include <algorithm>
@@ -44,7 +44,7 @@ private:
 };
 
 std::string wireText(int64_t wireMs, const char* pattern) {
-    return APUtils::timeIntervalSince1900ToDateTimeString(1, static_cast<double>(TradingCalendar::floorDiv(wireMs, 1000)),
+    return APUtils::timeIntervalSince1900ToDateTimeString(1, static_cast<double>(floorDiv(wireMs, 1000)),
                                                           APUtils::kReferenceZoneHours, pattern);
 }
 
@@ -53,10 +53,10 @@ std::string wireText(int64_t wireMs, const char* pattern) {
 std::optional<ClosedMarketReplay::Choice> ClosedMarketReplay::choose(const std::vector<const TradingSessions*>& products,
                                                                      int64_t nowMs) {
     const OpenCounter counter(products);
-    const int64_t nowSeconds = TradingCalendar::floorDiv(nowMs, 1000);
+    const int64_t nowSeconds = floorDiv(nowMs, 1000);
     if (counter.openAt(nowSeconds) > 0) return std::nullopt;
     // The latest minute of the week before in which the most products traded...
-    const int64_t nowMinute = TradingCalendar::floorDiv(nowSeconds, 60);
+    const int64_t nowMinute = floorDiv(nowSeconds, 60);
     std::size_t most = 0;
     int64_t busiest = 0;
     for (int64_t minute = nowMinute - 1; minute >= nowMinute - kLookBackMinutes; --minute) {

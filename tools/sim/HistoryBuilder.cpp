@@ -1,5 +1,6 @@
 #include "sim/HistoryBuilder.h"
 
+#include "platform/FloorDivision.h"
 #include "sim/DayReplay.h"
 #include "sim/OrderBook.h"
 #include "sim/TradingCalendar.h"
@@ -47,7 +48,7 @@ public:
     void onDeal(const SimDeal& deal, const DayState& state) override {
         const int64_t tick = model_.definition().tick;
         _tAcceptDailyHQ record;
-        record.time = TradingCalendar::floorDiv(deal.timeMs, 1000);
+        record.time = floorDiv(deal.timeMs, 1000);
         record.acceptVol = state.volume;
         record.HoldVol = state.openInterest;
         record.newPrice = deal.price;
@@ -111,7 +112,7 @@ Record referenceRecord(const DayState& state, int64_t dayBegin) {
 }  // namespace
 
 int64_t HistoryBuilder::runningTradingDay(int64_t nowMs) const {
-    return model_.sessions().tradingDayAt(TradingCalendar::floorDiv(nowMs, 1000));
+    return model_.sessions().tradingDayAt(floorDiv(nowMs, 1000));
 }
 
 bool HistoryBuilder::servesDay(int64_t tradingDay, int64_t nowMs) const {
@@ -148,7 +149,7 @@ std::size_t HistoryBuilder::barsPerDay(int kind) const {
 
 std::size_t HistoryBuilder::barCount(int kind, int64_t nowMs) const {
     const int64_t running = runningTradingDay(nowMs);
-    const int64_t nowSeconds = TradingCalendar::floorDiv(nowMs, 1000);
+    const int64_t nowSeconds = floorDiv(nowMs, 1000);
     std::size_t today = 1;
     if (kind == kMinuteBars) today = static_cast<std::size_t>(model_.sessions().minutesBegun(running, nowSeconds));
     if (kind == kFiveMinuteBars) today = static_cast<std::size_t>(model_.sessions().fiveMinuteBarsBegun(running, nowSeconds));

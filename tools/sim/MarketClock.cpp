@@ -1,7 +1,7 @@
 #include "sim/MarketClock.h"
 
 #include "foundation/APUtils.h"
-#include "sim/TradingCalendar.h"
+#include "platform/FloorDivision.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,7 +54,7 @@ int64_t MarketClock::wallNowMs() {
 }
 
 int64_t MarketClock::unixSeconds(int64_t wireMs) {
-    return TradingCalendar::floorDiv(wireMs, 1000) - APUtils::kSecondsFrom1900To1970 - kExchangeOffsetSeconds;
+    return floorDiv(wireMs, 1000) - APUtils::kSecondsFrom1900To1970 - kExchangeOffsetSeconds;
 }
 
 double MarketClock::dateTimeDays(int64_t wireMs) {

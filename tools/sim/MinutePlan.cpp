@@ -1,7 +1,7 @@
 #include "sim/MinutePlan.h"
 
+#include "platform/FloorDivision.h"
 #include "sim/ProductModel.h"
-#include "sim/TradingCalendar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,7 +117,7 @@ int64_t MinutePlan::interestAfter(int k) const {
     const int64_t move = in_.interestTarget - in_.interestBefore;
     const uint64_t bits = dealBits(k) >> 32;
     const int64_t noise = static_cast<int64_t>(bits & 1) - static_cast<int64_t>((bits >> 1) & 1);
-    return std::max<int64_t>(1, in_.interestBefore + TradingCalendar::floorDiv(move * volumeUpTo(k + 1), volume_) + noise);
+    return std::max<int64_t>(1, in_.interestBefore + floorDiv(move * volumeUpTo(k + 1), volume_) + noise);
 }
 
 SimDeal MinutePlan::dealAt(int k) const {

@@ -1,6 +1,7 @@
 #include "sim/NewsDesk.h"
 
 #include "foundation/APUtils.h"
+#include "platform/FloorDivision.h"
 #include "sim/MarketClock.h"
 #include "sim/NewsWriting.h"
 #include "sim/TradingCalendar.h"
@@ -42,7 +43,7 @@ std::string dateText(int64_t dayNumber, const char* pattern) {
 // When an item went out, on the exchange's wall clock.
 NewsWriting::Moment momentOf(const NewsItem& item, int64_t dayNumber) {
     const int64_t wire = item.unixTime + APUtils::kSecondsFrom1900To1970 + kExchangeOffset;
-    return {static_cast<int>(TradingCalendar::floorDiv(wire, 60) % (24 * 60)), TradingCalendar::weekday(dayNumber)};
+    return {static_cast<int>(floorDiv(wire, 60) % (24 * 60)), TradingCalendar::weekday(dayNumber)};
 }
 
 }  // namespace
@@ -76,7 +77,7 @@ NewsItem NewsDesk::item(int64_t dayNumber, int number) const {
 std::vector<NewsItem> NewsDesk::headlines(int64_t nowMs, std::optional<int32_t> category) const {
     std::vector<NewsItem> list;
     const int64_t nowUnix = MarketClock::unixSeconds(nowMs);
-    const int64_t today = TradingCalendar::dayNumber(TradingCalendar::floorDiv(nowMs, 1000));
+    const int64_t today = TradingCalendar::dayNumber(floorDiv(nowMs, 1000));
     for (int64_t day = today - kDays + 1; day <= today; ++day) {
         if (!TradingCalendar::isTradingDay(day)) continue;
         for (int number = 0; number < kItemsPerDay; ++number) {

@@ -1,7 +1,7 @@
 #include "sim/ProductFeed.h"
 
+#include "platform/FloorDivision.h"
 #include "sim/QuoteBuilder.h"
-#include "sim/TradingCalendar.h"
 
 namespace nuvela {
 
@@ -25,7 +25,7 @@ private:
 }  // namespace
 
 bool ProductFeed::advanceTo(int64_t nowMs, std::vector<_tCurrentHQ>* dealQuotes) {
-    const int64_t tradingDay = model_->sessions().tradingDayAt(TradingCalendar::floorDiv(nowMs, 1000));
+    const int64_t tradingDay = model_->sessions().tradingDayAt(floorDiv(nowMs, 1000));
     bool rolled = false;
     bool fresh = false;
     if (!replay_ || replay_->tradingDay() != tradingDay) {

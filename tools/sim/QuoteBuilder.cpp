@@ -1,8 +1,8 @@
 #include "sim/QuoteBuilder.h"
 
+#include "platform/FloorDivision.h"
 #include "sim/DayReplay.h"
 #include "sim/OrderBook.h"
-#include "sim/TradingCalendar.h"
 #include "sim/Turnover.h"
 
 #include <algorithm>
@@ -17,7 +17,7 @@ constexpr int64_t kU16Max = 0xFFFF;
 }  // namespace
 
 int64_t QuoteBuilder::bookTimeMs(const TradingSessions& sessions, int64_t tradingDay, int64_t nowMs) {
-    const int begun = sessions.minutesBegun(tradingDay, TradingCalendar::floorDiv(nowMs, 1000));
+    const int begun = sessions.minutesBegun(tradingDay, floorDiv(nowMs, 1000));
     if (begun == 0) return sessions.dayBegin(tradingDay) * 1000;
     const int64_t lastMinuteEndMs = (sessions.minuteStart(tradingDay, begun - 1) + 60) * 1000;
     return nowMs < lastMinuteEndMs ? nowMs : lastMinuteEndMs - DayReplay::kSlotMs;
@@ -30,12 +30,12 @@ _tCurrentHQ QuoteBuilder::build(const ProductModel& model, const DayState& state
 
     _tCurrentHQ quote;
     quote.CodeIndex = definition.codeIndex;
-    quote.UpdateTime = TradingCalendar::floorDiv(bookMs, 1000);
+    quote.UpdateTime = floorDiv(bookMs, 1000);
     quote.Open_Price = state.open;
     quote.High_Price = state.high;
     quote.Low_Price = state.low;
     quote.Last_Price = state.last;
-    quote.Close_Price = TradingCalendar::floorDiv(nowMs, 1000) >= sessions.dayEnd(state.tradingDay) ? state.last : 0;
+    quote.Close_Price = floorDiv(nowMs, 1000) >= sessions.dayEnd(state.tradingDay) ? state.last : 0;
     quote.Accept_Vol = state.volume;
     quote.Accept_Money = Turnover::units(definition, state.moneyRaw);
     quote.Hold_Vol = state.openInterest;

@@ -1,6 +1,7 @@
 #include "sim/SimBrokerMarket.h"
 
 #include "foundation/APUtils.h"
+#include "platform/FloorDivision.h"
 #include "sim/MarketClock.h"
 #include "sim/TradingCalendar.h"
 #include "support/broker/desk/BrokerDesk.h"
@@ -16,7 +17,7 @@ std::optional<int64_t> wireSecondsOf(const DeskTime& at) {
     const std::string text = at.date.substr(0, 4) + "-" + at.date.substr(4, 2) + "-" + at.date.substr(6, 2) + " " + at.time;
     const auto ms = MarketClock::wireMsOfText(text);
     if (!ms) return std::nullopt;
-    return TradingCalendar::floorDiv(*ms, 1000);
+    return floorDiv(*ms, 1000);
 }
 
 // A price with `dot` implied decimals as the desk's ten-thousandths.

@@ -1,11 +1,8 @@
 #include "sim/TradingCalendar.h"
 
-namespace nuvela {
+#include "platform/FloorDivision.h"
 
-int64_t TradingCalendar::floorDiv(int64_t value, int64_t divisor) {
-    const int64_t quotient = value / divisor;
-    return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
-}
+namespace nuvela {
 
 int64_t TradingCalendar::dayNumber(int64_t wireSeconds) { return floorDiv(wireSeconds, kSecondsPerDay); }
 

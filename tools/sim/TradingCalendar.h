@@ -19,8 +19,6 @@ public:
     // and back; `ordinal` of a non-trading day is that of the next trading day.
     static int64_t ordinal(int64_t dayNumber);
     static int64_t dayOfOrdinal(int64_t ordinal);
-    // Integer division rounding toward minus infinity (times before 1900 stay ordered).
-    static int64_t floorDiv(int64_t value, int64_t divisor);
 };
 
 }  // namespace nuvela

@@ -1,17 +1,13 @@
 #include "charts/kline/LiveBar.h"
 
 #include "marketday/WireClock.h"
+#include "platform/FloorDivision.h"
 
 #include <algorithm>
 
 namespace nuvela {
 
 namespace {
-
-int64_t floorDiv(int64_t value, int64_t divisor) {
-    const int64_t quotient = value / divisor;
-    return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
-}
 
 // The change of a day total; the caller gives the totals before a new day's first push as 0.
 int64_t totalChange(int64_t previous, int64_t current) { return std::max<int64_t>(current - previous, 0); }

@@ -1,13 +1,13 @@
 #include "charts/record/BarComposer.h"
 
 #include "marketday/WireClock.h"
+#include "platform/FloorDivision.h"
 
 #include <algorithm>
 
 namespace nuvela {
 
 namespace {
-
 
 int64_t monthNumber(int64_t wireTime) {
     const WireClock::Date date = WireClock::dateOfDay(WireClock::dayOf(wireTime));
@@ -72,9 +72,9 @@ BarBucketRule BarBucketRule::forPeriod(int32_t klinePeriodType) {
 
 int64_t BarBucketRule::keyOf(int64_t wireTime) const {
     switch (unit_) {
-        case Unit::Seconds: return length_ > 0 ? WireClock::floorDiv(wireTime, length_) : wireTime;
+        case Unit::Seconds: return length_ > 0 ? floorDiv(wireTime, length_) : wireTime;
         case Unit::Month: return monthNumber(wireTime);
-        case Unit::Quarter: return WireClock::floorDiv(monthNumber(wireTime), 3);
+        case Unit::Quarter: return floorDiv(monthNumber(wireTime), 3);
         case Unit::Year: return WireClock::dateOfDay(WireClock::dayOf(wireTime)).year;
         case Unit::None: break;
     }

@@ -2,6 +2,7 @@
 #include "charts/record/IntradayMinutes.h"
 
 #include "marketday/WireClock.h"
+#include "platform/FloorDivision.h"
 
 #include <algorithm>
 
@@ -14,7 +15,7 @@ constexpr int32_t kDay = WireClock::kMinutesPerDay;
 constexpr int32_t kOffsetSpan = 2 * kDay + 1;
 
 
-int64_t minuteFloor(int64_t time) { return WireClock::floorDiv(time, 60) * 60; }
+int64_t minuteFloor(int64_t time) { return floorDiv(time, 60) * 60; }
 
 }  // namespace
 
@@ -98,7 +99,7 @@ std::optional<int32_t> IntradayMinutes::slotOfTime(int64_t time) {
         return slot;
     }
     if (layout_.tradingDay(time) != tradingDay_) return std::nullopt;
-    const int64_t offset = WireClock::floorDiv(minute - *sessionStart_ - shiftAt(count_ - 1), 60);
+    const int64_t offset = floorDiv(minute - *sessionStart_ - shiftAt(count_ - 1), 60);
     if (offset >= 0 && offset < kOffsetSpan) {
         if (const std::optional<int32_t> slot = slotOfOffset(static_cast<int32_t>(offset))) return slot;
     }

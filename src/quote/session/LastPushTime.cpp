@@ -1,6 +1,7 @@
 #include "quote/session/LastPushTime.h"
 
 #include "foundation/APUtils.h"
+#include "foundation/PushStamp.h"
 #include "foundation/ServerClock.h"
 #include "quote/messages/TQuotePriceTableRes.h"
 #include "quote/messages/TQuoteZipHQV3.h"
@@ -13,8 +14,6 @@ namespace nuvela {
 
 namespace {
 
-constexpr int64_t kSecondsPerDay = 86400;
-constexpr int64_t kMidnightSlack = 3600;
 constexpr int64_t kWireOffsetSeconds = APUtils::kSecondsFrom1900To1970 + int64_t{APUtils::kReferenceZoneHours} * 3600;
 
 int64_t wireSecondsOf(std::chrono::system_clock::time_point instant) {
@@ -45,12 +44,11 @@ void LastPushTime::note(const Vesk3Request& message) {
 }
 
 void LastPushTime::noteTimeOfDay(int hour, int minute, int second) {
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return;
     std::lock_guard<std::mutex> lock(mMutex);
     const int64_t reference = mLast.value_or(exchangeNowWireSeconds());
-    int64_t stamped = APUtils::upateTimeSince1900ByHHMMSS(reference, hour, minute, second);
-    if (stamped < reference - kMidnightSlack) stamped += kSecondsPerDay;
-    mLast = mLast ? std::max(*mLast, stamped) : stamped;
+    const std::optional<int64_t> stamped = PushStamp::stamp(reference, hour, minute, second);
+    if (!stamped) return;
+    mLast = mLast ? std::max(*mLast, *stamped) : *stamped;
 }
 
 void LastPushTime::noteWireTime(int64_t wireSeconds) {

@@ -1,10 +1,11 @@
 #pragma once
 // The exchange time of the last push received on one long quote connection: when its
 // prices froze if the connection is lost. Times are wire seconds (exchange wall clock,
-// seconds since 1900). A field push (opcode 111) carries only a time of day: it takes the
-// date of the latest time known, or of the next day when it lies more than an hour before
-// that time (a push past midnight); whole quotes (101) and the pushed clock (119) carry
-// the date; a dated time before 1970 is no time. The time never goes back. Written by the engine's worker thread, read by the
+// seconds since 1900). A field push (opcode 111) carries only a time of day: it is dated
+// against the latest time known (the exchange's time now before any push) by the rule
+// every page dates its pushes by (PushStamp: the next day past midnight); whole quotes
+// (101) and the pushed clock (119) carry the date; a dated time before 1970 is no time.
+// The time never goes back. Written by the engine's worker thread, read by the
 // reconnection's thread.
 #include <cstdint>
 #include <mutex>

@@ -1,8 +1,9 @@
 #pragma once
 // The wire time of a pushed change. A push carries only a time of day; its date is the
-// date of the newest stamp the panel holds (the snapshot's update time or the last push),
-// except that a time of day more than an hour before that stamp is taken as the next day:
-// a night session rolls past midnight and its pushes keep coming after 00:00.
+// date of the newest time its reader holds (a page's clock: its snapshot's update time or
+// last push; a quote connection: its last push), except that a time of day more than an
+// hour before that time is taken as the next day: a night session rolls past midnight and
+// its pushes keep coming after 00:00. The one midnight rule for every reader of pushes.
 #include <cstdint>
 #include <optional>
 

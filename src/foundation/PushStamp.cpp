@@ -1,4 +1,4 @@
-#include "marketday/PushStamp.h"
+#include "foundation/PushStamp.h"
 
 #include "foundation/APUtils.h"
 
