@@ -264,8 +264,11 @@ TEST_P(TradeLateOrderTest, AnOrderNeverFoundKeepsItsQuestionUntilTheTraderGoesOn
     EXPECT_TRUE(alerts.back().informative.startsWith("委托成功")) << alerts.back().informative.toStdString();
     EXPECT_EQ(gateway.countParams("1|"), 2u);
     ASSERT_TRUE(pumpUntil([&] { return !window.isVisible(); }));
+    // A list asked just before the trader went on may still be on its way to the gateway on
+    // a busy machine: count from when it has landed, then over two of the longest intervals.
+    pumpFor(300ms);
     const std::size_t lists = gateway.countParams("11|");
-    pumpFor(800ms);
+    pumpFor(1300ms);
     EXPECT_EQ(gateway.countParams("11|"), lists) << "the old order is no longer looked for";
     mTicket = nullptr;
 }
