@@ -33,11 +33,18 @@ TEST(SimOptionsTest, ReadsEveryFlagAndRefusesBadValues) {
     ASSERT_TRUE(kernel) << error;
     EXPECT_EQ(kernel->tradeReturnPort, 0);
     EXPECT_TRUE(kernel->kernelBrokerPorts);
+    EXPECT_FALSE(kernel->historyFault);  // answers as the series holds them
+
+    for (const HistoryFault fault : {HistoryFault::LateDeal, HistoryFault::StrayBars}) {
+        const auto spoilt = SimOptions::parse({"--history-fault", std::string(HistoryFaults::name(fault))}, error);
+        ASSERT_TRUE(spoilt) << error;
+        EXPECT_EQ(spoilt->historyFault, fault);
+    }
 
     const std::vector<std::vector<std::string>> bad = {
         {"--http-port", "65536"}, {"--speed", "-1"},     {"--speed", "fast"},           {"--seed", "x"},
         {"--start", "tomorrow"},  {"--ports-file"},      {"--announce-update", "soon"}, {"--verbose"},
-        {"--broker-ports", "9001"}, {"--trade-return-port", "-1"},
+        {"--broker-ports", "9001"}, {"--trade-return-port", "-1"}, {"--history-fault", "lost-deal"},
     };
     for (const auto& arguments : bad) {
         error.clear();

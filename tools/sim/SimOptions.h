@@ -23,8 +23,13 @@
 //   --resources DIR the bundle folder to read (default: the usual search)
 //   --announce-update DATE
 //                   the update check answers DATE ("yyyy-MM-dd") and offers an installer
+//   --history-fault NAME
+//                   history answers as a server that re-sends records gives them:
+//                   late-deal, repeated-deals, reference-third, two-bars or stray-bars
+//                   (tests/support/protocol/HistoryFaults.h says what each does)
 //   --help
 #include "sim/MarketClock.h"
+#include "support/protocol/HistoryFaults.h"
 
 #include <cstdint>
 #include <optional>
@@ -48,6 +53,7 @@ struct SimOptions {
     std::string portsFile;
     std::string resources;
     std::optional<std::string> announcedVersion;
+    std::optional<HistoryFault> historyFault;
     bool help = false;
 
     // None, with a message, for an unknown flag or a bad value.
