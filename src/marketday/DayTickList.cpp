@@ -1,6 +1,6 @@
-#include "panels/record/DayTickList.h"
+#include "marketday/DayTickList.h"
 
-#include "panels/record/DealChain.h"
+#include "marketday/DealChain.h"
 
 namespace nuvela {
 
