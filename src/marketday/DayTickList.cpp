@@ -2,21 +2,45 @@
 
 #include "marketday/DealChain.h"
 
+#include <algorithm>
+
 namespace nuvela {
+
+namespace {
+
+bool isReferenceRecord(const _tAcceptDailyHQ& record) { return record.acceptVol == 0; }
+
+}  // namespace
 
 void DayTickList::load(const std::vector<_tAcceptDailyHQ>& records, int32_t offset) {
     clear();
     mLoaded = true;
-    auto first = records.begin();
-    if (offset == 0 && first != records.end()) mReference = *first++;
-    auto end = records.end();
-    if (first != end && (end - 1)->newPrice == 0) --end;
+    std::span<const _tAcceptDailyHQ> answer(records);
+    if (offset == 0) takeReferenceRecord(answer);
+    if (!answer.empty() && answer.back().newPrice == 0) answer = answer.first(answer.size() - 1);
     // Room for the pushes that follow, allocated now rather than on the first of them.
-    mTicks.reserve(static_cast<std::size_t>(end - first) + kPushRoom);
-    appendPage(std::span(first, end));
+    mTicks.reserve(answer.size() + kPushRoom);
+    appendPage(answer);
+}
+
+// The first record without day volume. Where it belongs, in front, the deals follow it;
+// anywhere else the chain leaves it out, as it adds no volume.
+void DayTickList::takeReferenceRecord(std::span<const _tAcceptDailyHQ>& answer) {
+    const auto reference = std::find_if(answer.begin(), answer.end(), isReferenceRecord);
+    if (reference == answer.end()) return;
+    mReference = *reference;
+    if (reference == answer.begin()) answer = answer.subspan(1);
 }
 
 void DayTickList::appendPage(std::span<const _tAcceptDailyHQ> records) {
+    // A page that rises on from the newest deal: the run over the latest page's deals and
+    // this page is all of them, and the page goes in as it stands, a block at a time.
+    const auto newest = mTicks.empty() ? std::nullopt : std::optional<_tAcceptDailyHQ>(mTicks.back());
+    if (DealChain::keepsAll(records, newest)) {
+        mPageStart = mTicks.size();
+        mTicks.append(records);
+        return;
+    }
     // The latest page's deals, then this page's records: the run is picked over both. With
     // no deal of a page held (the first page of a day) the records are picked where they
     // lie: a copy of a busy day's answer would be megabytes made and freed at every load.

@@ -5,6 +5,7 @@
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/CodeTableV3.h"
 #include "foundation/catalogue/Period.h"
+#include "marketday/DayTickList.h"
 #include "platform/MainThread.h"
 #include "platform/StringsTable.h"
 #include "quote/Vesk3Context.h"
@@ -52,11 +53,27 @@ HistoryCellContext contextOf(const ProductPtr& product) {
     return context;
 }
 
-// The day's series starts with the reference record: its price is the previous close.
-template <class Record>
-std::vector<Record> withoutReferenceRecord(const std::vector<Record>& records, int64_t& reference) {
+// The day's minute records start with the reference record: its price is the previous close.
+std::vector<TAcceptMinHQ> minutesWithoutReferenceRecord(const std::vector<TAcceptMinHQ>& records,
+                                                        std::optional<int64_t>& reference) {
     reference = records.front()._data().newPrice;
-    return std::vector<Record>(records.begin() + 1, records.end());
+    return std::vector<TAcceptMinHQ>(records.begin() + 1, records.end());
+}
+
+// The day's deals as every page takes them (DayTickList): the reference record known by
+// what it carries wherever it stands, a deal the server re-sent or sent out of place left
+// out, so that the tab lists the deals the tick table and the tick chart show.
+std::vector<TAcceptDailyHQ> dayDeals(const TQuoteHisV3& answer, std::optional<int64_t>& reference) {
+    std::vector<_tAcceptDailyHQ> records;
+    records.reserve(answer._resp_deals().size());
+    for (const TAcceptDailyHQ& record : answer._resp_deals()) records.push_back(record._data());
+    DayTickList day;
+    day.load(records, answer._resp_offset());
+    if (day.referenceRecord()) reference = day.referenceRecord()->newPrice;
+    std::vector<TAcceptDailyHQ> deals;
+    deals.reserve(day.size());
+    for (const _tAcceptDailyHQ& deal : day.ticks()) deals.emplace_back(deal);
+    return deals;
 }
 
 }  // namespace
@@ -302,15 +319,17 @@ void DetailView::onEvent(std::shared_ptr<Vesk3Event> event) {
 
 void DetailView::showAnswer(const TQuoteHisV3& answer) {
     DetailTableModel::Rows rows;
-    int64_t reference = 0;
+    std::optional<int64_t> reference;
     switch (answer._resp_hisKind()) {
-        case DetailTabKind::kKindTicks: rows = withoutReferenceRecord(answer._resp_deals(), reference); break;
-        case DetailTabKind::kKindMinutes: rows = withoutReferenceRecord(answer._resp_minutes(), reference); break;
+        case DetailTabKind::kKindTicks: rows = dayDeals(answer, reference); break;
+        case DetailTabKind::kKindMinutes: rows = minutesWithoutReferenceRecord(answer._resp_minutes(), reference); break;
         default: mModel->setRows(answer._resp_klines(), mContext); return;
     }
     // The reference colours this answer's rows, and is the product's for the other pages too.
-    mContext.referencePrice = reference;
-    APData::getInstance().setFore_Close_Price(reference);
+    if (reference) {
+        mContext.referencePrice = *reference;
+        APData::getInstance().setFore_Close_Price(*reference);
+    }
     mModel->setRows(std::move(rows), mContext);
 }
 
