@@ -6,6 +6,7 @@
 #include "foundation/catalogue/CodeTableV3.h"
 #include "foundation/catalogue/Period.h"
 #include "marketday/DayTickList.h"
+#include "marketday/HistoryBars.h"
 #include "platform/MainThread.h"
 #include "platform/StringsTable.h"
 #include "quote/Vesk3Context.h"
@@ -75,6 +76,8 @@ std::vector<TAcceptDailyHQ> dayDeals(const TQuoteHisV3& answer, std::optional<in
     for (const _tAcceptDailyHQ& deal : day.ticks()) deals.emplace_back(deal);
     return deals;
 }
+
+std::vector<TKLine> recordsOf(const std::vector<_tKLine>& bars) { return {bars.begin(), bars.end()}; }
 
 }  // namespace
 
@@ -323,7 +326,7 @@ void DetailView::showAnswer(const TQuoteHisV3& answer) {
     switch (answer._resp_hisKind()) {
         case DetailTabKind::kKindTicks: rows = dayDeals(answer, reference); break;
         case DetailTabKind::kKindMinutes: rows = minutesWithoutReferenceRecord(answer._resp_minutes(), reference); break;
-        default: mModel->setRows(answer._resp_klines(), mContext); return;
+        default: mModel->setRows(recordsOf(HistoryBars::of(answer)), mContext); return;
     }
     // The reference colours this answer's rows, and is the product's for the other pages too.
     if (reference) {
@@ -333,20 +336,26 @@ void DetailView::showAnswer(const TQuoteHisV3& answer) {
     mModel->setRows(std::move(rows), mContext);
 }
 
-// The first answer of a composed tab asks once for the base bars before it; each answer
-// goes in front of the bars held (it is older) and the whole store is composed again.
+// The first answer of a composed tab asks once for the base bars before the first item it
+// covers; each answer goes in front of the bars held (it is older: only its bars before
+// them count) and the whole store is composed again. The bars of an answer are taken by
+// the rule every page shares (HistoryBars): one per time, only those of the range asked.
 void DetailView::composeAnswer(const TQuoteHisV3& answer) {
+    const std::optional<int64_t> oldestHeld =
+        mBaseBars.empty() ? std::nullopt : std::optional<int64_t>(mBaseBars.front()._data().time);
+    const std::vector<_tKLine> bars = HistoryBars::of(answer, oldestHeld);
     if (mSendDataRecondCount < 2) {
-        if (answer._resp_offset() >= 1) {
-            mEndIndex = answer._resp_offset() - 1;
+        const int64_t firstItem = HistoryBars::firstItem(answer);
+        if (firstItem >= 1) {
+            mEndIndex = static_cast<int32_t>(firstItem - 1);
             mBeginIndex = std::max(mEndIndex - kBackFillSpan, 0);
             reqeustKLineData(mBaseHisKind, mBeginIndex, mEndIndex);
         } else {
             mSendDataRecondCount = 2;
         }
     }
-    const auto& bars = answer._resp_klines();
-    mBaseBars.insert(mBaseBars.begin(), bars.begin(), bars.end());
+    const std::vector<TKLine> older = recordsOf(bars);
+    mBaseBars.insert(mBaseBars.begin(), older.begin(), older.end());
     mModel->setRows(ExtendsKLine::composeKLine(mBaseHisKind, mKlineToType, mBaseBars), mContext);
 }
 

@@ -5,6 +5,7 @@
 // (HistoryFaults) give the list of the clean answer.
 #include "marketday/DayTickList.h"
 
+#include "support/RecordPrinting.h"
 #include "support/protocol/HistoryFaults.h"
 
 #include <gtest/gtest.h>

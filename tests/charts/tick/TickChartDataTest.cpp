@@ -11,6 +11,7 @@
 #include "marketday/WireClock.h"
 #include "quote/messages/QuoteFieldId.h"
 #include "quote/messages/TQuoteZipHQV3.h"
+#include "support/RecordPrinting.h"
 #include "support/protocol/HistoryFaults.h"
 #include "support/protocol/QuoteReplyFrames.h"
 

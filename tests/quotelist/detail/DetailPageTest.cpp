@@ -389,8 +389,9 @@ TEST_F(DetailPageTest, TheDaysSeriesGivesItsReferenceAndNotARow) {
 
 // ---- answers of a server that re-sends records ----------------------------------------------
 
-// The day's deals as such a server sends them (HistoryFaults): the tick tab lists the clean
-// answer's deals and takes its previous close.
+// The day's deals and the bars as such a server sends them (HistoryFaults): the tick tab
+// lists the clean answer's deals and takes its previous close, the bar tabs list the clean
+// answer's bars, composed or not, back-filled or not.
 TEST_F(DetailPageTest, EveryTabListsTheRowsOfTheCleanAnswerWhateverTheServerResent) {
     struct Case {
         int tab;
@@ -398,6 +399,10 @@ TEST_F(DetailPageTest, EveryTabListsTheRowsOfTheCleanAnswerWhateverTheServerRese
     };
     const Case cases[] = {
         {0, HistoryFaults::dealFaults()},
+        {2, HistoryFaults::barFaults()},   // one minute, as sent
+        {6, HistoryFaults::barFaults()},   // fifteen minutes from five-minute bars, back-filled
+        {11, HistoryFaults::barFaults()},  // days, as sent
+        {12, HistoryFaults::barFaults()},  // weeks from days, back-filled
     };
     futuresMarket->setHistory(kCopperCode, 0, tickSeries(300, kReference));
     // Every cell of the list as the table shows it.

@@ -113,6 +113,8 @@ std::string_view HistoryFaults::caseName(HistoryFault fault) {
     return {};
 }
 
+std::ostream& operator<<(std::ostream& out, HistoryFault fault) { return out << HistoryFaults::name(fault); }
+
 std::optional<HistoryFault> HistoryFaults::named(std::string_view name) {
     for (const Names& names : kNames) {
         if (names.name == name) return names.fault;

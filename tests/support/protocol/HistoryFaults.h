@@ -23,12 +23,15 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string_view>
 #include <vector>
 
 namespace nuvela {
 
 enum class HistoryFault { LateDeal, RepeatedDeals, ReferenceThird, TwoBars, StrayBars };
+// The fault's name ("late-deal"), as a failing test reports its case.
+std::ostream& operator<<(std::ostream& out, HistoryFault fault);
 
 class HistoryFaults {
 public:
