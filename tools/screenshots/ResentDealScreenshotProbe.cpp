@@ -4,7 +4,8 @@
 // page shown through its toolbar command; once the chart holds the day's deals the window
 // is written to <folder>/tick-<label>.png. Then the data-detail page is shown with its
 // tick tab, and once its rows are in the window is written to
-// <folder>/detail-ticks-<label>.png. Prints what each page holds: the deals, the first of
+// <folder>/detail-ticks-<label>.png (the newest rows, as the tab opens) and, scrolled to
+// its first rows, to <folder>/detail-ticks-top-<label>.png. Prints what each page holds: the deals, the first of
 // them, the chart's price range and the previous close the tick tab took.
 // Run by resent-screenshots.sh under a virtual X server, on a stopped market, once for
 // clean history answers and once for answers that re-send a deal, so that the two runs'
@@ -19,6 +20,7 @@
 #include "quotelist/DetailView.h"
 #include "shell/MainView.h"
 #include "shell/ViewManager.h"
+#include "shell/kit/APTableView.h"
 #include "shell/kit/APWindow.h"
 #include "shell/kit/TabsView.h"
 
@@ -76,7 +78,15 @@ void photographTickTab(QWidget* main) {
     whenReady("the tick tab's rows", [page] { return page->model()->rowCount() > 0; }, [main, page] {
         QTimer::singleShot(kSettleMs, [main, page] {
             reportDetail(*page);
-            QCoreApplication::exit(saveWindow(*main, "detail-ticks-" + gLabel + ".png") ? 0 : 1);
+            if (!saveWindow(*main, "detail-ticks-" + gLabel + ".png")) {
+                QCoreApplication::exit(1);
+                return;
+            }
+            // The first rows, where a deal re-sent ahead of the day would stand.
+            page->tableView()->scrollToTop();
+            QTimer::singleShot(kSettleMs, [main] {
+                QCoreApplication::exit(saveWindow(*main, "detail-ticks-top-" + gLabel + ".png") ? 0 : 1);
+            });
         });
     });
 }

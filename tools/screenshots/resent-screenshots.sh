@@ -1,12 +1,16 @@
 #!/bin/sh
 # The tick chart and the data-detail page's tick tab photographed twice on a stopped
 # market (nuvela-screenshot-resent): once with the simulator's history answers as they
-# are (tick-clean.png, detail-ticks-clean.png), once with every answer re-sending a deal
-# as a faulty server does (tick-<fault>.png, detail-ticks-<fault>.png; the fault is
-# late-deal unless NUVELA_SHOTS_FAULT names another of nuvela-sim's --history-fault). Each
-# run has a simulator of its own, frozen at the same market time, so the pages of the two
-# runs must be the same pixel for pixel; the script says whether they are. Every port is
-# chosen by the kernel and the probe reads a copy of the bundle naming them.
+# are (tick-clean.png, detail-ticks-clean.png and detail-ticks-top-clean.png, the tab
+# scrolled to its first rows), once with every answer re-sending a deal as a faulty
+# server does (tick-<fault>.png, detail-ticks-<fault>.png, detail-ticks-top-<fault>.png;
+# the fault is late-deal unless NUVELA_SHOTS_FAULT names another of nuvela-sim's
+# --history-fault). Each
+# run has a simulator of its own, frozen at the same market time (two minutes into a night
+# session unless NUVELA_SHOTS_START says otherwise: a short day, whose every deal the chart
+# shows), so the pages of the two runs must be the same pixel for pixel; the script says
+# whether they are. Every port is chosen by the kernel and the probe reads a copy of the
+# bundle naming them.
 # Usage: tools/screenshots/resent-screenshots.sh [build folder] [output folder]
 set -eu
 . "$(dirname "$0")/sim-ready.sh"
@@ -31,7 +35,7 @@ shoot() {
     label=$1
     shift
     simlog="$work/sim-$label.log"
-    "$sim" --start "${NUVELA_SHOTS_START:-2026-12-10 10:00}" --speed 0 --boot-port 0 --futures-port 0 --stock-port 0 \
+    "$sim" --start "${NUVELA_SHOTS_START:-2026-12-09 21:02}" --speed 0 --boot-port 0 --futures-port 0 --stock-port 0 \
         --news-port 0 --http-port 0 --trade-return-port 0 --broker-ports 0 "$@" >"$simlog" 2>&1 &
     simpid=$!
     waitforsim
@@ -46,7 +50,7 @@ shoot() {
 }
 shoot clean
 shoot "$fault" --history-fault "$fault"
-for page in tick detail-ticks; do
+for page in tick detail-ticks detail-ticks-top; do
     if cmp -s "$out/$page-clean.png" "$out/$page-$fault.png"; then
         echo "$page: the same for clean and $fault answers"
     else
