@@ -89,6 +89,16 @@ bool DayTickList::append(const _tAcceptDailyHQ& tick) {
     return true;
 }
 
+bool DayTickList::joinHeld(HeldDeals& held) {
+    const HeldDeals::Behind behind = held.takeBehind(mTicks.empty() ? 0 : mTicks.back().acceptVol);
+    if (!behind.whole) {
+        clear();
+        return false;
+    }
+    for (const _tAcceptDailyHQ& deal : behind.deals) append(deal);
+    return true;
+}
+
 void DayTickList::clear() {
     mLoaded = false;
     mReference.reset();

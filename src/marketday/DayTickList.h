@@ -25,6 +25,7 @@
 // a push costs the same at the end of a long day as at its start. The deals are held
 // compactly (CompactDeals).
 #include "marketday/CompactDeals.h"
+#include "marketday/HeldDeals.h"
 #include "quote/messages/TAcceptDailyHQ.h"
 
 #include <cstddef>
@@ -48,6 +49,11 @@ public:
     // Appends a deal; false (and nothing kept) when it adds no volume. The deals before
     // it are final.
     bool append(const _tAcceptDailyHQ& tick);
+    // The deals pushes made while the answer just loaded was awaited join behind it, those
+    // that add volume over it (HeldDeals). When more were made than could wait and the
+    // answer does not cover those dropped, the day has a gap: the list is cleared (no day
+    // loaded) and false returned. `held` is emptied either way.
+    bool joinHeld(HeldDeals& held);
     void clear();
 
     // The day's series has arrived (even when it held no deal yet).

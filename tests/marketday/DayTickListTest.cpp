@@ -121,6 +121,38 @@ TEST(DayTickList, TheReferenceRecordIsTheOneWithoutDayVolumeWhereverItStands) {
     }
 }
 
+// Deals pushes made while the answer travelled join behind it when they add volume; when
+// more were made than could wait and the answer does not reach the dropped ones, the day
+// has a gap and is not loaded.
+TEST(DayTickList, HeldDealsJoinBehindTheAnswerUnlessTheyLeaveAGap) {
+    struct Case {
+        const char* name;
+        std::vector<int64_t> held;     // volumes, held with room for three
+        int64_t answeredThrough;       // the answer's newest deal
+        bool joined;
+        std::vector<int64_t> volumes;  // the day after the join
+    };
+    const Case cases[] = {
+        {"behind the answer", {30, 40, 40, 50}, 30, true, {10, 20, 30, 40, 50}},
+        {"the answer reaches past the dropped deals", {31, 32, 33, 34, 35}, 33, true, {10, 20, 33, 34, 35}},
+        {"the answer leaves a gap", {31, 32, 33, 34, 35}, 32, false, {}},
+        {"nothing held", {}, 30, true, {10, 20, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldDeals held(3);
+        for (const int64_t volume : c.held) held.hold(deal(volume, volume, 900, 5000));
+        DayTickList day;
+        day.load({referenceRecord(5000, 900), deal(1, 10, 901, 5001), deal(2, 20, 902, 5002),
+                  deal(c.answeredThrough, c.answeredThrough, 903, 5003)},
+                 0);
+        EXPECT_EQ(day.joinHeld(held), c.joined);
+        EXPECT_EQ(day.loaded(), c.joined);
+        EXPECT_EQ(volumesOf(day), c.volumes);
+        EXPECT_EQ(held.size(), 0u);
+    }
+}
+
 // ---- answers of a server that re-sends records ------------------------------------------------
 
 // A day of 40 deals led by its reference record, each deal adding 1 to 4 lots.

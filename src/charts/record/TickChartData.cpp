@@ -41,12 +41,7 @@ bool TickChartData::loadHistory(const std::vector<_tAcceptDailyHQ>& records, int
     // more were made than could wait and the answer does not cover them, the day has a
     // gap and stays unloaded until the next answer.
     if (mAwaiting) {
-        const HeldDeals::Behind behind = mHeld.takeBehind(empty() ? 0 : ticks().back().acceptVol);
-        if (behind.whole) {
-            for (const _tAcceptDailyHQ& deal : behind.deals) mDay.append(deal);
-        } else {
-            mDay.clear();
-        }
+        mDay.joinHeld(mHeld);
         mAwaiting = false;
     }
     mWidth = kShowCount;
