@@ -32,15 +32,21 @@ void DayTickList::takeReferenceRecord(std::span<const _tAcceptDailyHQ>& answer) 
     if (reference == answer.begin()) answer = answer.subspan(1);
 }
 
-void DayTickList::appendPage(std::span<const _tAcceptDailyHQ> records) {
-    // A page that rises on from the newest deal: the run over the latest page's deals and
-    // this page is all of them, and the page goes in as it stands, a block at a time.
-    const auto newest = mTicks.empty() ? std::nullopt : std::optional<_tAcceptDailyHQ>(mTicks.back());
-    if (DealChain::keepsAll(records, newest)) {
-        mPageStart = mTicks.size();
-        mTicks.append(records);
-        return;
+// The run over the latest page's deals and a page that rises on from the newest deal is all
+// of them: the page goes in as it stands, and whether it rose is seen as it goes in (a day's
+// answer is read once). A page that did not rise is taken back out.
+bool DayTickList::appendRising(std::span<const _tAcceptDailyHQ> records) {
+    const std::size_t before = mTicks.size();
+    if (!mTicks.append(records)) {
+        mTicks.truncate(before);
+        return false;
     }
+    mPageStart = before;
+    return true;
+}
+
+void DayTickList::appendPage(std::span<const _tAcceptDailyHQ> records) {
+    if (appendRising(records)) return;
     // The latest page's deals, then this page's records: the run is picked over both. With
     // no deal of a page held (the first page of a day) the records are picked where they
     // lie: a copy of a busy day's answer would be megabytes made and freed at every load.
@@ -61,19 +67,12 @@ void DayTickList::appendPage(std::span<const _tAcceptDailyHQ> records) {
     // one it leaves out, the list is rebuilt.
     std::size_t kept = 0;
     while (kept < picked.size() && kept < held && picked[kept] == kept) ++kept;
-    if (kept < held) keepFirst(mPageStart + kept);
+    if (kept < held) mTicks.truncate(mPageStart + kept);
     mPageStart = mTicks.size();
     for (std::size_t k = kept; k < picked.size(); ++k) {
         if (picked[k] < held) mPageStart = mTicks.size() + 1;  // a held deal is not revised twice
         mTicks.push_back(candidates[picked[k]]);
     }
-}
-
-void DayTickList::keepFirst(std::size_t count) {
-    CompactDeals kept;
-    kept.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) kept.push_back(mTicks[i]);
-    mTicks = std::move(kept);
 }
 
 bool DayTickList::addsVolume(const _tAcceptDailyHQ& tick) const {

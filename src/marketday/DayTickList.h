@@ -65,9 +65,10 @@ public:
 private:
     // Takes the reference record out of an answer from item 0.
     void takeReferenceRecord(std::span<const _tAcceptDailyHQ>& answer);
+    // Appends a page that rises on from the newest deal; false, and nothing appended, when
+    // it does not.
+    bool appendRising(std::span<const _tAcceptDailyHQ> records);
     bool addsVolume(const _tAcceptDailyHQ& tick) const;
-    // Keeps the first `count` deals only.
-    void keepFirst(std::size_t count);
 
     bool mLoaded = false;
     std::optional<_tAcceptDailyHQ> mReference;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <limits>
 
 namespace nuvela {
 
@@ -44,17 +43,6 @@ std::vector<std::size_t> longestRise(const std::vector<int64_t>& keys, Rise rise
 }
 
 }  // namespace
-
-bool DealChain::keepsAll(std::span<const _tAcceptDailyHQ> records, const std::optional<_tAcceptDailyHQ>& after) {
-    int64_t volume = after ? after->acceptVol : 0;
-    int64_t time = after ? after->time : std::numeric_limits<int64_t>::min();
-    for (const _tAcceptDailyHQ& record : records) {
-        if (record.acceptVol <= volume || record.time < time) return false;
-        volume = record.acceptVol;
-        time = record.time;
-    }
-    return true;
-}
 
 std::vector<std::size_t> DealChain::pick(std::span<const _tAcceptDailyHQ> records,
                                          const std::optional<_tAcceptDailyHQ>& after) {

@@ -25,9 +25,6 @@ public:
     // before it in time. Without one, a pick only needs some day volume.
     static std::vector<std::size_t> pick(std::span<const _tAcceptDailyHQ> records,
                                          const std::optional<_tAcceptDailyHQ>& after);
-    // Whether the records rise as they stand, the first above `after`, so that pick keeps
-    // them all: a clean page, nearly every page, is known in one pass.
-    static bool keepsAll(std::span<const _tAcceptDailyHQ> records, const std::optional<_tAcceptDailyHQ>& after);
 };
 
 }  // namespace nuvela
