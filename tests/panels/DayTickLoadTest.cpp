@@ -242,6 +242,17 @@ DayTickLoad loadedFrom(const Records& series, std::optional<HistoryFault> fault)
     return load;
 }
 
+// The rows a page's table makes of the spoilt day are those it makes of the clean day.
+template <class Table>
+void expectTheCleanRows(const DayTickLoad& clean, const DayTickLoad& spoilt) {
+    Table ofClean;
+    Table ofSpoilt;
+    ofClean.catchUp(clean.day().ticks());
+    ofSpoilt.catchUp(spoilt.day().ticks());
+    ASSERT_FALSE(ofClean.rows().empty());
+    EXPECT_EQ(ofSpoilt.rows(), ofClean.rows());
+}
+
 class ResentPagesTest : public ::testing::TestWithParam<HistoryFault> {};
 
 TEST_P(ResentPagesTest, PerPriceAndStatisticsRowsAreThoseOfTheCleanDay) {
@@ -251,20 +262,8 @@ TEST_P(ResentPagesTest, PerPriceAndStatisticsRowsAreThoseOfTheCleanDay) {
     ASSERT_EQ(clean.day().ticks(), cleanDay());
     const DayTickLoad spoilt = loadedFrom(series, GetParam());
     ASSERT_EQ(spoilt.state(), State::Complete);
-
-    SellBuyPriceTable cleanPrices;
-    SellBuyPriceTable spoiltPrices;
-    cleanPrices.catchUp(clean.day().ticks());
-    spoiltPrices.catchUp(spoilt.day().ticks());
-    ASSERT_FALSE(cleanPrices.rows().empty());
-    EXPECT_EQ(spoiltPrices.rows(), cleanPrices.rows());
-
-    TransactionStatisticsTable cleanStatistics;
-    TransactionStatisticsTable spoiltStatistics;
-    cleanStatistics.catchUp(clean.day().ticks());
-    spoiltStatistics.catchUp(spoilt.day().ticks());
-    ASSERT_FALSE(cleanStatistics.rows().empty());
-    EXPECT_EQ(spoiltStatistics.rows(), cleanStatistics.rows());
+    expectTheCleanRows<SellBuyPriceTable>(clean, spoilt);
+    expectTheCleanRows<TransactionStatisticsTable>(clean, spoilt);
 }
 
 INSTANTIATE_TEST_SUITE_P(DayTickLoad, ResentPagesTest, ::testing::ValuesIn(HistoryFaults::dealFaults()),

@@ -22,7 +22,6 @@
 #include "shell/ViewManager.h"
 #include "shell/kit/APTableView.h"
 #include "shell/kit/APWindow.h"
-#include "shell/kit/TabsView.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -65,16 +64,8 @@ void reportDetail(const nuvela::DetailView& page) {
 }
 
 void photographTickTab(QWidget* main) {
-    using namespace nuvela;
-    ViewManager& manager = ViewManager::getInstance();
-    manager.changeView(kViewDataDetail);
-    auto* page = dynamic_cast<DetailView*>(manager.pageOfView(kViewDataDetail));
-    if (!page) {
-        std::printf("the data-detail page is missing\n");
-        QCoreApplication::exit(1);
-        return;
-    }
-    page->tabView()->clickAction(kTicksTab);
+    nuvela::DetailView* page = showDataDetailTab(kTicksTab);
+    if (!page) return;
     whenReady("the tick tab's rows", [page] { return page->model()->rowCount() > 0; }, [main, page] {
         QTimer::singleShot(kSettleMs, [main, page] {
             reportDetail(*page);
