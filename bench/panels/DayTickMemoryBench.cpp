@@ -3,7 +3,7 @@
 // bytes the list holds afterwards (counted by this program's own operator new and delete),
 // over the deals held, are the counter bytes_per_deal; pushed_bytes_per_deal counts only
 // what the pushed deals added.
-#include "panels/record/DayTickList.h"
+#include "marketday/DayTickList.h"
 
 #include "CountingHeap.h"
 

@@ -6,7 +6,7 @@
 // each push at its best of the 20 rounds, see OperationSamples), the first push after the
 // load included. Counter allocs_per_push: the heap allocations of the pushes, which should
 // be none.
-#include "panels/record/DayTickList.h"
+#include "marketday/DayTickList.h"
 #include "marketday/PushDeal.h"
 #include "panels/record/TickRows.h"
 #include "quote/messages/QuoteFieldId.h"

@@ -24,13 +24,16 @@ inline bool CompactDeals::packs(const _tAcceptDailyHQ& deal) const {
     return packsFrom(deal, size_ == 0 ? deal.time : timeBase_);
 }
 
-inline bool CompactDeals::packsFrom(const _tAcceptDailyHQ& deal, int64_t base) {
+inline bool CompactDeals::timeFitsFrom(const _tAcceptDailyHQ& deal, int64_t base) {
     // The difference in unsigned arithmetic: a hostile time must not overflow it.
     const auto offset = static_cast<int64_t>(static_cast<uint64_t>(deal.time) - static_cast<uint64_t>(base));
-    const bool timeFits = ((deal.time >= base) == (offset >= 0)) & fits32(offset) & (offset != kWide);
+    return ((deal.time >= base) == (offset >= 0)) & fits32(offset) & (offset != kWide);
+}
+
+inline bool CompactDeals::packsFrom(const _tAcceptDailyHQ& deal, int64_t base) {
     // Every field tested (&, not &&): a deal nearly always packs, and tests that do not
     // branch cost less than tests that stop early.
-    return timeFits & fits32(deal.HoldVol) & fits32(deal.newPrice) & fits32(deal.avPriceDif) &
+    return timeFitsFrom(deal, base) & fits32(deal.HoldVol) & fits32(deal.newPrice) & fits32(deal.avPriceDif) &
            fits32(deal.buyPriceDif) & fits32(deal.sellPriceDif) & fits32(deal.buyVol) & fits32(deal.sellVol);
 }
 
@@ -55,9 +58,15 @@ void CompactDeals::push_back(const _tAcceptDailyHQ& deal) {
     ++size_;
 }
 
-void CompactDeals::append(std::span<const _tAcceptDailyHQ> deals) {
-    if (deals.empty()) return;
-    if (size_ == 0) timeBase_ = deals.front().time;
+bool CompactDeals::append(std::span<const _tAcceptDailyHQ> deals) {
+    if (deals.empty()) return true;
+    Rise rise{0, std::numeric_limits<int64_t>::min(), true};
+    if (size_ == 0) {
+        timeBase_ = deals.front().time;
+    } else {
+        const _tAcceptDailyHQ newest = back();
+        rise = {newest.acceptVol, newest.time, true};
+    }
     reserve(size_ + deals.size());
     const int64_t base = timeBase_;
     std::size_t at = size_;
@@ -65,24 +74,37 @@ void CompactDeals::append(std::span<const _tAcceptDailyHQ> deals) {
     const _tAcceptDailyHQ* const last = from + deals.size();
     while (from != last) {
         const std::size_t count = std::min<std::size_t>(kBlock - at % kBlock, static_cast<std::size_t>(last - from));
-        packRun(from, count, base, blocks_[at / kBlock].get() + at % kBlock, at);
+        packRun(from, count, base, blocks_[at / kBlock].get() + at % kBlock, at, rise);
         from += count;
         at += count;
     }
     size_ = at;
+    return rise.holds;
 }
 
 // A run within one block, written without a branch per deal and four stores a deal: the
 // seven 64-bit fields that follow the day volume are narrowed four at a time in vector
 // registers. Whether every field fits is gathered across the run (a field fits 32 bits
 // when its high half is the sign of its low half); a deal that does not pack, nearly never
-// seen, is found and marked wide afterwards.
+// seen, is found and marked wide afterwards. Whether the deals rise is gathered the same
+// way; the times of deals that rise lie between the run's first and last, so when those two
+// fit all do, and the times of a run that does not rise are looked at one by one after it.
 void CompactDeals::packRun(const _tAcceptDailyHQ* from, std::size_t count, int64_t base, Packed* to,
-                           std::size_t firstIndex) {
+                           std::size_t firstIndex, Rise& rise) {
+    uint64_t fallsBack = 0;
+    int64_t volume = rise.volume;
+    int64_t time = rise.time;
+    const auto follow = [&](const _tAcceptDailyHQ& deal) {
+        fallsBack |= static_cast<uint64_t>(deal.acceptVol <= volume) | static_cast<uint64_t>(deal.time < time);
+        volume = deal.acceptVol;
+        time = deal.time;
+    };
+    const auto noteRise = [&] { rise = {volume, time, rise.holds && fallsBack == 0}; };
 #ifndef NUVELA_SSE2_DEAL_PACKING
     // Without SSE2: each deal packed on its own, the same slots as below.
     for (std::size_t i = 0; i < count; ++i) {
         const _tAcceptDailyHQ& deal = from[i];
+        follow(deal);
         to[i].acceptVol = deal.acceptVol;
         if (!packsFrom(deal, base)) {
             to[i].time = kWide;
@@ -98,6 +120,7 @@ void CompactDeals::packRun(const _tAcceptDailyHQ* from, std::size_t count, int64
         to[i].sellVol = static_cast<int32_t>(deal.sellVol);
         to[i].time = static_cast<int32_t>(deal.time - base);
     }
+    noteRise();
 #else
     static_assert(offsetof(_tAcceptDailyHQ, HoldVol) == 16 && offsetof(_tAcceptDailyHQ, avPriceDif) == 32 &&
                   offsetof(_tAcceptDailyHQ, sellPriceDif) == 48 && offsetof(_tAcceptDailyHQ, buyVol) == 56 &&
@@ -117,9 +140,9 @@ void CompactDeals::packRun(const _tAcceptDailyHQ* from, std::size_t count, int64
     using LowsOfLast = std::integral_constant<int, _MM_SHUFFLE(0, 2, 2, 0)>;
     using HighsOfLast = std::integral_constant<int, _MM_SHUFFLE(1, 3, 3, 1)>;
     __m128i beyond = _mm_setzero_si128();
-    uint64_t timeMisfit = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const _tAcceptDailyHQ& deal = from[i];
+        follow(deal);
         const __m128i holdAndPrice = load(deal, 16);
         const __m128i differences = load(deal, 32);
         const __m128i sellAndBuyVol = load(deal, 48);
@@ -129,10 +152,7 @@ void CompactDeals::packRun(const _tAcceptDailyHQ* from, std::size_t count, int64
         beyond = _mm_or_si128(beyond, _mm_xor_si128(pick(holdAndPrice, differences, Highs{}), _mm_srai_epi32(lows, 31)));
         beyond = _mm_or_si128(beyond,
                               _mm_xor_si128(pick(sellAndBuyVol, volumes, HighsOfLast{}), _mm_srai_epi32(lastLows, 31)));
-        int64_t offset = 0;
-        timeMisfit |= static_cast<uint64_t>(__builtin_sub_overflow(deal.time, base, &offset));
-        // kWide itself marks a wide deal, so the offset's range starts one above it.
-        timeMisfit |= static_cast<uint64_t>(static_cast<uint64_t>(offset) + 0x7FFF'FFFFu > 0xFFFF'FFFEu);
+        const auto offset = static_cast<int64_t>(static_cast<uint64_t>(deal.time) - static_cast<uint64_t>(base));
 
         auto* slot = reinterpret_cast<char*>(&to[i]);
         to[i].acceptVol = deal.acceptVol;
@@ -140,8 +160,10 @@ void CompactDeals::packRun(const _tAcceptDailyHQ* from, std::size_t count, int64
         _mm_storeu_si128(reinterpret_cast<__m128i*>(slot + 24), lastLows);
         to[i].time = static_cast<int32_t>(offset);
     }
+    noteRise();
     const bool fieldsFit = _mm_movemask_epi8(_mm_cmpeq_epi32(beyond, _mm_setzero_si128())) == 0xFFFF;
-    if (fieldsFit && timeMisfit == 0) return;
+    const bool timesFit = fallsBack == 0 && timeFitsFrom(from[0], base) && timeFitsFrom(from[count - 1], base);
+    if (fieldsFit && timesFit) return;
     for (std::size_t i = 0; i < count; ++i) {
         if (packsFrom(from[i], base)) continue;
         to[i].time = kWide;
@@ -177,6 +199,18 @@ void CompactDeals::clear() {
     wide_.clear();
     size_ = 0;
     timeBase_ = 0;
+}
+
+void CompactDeals::truncate(std::size_t count) {
+    if (count == 0) {
+        clear();
+        return;
+    }
+    if (count >= size_) return;
+    wide_.erase(std::lower_bound(wide_.begin(), wide_.end(), count,
+                                 [](const auto& kept, std::size_t at) { return kept.first < at; }),
+                wide_.end());
+    size_ = count;
 }
 
 void CompactDeals::reserve(std::size_t count) {

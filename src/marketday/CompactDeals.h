@@ -80,9 +80,14 @@ public:
 
     void push_back(const _tAcceptDailyHQ& deal);
     // The same as push_back of each in turn, a block at a time (a day's answer is taken so).
-    void append(std::span<const _tAcceptDailyHQ> deals);
+    // Returns whether the deals rise on from the newest held (from nothing when none is):
+    // each adds day volume to the one before it and none goes back in time. Seen while
+    // packing, so a day's answer is read once.
+    bool append(std::span<const _tAcceptDailyHQ> deals);
     // Forgets the deals and keeps the blocks for those that follow.
     void clear();
+    // Keeps the first `count` deals (all when there are no more) and the blocks.
+    void truncate(std::size_t count);
     // Allocates the blocks for `count` deals now, so that many arrive without an allocation.
     void reserve(std::size_t count);
 
@@ -105,7 +110,15 @@ private:
 
     bool packs(const _tAcceptDailyHQ& deal) const;
     static bool packsFrom(const _tAcceptDailyHQ& deal, int64_t base);
-    void packRun(const _tAcceptDailyHQ* from, std::size_t count, int64_t base, Packed* to, std::size_t firstIndex);
+    static bool timeFitsFrom(const _tAcceptDailyHQ& deal, int64_t base);
+    // Where a run of deals must start to rise on, and whether the deals so far did.
+    struct Rise {
+        int64_t volume;
+        int64_t time;
+        bool holds;
+    };
+    void packRun(const _tAcceptDailyHQ* from, std::size_t count, int64_t base, Packed* to, std::size_t firstIndex,
+                 Rise& rise);
     const Packed& slot(std::size_t index) const { return blocks_[index / kBlock][index % kBlock]; }
     const _tAcceptDailyHQ& wideAt(std::size_t index) const;
 

@@ -265,10 +265,7 @@ void DetailQuoteViewController::takeDayTicks(const TQuoteHisV3& answer) {
             // When the answer came so late that held deals were dropped and it does not
             // cover them, the day has a gap: it stays unloaded, as after a failed answer,
             // until the next request loads it whole.
-            const HeldDeals::Behind behind =
-                mHeldDeals.takeBehind(mDayTicks.ticks().empty() ? 0 : mDayTicks.ticks().back().acceptVol);
-            if (!behind.whole) mDayTicks.clear();
-            for (const _tAcceptDailyHQ& deal : behind.deals) mDayTicks.append(deal);
+            mDayTicks.joinHeld(mHeldDeals);
         }
         mAwaitingDay = false;
         mHeldDeals.clear();

@@ -34,9 +34,9 @@
 //
 // GUI thread only.
 #include "foundation/catalogue/ProductCodeV3.h"
+#include "marketday/DayTickList.h"
 #include "marketday/HeldDeals.h"
 #include "marketday/ProductQuote.h"
-#include "panels/record/DayTickList.h"
 #include "panels/record/FieldLayout.h"
 #include "panels/record/TickRows.h"
 #include "quote/messages/TCurrentHQ.h"

@@ -5,6 +5,8 @@
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/CodeTableV3.h"
 #include "foundation/catalogue/Period.h"
+#include "marketday/DayTickList.h"
+#include "marketday/HistoryBars.h"
 #include "platform/MainThread.h"
 #include "platform/StringsTable.h"
 #include "quote/Vesk3Context.h"
@@ -52,12 +54,30 @@ HistoryCellContext contextOf(const ProductPtr& product) {
     return context;
 }
 
-// The day's series starts with the reference record: its price is the previous close.
-template <class Record>
-std::vector<Record> withoutReferenceRecord(const std::vector<Record>& records, int64_t& reference) {
+// The day's minute records start with the reference record: its price is the previous close.
+std::vector<TAcceptMinHQ> minutesWithoutReferenceRecord(const std::vector<TAcceptMinHQ>& records,
+                                                        std::optional<int64_t>& reference) {
     reference = records.front()._data().newPrice;
-    return std::vector<Record>(records.begin() + 1, records.end());
+    return std::vector<TAcceptMinHQ>(records.begin() + 1, records.end());
 }
+
+// The day's deals as every page takes them (DayTickList): the reference record known by
+// what it carries wherever it stands, a deal the server re-sent or sent out of place left
+// out, so that the tab lists the deals the tick table and the tick chart show.
+std::vector<TAcceptDailyHQ> dayDeals(const TQuoteHisV3& answer, std::optional<int64_t>& reference) {
+    std::vector<_tAcceptDailyHQ> records;
+    records.reserve(answer._resp_deals().size());
+    for (const TAcceptDailyHQ& record : answer._resp_deals()) records.push_back(record._data());
+    DayTickList day;
+    day.load(records, answer._resp_offset());
+    if (day.referenceRecord()) reference = day.referenceRecord()->newPrice;
+    std::vector<TAcceptDailyHQ> deals;
+    deals.reserve(day.size());
+    for (const _tAcceptDailyHQ& deal : day.ticks()) deals.emplace_back(deal);
+    return deals;
+}
+
+std::vector<TKLine> recordsOf(const std::vector<_tKLine>& bars) { return {bars.begin(), bars.end()}; }
 
 }  // namespace
 
@@ -302,32 +322,40 @@ void DetailView::onEvent(std::shared_ptr<Vesk3Event> event) {
 
 void DetailView::showAnswer(const TQuoteHisV3& answer) {
     DetailTableModel::Rows rows;
-    int64_t reference = 0;
+    std::optional<int64_t> reference;
     switch (answer._resp_hisKind()) {
-        case DetailTabKind::kKindTicks: rows = withoutReferenceRecord(answer._resp_deals(), reference); break;
-        case DetailTabKind::kKindMinutes: rows = withoutReferenceRecord(answer._resp_minutes(), reference); break;
-        default: mModel->setRows(answer._resp_klines(), mContext); return;
+        case DetailTabKind::kKindTicks: rows = dayDeals(answer, reference); break;
+        case DetailTabKind::kKindMinutes: rows = minutesWithoutReferenceRecord(answer._resp_minutes(), reference); break;
+        default: mModel->setRows(recordsOf(HistoryBars::of(answer)), mContext); return;
     }
     // The reference colours this answer's rows, and is the product's for the other pages too.
-    mContext.referencePrice = reference;
-    APData::getInstance().setFore_Close_Price(reference);
+    if (reference) {
+        mContext.referencePrice = *reference;
+        APData::getInstance().setFore_Close_Price(*reference);
+    }
     mModel->setRows(std::move(rows), mContext);
 }
 
-// The first answer of a composed tab asks once for the base bars before it; each answer
-// goes in front of the bars held (it is older) and the whole store is composed again.
+// The first answer of a composed tab asks once for the base bars before the first item it
+// covers; each answer goes in front of the bars held (it is older: only its bars before
+// them count) and the whole store is composed again. The bars of an answer are taken by
+// the rule every page shares (HistoryBars): one per time, only those of the range asked.
 void DetailView::composeAnswer(const TQuoteHisV3& answer) {
+    const std::optional<int64_t> oldestHeld =
+        mBaseBars.empty() ? std::nullopt : std::optional<int64_t>(mBaseBars.front()._data().time);
+    const std::vector<_tKLine> bars = HistoryBars::of(answer, oldestHeld);
     if (mSendDataRecondCount < 2) {
-        if (answer._resp_offset() >= 1) {
-            mEndIndex = answer._resp_offset() - 1;
+        const int64_t firstItem = HistoryBars::firstItem(answer);
+        if (firstItem >= 1) {
+            mEndIndex = static_cast<int32_t>(firstItem - 1);
             mBeginIndex = std::max(mEndIndex - kBackFillSpan, 0);
             reqeustKLineData(mBaseHisKind, mBeginIndex, mEndIndex);
         } else {
             mSendDataRecondCount = 2;
         }
     }
-    const auto& bars = answer._resp_klines();
-    mBaseBars.insert(mBaseBars.begin(), bars.begin(), bars.end());
+    const std::vector<TKLine> older = recordsOf(bars);
+    mBaseBars.insert(mBaseBars.begin(), older.begin(), older.end());
     mModel->setRows(ExtendsKLine::composeKLine(mBaseHisKind, mKlineToType, mBaseBars), mContext);
 }
 

@@ -2,10 +2,15 @@
 // The data-detail page (view id 6): for the selected product, the day's ticks, the day's
 // minute records or K-line bars of one of thirteen periods, picked on a strip of fifteen
 // tabs along the bottom. The page asks the quote server for history (TQuoteHisV3) and
-// lists the answer oldest first with the newest row selected. Periods the server does
-// not keep are composed from one-minute, five-minute or daily bars; for them a second
-// request fetches up to 2,000 older base bars once the first answer tells where the
-// newest ones start, and the list grows backwards.
+// lists the answer oldest first with the newest row selected. Periods the server does not
+// keep are composed from one-minute, five-minute or daily bars; for them a second request
+// fetches up to 2,000 older base bars once the first answer tells where the newest ones
+// start, and the list grows backwards.
+//
+// Answers are taken by the rules every page shares: the day's deals as the tick table and
+// the tick chart take them (DayTickList), its previous close the reference record's
+// wherever the server put it; the bars as the K-line chart takes them (HistoryBars), one
+// per time and only those of the range asked.
 //
 // When the history exchange fails (refused, broken, past its deadline) the page says in
 // one line that the data could not be loaded, instead of an empty list; the next tab

@@ -1,6 +1,7 @@
 // The day's deals held compactly: every deal reads back as given, whatever its fields,
 // one field reads without making the record, the deals stand in for a vector of records,
-// and room reserved ahead takes the pushes that fill it without a page fault.
+// a run taken at once says whether it rises, a list cut back reads as its first deals, and
+// room reserved ahead takes the pushes that fill it without a page fault.
 #include "marketday/CompactDeals.h"
 #include "support/PageFaults.h"
 
@@ -153,6 +154,76 @@ TEST(CompactDeals, AppendedRunsEqualDealsPushedOneByOne) {
     whole.append(shorter);
     EXPECT_TRUE(whole == shorter);
     EXPECT_EQ(whole.size(), shorter.size());
+}
+
+// A run taken at once says whether it rises on from the newest deal held (each deal adds
+// day volume, none goes back in time), and reads back as given either way, also when its
+// times reach beyond 32 bits from the first deal's (a hostile answer).
+TEST(CompactDeals, AnAppendedRunSaysWhetherItRisesAndReadsBackAsGivenEitherWay) {
+    const auto rising = [](int64_t firstTime, int64_t lastTime) {
+        std::vector<_tAcceptDailyHQ> run;
+        for (int n = 0; n < 3 * static_cast<int>(CompactDeals::kBlock); ++n)
+            run.push_back({kNineThirty + n / 2, 10LL + n, 900, 5000 + n % 7, 0, 1, 1, 2, 3});
+        run.front().time = firstTime;
+        run.back().time = lastTime;
+        return run;
+    };
+    struct Case {
+        const char* name;
+        std::vector<_tAcceptDailyHQ> held;
+        std::vector<_tAcceptDailyHQ> run;
+        bool rises;
+    };
+    std::vector<_tAcceptDailyHQ> volumeRepeated = rising(kNineThirty, kNineThirty + 4000);
+    volumeRepeated[CompactDeals::kBlock + 9].acceptVol = volumeRepeated[CompactDeals::kBlock + 8].acceptVol;
+    std::vector<_tAcceptDailyHQ> timeBack = rising(kNineThirty, kNineThirty + 4000);
+    timeBack[2 * CompactDeals::kBlock + 1].time = kNineThirty - 1;
+    const Case cases[] = {
+        {"a clean answer", {}, rising(kNineThirty, kNineThirty + 4000), true},
+        {"the last deal years later", {}, rising(kNineThirty, kNineThirty + (int64_t{1} << 33)), true},
+        {"the last deal at the end of time", {}, rising(kNineThirty, std::numeric_limits<int64_t>::max()), true},
+        {"the first deal at the start of time", {}, rising(std::numeric_limits<int64_t>::min(), kNineThirty + 4000),
+         true},
+        {"a volume repeated", {}, volumeRepeated, false},
+        {"a time going back", {}, timeBack, false},
+        {"no more volume than the deal held", {{kNineThirty, 10, 900, 5000, 0, 1, 1, 2, 3}},
+         rising(kNineThirty, kNineThirty + 4000), false},
+        {"before the deal held", {{kNineThirty + 1, 9, 900, 5000, 0, 1, 1, 2, 3}},
+         rising(kNineThirty, kNineThirty + 4000), false},
+        {"after the deal held", {{kNineThirty - 1, 9, 900, 5000, 0, 1, 1, 2, 3}},
+         rising(kNineThirty, kNineThirty + 4000), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CompactDeals deals;
+        for (const _tAcceptDailyHQ& deal : c.held) deals.push_back(deal);
+        EXPECT_EQ(deals.append(c.run), c.rises);
+        std::vector<_tAcceptDailyHQ> all = c.held;
+        all.insert(all.end(), c.run.begin(), c.run.end());
+        EXPECT_TRUE(deals == all);
+    }
+}
+
+// Cut back to its first deals, the list reads them as given, whole ones included, and the
+// deals that follow take the places of those cut off (nothing of those shows through).
+TEST(CompactDeals, TruncatedDealsReadAsTheFirstOnesGivenAndTheNextTakeTheirPlaces) {
+    const std::vector<_tAcceptDailyHQ> given = mixedDeals();
+    for (const std::size_t kept : {std::size_t{0}, std::size_t{6}, CompactDeals::kBlock + 3, given.size()}) {
+        SCOPED_TRACE(kept);
+        CompactDeals deals;
+        deals.append(given);
+        deals.truncate(kept);
+        std::vector<_tAcceptDailyHQ> after(given.begin(), given.begin() + static_cast<std::ptrdiff_t>(kept));
+        EXPECT_TRUE(deals == after);
+        for (std::size_t n = 0; n < 200; ++n) {
+            _tAcceptDailyHQ deal = given[(n * 37) % given.size()];
+            deal.acceptVol = 1'000'000 + static_cast<int64_t>(n);
+            if (n % 50 == 0) deal.HoldVol = int64_t{1} << 40;  // kept whole
+            after.push_back(deal);
+            deals.push_back(deal);
+        }
+        EXPECT_TRUE(deals == after);
+    }
 }
 
 // A busy day's deals (each packs; one kept whole lands in a list of its own).

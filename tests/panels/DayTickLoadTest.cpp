@@ -1,11 +1,17 @@
 // The day's deals paged in 1500 at a time: the windows asked, which answers continue the
-// list, the bounded repeats, failures, and pushed deals that wait for the last page.
+// list, the bounded repeats, failures, pushed deals that wait for the last page, and the
+// per-price and statistics tables of a day whose pages a server spoilt.
 #include "panels/record/DayTickLoad.h"
+
+#include "panels/record/SellBuyPriceTable.h"
+#include "panels/record/TransactionStatisticsTable.h"
+#include "support/protocol/HistoryFaults.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace nuvela {
@@ -208,6 +214,60 @@ INSTANTIATE_TEST_SUITE_P(
                           pages[0].insert(pages[0].begin() + 20, ahead);
                       }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the per-price and statistics pages over the pages of a server that re-sends records ----
+
+// The day's series as the history service numbers it: item 0 the reference record, then
+// the clean day's deals.
+Records daySeries() {
+    Records series{{3'974'400'000LL - 600, 0, 905, 5006, 0, 0, 0, 0, 0}};
+    const Records day = cleanDay();
+    series.insert(series.end(), day.begin(), day.end());
+    return series;
+}
+
+// The day loaded from the pages the server sends for the windows asked, spoilt by the fault.
+DayTickLoad loadedFrom(const Records& series, std::optional<HistoryFault> fault) {
+    DayTickLoad load;
+    Window window = load.start();
+    Next next = Next::AskPage;
+    while (next == Next::AskPage) {
+        const HistoryRange range = HistoryRange::select(series.size(), window.begin, window.end);
+        const auto first = series.begin() + static_cast<std::ptrdiff_t>(range.offset);
+        const Records page = fault ? HistoryFaults::deals(*fault, series, range)
+                                   : Records(first, first + static_cast<std::ptrdiff_t>(range.count));
+        next = load.takePage(static_cast<int32_t>(range.offset), page);
+        window = load.window();
+    }
+    return load;
+}
+
+// The rows a page's table makes of the spoilt day are those it makes of the clean day.
+template <class Table>
+void expectTheCleanRows(const DayTickLoad& clean, const DayTickLoad& spoilt) {
+    Table ofClean;
+    Table ofSpoilt;
+    ofClean.catchUp(clean.day().ticks());
+    ofSpoilt.catchUp(spoilt.day().ticks());
+    ASSERT_FALSE(ofClean.rows().empty());
+    EXPECT_EQ(ofSpoilt.rows(), ofClean.rows());
+}
+
+class ResentPagesTest : public ::testing::TestWithParam<HistoryFault> {};
+
+TEST_P(ResentPagesTest, PerPriceAndStatisticsRowsAreThoseOfTheCleanDay) {
+    const Records series = daySeries();
+    const DayTickLoad clean = loadedFrom(series, std::nullopt);
+    ASSERT_EQ(clean.state(), State::Complete);
+    ASSERT_EQ(clean.day().ticks(), cleanDay());
+    const DayTickLoad spoilt = loadedFrom(series, GetParam());
+    ASSERT_EQ(spoilt.state(), State::Complete);
+    expectTheCleanRows<SellBuyPriceTable>(clean, spoilt);
+    expectTheCleanRows<TransactionStatisticsTable>(clean, spoilt);
+}
+
+INSTANTIATE_TEST_SUITE_P(DayTickLoad, ResentPagesTest, ::testing::ValuesIn(HistoryFaults::dealFaults()),
+                         [](const auto& info) { return std::string(HistoryFaults::caseName(info.param)); });
 
 // Deals that the records after them contradict, where the list cannot tell: the earlier of
 // two equal runs stays, and a deal after the newest kept one still joins.

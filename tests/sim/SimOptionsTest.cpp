@@ -34,6 +34,13 @@ TEST(SimOptionsTest, ReadsEveryFlagAndRefusesBadValues) {
     ASSERT_TRUE(kernel) << error;
     EXPECT_EQ(kernel->tradeReturnPort, 0);
     EXPECT_TRUE(kernel->kernelBrokerPorts);
+    EXPECT_FALSE(kernel->historyFault);  // answers as the series holds them
+
+    for (const HistoryFault fault : {HistoryFault::LateDeal, HistoryFault::StrayBars}) {
+        const auto spoilt = SimOptions::parse({"--history-fault", std::string(HistoryFaults::name(fault))}, error);
+        ASSERT_TRUE(spoilt) << error;
+        EXPECT_EQ(spoilt->historyFault, fault);
+    }
 
     const auto backlog = SimOptions::parse({"--order-backlog", "hs=20"}, error);
     ASSERT_TRUE(backlog) << error;
@@ -47,6 +54,7 @@ TEST(SimOptionsTest, ReadsEveryFlagAndRefusesBadValues) {
         {"--broker-ports", "9001"}, {"--trade-return-port", "-1"}, {"--order-backlog", "20"},
         {"--order-backlog", "=20"}, {"--order-backlog", "hs=-1"}, {"--order-backlog", "hs=3601"},
         {"--order-backlog", "hs=soon"},
+        {"--history-fault", "lost-deal"},
     };
     for (const auto& arguments : bad) {
         error.clear();

@@ -7,10 +7,7 @@
 #include "ProbeSession.h"
 #include "quotelist/DetailTableModel.h"
 #include "quotelist/DetailView.h"
-#include "shell/MainWindowActionDelegate.h"
-#include "shell/ViewManager.h"
 #include "shell/kit/APWindow.h"
-#include "shell/kit/TabsView.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -28,15 +25,8 @@ constexpr int kFifteenMinuteTab = 6;
 void photographDetailPage() {
     using namespace nuvela;
     if (!selectFirstFuture()) return;
-    ViewManager& manager = ViewManager::getInstance();
-    manager.changeView(kViewDataDetail);
-    auto* page = dynamic_cast<DetailView*>(manager.pageOfView(kViewDataDetail));
-    if (!page) {
-        std::printf("the data-detail page is missing\n");
-        QCoreApplication::exit(1);
-        return;
-    }
-    page->tabView()->clickAction(kFifteenMinuteTab);
+    DetailView* page = showDataDetailTab(kFifteenMinuteTab);
+    if (!page) return;
     whenReady("the fifteen-minute rows", [page] { return page->model()->rowCount() > 0; }, [] {
         // The back-fill answer follows the first; give it time to land before the picture.
         QTimer::singleShot(1500, [] {

@@ -2,10 +2,14 @@
 
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/CodeTableV3.h"
+#include "quotelist/DetailView.h"
 #include "shell/LoginView.h"
 #include "shell/Terminal.h"
+#include "shell/ViewManager.h"
 #include "shell/kit/APButton.h"
 #include "tradeui/TradeLoginWindowController.h"
+#include "shell/kit/APWindow.h"
+#include "shell/kit/TabsView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -147,6 +151,19 @@ bool selectFirstFuture() {
     }
     APData::getInstance().setCurrentSelectProductCode(products.front());
     return true;
+}
+
+DetailView* showDataDetailTab(int tab) {
+    ViewManager& manager = ViewManager::getInstance();
+    manager.changeView(kViewDataDetail);
+    auto* page = dynamic_cast<DetailView*>(manager.pageOfView(kViewDataDetail));
+    if (!page) {
+        std::printf("the data-detail page is missing\n");
+        QCoreApplication::exit(1);
+        return nullptr;
+    }
+    page->tabView()->clickAction(tab);
+    return page;
 }
 
 int runLoggedIn(int argc, char** argv, std::function<void()> loggedIn) {

@@ -11,6 +11,10 @@ class QMessageBox;
 class QRect;
 class QWidget;
 
+namespace nuvela {
+class DetailView;
+}
+
 namespace nuvela::probe {
 
 // The folder given as the program's first argument ("." without one).
@@ -48,6 +52,10 @@ void whenVisible(const QString& objectName, int settleMs, std::function<void(QWi
 // Selects the catalogue's first futures product; without one, says so and ends the
 // program with exit code 1. Returns whether a product is selected.
 bool selectFirstFuture();
+
+// Shows the data-detail page and picks its tab `tab` there; without the page, says so and
+// ends the program with exit code 1 (null).
+DetailView* showDataDetailTab(int tab);
 
 // Runs the terminal, presses the login button once the form is usable, and calls
 // `loggedIn` a second after the main window shows. Returns the program's exit code.

@@ -55,13 +55,24 @@ Bytes HistoryDesk::answer(const Query& query, int64_t nowMs) const {
         if (!history.servesDay(day, nowMs)) return refuse();
         const HistorySeries series = query.kind == kDeals ? HistorySeries(history.dealsOfDay(day, nowMs))
                                                           : HistorySeries(history.minutesOfDay(day, nowMs));
-        const auto range = HistoryRange::select(QuoteReplyFrames::size(series), query.beginIndex, query.endIndex);
-        return QuoteReplyFrames::historyReply(query.kind, 0, query.codeIndex, static_cast<int32_t>(range.offset),
-                                              QuoteReplyFrames::slice(series, range.offset, range.count));
+        const std::size_t size = QuoteReplyFrames::size(series);
+        return reply(query, HistoryRange::select(size, query.beginIndex, query.endIndex), size,
+                     [&series](std::size_t offset, std::size_t count) {
+                         return QuoteReplyFrames::slice(series, offset, count);
+                     });
     }
-    const auto range = HistoryRange::select(history.barCount(query.kind, nowMs), query.beginIndex, query.endIndex);
-    return QuoteReplyFrames::historyReply(query.kind, 0, query.codeIndex, static_cast<int32_t>(range.offset),
-                                          history.bars(query.kind, nowMs, range.offset, range.count));
+    const std::size_t size = history.barCount(query.kind, nowMs);
+    return reply(query, HistoryRange::select(size, query.beginIndex, query.endIndex), size,
+                 [&](std::size_t offset, std::size_t count) {
+                     return HistorySeries(history.bars(query.kind, nowMs, offset, count));
+                 });
+}
+
+Bytes HistoryDesk::reply(const Query& query, const HistoryRange& range, std::size_t size,
+                         const HistoryFaults::Reader& read) const {
+    const HistorySeries records =
+        fault_ ? HistoryFaults::page(*fault_, read, size, range, query.beginIndex) : read(range.offset, range.count);
+    return QuoteReplyFrames::historyReply(query.kind, 0, query.codeIndex, static_cast<int32_t>(range.offset), records);
 }
 
 }  // namespace nuvela

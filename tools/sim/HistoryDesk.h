@@ -5,11 +5,14 @@
 // series; a negative begin asks the newest `end` items; the answer's offset is the index
 // of its first record. Kinds 0 and 1 take the trading day of the request's date (the
 // running day for no date or a later one); kinds 2, 3 and 4 ignore the date.
-// An unknown product, kind or day gets result code 1 and no records.
+// An unknown product, kind or day gets result code 1 and no records. With a fault, every
+// answer is spoilt as a server that re-sends records spoils it (HistoryFaults).
 #include "sim/SimMarket.h"
 #include "support/InboundFrame.h"
+#include "support/protocol/HistoryFaults.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace nuvela {
 
@@ -23,7 +26,8 @@ public:
         double date = 0.0;  // days since 1899-12-30 UTC; 0 for none
     };
 
-    explicit HistoryDesk(const SimMarket& market) : market_(market) {}
+    explicit HistoryDesk(const SimMarket& market, std::optional<HistoryFault> fault = std::nullopt)
+        : market_(market), fault_(fault) {}
 
     static Query parse(const InboundFrame& frame);
     // The whole reply frame, at the market's published time.
@@ -31,7 +35,10 @@ public:
     Bytes answer(const Query& query, int64_t nowMs) const;
 
 private:
+    Bytes reply(const Query& query, const HistoryRange& range, std::size_t size, const HistoryFaults::Reader& read) const;
+
     const SimMarket& market_;
+    std::optional<HistoryFault> fault_;
 };
 
 }  // namespace nuvela

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace nuvela {
@@ -19,8 +20,10 @@ class FakeQuoteMarket;
 
 class QuoteService {
 public:
+    // `historyFault`: history answered as a server that re-sends records answers it.
     QuoteService(const std::vector<ProductDefinition>& products, const SeededHash& hash, int64_t startMs,
-                 const std::vector<SimCatalogue::CodeTableFileData>& codeTables);
+                 const std::vector<SimCatalogue::CodeTableFileData>& codeTables,
+                 std::optional<HistoryFault> historyFault = std::nullopt);
     ~QuoteService();
     QuoteService(const QuoteService&) = delete;
     QuoteService& operator=(const QuoteService&) = delete;

@@ -62,7 +62,7 @@ std::string SimOptions::usage() {
            "                  [--speed X] [--speed-at \"yyyy-MM-dd HH:mm[:ss]=X\"]... [--seed N]\n"
            "                  [--start \"yyyy-MM-dd HH:mm[:ss]\"] [--ports-file PATH]\n"
            "                  [--resources DIR] [--announce-update yyyy-MM-dd] [--trade-return-port N]\n"
-           "                  [--broker-ports 0] [--order-backlog TYPE=SECONDS]\n"
+           "                  [--broker-ports 0] [--order-backlog TYPE=SECONDS] [--history-fault NAME]\n"
            "Serves a moving sample market on 127.0.0.1 (a port of 0 is chosen by the kernel) and prints\n"
            "READY boot=<port> futures=<port> stock=<port> news=<port> http=<port> trade-return=<port>\n"
            "brokers=<type>/<protocol>:<port>,... once it listens.\n"
@@ -72,6 +72,8 @@ std::string SimOptions::usage() {
            "switches it to X at that market time exactly (X = 0 freezes the market there while the\n"
            "servers keep answering). Times are exchange time (UTC+8).\n"
            "--order-backlog holds the first order of that broker type SECONDS before it is carried out.\n"
+           "--history-fault spoils every history answer as a server that re-sends records does: late-deal,\n"
+           "repeated-deals, reference-third, two-bars or stray-bars.\n"
            "SIGINT or SIGTERM stops it.\n";
 }
 
@@ -116,6 +118,9 @@ std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& argu
              if (!isDate(text)) return false;
              options.announcedVersion = text;
              return true;
+         }},
+        {"--history-fault", [&](const std::string& text) {
+             return (options.historyFault = HistoryFaults::named(text)).has_value();
          }},
     };
     for (std::size_t i = 0; i < arguments.size(); ++i) {

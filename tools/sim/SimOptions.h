@@ -27,8 +27,13 @@
 //                   the first order the broker desk of TYPE takes (over HTTP or TCP) waits
 //                   SECONDS before the desk takes it, answers it and pushes it: a broker
 //                   with a backlog, for an order carried out after the terminal's deadline
+//   --history-fault NAME
+//                   history answers as a server that re-sends records gives them:
+//                   late-deal, repeated-deals, reference-third, two-bars or stray-bars
+//                   (tests/support/protocol/HistoryFaults.h says what each does)
 //   --help
 #include "sim/MarketClock.h"
+#include "support/protocol/HistoryFaults.h"
 
 #include <chrono>
 #include <cstdint>
@@ -58,6 +63,7 @@ struct SimOptions {
         std::chrono::milliseconds hold{0};
     };
     std::optional<OrderBacklog> orderBacklog;
+    std::optional<HistoryFault> historyFault;
     bool help = false;
 
     // None, with a message, for an unknown flag or a bad value.

@@ -1,27 +1,19 @@
 #include "charts/kline/KLineBarStore.h"
 
+#include "marketday/HistoryBars.h"
 #include "platform/AppendArray.h"
 
 #include <algorithm>
 
 namespace nuvela {
 
-std::vector<_tKLine> KLineBarStore::oneBarPerTime(std::span<const _tKLine> page) {
-    std::vector<_tKLine> bars(page.begin(), page.end());
-    const auto earlier = [](const _tKLine& a, const _tKLine& b) { return a.time < b.time; };
-    // Stable, so that bars of one time keep the order the page gave them.
-    if (!std::is_sorted(bars.begin(), bars.end(), earlier)) std::stable_sort(bars.begin(), bars.end(), earlier);
-    // Of a run of one time the last stays: written over the first of the run.
-    auto kept = bars.begin();
-    for (auto it = bars.begin(); it != bars.end(); ++it) {
-        if (kept != bars.begin() && (kept - 1)->time == it->time)
-            *(kept - 1) = *it;
-        else
-            *kept++ = *it;
-    }
-    bars.erase(kept, bars.end());
-    return bars;
+namespace {
+
+std::vector<_tKLine> oneBarPerTime(std::span<const _tKLine> page) {
+    return HistoryBars::oneBarPerTime(std::vector<_tKLine>(page.begin(), page.end()));
 }
+
+}  // namespace
 
 void KLineBarStore::replace(std::span<const _tKLine> page) {
     bars_ = oneBarPerTime(page);

@@ -4,8 +4,8 @@
 //
 // No two bars share a time. A page is taken oldest first (put in time order when a server
 // sent it otherwise) with one bar per time: of bars a page holds for one time, the later in
-// the page stays. Across pages the bars held win (see prepend), so a bar sent on two pages
-// is shown once.
+// the page stays (HistoryBars, the rule every page shares). Across pages the bars held win
+// (see prepend), so a bar sent on two pages is shown once.
 //
 // History pages only ever land in front of the bars held (they are older); pushes change
 // the newest base bar or append one. Each page taken leaves room for the bars pushes open
@@ -32,9 +32,6 @@ public:
     // The bucket rule of the chart's period; the bars stay.
     void setRule(const BarBucketRule& rule) { composer_ = BarComposer(rule, BarComposer::BarTime::FirstMember); }
     const BarComposer& composer() const { return composer_; }
-
-    // The page's bars oldest first, one per time: the later in the page of bars of one time.
-    static std::vector<_tKLine> oneBarPerTime(std::span<const _tKLine> page);
 
     void clear() { bars_.clear(); }
     // The first page of a history: the bars held are replaced.

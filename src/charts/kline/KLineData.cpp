@@ -1,6 +1,7 @@
 #include "charts/kline/KLineData.h"
 
 #include "charts/kline/LiveBar.h"
+#include "marketday/HistoryBars.h"
 #include "marketday/WireClock.h"
 #include "foundation/APKLine.h"
 #include "foundation/catalogue/ProductCodeV3.h"
@@ -187,18 +188,22 @@ void KLineData::onHistoryReply(const TQuoteHisV3& reply) {
     takePage(asked, reply);
 }
 
+// The page's bars by the rule every page shares (HistoryBars): an older page holds only bars
+// before those held, and stray bars of another range are left out. Paging goes on from the
+// first item the page covers, whatever bars it held, so a page that added nothing (all of
+// it repeated or stray) still leads to the next older one.
 void KLineData::takePage(const Outstanding& asked, const TQuoteHisV3& reply) {
-    std::vector<_tKLine> page;
-    page.reserve(reply._resp_klines().size());
-    for (const TKLine& record : reply._resp_klines()) page.push_back(record._data());
     if (asked.newestAgain) {
-        mergeNewest(page);
+        mergeNewest(HistoryBars::of(reply));
         return;
     }
+    const bool older = !asked.firstPage && !store_.empty();
+    const std::vector<_tKLine> page =
+        HistoryBars::of(reply, older ? std::optional<int64_t>(store_.bars().front().time) : std::nullopt);
 
-    const int64_t end = int64_t{reply._resp_offset()} - 1;
+    const int64_t end = HistoryBars::firstItem(reply) - 1;
     const bool wasOpen = pagingOpen_;
-    pagingOpen_ = !page.empty() && end >= 0 && (asked.firstPage || end < asked.end);
+    pagingOpen_ = !reply._resp_klines().empty() && end >= 0 && (asked.firstPage || end < asked.end);
     if (pagingOpen_) {
         reqEnd_ = static_cast<int32_t>(end);
         reqBegin_ = std::max(reqEnd_ - kOlderPageSpan, 0);
@@ -217,7 +222,7 @@ void KLineData::takePage(const Outstanding& asked, const TQuoteHisV3& reply) {
         // The end of paging also shows the oldest bucket that was held back.
         if (changed || (wasOpen && !pagingOpen_ && store_.firstShown(true) > 0)) rebuild(userMoved_);
     }
-    if (changed) maybeRequestOlder(Trigger::DataChange);
+    if (changed || pagingOpen_) maybeRequestOlder(Trigger::DataChange);
 }
 
 // The newest page asked again after a reconnect: it replaces the bars it covers (pushes

@@ -7,6 +7,10 @@
 //    held - 1, begin = max(end - 200, 0)) while the user looks near the oldest bars. Paging
 //    goes on while the end is at least 0 and strictly decreases; an empty page ends it. Any
 //    other action clears the panes and forgets the history.
+//  - A page's bars are taken by the rule every page shares (HistoryBars): oldest first, one
+//    per time, only those of the range asked. Paging moves by the range a page covers, not
+//    by what it held: bars a server repeated or mixed in from an older range never stop
+//    the chart from asking for the next older page.
 //  - Replies: only the answer to the one outstanding request, for the product, the kind and
 //    the history (epoch) it was asked for, is taken. A failed page is asked again on the
 //    next scroll or zoom, never in a loop.

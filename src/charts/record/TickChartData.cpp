@@ -7,33 +7,24 @@
 
 namespace nuvela {
 
-namespace {
-
-// Room kept after a loaded day for the deals that pushes will add.
-constexpr std::size_t kRoomForPushes = HeldDeals::kCap;
-
-}  // namespace
-
 void TickChartData::clear() {
-    mTicks.clear();
+    mDay.clear();
     mFirst = 0;
     mEnd = 0;
     mWidth = kShowCount;
     mScale = {};
     mQuote = TCurrentHQ{};
     mHasQuote = false;
-    mDayLoaded = false;
     mAwaiting = false;
     mHeld.clear();
 }
 
 void TickChartData::startTradingDay() {
-    mTicks.clear();
+    mDay.clear();
     mFirst = 0;
     mEnd = 0;
     mWidth = kShowCount;
     mScale = {};
-    mDayLoaded = false;
     mAwaiting = true;
     mHeld.clear();
 }
@@ -44,24 +35,13 @@ void TickChartData::awaitReload() {
 }
 
 bool TickChartData::loadHistory(const std::vector<_tAcceptDailyHQ>& records, int32_t offset) {
-    // Item 0 of the day is the reference record; an answer starting later holds deals only.
-    const std::size_t skip = offset == 0 ? 1 : 0;
     if (records.empty()) return false;
-    mTicks.clear();
-    mTicks.reserve(records.size() - skip + kRoomForPushes);
-    mTicks.append(std::span(records).subspan(skip));
-    mDayLoaded = true;
+    mDay.load(records, offset);
     // Deals made while the answer was on its way follow it when they add volume; when
     // more were made than could wait and the answer does not cover them, the day has a
     // gap and stays unloaded until the next answer.
     if (mAwaiting) {
-        const HeldDeals::Behind behind = mHeld.takeBehind(mTicks.empty() ? 0 : mTicks.back().acceptVol);
-        if (behind.whole) {
-            for (const _tAcceptDailyHQ& deal : behind.deals) mTicks.push_back(deal);
-        } else {
-            mTicks.clear();
-            mDayLoaded = false;
-        }
+        mDay.joinHeld(mHeld);
         mAwaiting = false;
     }
     mWidth = kShowCount;
@@ -90,19 +70,17 @@ bool TickChartData::applyPush(const ProductQuote::Reading& push, const _tCurrent
         return false;
     }
     // Pushes extend a day's deals only after the day has arrived.
-    if (!mDayLoaded) return false;
-    const auto newest = mTicks.empty() ? std::nullopt : std::optional<_tAcceptDailyHQ>(mTicks.back());
+    if (!dayLoaded()) return false;
+    const auto newest = empty() ? std::nullopt : std::optional<_tAcceptDailyHQ>(ticks().back());
     const std::optional<_tAcceptDailyHQ> deal = PushDeal::of(quote, push.volumeChanged, newest);
-    if (!deal) return false;
-    appendTick(*deal);
-    return true;
+    return deal && appendTick(*deal);
 }
 
-void TickChartData::appendTick(const _tAcceptDailyHQ& tick) {
+bool TickChartData::appendTick(const _tAcceptDailyHQ& tick) {
     const bool following = followsNewest();
-    mTicks.push_back(tick);
-    if (!following) return;  // a view into the past stays where the user put it
-    showNewest();
+    if (!mDay.append(tick)) return false;
+    if (following) showNewest();  // a view into the past stays where the user put it
+    return true;
 }
 
 bool TickChartData::zoom(int32_t direction) {

@@ -3,11 +3,13 @@
 // product's quote as its last snapshot or push left it, the visible window of ticks and
 // the price and volume scale over that window.
 //
-//  - The day's deals replace the buffer; the window then shows the newest 190 ticks. An
-//    answer holding only the day's reference record is a day without deals yet: pushes
-//    then add its deals from the first. The deals are held compactly in blocks
-//    (CompactDeals), with room for the pushes of a busy stretch taken at the load: a push
-//    never copies the day.
+//  - The day's deals replace the buffer; the window then shows the newest 190 ticks. The
+//    answer is taken by the rule every page shares (DayTickList): the reference record is
+//    no deal wherever the server put it, and a record it sent twice or out of place drops
+//    by itself, so the chart draws the deals the tick table lists. An answer holding only
+//    the day's reference record is a day without deals yet: pushes then add its deals from
+//    the first. The deals are held compactly in blocks (CompactDeals), with room for the
+//    pushes of a busy stretch taken at the load: a push never copies the day.
 //  - A push comes as the product's quote read it (ProductQuote, the rules every page
 //    shares); the deal it makes, if any, is made by the rule every page shares (PushDeal)
 //    and appended.
@@ -24,6 +26,7 @@
 //
 // No Qt; GUI thread only in the program, tested on its own.
 #include "marketday/CompactDeals.h"
+#include "marketday/DayTickList.h"
 #include "marketday/HeldDeals.h"
 #include "marketday/ProductQuote.h"
 #include "quote/messages/TAcceptDailyHQ.h"
@@ -60,11 +63,10 @@ public:
     void awaitReload();
     bool awaitingDay() const { return mAwaiting; }
     // The day's answer (or the history of the day) has arrived since the last clear.
-    bool dayLoaded() const { return mDayLoaded; }
+    bool dayLoaded() const { return mDay.loaded(); }
 
-    // The day's deals as the history answer holds them, `offset` being the index of its
-    // first record. Item 0 of the day is the reference record, not a deal, and is left
-    // out. An answer with fewer than two records changes nothing (false).
+    // The day's deals of the history answer, `offset` being the index of its first record
+    // (see above). An empty answer changes nothing (false).
     bool loadHistory(const std::vector<_tAcceptDailyHQ>& records, int32_t offset);
 
     // The product's quote after a snapshot (snapshot answer or whole-quote push).
@@ -80,9 +82,9 @@ public:
     bool zoom(int32_t direction);
     bool pan(int32_t direction);
 
-    const CompactDeals& ticks() const { return mTicks; }
-    int32_t count() const { return static_cast<int32_t>(mTicks.size()); }
-    bool empty() const { return mTicks.empty(); }
+    const CompactDeals& ticks() const { return mDay.ticks(); }
+    int32_t count() const { return static_cast<int32_t>(mDay.size()); }
+    bool empty() const { return mDay.size() == 0; }
     int32_t first() const { return mFirst; }
     int32_t end() const { return mEnd; }
     int32_t windowCount() const { return mEnd - mFirst; }
@@ -94,10 +96,10 @@ public:
     int64_t tickVolume(int32_t i) const {
         if (i <= 0 || i >= count()) return 0;
         const auto index = static_cast<std::size_t>(i);
-        const int64_t volume = mTicks.volumeAt(index) - mTicks.volumeAt(index - 1);
+        const int64_t volume = ticks().volumeAt(index) - ticks().volumeAt(index - 1);
         return volume > 0 ? volume : 0;
     }
-    int64_t priceOf(int32_t i) const { return mTicks.priceAt(static_cast<std::size_t>(i)); }
+    int64_t priceOf(int32_t i) const { return ticks().priceAt(static_cast<std::size_t>(i)); }
 
     bool hasQuote() const { return mHasQuote; }
     const _tCurrentHQ& quote() const { return mQuote._currentHQ(); }
@@ -105,18 +107,17 @@ public:
     int64_t previousClose() const { return mHasQuote ? quote().Fore_Close_Price : 0; }
 
 private:
-    void appendTick(const _tAcceptDailyHQ& tick);
+    bool appendTick(const _tAcceptDailyHQ& tick);
     void showNewest();
     void rescale();
 
-    CompactDeals mTicks;
+    DayTickList mDay;
     int32_t mFirst = 0;
     int32_t mEnd = 0;
     int32_t mWidth = kShowCount;  // the width the window keeps while it follows new ticks
     Scale mScale;
     TCurrentHQ mQuote;  // the last snapshot with the pushes since applied
     bool mHasQuote = false;
-    bool mDayLoaded = false;
     bool mAwaiting = false;
     HeldDeals mHeld;  // deals made while the day's answer is awaited
 };

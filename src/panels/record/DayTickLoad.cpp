@@ -67,10 +67,8 @@ DayTickLoad::Next DayTickLoad::takePage(int32_t offset, const std::vector<_tAcce
         return Next::AskPage;
     }
     mBeginIndex += static_cast<int64_t>(deals.size());
-    const HeldDeals::Behind behind = mWaiting.takeBehind(mDay.ticks().empty() ? 0 : mDay.ticks().back().acceptVol);
-    if (!behind.whole) return fail();  // deals were dropped that the pages do not hold
+    if (!mDay.joinHeld(mWaiting)) return fail();  // deals were dropped that the pages do not hold
     mState = State::Complete;
-    for (const _tAcceptDailyHQ& deal : behind.deals) mDay.append(deal);
     return Next::Completed;
 }
 

@@ -20,8 +20,8 @@
 // ones, the load fails rather than keep a day with a gap. Once the day is complete a
 // pushed deal joins the list at once. The list only grows until the next load, so its
 // readers can take just the new tail.
+#include "marketday/DayTickList.h"
 #include "marketday/HeldDeals.h"
-#include "panels/record/DayTickList.h"
 #include "quote/messages/TAcceptDailyHQ.h"
 
 #include <cstddef>

@@ -7,7 +7,7 @@
 // reference record (else the quote's previous-day open interest, else the first deal's
 // own). Volumes and changes are signed 64-bit numbers, so a falling open interest reads
 // as a negative number and never wraps to a huge one.
-#include "panels/record/DayTickList.h"
+#include "marketday/DayTickList.h"
 #include "panels/record/TickNature.h"
 
 #include <cstdint>

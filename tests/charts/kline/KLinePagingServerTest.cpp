@@ -1,6 +1,7 @@
-// The K-line chart's history paging against the fake quote server over real sockets. The
-// quote client delivers its events on worker threads; the test thread takes them from a
-// queue and hands them to the chart one at a time, as the GUI thread does.
+// The K-line chart's history paging against the fake quote server over real sockets, also
+// when the server re-sends records. The quote client delivers its events on worker
+// threads; the test thread takes them from a queue and hands them to the chart one at a
+// time, as the GUI thread does.
 #include "charts/kline/KLineData.h"
 
 #include "KLineTestSeries.h"
@@ -11,6 +12,8 @@
 #include "support/FakeQuoteServer.h"
 #include "support/FrameReader.h"
 #include "support/protocol/FakeQuoteMarket.h"
+#include "support/RecordPrinting.h"
+#include "support/protocol/HistoryFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -291,5 +294,40 @@ TEST_F(KLinePagingServerTest, BarsSentTwiceInsideAPageOrOnTwoPagesAreHeldOnce) {
         EXPECT_EQ(data.bars(), composer.compose(all));
     }
 }
+
+// A server that re-sends records (HistoryFaults: a bar twice in every page, or stray bars of
+// an older range at the end of the newest page). A chart opened on fifteen-minute bars asks
+// the pages it asks of a clean server and fills its window with the same bars; paged back,
+// it reaches the oldest bar with every bar once.
+class ResentKLinePagesTest : public KLinePagingServerTest, public ::testing::WithParamInterface<HistoryFault> {};
+
+TEST_P(ResentKLinePagesTest, TheChartAsksTheCleanPagesAndPagesBackToTheOldestBar) {
+    const auto all = series(1500, wire(2026, 1, 5, 9, 5), 300);
+    market->setHistory(kCopper, 3, HistorySeries(all));
+    data.periodChanged(kFifteenMinutes, daySessionProduct(kCopper));
+    ASSERT_TRUE(settle());
+    const auto cleanAsked = sender.asked;
+    const std::vector<_tKLine> cleanShown = data.bars();
+    ASSERT_GT(cleanAsked.size(), 2u) << "the window fills from more than one older page";
+
+    market->setHistoryFault(GetParam());
+    sender.asked.clear();
+    data.periodChanged(kFifteenMinutes, daySessionProduct(kCopper));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(sender.asked, cleanAsked);
+    EXPECT_EQ(data.bars(), cleanShown);
+    EXPECT_EQ(panes.price.bars(), cleanShown);
+
+    pageToBarZero();
+    EXPECT_EQ(data.baseBars(), all);
+    const BarComposer composer(BarBucketRule::forPeriod(kFifteenMinutes.periodType), BarComposer::BarTime::FirstMember);
+    EXPECT_EQ(data.bars(), composer.compose(all));
+    for (std::size_t i = 2; i < sender.asked.size(); ++i)
+        EXPECT_EQ(sender.asked[i].second, sender.asked[i - 1].first - 1) << "no range skipped, " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(KLinePagingServerTest, ResentKLinePagesTest, ::testing::ValuesIn(HistoryFaults::barFaults()),
+                         [](const auto& info) { return std::string(HistoryFaults::caseName(info.param)); });
+
 }  // namespace
 }  // namespace nuvela

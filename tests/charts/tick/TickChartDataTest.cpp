@@ -1,8 +1,9 @@
-// The tick chart's data without widgets: the day's deals, deals made from pushes (read by
-// the product's quote and dated by its push clock, midnight included), the window that
-// follows new deals only while it shows the newest, zoom and pan, and the scale over the
-// window. Pushes are real push frames parsed by the message's own parser. Registered under
-// TZ=UTC and TZ=Asia/Shanghai.
+// The tick chart's data without widgets: the day's deals (those of the clean answer,
+// whatever a server re-sent), deals made from pushes (read by the product's quote and
+// dated by its push clock, midnight included), the window that follows new deals only
+// while it shows the newest, zoom and pan, and the scale over the window. Pushes are real
+// push frames parsed by the message's own parser. Registered under TZ=UTC and
+// TZ=Asia/Shanghai.
 #include "charts/record/TickChartData.h"
 
 #include "MessageFrames.h"
@@ -10,6 +11,8 @@
 #include "marketday/WireClock.h"
 #include "quote/messages/QuoteFieldId.h"
 #include "quote/messages/TQuoteZipHQV3.h"
+#include "support/RecordPrinting.h"
+#include "support/protocol/HistoryFaults.h"
 #include "support/protocol/QuoteReplyFrames.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +136,10 @@ TEST(TickChartData, TheDaysAnswerFillsTheBufferAndShowsTheNewest190) {
         SCOPED_TRACE(testing::Message() << c.records << " records from " << c.offset);
         std::vector<_tAcceptDailyHQ> answer = dayAnswer(std::max(c.records - 1, 0));
         answer.resize(static_cast<std::size_t>(c.records));
+        if (c.offset != 0) {  // deals only: the reference record is item 0
+            answer = dayAnswer(c.records);
+            answer.erase(answer.begin());
+        }
         Chart data;
         EXPECT_EQ(data.loadHistory(answer, c.offset), c.taken);
         EXPECT_EQ(data.count(), c.count);
@@ -163,6 +170,28 @@ TEST(TickChartData, AnEmptyAnswerLeavesTheDayAsItWasAndClearEmptiesIt) {
     EXPECT_FALSE(data.applyPush(*deal(at(9, 30, 0), 99999, 70100), kCode));
     EXPECT_TRUE(data.empty());
 }
+
+// The day's answer of a server that re-sends records: the chart holds the clean answer's
+// deals, its window and its scale; no reference record is drawn as a deal and no re-sent
+// deal widens the price range.
+class ResentTickAnswerTest : public ::testing::TestWithParam<HistoryFault> {};
+
+TEST_P(ResentTickAnswerTest, TheChartDrawsTheCleanAnswersDealsOnTheCleanScale) {
+    const std::vector<_tAcceptDailyHQ> answer = dayAnswer(300);
+    Chart clean;
+    ASSERT_TRUE(clean.loadHistory(answer, 0));
+    ASSERT_EQ(clean.ticks(), std::vector<_tAcceptDailyHQ>(answer.begin() + 1, answer.end()));
+
+    Chart spoilt;
+    ASSERT_TRUE(spoilt.loadHistory(HistoryFaults::deals(GetParam(), answer, {0, answer.size()}), 0));
+    EXPECT_EQ(spoilt.ticks(), clean.ticks());
+    EXPECT_EQ(spoilt.first(), clean.first());
+    EXPECT_EQ(spoilt.end(), clean.end());
+    EXPECT_EQ(spoilt.scale(), clean.scale());
+}
+
+INSTANTIATE_TEST_SUITE_P(TickChartData, ResentTickAnswerTest, ::testing::ValuesIn(HistoryFaults::dealFaults()),
+                         [](const auto& info) { return std::string(HistoryFaults::caseName(info.param)); });
 
 TEST(TickChartData, ADayWithoutDealsYetTakesItsFirstDealFromAPush) {
     Chart data;

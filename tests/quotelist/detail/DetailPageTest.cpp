@@ -1,7 +1,8 @@
 // The data-detail page against fake quote servers over loopback: each tab's history
-// request, the back-fill of composed tabs, the rows and their look, and the answers that
-// must not reach the list (another product, another kind, an earlier request, a failed
-// exchange), with and without a selected product.
+// request, the back-fill of composed tabs, the rows and their look, the rows of answers a
+// server spoilt by re-sending records, and the answers that must not reach the list
+// (another product, another kind, an earlier request, a failed exchange), with and without
+// a selected product.
 #include "WireTime.h"
 
 #include "foundation/APUtils.h"
@@ -31,6 +32,7 @@
 #include "support/FrameReader.h"
 #include "support/Responder.h"
 #include "support/protocol/FakeQuoteMarket.h"
+#include "support/protocol/HistoryFaults.h"
 #include "support/protocol/QuoteReplyFrames.h"
 
 #include <QColor>
@@ -105,11 +107,12 @@ std::vector<_tAcceptMinHQ> minuteSeries(std::size_t count, int64_t reference) {
     return records;
 }
 
+// The day's deals: the first is the reference record; each deal adds a lot to the day's volume.
 std::vector<_tAcceptDailyHQ> tickSeries(std::size_t count, int64_t reference) {
     std::vector<_tAcceptDailyHQ> records{{wire("2026-03-02 08:59:00"), 0, 0, reference, 0, 0, 0, 0, 0}};
     for (std::size_t i = 1; i < count; ++i) {
         const auto n = static_cast<int64_t>(i);
-        records.push_back({wire("2026-03-02 09:00:00") + 3 * n, 1, 900, reference - 10, 0, 10, 10, 4, 6});
+        records.push_back({wire("2026-03-02 09:00:00") + 3 * n, n, 900, reference - 10, 0, 10, 10, 4, 6});
     }
     return records;
 }
@@ -382,6 +385,60 @@ TEST_F(DetailPageTest, TheDaysSeriesGivesItsReferenceAndNotARow) {
     page->tabView()->clickAction(1);
     ASSERT_TRUE(eventsHandled(3));
     EXPECT_EQ(rows(), 0);
+}
+
+// ---- answers of a server that re-sends records ----------------------------------------------
+
+// The day's deals and the bars as such a server sends them (HistoryFaults): the tick tab
+// lists the clean answer's deals and takes its previous close, the bar tabs list the clean
+// answer's bars, composed or not, back-filled or not.
+TEST_F(DetailPageTest, EveryTabListsTheRowsOfTheCleanAnswerWhateverTheServerResent) {
+    struct Case {
+        int tab;
+        std::vector<HistoryFault> faults;
+    };
+    const Case cases[] = {
+        {0, HistoryFaults::dealFaults()},
+        {2, HistoryFaults::barFaults()},   // one minute, as sent
+        {6, HistoryFaults::barFaults()},   // fifteen minutes from five-minute bars, back-filled
+        {11, HistoryFaults::barFaults()},  // days, as sent
+        {12, HistoryFaults::barFaults()},  // weeks from days, back-filled
+    };
+    futuresMarket->setHistory(kCopperCode, 0, tickSeries(300, kReference));
+    // Every cell of the list as the table shows it.
+    const auto shown = [&] {
+        std::vector<std::pair<std::string, uint32_t>> cells;
+        for (int row = 0; row < rows(); ++row) {
+            for (int column = 0; column < page->model()->columnCount(); ++column)
+                cells.emplace_back(cellText(row, column), cellColor(row, column));
+        }
+        return cells;
+    };
+    const auto showTab = [&](int tab) {
+        APData::getInstance().setFore_Close_Price(1);
+        const int eventsBefore = screen.events;
+        page->tabView()->clickAction(tab);
+        return eventsHandled(eventsBefore + (DetailTabKind::of(tab)->isComposed() ? 2 : 1));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        futuresMarket->setHistoryFault(std::nullopt);
+        ASSERT_TRUE(showTab(c.tab));
+        const auto clean = shown();
+        const int cleanRows = rows();
+        ASSERT_GT(cleanRows, 10);
+        for (const HistoryFault fault : c.faults) {
+            SCOPED_TRACE(HistoryFaults::name(fault));
+            futuresMarket->setHistoryFault(fault);
+            ASSERT_TRUE(showTab(c.tab));
+            ASSERT_EQ(rows(), cleanRows);
+            EXPECT_EQ(shown(), clean);
+            if (c.tab == 0) {
+                EXPECT_EQ(APData::getInstance().Fore_Close_Price(), kReference);
+            }
+            EXPECT_TRUE(lastRowSelected());
+        }
+    }
 }
 
 // Answers that are not the one the page waits for never reach the list.

@@ -22,6 +22,7 @@ struct FakeQuoteMarket::State {
     std::map<int, std::set<int32_t>> subscriptions;  // by connection id
     std::map<std::string, CodeTableAnswer> codeTables;
     std::map<std::pair<int32_t, int32_t>, HistorySeries> history;  // by (code, kind)
+    std::optional<HistoryFault> historyFault;
     double clock = 0.0;
     int32_t checkToken = 0;
     int32_t checkResCode = 0;
@@ -105,19 +106,22 @@ void answerHistory(State& state, const InboundFrame& frame, Responder& responder
     const auto begin = static_cast<int32_t>(reader.readDWord());
     const auto end = static_cast<int32_t>(reader.readDWord());
     std::optional<HistorySeries> series;
+    std::optional<HistoryFault> fault;
     {
         std::lock_guard<std::mutex> lock(state.mutex);
         const auto found = state.history.find({code, kind});
         if (found != state.history.end()) series = found->second;
+        fault = state.historyFault;
     }
     if (!series) {
         answer(state, 110, responder, QuoteReplyFrames::historyReply(kind, 1, code, 0, emptySeriesOfKind(kind)));
         return;
     }
     const auto range = HistoryRange::select(QuoteReplyFrames::size(*series), begin, end);
+    const HistorySeries records = fault ? HistoryFaults::page(*fault, *series, range, begin)
+                                        : QuoteReplyFrames::slice(*series, range.offset, range.count);
     answer(state, 110, responder,
-           QuoteReplyFrames::historyReply(kind, 0, code, static_cast<int32_t>(range.offset),
-                                          QuoteReplyFrames::slice(*series, range.offset, range.count)));
+           QuoteReplyFrames::historyReply(kind, 0, code, static_cast<int32_t>(range.offset), records));
 }
 
 void answerClock(State& state, Responder& responder) {
@@ -373,6 +377,11 @@ void FakeQuoteMarket::setCodeTable(CodeTableAnswer answer) {
 void FakeQuoteMarket::setHistory(int32_t codeIndex, int32_t kind, HistorySeries series) {
     std::lock_guard<std::mutex> lock(state_->mutex);
     state_->history[{codeIndex, kind}] = std::move(series);
+}
+
+void FakeQuoteMarket::setHistoryFault(std::optional<HistoryFault> fault) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->historyFault = fault;
 }
 
 void FakeQuoteMarket::setClock(double days) {

@@ -16,6 +16,7 @@
 //   market.pushChanges(9, 30, 0, {TSingleHQV3(5, QuoteFieldId::kLast, 12345)});
 #include "platform/Timing.h"
 #include "support/FakeQuoteServer.h"
+#include "support/protocol/HistoryFaults.h"
 #include "support/protocol/PeriodicTask.h"
 #include "support/protocol/QuoteReplyFrames.h"
 
@@ -70,6 +71,9 @@ public:
     // ---- answers --------------------------------------------------------------------
     void setCodeTable(CodeTableAnswer answer);  // answers 107 for answer.fileName
     void setHistory(int32_t codeIndex, int32_t kind, HistorySeries series);
+    // History answers as a server that re-sends records gives them (HistoryFaults); none:
+    // as the series holds them.
+    void setHistoryFault(std::optional<HistoryFault> fault);
     void setClock(double days);                 // days since 1899-12-30 00:00 UTC
     void setCheckUser(int32_t token, int32_t resCode);
     void setNews(std::vector<TServersideNews> news);

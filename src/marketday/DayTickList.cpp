@@ -1,22 +1,52 @@
-#include "panels/record/DayTickList.h"
+#include "marketday/DayTickList.h"
 
-#include "panels/record/DealChain.h"
+#include "marketday/DealChain.h"
+
+#include <algorithm>
 
 namespace nuvela {
+
+namespace {
+
+bool isReferenceRecord(const _tAcceptDailyHQ& record) { return record.acceptVol == 0; }
+
+}  // namespace
 
 void DayTickList::load(const std::vector<_tAcceptDailyHQ>& records, int32_t offset) {
     clear();
     mLoaded = true;
-    auto first = records.begin();
-    if (offset == 0 && first != records.end()) mReference = *first++;
-    auto end = records.end();
-    if (first != end && (end - 1)->newPrice == 0) --end;
+    std::span<const _tAcceptDailyHQ> answer(records);
+    if (offset == 0) takeReferenceRecord(answer);
+    if (!answer.empty() && answer.back().newPrice == 0) answer = answer.first(answer.size() - 1);
     // Room for the pushes that follow, allocated now rather than on the first of them.
-    mTicks.reserve(static_cast<std::size_t>(end - first) + kPushRoom);
-    appendPage(std::span(first, end));
+    mTicks.reserve(answer.size() + kPushRoom);
+    appendPage(answer);
+}
+
+// The first record without day volume. Where it belongs, in front, the deals follow it;
+// anywhere else the chain leaves it out, as it adds no volume.
+void DayTickList::takeReferenceRecord(std::span<const _tAcceptDailyHQ>& answer) {
+    const auto reference = std::find_if(answer.begin(), answer.end(), isReferenceRecord);
+    if (reference == answer.end()) return;
+    mReference = *reference;
+    if (reference == answer.begin()) answer = answer.subspan(1);
+}
+
+// The run over the latest page's deals and a page that rises on from the newest deal is all
+// of them: the page goes in as it stands, and whether it rose is seen as it goes in (a day's
+// answer is read once). A page that did not rise is taken back out.
+bool DayTickList::appendRising(std::span<const _tAcceptDailyHQ> records) {
+    const std::size_t before = mTicks.size();
+    if (!mTicks.append(records)) {
+        mTicks.truncate(before);
+        return false;
+    }
+    mPageStart = before;
+    return true;
 }
 
 void DayTickList::appendPage(std::span<const _tAcceptDailyHQ> records) {
+    if (appendRising(records)) return;
     // The latest page's deals, then this page's records: the run is picked over both. With
     // no deal of a page held (the first page of a day) the records are picked where they
     // lie: a copy of a busy day's answer would be megabytes made and freed at every load.
@@ -37,19 +67,12 @@ void DayTickList::appendPage(std::span<const _tAcceptDailyHQ> records) {
     // one it leaves out, the list is rebuilt.
     std::size_t kept = 0;
     while (kept < picked.size() && kept < held && picked[kept] == kept) ++kept;
-    if (kept < held) keepFirst(mPageStart + kept);
+    if (kept < held) mTicks.truncate(mPageStart + kept);
     mPageStart = mTicks.size();
     for (std::size_t k = kept; k < picked.size(); ++k) {
         if (picked[k] < held) mPageStart = mTicks.size() + 1;  // a held deal is not revised twice
         mTicks.push_back(candidates[picked[k]]);
     }
-}
-
-void DayTickList::keepFirst(std::size_t count) {
-    CompactDeals kept;
-    kept.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) kept.push_back(mTicks[i]);
-    mTicks = std::move(kept);
 }
 
 bool DayTickList::addsVolume(const _tAcceptDailyHQ& tick) const {
@@ -62,6 +85,16 @@ bool DayTickList::append(const _tAcceptDailyHQ& tick) {
     if (!addsVolume(tick)) return false;
     mTicks.push_back(tick);
     mPageStart = mTicks.size();
+    return true;
+}
+
+bool DayTickList::joinHeld(HeldDeals& held) {
+    const HeldDeals::Behind behind = held.takeBehind(mTicks.empty() ? 0 : mTicks.back().acceptVol);
+    if (!behind.whole) {
+        clear();
+        return false;
+    }
+    for (const _tAcceptDailyHQ& deal : behind.deals) append(deal);
     return true;
 }
 

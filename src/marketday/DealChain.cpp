@@ -1,4 +1,4 @@
-#include "panels/record/DealChain.h"
+#include "marketday/DealChain.h"
 
 #include <algorithm>
 #include <cstdint>
