@@ -57,20 +57,8 @@ void report(const char* when, const nuvela::TLineSecView& chart) {
 // The percent scale of a product whose rows are a fraction of a tick apart.
 void photographTwoDecimals(QWidget* main) {
     using namespace nuvela;
-    ProductPtr gold;
-    for (const ProductPtr& product : CodeTableV3::getInstance().productCodeFutureArray()) {
-        if (product && product->Dot() == 2) {
-            gold = product;
-            break;
-        }
-    }
-    if (!gold) {
-        std::printf("the catalogue holds no futures product with two decimals\n");
-        QCoreApplication::exit(1);
-        return;
-    }
-    std::printf("product %s (%s)\n", gold->Name().c_str(), gold->Alias().c_str());
-    APData::getInstance().setCurrentSelectProductCode(gold);
+    if (!selectFirstTwoDecimalFuture()) return;
+    const ProductPtr gold = APData::getInstance().currentSelectProductCode();
     ViewManager::getInstance().notifyAction(kActionProductSelected, {}, gold);
     if (!chartOnScreen()->data().empty()) {
         std::printf("the chart kept the other product's deals\n");
