@@ -44,6 +44,7 @@ constexpr int kLabelPixels = 10;
 constexpr int kTitlePixels = 12;
 constexpr qreal kTitleLeft = 4;
 
+using Title = IndicatorStyle::Title;
 using Source = IndicatorStyle::Source;
 
 // The volume columns: hollow red for a bar that closed at or above its open, cyan below.
@@ -277,8 +278,9 @@ std::unique_ptr<IndicatorCompute> make() {
 
 using Unit = IndicatorStyle::Unit;
 
-const IndicatorStyle kKdjStyle{.name = "KDJ", .lineColors = {kWhite, kYellow, kOrange}, .readOutStep = 80};
-const IndicatorStyle kVolStyle{.name = "VOL"};
+const IndicatorStyle kKdjStyle{
+    .name = "KDJ", .lineColors = {kWhite, kYellow, kOrange}, .title = Title::InsideLeft, .readOutStep = 80};
+const IndicatorStyle kVolStyle{.name = "VOL", .title = Title::VolumeCorner};
 
 // The indicator menu's tags and what each draws. The averages, bands, pivots and their
 // differences (MACD, DMA) are prices; KDJ, DMI and the volumes are not.
@@ -315,10 +317,10 @@ const std::vector<MenuRow>& menuRows() {
          {.name = "DMI", .lineColors = {kWhite, kYellow, kPurple, kRed}, .readOutStep = 80}},
         {20, PaneKind::Macd, make<IndexMACDCompute>,
          {.name = "MACD", .lineColors = {kWhite, kYellow}, .readOutColors = {kWhite, kYellow, kRed},
-          .readOutStep = 80, .unit = Unit::Price}},
+          .title = Title::LeftAboveBottom, .readOutStep = 80, .unit = Unit::Price}},
         {26, PaneKind::Lines, make<IndexBIASCompute>,
          {.name = "BIAS", .lineColors = {kWhite, kYellow, kPurple}, .readOutColors = {kWhite, kYellow, kOrange},
-          .readOutStep = 80, .pointsAtSlotLeft = true, .unit = Unit::Hundredths}},
+          .title = Title::LeftAboveBottom, .readOutStep = 80, .pointsAtSlotLeft = true, .unit = Unit::Hundredths}},
         {47, PaneKind::Volume, make<IndexVolCompute>, kVolStyle},
     };
     return rows;
@@ -500,7 +502,15 @@ bool IndicatorPane::rewriteNewest(PaneDrawing& drawing) {
 
 void IndicatorPane::prepareTitle(PaneDrawing& drawing) const {
     if (title_.isEmpty()) return;
-    drawing.text({kTitleLeft, labelRowTop(titleRow(compute_->labelGrid()))}, title_, kYellow, kTitlePixels);
+    const qreal B = bottom();
+    QPointF at;
+    switch (style_.title) {
+    case Title::FreeLabelRow: at = {kTitleLeft, labelRowTop(titleRow(compute_->labelGrid()))}; break;
+    case Title::InsideLeft: at = {30, B - 10}; break;
+    case Title::LeftAboveBottom: at = {20, B - 10}; break;
+    case Title::VolumeCorner: at = {15, B - 15}; break;
+    }
+    drawing.text(at, title_, kYellow, kTitlePixels);
 }
 
 void IndicatorPane::prepareLabels(PaneDrawing& drawing) {
