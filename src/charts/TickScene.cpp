@@ -4,6 +4,7 @@
 #include "charts/kit/ChartDrawing.h"
 #include "charts/kit/ChartTimeText.h"
 #include "charts/record/IPhConst.h"
+#include "charts/record/PercentLabels.h"
 #include "shell/kit/CocoaColor.h"
 
 #include <algorithm>
@@ -19,7 +20,10 @@ constexpr qreal kLastLabelLift = 20;
 
 QString priceText(int64_t value, uint32_t dot) { return QString::fromStdString(ToDot(value, dot)); }
 
-QString percentText(double percent) { return QString::asprintf("%0.2f%%", percent); }
+// Red above the reference, green below, white level with it.
+QColor priceColor(int64_t price, int64_t reference) {
+    return price > reference ? CocoaColor::redColor() : price < reference ? CocoaColor::greenColor() : CocoaColor::whiteColor();
+}
 
 // a / b rounded up, for positive b.
 int64_t ceilDiv(int64_t a, int64_t b) { return a <= 0 ? 0 : (a - 1) / b + 1; }
@@ -110,24 +114,24 @@ void TickScene::layOutScales(const TickChartData& data, uint32_t dot, const Char
     if (base != 0) {
         const int64_t close = data.previousClose();
         const qreal y0 = mBaseLine - 8;
-        const QColor white = CocoaColor::whiteColor();
-        const auto row = [&](int32_t i, qreal y, const QColor& fallback) {
+        // Rows i = -labelRows .. labelRows, the middle one at index labelRows.
+        std::vector<double> percents;
+        percents.reserve(static_cast<std::size_t>(2 * labelRows + 1));
+        for (int32_t i = -labelRows; i <= labelRows; ++i) {
             const int64_t price = base + i * mPriceStep;
-            QColor color = fallback;
-            QString percent;
-            if (close != 0) {
-                color = price > close ? CocoaColor::redColor() : price < close ? CocoaColor::greenColor() : white;
-                percent = percentText(static_cast<double>(price - close) * 100.0 / static_cast<double>(close));
-            } else {
-                percent = percentText(std::abs(i) * 100.0 * static_cast<double>(mPriceStep) / static_cast<double>(base));
-            }
+            percents.push_back(close != 0 ? static_cast<double>(price - close) * 100.0 / static_cast<double>(close)
+                                          : std::abs(i) * 100.0 * static_cast<double>(mPriceStep) / static_cast<double>(base));
+        }
+        const std::vector<std::string> percentTexts = PercentLabels::of(percents, static_cast<std::size_t>(labelRows));
+        for (int32_t i = -labelRows; i <= labelRows; ++i) {
+            const int64_t price = base + i * mPriceStep;
+            // Without a close the rows above the middle one are red, those below it green.
+            const QColor color = close != 0 ? priceColor(price, close) : priceColor(i, 0);
+            const qreal y = y0 - i * mRowHeight;
             addRightAligned(mLeft - kLabelGap, y, priceText(price, dot), color, kLabelSize, painter);
-            mTexts.push_back({QPointF(mRight + kLabelGap, y), percent, color, kLabelSize});
-        };
-        row(0, y0, white);
-        for (int32_t i = 1; i <= labelRows; ++i) {
-            row(i, y0 - i * mRowHeight, CocoaColor::redColor());
-            row(-i, y0 + i * mRowHeight, CocoaColor::greenColor());
+            const std::string& percent = percentTexts[static_cast<std::size_t>(i + labelRows)];
+            if (!percent.empty())
+                mTexts.push_back({QPointF(mRight + kLabelGap, y), QString::fromStdString(percent), color, kLabelSize});
         }
     }
 

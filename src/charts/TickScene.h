@@ -13,7 +13,8 @@
 // The price scale is centred on the middle of the window's price range; its grid rows are
 // labelled a whole number of price units apart, enough for the line to stay inside the
 // box, so every label is the price at its row. Percentages are against the previous close
-// when the quote has one, else against the middle price. The volume scale's labels are
+// when the quote has one, else against the middle price, with the decimals that keep
+// neighbouring rows apart (PercentLabels). The volume scale's labels are
 // whole lots at the rows they stand on; the largest bar reaches about half the box.
 // GUI thread.
 #include "charts/kit/ChartPainter.h"

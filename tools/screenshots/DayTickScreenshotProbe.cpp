@@ -47,19 +47,7 @@ void later(int ms, std::function<void()> step) { QTimer::singleShot(ms, std::mov
 // The first futures product quoted with two decimals, on both pages.
 void photographTwoDecimals(QWidget* main) {
     auto* view = main->findChild<MainView*>();
-    ProductPtr product;
-    for (const ProductPtr& candidate : CodeTableV3::getInstance().productCodeFutureArray()) {
-        if (candidate && candidate->Dot() == 2) {
-            product = candidate;
-            break;
-        }
-    }
-    if (!product) {
-        std::printf("no futures product with two decimals\n");
-        QCoreApplication::exit(1);
-        return;
-    }
-    APData::getInstance().setCurrentSelectProductCode(product);
+    if (!selectFirstTwoDecimalFuture()) return;
     view->onTagAction(kTagSellBuy);
     whenReady(
         "the per-price table of the two-decimal product",

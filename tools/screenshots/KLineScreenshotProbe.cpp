@@ -129,8 +129,6 @@ void choosePeriod(int32_t periodType, std::function<void()> then) {
 // A click over a bar some way back from the newest: shows or hides the box there.
 void clickOverABar(nuvela::KLineView* view);
 
-bool selectTwoDecimalFuture();
-
 void photographAfterPeriodChange();
 
 // The box shown over a one-minute bar (a click, then its repaint).
@@ -161,7 +159,9 @@ void photographAfterPeriodChange() {
         QTimer::singleShot(300, [main, view] {
             gAllDrawn = view->barBox()->isVisible() && view->barBox()->periodType() == 16 &&
                         saveWindow(*main, "kline-box-after-period-change-clicked.png") && gAllDrawn;
-            if (selectTwoDecimalFuture()) photographPanes(0, 0);
+            // On prices with two decimals (gold), where a label printed as the raw integer
+            // would show at once.
+            if (selectFirstTwoDecimalFuture()) photographPanes(0, 0);
         });
     });
 }
@@ -210,23 +210,6 @@ void clickOverABar(nuvela::KLineView* view) {
     const QPointF at(view->pricePane().slotLeft(bar) + 3, 200);
     sendPointer(view, QEvent::MouseMove, at);
     sendPointer(view, QEvent::MouseButtonRelease, at);
-}
-
-// The indicator panes are photographed on prices with two decimals (gold), where a label
-// printed as the raw integer would show at once.
-bool selectTwoDecimalFuture() {
-    using namespace nuvela;
-    for (const ProductPtr& product : CodeTableV3::getInstance().productCodeFutureArray()) {
-        if (product && product->Dot() == 2) {
-            std::printf("indicator panes on %s (%s), two decimals\n", product->Alias().c_str(),
-                        product->Name().c_str());
-            APData::getInstance().setCurrentSelectProductCode(product);
-            return true;
-        }
-    }
-    std::printf("the catalogue holds no futures product with two decimals\n");
-    QCoreApplication::exit(1);
-    return false;
 }
 
 void photographPanes(std::size_t period, std::size_t pane) {

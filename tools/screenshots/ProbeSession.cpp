@@ -142,6 +142,19 @@ void whenVisible(const QString& objectName, int settleMs, std::function<void(QWi
     QTimer::singleShot(kPollMs, [=] { whenVisible(objectName, settleMs, then, triesLeft - 1); });
 }
 
+bool selectFirstTwoDecimalFuture() {
+    for (const ProductPtr& product : CodeTableV3::getInstance().productCodeFutureArray()) {
+        if (product && product->Dot() == 2) {
+            std::printf("product %s (%s), two decimals\n", product->Name().c_str(), product->Alias().c_str());
+            APData::getInstance().setCurrentSelectProductCode(product);
+            return true;
+        }
+    }
+    std::printf("the catalogue holds no futures product with two decimals\n");
+    QCoreApplication::exit(1);
+    return false;
+}
+
 bool selectFirstFuture() {
     const auto& products = CodeTableV3::getInstance().productCodeFutureArray();
     if (products.empty()) {

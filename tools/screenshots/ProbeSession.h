@@ -49,6 +49,11 @@ void whenReady(const char* what, std::function<bool()> ready, std::function<void
 // Calls `then` once the window named so is visible, then waits `settleMs` more.
 void whenVisible(const QString& objectName, int settleMs, std::function<void(QWidget&)> then, int triesLeft = 600);
 
+// Selects the catalogue's first futures product quoted with two decimals (gold: rows of a
+// fraction of a tick, labels that must show their decimals); without one, says so and ends
+// the program with exit code 1. Returns whether a product is selected.
+bool selectFirstTwoDecimalFuture();
+
 // Selects the catalogue's first futures product; without one, says so and ends the
 // program with exit code 1. Returns whether a product is selected.
 bool selectFirstFuture();

@@ -4,8 +4,11 @@
 // chart holds the day's deals and some pushes have landed, the window is written to
 // <folder>/tick-day.png; then the chart is zoomed in by the wheel, the pointer put on a
 // deal and clicked to show the cross-hair and the detail box, and the window is written to
-// <folder>/tick-zoomed.png. Prints the product, the deals held and the window before and
-// after. Run by tick-screenshots.sh under a virtual X server.
+// <folder>/tick-zoomed.png. Last the first futures product with two decimals (gold, whose
+// rows are a fraction of a tick and a few thousandths of a percent apart) is chosen and,
+// once its deals and some pushes have landed, written to <folder>/tick-two-decimals.png.
+// Prints the product, the deals held and the window before and after. Run by
+// tick-screenshots.sh under a virtual X server.
 //   nuvela-screenshot-tick <folder>
 #include "ProbeSession.h"
 #include "charts/ChartPage.h"
@@ -14,6 +17,7 @@
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/CodeTableV3.h"
 #include "shell/MainView.h"
+#include "shell/MainWindowActionDelegate.h"
 #include "shell/ViewManager.h"
 #include "shell/kit/APWindow.h"
 
@@ -50,6 +54,26 @@ void report(const char* when, const nuvela::TLineSecView& chart) {
                 static_cast<long long>(data.ticks().back().newPrice));
 }
 
+// The percent scale of a product whose rows are a fraction of a tick apart.
+void photographTwoDecimals(QWidget* main) {
+    using namespace nuvela;
+    if (!selectFirstTwoDecimalFuture()) return;
+    const ProductPtr gold = APData::getInstance().currentSelectProductCode();
+    ViewManager::getInstance().notifyAction(kActionProductSelected, {}, gold);
+    if (!chartOnScreen()->data().empty()) {
+        std::printf("the chart kept the other product's deals\n");
+        QCoreApplication::exit(1);
+        return;
+    }
+    whenReady("the two-decimal product's deals", [] { return !chartOnScreen()->data().empty(); }, [main] {
+        report("loaded", *chartOnScreen());
+        QTimer::singleShot(kPushesMs, [main] {
+            report("after pushes", *chartOnScreen());
+            QCoreApplication::exit(saveWindow(*main, "tick-two-decimals.png") ? 0 : 1);
+        });
+    });
+}
+
 void zoomAndPoint(QWidget* main) {
     using namespace nuvela;
     TLineSecView* chart = chartOnScreen();
@@ -65,7 +89,13 @@ void zoomAndPoint(QWidget* main) {
     const QPoint point(static_cast<int>(chart->scene().xOfTick(tick)), chart->height() / 3);
     QTest::mouseMove(chart, point);
     QTest::mouseClick(chart, Qt::LeftButton, {}, point);
-    QTimer::singleShot(300, [main] { QCoreApplication::exit(saveWindow(*main, "tick-zoomed.png") ? 0 : 1); });
+    QTimer::singleShot(300, [main] {
+        if (!saveWindow(*main, "tick-zoomed.png")) {
+            QCoreApplication::exit(1);
+            return;
+        }
+        photographTwoDecimals(main);
+    });
 }
 
 void photograph() {

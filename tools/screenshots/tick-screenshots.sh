@@ -1,10 +1,11 @@
 #!/bin/sh
 # The tick chart photographed on the local simulator under a virtual X server, at 10:00 of
 # a weekday, an hour into the day session: the day's deals (tick-day.png), then zoomed in
-# with the cross-hair and the detail box (tick-zoomed.png) (nuvela-screenshot-tick). The
-# simulator and the terminal use a private copy of the bundle whose quote ports are moved
-# out of the way (NUVELA_SHOTS_PORT_BASE, default 27400), so that several copies can run
-# on one machine.
+# with the cross-hair and the detail box (tick-zoomed.png), then a two-decimal product
+# (gold), whose percent scale steps a few thousandths of a percent a row
+# (tick-two-decimals.png) (nuvela-screenshot-tick). The simulator and the terminal use a
+# private copy of the bundle whose quote ports are moved out of the way
+# (NUVELA_SHOTS_PORT_BASE, default 27400), so that several copies can run on one machine.
 # Usage: tools/screenshots/tick-screenshots.sh [build folder] [output folder]
 set -eu
 . "$(dirname "$0")/sim-ready.sh"

@@ -41,6 +41,8 @@ const QColor kBlue(80, 160, 255);
 const QColor kCyan(0, 255, 255);
 const QColor kBlack(0, 0, 0);
 constexpr int kLabelPixels = 10;
+constexpr int kTitlePixels = 12;
+constexpr qreal kTitleLeft = 4;
 
 using Title = IndicatorStyle::Title;
 using Source = IndicatorStyle::Source;
@@ -302,8 +304,8 @@ const std::vector<MenuRow>& menuRows() {
         {8, PaneKind::Lines, make<IndexAVCompute>,
          {.name = "AV", .lineColors = {kWhite, kYellow, kGreen}, .unit = Unit::Price}},
         {9, PaneKind::Lines, make<IndexPBXCompute>,
-         {.name = "PBX", .lineColors = {kWhite, kYellow, kPurple, kRed, kGreen, kBlue}, .title = Title::AtBottomLeft,
-          .readOutStep = 90, .unit = Unit::Price}},
+         {.name = "PBX", .lineColors = {kWhite, kYellow, kPurple, kRed, kGreen, kBlue}, .readOutStep = 90,
+          .unit = Unit::Price}},
         {10, PaneKind::Lines, make<IndexMKLCompute>,
          {.name = "MKL", .lineColors = {kWhite, kYellow, kPurple, kRed}, .readOutStep = 90, .unit = Unit::Price}},
         {12, PaneKind::Candles, make<IndexKLNACompute>, {.name = "KLNA", .readOutStep = 0, .unit = Unit::Price}},
@@ -503,13 +505,12 @@ void IndicatorPane::prepareTitle(PaneDrawing& drawing) const {
     const qreal B = bottom();
     QPointF at;
     switch (style_.title) {
-    case Title::BelowPane: at = {0, B + 5}; break;
+    case Title::FreeLabelRow: at = {kTitleLeft, labelRowTop(titleRow(compute_->labelGrid()))}; break;
     case Title::InsideLeft: at = {30, B - 10}; break;
     case Title::LeftAboveBottom: at = {20, B - 10}; break;
-    case Title::AtBottomLeft: at = {20, B}; break;
     case Title::VolumeCorner: at = {15, B - 15}; break;
     }
-    drawing.text(at, title_, kYellow, 12);
+    drawing.text(at, title_, kYellow, kTitlePixels);
 }
 
 void IndicatorPane::prepareLabels(PaneDrawing& drawing) {
@@ -517,7 +518,6 @@ void IndicatorPane::prepareLabels(PaneDrawing& drawing) {
     const LabelGrid& grid = compute_->labelGrid();
     // A window without a defined value has no scale: its labels read 0, as without bars.
     const std::vector<int64_t> values = compute_->labelValues(range_, dataNum() > 0 && range_ != kUnsetRange);
-    const qreal d = plotHeight_ / grid.divisions;
     const int32_t decimals = this->decimals();
     // Whole values are measured by their digits; values with decimals by their characters.
     const auto width = [&](int64_t v) {
@@ -533,21 +533,22 @@ void IndicatorPane::prepareLabels(PaneDrawing& drawing) {
         labelsBottom_ = std::max(labelsBottom_, at.y() + 2 * kLabelPixels);
     };
     if (grid.kind == LabelGrid::Kind::AroundZero) {
-        const qreal mid = top_ + plotHeight_ / 2;
-        label({52, mid - 10}, QStringLiteral("0"), kRed);
+        const double middle = grid.divisions / 2.0;
+        label({52, labelRowTop(middle)}, QStringLiteral("0"), kRed);
         for (size_t j = 0; j < values.size(); ++j) {
             const int32_t k = grid.firstLabel + static_cast<int32_t>(j);
             const int64_t v = std::llabs(values[j]);
             const qreal w = width(v);
-            label({std::max<qreal>(0, 52 - w), mid - 10 + k * d}, QStringLiteral("-") + valueText(v, decimals), kWhite);
-            label({std::max<qreal>(0, 60 - w), mid - 10 - k * d}, valueText(v, decimals), kWhite);
+            label({std::max<qreal>(0, 52 - w), labelRowTop(middle - k)}, QStringLiteral("-") + valueText(v, decimals),
+                  kWhite);
+            label({std::max<qreal>(0, 60 - w), labelRowTop(middle + k)}, valueText(v, decimals), kWhite);
         }
         return;
     }
     for (size_t j = 0; j < values.size(); ++j) {
         const int32_t k = grid.firstLabel + static_cast<int32_t>(j);
         const int64_t v = values[j];
-        label({std::max<qreal>(0, 60 - width(v)), bottom() - 10 - k * d}, valueText(v, decimals), kWhite);
+        label({std::max<qreal>(0, 60 - width(v)), labelRowTop(k)}, valueText(v, decimals), kWhite);
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The lower panes of the K-line chart: the volume pane and the pane of the indicator chosen
 // from the chart's menu. Every indicator is a row of one table (its computation, line
-// colours, title place, label width and read-out spacing) drawn by one pane; the volume
-// columns, the MACD histogram and the candlestick pane draw what lines cannot.
+// colours, label width and read-out spacing) drawn by one pane; the volume columns, the
+// MACD histogram and the candlestick pane draw what lines cannot. Every pane writes its
+// title inside its own frame, clear of its value labels.
 //
 // A pane sits `heightAboveBottom` px above the chart's bottom edge and is `plotHeight` px
 // high: the volume pane 235 and 90, the indicator pane 125 and 100.
@@ -20,12 +21,15 @@ namespace nuvela {
 
 // How an indicator is drawn.
 struct IndicatorStyle {
-    enum class Title { BelowPane, InsideLeft, LeftAboveBottom, AtBottomLeft, VolumeCorner };
+    // Where the title stands. Panes whose value labels leave the bottom row free (KDJ, MACD,
+    // BIAS, the volume) keep their own place beside the bottom line; every other pane writes
+    // it in the row of its label column that its value labels leave free (see titleRow).
+    enum class Title { FreeLabelRow, InsideLeft, LeftAboveBottom, VolumeCorner };
     enum class Source { Lines, Closes, Opens };
     const char* name = "";
     std::vector<QColor> lineColors{};
     std::vector<QColor> readOutColors{};  // empty: the line colours
-    Title title = Title::BelowPane;
+    Title title = Title::FreeLabelRow;
     int32_t readOutStep = 100;
     int32_t pixelsPerDigit = 8;
     bool digitsOfMagnitude = false;  // labels measured by the digits of |v|
@@ -105,7 +109,14 @@ protected:
     virtual void prepareLabels(PaneDrawing& drawing);
     virtual ValueRange visibleRange() const;
 
+    // The title, yellow, at the style's place: inside the pane's frame and clear of its value
+    // labels, whatever the indicator.
     void prepareTitle(PaneDrawing& drawing) const;
+    // The top of a text on row `row` of the label column, counted in grid steps up from the
+    // pane's bottom line: value labels and the title stand on these rows.
+    qreal labelRowTop(double row) const {
+        return bottom() - 10 - row * plotHeight_ / compute_->labelGrid().divisions;
+    }
     // Inline, so that a loop over the bars overlaps the divisions of successive values.
     qreal yOf(int64_t value) const {
         const double span = static_cast<double>(range_.maxValue) - static_cast<double>(range_.minValue);

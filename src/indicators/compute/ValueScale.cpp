@@ -1,6 +1,7 @@
 #include "indicators/compute/ValueScale.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "indicators/compute/SeriesMath.h"
 
@@ -100,6 +101,28 @@ std::vector<int64_t> labelValues(const LabelGrid& grid, const ValueRange& range,
         values.push_back(v);
     }
     return values;
+}
+
+int32_t titleRow(const LabelGrid& grid)
+{
+    std::vector<double> taken;
+    const double middle = grid.divisions / 2.0;
+    if (grid.kind == LabelGrid::Kind::AroundZero)
+        taken.push_back(middle);  // the zero line's "0"
+    for (int32_t k = grid.firstLabel; k <= grid.lastLabel; ++k) {
+        if (grid.kind == LabelGrid::Kind::AroundZero) {
+            taken.push_back(middle + k);
+            taken.push_back(middle - k);
+        } else {
+            taken.push_back(k);
+        }
+    }
+    for (int32_t row = 0; row <= grid.divisions; ++row) {
+        const auto near = [row](double label) { return std::abs(label - row) < 1; };
+        if (std::none_of(taken.begin(), taken.end(), near))
+            return row;
+    }
+    return grid.divisions;
 }
 
 }  // namespace nuvela

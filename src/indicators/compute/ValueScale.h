@@ -65,4 +65,12 @@ struct LabelGrid {
 // records. Computed in 64 bits, so any range gives its true values.
 std::vector<int64_t> labelValues(const LabelGrid& grid, const ValueRange& range, bool hasRecords);
 
+// The rows of the label column count steps up from the pane's bottom line (row 0) to its top
+// (row `divisions`); label k of a FromMinimum or Zero pane stands on row k, the labels of an
+// AroundZero pane on the middle row and k rows above and below it. The title row is the
+// lowest row that no label stands on or within a row of, so that the pane's title stays
+// inside the pane, clear of its scale: the bottom row where the labels leave it free, else
+// the row above the top label. The top row when every row carries a label.
+int32_t titleRow(const LabelGrid& grid);
+
 }  // namespace nuvela

@@ -20,8 +20,10 @@
 #include "quote/messages/TQuotePriceTableRes.h"
 #include "quote/messages/TQuoteZipHQV3.h"
 #include "support/protocol/QuoteReplyFrames.h"
+#include "shell/kit/APFont.h"
 #include "shell/kit/APProgressIndicator.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include "charts/kit/ChartPainter.h"
@@ -35,6 +37,7 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace nuvela {
@@ -895,6 +898,67 @@ TEST_F(KLineViewTest, PriceIndicatorsLabelAndReadOutInTheProductsDecimals) {
     view->actionPerformed(kActionKLinePeriod, &catalogue, copper());
     pageToTheOldest(bars);
     EXPECT_EQ(view->indicatorPane().readOut(0).at(0).text, "Open = 64000");
+}
+
+// The chart draws a frame around its indicator pane; every indicator of the menu, and the
+// pane the chart starts with, writes its title inside that frame and clear of every other
+// text of the chart (value labels, read-out row): on gold, whose price labels fill the
+// label column from the pane's bottom line up.
+TEST_F(KLineViewTest, EveryIndicatorTitleStandsInsideItsPaneFrameClearOfOtherTexts) {
+    APIndicator::getInstance().load();
+    APKLineEx& catalogue = APKLineEx::getInstance();
+    catalogue.setCurrentSelectKLineType(1);
+    catalogue.setCurrentSelectPeriod(catalogue.findAPKLineByKLinePeriodType(21));
+    view->actionPerformed(kActionKLinePeriod, &catalogue, gold());
+    answerAll(goldBars(150));
+    const QFontMetricsF titleFont(APFont::defaultFont(12));
+    const qreal W = view->width();
+
+    const auto titleInside = [&](const QString& title) {
+        SCOPED_TRACE(title.toStdString());
+        const IndicatorPane& pane = view->indicatorPane();
+        ASSERT_EQ(pane.title(), title);
+        RecordingChartPainter painter;
+        view->paintChart(painter);
+        pane.drawReadOut(painter, pane.dataNum() - 1);
+        // The frame: the nearest solid lines across the chart above the pane and below it.
+        qreal frameTop = -1e9, frameBottom = 1e9;
+        for (const auto& line : painter.lines) {
+            const bool across = line.dash.isEmpty() && line.from.y() == line.to.y() &&
+                                std::min(line.from.x(), line.to.x()) <= 60 && std::max(line.from.x(), line.to.x()) >= W - 2;
+            if (!across) continue;
+            if (line.from.y() <= pane.top()) frameTop = std::max(frameTop, line.from.y());
+            if (line.from.y() >= pane.bottom()) frameBottom = std::min(frameBottom, line.from.y());
+        }
+        ASSERT_GT(frameTop, 0);
+        ASSERT_LT(frameBottom, view->height());
+        const auto drawn = std::find_if(painter.texts.begin(), painter.texts.end(),
+                                        [&](const auto& text) { return text.text == title; });
+        ASSERT_NE(drawn, painter.texts.end()) << "the title is drawn";
+        // What the title's glyphs cover, from the top-left corner it was drawn at.
+        const QRectF ink =
+            titleFont.tightBoundingRect(title).translated(drawn->topLeft.x(), drawn->topLeft.y() + titleFont.ascent());
+        EXPECT_GT(ink.top(), frameTop);
+        EXPECT_LT(ink.bottom(), frameBottom);
+        EXPECT_GE(ink.left(), 0);
+        for (auto other = painter.texts.begin(); other != painter.texts.end(); ++other) {
+            if (other == drawn) continue;
+            const QFontMetricsF font(APFont::defaultFont(static_cast<float>(other->pixelSize)));
+            const QRectF box(other->topLeft, QSizeF(font.horizontalAdvance(other->text), font.height()));
+            EXPECT_FALSE(ink.intersects(box)) << "the title covers " << other->text.toStdString();
+        }
+    };
+
+    titleInside("KDJ(9,3,3)");  // as the chart starts
+    std::set<int32_t> tags;
+    for (QAction* group : view->indicatorMenu()->actions()) {
+        for (QAction* entry : group->menu()->actions()) {
+            entry->trigger();
+            titleInside(entry->text());
+            tags.insert(view->indicatorTag());
+        }
+    }
+    EXPECT_EQ(tags, (std::set<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 15, 16, 20, 26, 31, 47}));
 }
 
 }  // namespace

@@ -248,7 +248,66 @@ TEST(TickScene, PriceLabelsAreThePricesOfTheirRows) {
         });
         ASSERT_NE(middle, scene.texts().end());
         const double expected = c.withClose ? (data.scale().basePrice - kClose) * 100.0 / kClose : 0.0;
-        EXPECT_EQ(middle->text, QString::asprintf("%0.2f%%", expected));
+        // With the decimals the scale needs (these rows are one or two price units apart).
+        const auto decimals = static_cast<int>(middle->text.size() - middle->text.indexOf('.') - 2);
+        EXPECT_GE(decimals, 2);
+        EXPECT_EQ(middle->text, QString::asprintf("%.*f%%", decimals, expected));
+    }
+}
+
+// A day whose rows are a tick apart (gold at 400.00, a tick of 0.02 is 0.005 %; a stock at
+// 1500.00, a cent) writes its percent scale with the decimals that keep every row apart,
+// each label the percentage of the price beside it; an ordinary day keeps two decimals.
+TEST(TickScene, NeighbouringPercentLabelsNeverReadTheSame) {
+    struct Case {
+        const char* name;
+        int64_t close;  // 0: no quote, the rows show their distance from the middle
+        int64_t price;  // the deals wander `spread` units about it
+        int64_t spread;
+        int decimals;
+    } cases[] = {{"gold, a tick a row", 40000, 39924, 20, 3},
+                 {"gold without a quote", 0, 40000, 20, 3},
+                 {"a stock, a cent a row", 150000, 150020, 10, 4},
+                 {"an ordinary day", 40000, 40100, 300, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TickChartData data;
+        if (c.close != 0) {
+            _tCurrentHQ quote;
+            quote.CodeIndex = kCode;
+            quote.UpdateTime = at(9, 0);
+            quote.Fore_Close_Price = c.close;
+            data.noteSnapshot(quote);
+        }
+        std::vector<_tAcceptDailyHQ> answer{{at(8, 59), 0, 8000, c.close, 0, 0, 0, 0, 0}};
+        for (int i = 0; i < 300; ++i)
+            answer.push_back({at(9, 0) + 3 * i, i + 1, 8000, c.price + (i * 13) % (2 * c.spread + 1) - c.spread, 0, 0, 0, 0, 0});
+        ASSERT_TRUE(data.loadHistory(answer, 0));
+        RecordingChartPainter painter;
+        TickScene scene;
+        scene.prepare(data, QSizeF(1124, 860), "t", 2, painter);
+        // Price and percent labels by their rows, top to bottom.
+        std::map<qreal, QString> prices, percents;
+        for (const TickScene::Text& text : scene.texts()) {
+            if (text.topLeft.y() < scene.priceTop() - 10 || text.topLeft.y() > scene.priceBottom()) continue;
+            if (text.topLeft.x() > scene.right()) percents[text.topLeft.y()] = text.text;
+            else if (text.topLeft.x() < scene.left() && text.text.contains('.')) prices[text.topLeft.y()] = text.text;
+        }
+        ASSERT_EQ(percents.size(), static_cast<std::size_t>(scene.rows() + 1));
+        const int64_t middle = data.scale().basePrice;
+        std::string previous;
+        for (const auto& [y, percent] : percents) {
+            SCOPED_TRACE(percent.toStdString());
+            EXPECT_NE(percent.toStdString(), previous);
+            previous = percent.toStdString();
+            ASSERT_TRUE(percent.endsWith('%'));
+            EXPECT_EQ(percent.size() - percent.indexOf('.') - 2, c.decimals);
+            ASSERT_TRUE(prices.count(y));
+            const auto price = std::llround(prices[y].toDouble() * 100);
+            const double truePercent = c.close != 0 ? (price - c.close) * 100.0 / c.close
+                                                    : std::llabs(price - middle) * 100.0 / middle;
+            EXPECT_LE(std::abs(percent.chopped(1).toDouble() - truePercent), 0.5 * std::pow(10.0, -c.decimals) + 1e-9);
+        }
     }
 }
 
