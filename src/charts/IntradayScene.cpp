@@ -3,10 +3,13 @@
 
 #include "charts/kit/ChartDrawing.h"
 #include "charts/record/IPhConst.h"
+#include "charts/record/PercentLabels.h"
 #include "shell/kit/CocoaColor.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace nuvela {
 
@@ -151,18 +154,28 @@ void IntradayScene::prepareScales(const IntradayMinutes& minutes, uint32_t dot, 
     const qreal titleBottom = title_.topLeft.y() + title_.size + 4;
     const int64_t base = minutes.basePrice();
     if (base != 0) {
+        // Rows step the same distance above and below the close; a quiet day's step may be a
+        // few thousandths of a percent, so the labels take the decimals that keep
+        // neighbouring rows apart (row 0, the close, always keeps its label).
+        std::vector<double> percents;
+        for (int32_t k = 0; k <= gridRows_ / 2; ++k)
+            percents.push_back(100.0 * static_cast<double>(k * priceStep_) / static_cast<double>(base));
+        const std::vector<std::string> percentTexts = PercentLabels::of(percents, 0);
+        const auto percentAt = [&](qreal y, int32_t k, const QColor& color) {
+            if (percentTexts[k].empty()) return;
+            scaleTexts_.push_back({QPointF(right() + 2, y), QString::fromStdString(percentTexts[k]), color, kTextSize});
+        };
         leftOf(kPriceColumn, textY, price(base, dot), white);
-        scaleTexts_.push_back({QPointF(right() + 2, textY), QStringLiteral("0.00%"), white, kTextSize});
+        percentAt(textY, 0, white);
         for (int32_t k = 1; k <= gridRows_ / 2; ++k) {
             const int64_t offset = k * priceStep_;
-            const QString percent = QString::asprintf("%0.2f%%", 100.0 * static_cast<double>(offset) / static_cast<double>(base));
             // The top line's labels would stand under the title: they start below it.
             const qreal up = std::max(textY - k * rowHeight, titleBottom);
             const qreal down = textY + k * rowHeight;
             leftOf(kPriceColumn, up, price(base + offset, dot), CocoaColor::redColor());
-            scaleTexts_.push_back({QPointF(right() + 2, up), percent, CocoaColor::redColor(), kTextSize});
+            percentAt(up, k, CocoaColor::redColor());
             leftOf(kPriceColumn, down, price(base - offset, dot), CocoaColor::greenColor());
-            scaleTexts_.push_back({QPointF(right() + 2, down), percent, CocoaColor::greenColor(), kTextSize});
+            percentAt(down, k, CocoaColor::greenColor());
         }
     }
     constexpr qreal kVolumeColumn = kSide - 5;

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -182,6 +183,43 @@ TEST(IntradayScene, PriceScaleIsSymmetricAboutThePreviousClose) {
     for (const SceneText& t : scene.scaleTexts()) EXPECT_GE(t.topLeft.y(), titleBottom) << t.text.toStdString();
     EXPECT_TRUE(std::any_of(scene.scaleTexts().begin(), scene.scaleTexts().end(),
                             [](const SceneText& t) { return t.text == "103.0"; }));
+}
+
+// A quiet day moves a few units about the close: with a gold future at 640.48 one unit is
+// about 0.0016 % a row, which two decimals print alike row after row.
+TEST(IntradayScene, NeighbouringPercentLabelsNeverReadTheSame) {
+    struct Case {
+        const char* name;
+        int64_t close;
+        int64_t swing;  // the day's prices reach this far above and below the close
+        std::size_t decimals;
+    } cases[] = {{"gold, a unit a row", 64048, 6, 3},
+                 {"a stock, a cent a row", 150000, 6, 4},
+                 {"an ordinary day", 40000, 600, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IntradayMinutes minutes{SessionLayout(kLunchBreak)};
+        const std::vector<_tAcceptMinHQ> records{record(at(8, 0), c.close, 0), record(at(9, 0), c.close + c.swing, 10),
+                                                 record(at(9, 1), c.close - c.swing, 20)};
+        minutes.loadHistory(records);
+        RecordingChartPainter painter;
+        painter.widthPerCharacter = 6;
+        IntradayScene scene;
+        scene.prepare(minutes, QSizeF(684, 500), "t", 2, painter);
+        // The percentages right of the box, top to bottom.
+        std::map<qreal, std::string> percents;
+        for (const SceneText& t : scene.scaleTexts())
+            if (t.topLeft.x() > scene.right()) percents[t.topLeft.y()] = t.text.toStdString();
+        ASSERT_GE(percents.size(), 3u);
+        std::string previous;
+        for (const auto& [y, percent] : percents) {
+            SCOPED_TRACE(percent);
+            EXPECT_NE(percent, previous);
+            previous = percent;
+            ASSERT_TRUE(percent.ends_with('%'));
+            EXPECT_EQ(percent.size() - percent.find('.') - 2, c.decimals);
+        }
+    }
 }
 
 TEST(IntradayScene, TheTimeAxisReadsTheWindowsOwnTimes) {
