@@ -58,8 +58,6 @@ public:
 protected:
     explicit DayChartView(QWidget* parent);
 
-    // Replies and pushes carry the low 16 bits of a product's code index.
-    static int64_t wireCode(int64_t codeIndex) { return codeIndex & 0xFFFF; }
     static QString localized(const char* key);
     bool isProductCode(int64_t codeIndex) const;
 

@@ -17,6 +17,7 @@
 #include "quote/Vesk3Event.h"
 #include "quote/messages/TQuoteHisV3.h"
 #include "quote/messages/TQuoteZipHQV3.h"
+#include "quote/messages/WireCode.h"
 #include "quote/session/NetClient.h"
 #include "shell/kit/APFont.h"
 #include "shell/kit/CocoaColor.h"
@@ -251,8 +252,8 @@ void DetailQuoteViewController::takeDayTicks(const TQuoteHisV3& answer) {
     // A failed exchange carries no answer: what was asked names its kind and product.
     const bool answered = answer.isSuccess();
     if ((answered ? answer._resp_hisKind() : answer._hisKind()) != TQuoteHisV3::kKindDeals) return;
-    const int32_t code = answered ? answer._resp_codeIndex() : answer._codeIndex() & 0xFFFF;
-    if (code == static_cast<int32_t>(mProduct->CodeIndex() & 0xFFFF)) {
+    const int32_t code = answered ? answer._resp_codeIndex() : wireCode(answer._codeIndex());
+    if (code == wireCode(mProduct->CodeIndex())) {
         if (!answered || answer._resp_resCode() != 0) {
             // A refused or failed answer loads no day: no push makes a deal until a good one.
             mDayTicks.clear();

@@ -10,15 +10,13 @@
 #include "quote/Vesk3Event.h"
 #include "quote/messages/TQuoteHisV3.h"
 #include "quote/messages/TQuoteZipHQV3.h"
+#include "quote/messages/WireCode.h"
 
 #include <algorithm>
 
 namespace nuvela {
 
 namespace {
-
-// History answers and pushes carry the code index in 16 bits.
-int32_t wireCode(int32_t codeIndex) { return codeIndex & 0xFFFF; }
 
 bool isBarKind(int32_t kind) { return kind >= 2 && kind <= 4; }
 
