@@ -118,7 +118,7 @@ void DayChartView::onEvent(std::shared_ptr<Vesk3Event> event) {
     if (reading.isPush()) {
         onPush(reading);
     } else if (reading.isSnapshot()) {
-        noteSnapshot(mQuote.quote()._currentHQ());
+        noteSnapshot(mQuote->quote()._currentHQ());
         dataChanged();  // the scale and the detail box's reference follow the previous close
     }
 }

@@ -32,7 +32,11 @@ class ChartPainter;
 class FrameCoalescer;
 class LeftHQView;
 
-class KLineView : public QWidget, public Vesk3EventListener, public MainWindowActionDelegate, public DaySync {
+class KLineView : public QWidget,
+                  public Vesk3EventListener,
+                  public MainWindowActionDelegate,
+                  public DaySync,
+                  public PageQuoteReader {
     Q_OBJECT
 public:
     // The tag the chart starts with: not in the menu table, so KDJ.
@@ -43,6 +47,8 @@ public:
     explicit KLineView(QWidget* page, std::unique_ptr<KLineHistorySender> sender = nullptr);
     ~KLineView() override;
 
+    // The chart reads its page's quote (KLineData).
+    void readPageQuote(PageQuote& page) override { data_->readPageQuote(page); }
     void onEvent(std::shared_ptr<Vesk3Event> event) override;
     // The chart follows a new trading day from the pushes themselves (the new day's bar
     // opens with its first push); after a reconnect it merges the newest page again.
