@@ -41,10 +41,7 @@ class FrameCoalescer;
 class LeftDetView;
 class TQuoteHisV3;
 
-class DayChartView : public QWidget,
-                     public Vesk3EventListener,
-                     public MainWindowActionDelegate,
-                     public DaySync,
+class DayChartView : public QWidget, public Vesk3EventListener, public MainWindowActionDelegate, public DaySync,
                      public PageQuoteReader {
     Q_OBJECT
 public:

@@ -32,10 +32,7 @@ class ChartPainter;
 class FrameCoalescer;
 class LeftHQView;
 
-class KLineView : public QWidget,
-                  public Vesk3EventListener,
-                  public MainWindowActionDelegate,
-                  public DaySync,
+class KLineView : public QWidget, public Vesk3EventListener, public MainWindowActionDelegate, public DaySync,
                   public PageQuoteReader {
     Q_OBJECT
 public:

@@ -21,10 +21,7 @@ namespace nuvela {
 
 class DetailQuoteViewController;
 
-class DetailQuoteView : public APView,
-                        public Vesk3EventListener,
-                        public MainWindowActionDelegate,
-                        public DaySync,
+class DetailQuoteView : public APView, public Vesk3EventListener, public MainWindowActionDelegate, public DaySync,
                         public PageQuoteReader {
     Q_OBJECT
 public:
