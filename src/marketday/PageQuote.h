@@ -48,7 +48,6 @@ class PartQuote {
 public:
     // From now on the part reads the page's quote, which outlives it; its own goes.
     void readPage(PageQuote& page);
-    bool onPage() const { return mPage != nullptr; }
 
     const ProductQuote& operator*() const { return mPage ? mPage->quote() : *mOwn; }
     const ProductQuote* operator->() const { return &**this; }

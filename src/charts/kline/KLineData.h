@@ -22,10 +22,10 @@
 //    (ProductQuote), afresh on each page action, and moves the newest bar with each push
 //    (LiveBar). On a page the quote is the page's (PartQuote): the page follows the
 //    product, reads it afresh and applies each event once, for the chart and the panel
-//    beside it alike; a chart on its own does that with a quote of its own. When a push, or a snapshot the bars do not reach, begins a later trading
-//    day, the day's totals start from nothing, so the first bar of the new day takes its
-//    volume and turnover from the new day alone, also when that push carries a price and
-//    no volume.
+//    beside it alike; a chart on its own does that with a quote of its own. When a push,
+//    or a snapshot the bars do not reach, begins a later trading day, the day's totals
+//    start from nothing, so the first bar of the new day takes its volume and turnover
+//    from the new day alone, also when that push carries a price and no volume.
 //  - After the connection came back, resync() asks the newest page again and merges it
 //    over the bars held (those the outage left out appear); a history whose first page
 //    never came is started afresh.
