@@ -28,7 +28,12 @@ ChartPage::ChartPage(const QRect& frame, QWidget* parent, std::vector<int32_t> h
     install(Side::Column, parts.column ? parts.column(this) : ChartPagePart{});
 }
 
-ChartPage::~ChartPage() { NetClient::getInstance().forgetPage(this); }
+ChartPage::~ChartPage() {
+    NetClient::getInstance().forgetPage(this);
+    // The parts read the page's quote: they go before it.
+    delete mChart.widget;
+    delete mColumn.widget;
+}
 
 // ---- parts ----------------------------------------------------------------------------------
 
@@ -48,6 +53,7 @@ void ChartPage::install(Side side, ChartPagePart part) {
     QWidget* before = slot.widget;
     slot = Slot{part.widget(), part.events(), part.actions()};
     part.widget()->setParent(this);
+    if (auto* reader = dynamic_cast<PageQuoteReader*>(part.widget())) reader->readPageQuote(mQuote);
     if (before && before != part.widget()) {
         // Later, not now: the part may be replaced from inside one of its own calls.
         before->hide();
@@ -75,9 +81,10 @@ void ChartPage::resizeEvent(QResizeEvent* event) {
 void ChartPage::onEvent(std::shared_ptr<Vesk3Event> event) {
     assertGuiThread();
     if (!event || isStaleHistory(*event)) return;
-    // A new trading day is started before the event that began it is seen, so that event
-    // already counts in the new day.
-    const bool newDay = mDay.take(*event).newTradingDay;
+    // The one quote takes the event for the page and its parts. A new trading day is
+    // started before the parts see the event that began it, so that event already counts
+    // in the new day.
+    const bool newDay = mQuote.take(event).newTradingDay;
     if (newDay) tellParts([](DaySync& part) { part.startTradingDay(); });
     if (mChart.widget) mChart.events->onEvent(event);
     if (mColumn.widget) mColumn.events->onEvent(std::move(event));
@@ -117,12 +124,12 @@ void ChartPage::actionPerformed(int32_t action, const MainWindowActionObject& ob
                                 const MainWindowActionObject& object2) {
     assertGuiThread();
     mRefreshPending = false;  // the action reloads the page itself
+    const bool reloads = action == kActionKLinePeriod || action == kActionProductSelected || action == kActionRefresh;
+    // The parts read the page's quote as they take the action: it is read afresh first.
+    if (reloads) follow(true);
     if (mChart.widget) mChart.actions->actionPerformed(action, object1, object2);
     forwardToColumn(action, object1, object2);
-    if (action == kActionKLinePeriod || action == kActionProductSelected || action == kActionRefresh) {
-        follow(true);
-        request();
-    }
+    if (reloads) request();
 }
 
 void ChartPage::forwardToColumn(int32_t action, const MainWindowActionObject& object1,
@@ -144,8 +151,8 @@ void ChartPage::request() {
     auto snapshot = std::make_shared<TQuoteReqPriceTable>();
     snapshot->addCode(code);
     if (!front.sendRequest(type, snapshot, this)) return;
-    const TDateTime day = mDay.asOf();  // today's trading day, even when the server's clock lags
-    mDay.noteAsked(day);
+    const TDateTime day = mQuote.quote().asOf();  // today's trading day, even when the server's clock lags
+    mQuote.quote().noteAsked(day);
     mHistoryAsked.clear();
     for (const int32_t kind : mHistoryKinds) {
         auto history = std::make_shared<TQuoteHisV3>();
@@ -166,13 +173,14 @@ void ChartPage::request() {
 // The product selected now; `afresh` forgets what its events told so far.
 void ChartPage::follow(bool afresh) {
     const ProductPtr product = APData::getInstance().currentSelectProductCode();
+    ProductQuote& quote = mQuote.quote();
     if (!product) {
-        mDay.forget();
+        quote.forget();
         return;
     }
-    mDay.follow(product->productCodeType(), product->CodeIndex(),
-                product->period() ? SessionLayout(*product->period()) : SessionLayout{});
-    if (afresh) mDay.restart();
+    quote.follow(product->productCodeType(), product->CodeIndex(),
+                 product->period() ? SessionLayout(*product->period()) : SessionLayout{});
+    if (afresh) quote.restart();
 }
 
 // ---- shown and hidden -----------------------------------------------------------------------

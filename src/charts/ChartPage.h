@@ -8,10 +8,14 @@
 // subscription. The front sends the page's snapshot and subscription again after a
 // reconnect. Without a selected product nothing is sent.
 //
-// One trading day for the whole page: when a quote event of the product begins a later
-// trading day (ProductQuote), the page tells the chart and the column to start it
-// (DaySync) before they see that event, and asks for the new day's history and snapshot.
-// Each action that loads the page reads the product afresh, as a page opened now would.
+// One quote for the whole page (PageQuote): the page follows the selected product, takes
+// each quote event once and then hands it to the chart and the column, which read the
+// page's quote and what the event did to it (the page lends them the quote when it
+// installs them) and never apply an event themselves. When a quote event of the product
+// begins a later trading day (ProductQuote), the page tells the chart and the column to
+// start it (DaySync) before they see that event, and asks for the new day's history and
+// snapshot. Each action that loads the page reads the product afresh, as a page opened now
+// would, before the chart and the column take the action.
 // After the connection of the product's type came back, the page shown asks again for
 // what its chart and column hold from history (they keep showing it until the answers
 // come). History is asked for the later of the server's clock and the newest quote's time.
@@ -29,7 +33,7 @@
 //
 // GUI thread only.
 #include "charts/ChartPagePart.h"
-#include "marketday/ProductQuote.h"
+#include "marketday/PageQuote.h"
 #include "shell/DaySync.h"
 #include "shell/kit/APView.h"
 
@@ -59,10 +63,12 @@ public:
     // To the chart and the column, then the day's history again.
     void startTradingDay() override;
     void resyncAfterReconnect(int32_t productType) override;
-    const ProductQuote& tradingDay() const { return mDay; }
+    // The page's quote of its product: its quote, push clock and trading day.
+    const ProductQuote& tradingDay() const { return mQuote.quote(); }
 
-    // Replaces the chart (or the column) with the part, which the page adopts as a child;
-    // the part before is deleted. An empty part puts the stand-in back.
+    // Replaces the chart (or the column) with the part, which the page adopts as a child
+    // and lends its quote (PageQuoteReader); the part before is deleted. An empty part puts
+    // the stand-in back.
     void installChart(ChartPagePart part);
     void installColumn(ChartPagePart part);
     QWidget* chart() const { return mChart.widget; }
@@ -103,7 +109,7 @@ private:
     const std::vector<int32_t> mHistoryKinds;
     bool mMissedData = true;       // hidden (or never asked) since the last request set
     bool mRefreshPending = false;  // shown again: asks afresh unless an action comes first
-    ProductQuote mDay;             // of the product last asked for
+    PageQuote mQuote;              // of the product last asked for; its parts read it
     std::vector<std::weak_ptr<const Vesk3Request>> mHistoryAsked;  // the newest request set's
 };
 

@@ -12,6 +12,7 @@
 #include "quote/Vesk3Context.h"
 #include "quote/Vesk3Event.h"
 #include "quote/messages/TQuoteHisV3.h"
+#include "quote/messages/WireCode.h"
 #include "quote/session/NetClient.h"
 #include "shell/kit/APProgressIndicator.h"
 #include "shell/kit/CocoaColor.h"
@@ -117,7 +118,7 @@ void DayChartView::onEvent(std::shared_ptr<Vesk3Event> event) {
     if (reading.isPush()) {
         onPush(reading);
     } else if (reading.isSnapshot()) {
-        noteSnapshot(mQuote.quote()._currentHQ());
+        noteSnapshot(mQuote->quote()._currentHQ());
         dataChanged();  // the scale and the detail box's reference follow the previous close
     }
 }

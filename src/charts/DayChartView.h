@@ -5,8 +5,10 @@
 //
 //  - Events: history answers go to the chart's own handler; snapshots, whole-quote pushes
 //    and pushes are read by the product's quote (ProductQuote: the rules every page
-//    shares), which the chart reads afresh on each page action, and what they did goes to
-//    the chart's handlers.
+//    shares), and what they did goes to the chart's handlers. On a page the quote is the
+//    page's (PartQuote), which the page follows, reads afresh on its actions and applies
+//    each event to once, for the chart and the panel beside it alike; a chart on its own
+//    does that with a quote of its own, afresh on each page action.
 //  - The day's history: the chart awaits one answer (after an action, a new trading day or
 //    a reconnect); only the first answer of its kind for the product is taken, and the busy
 //    indicator turns until it (or its failure) arrives.
@@ -16,7 +18,7 @@
 //
 // GUI thread only.
 #include "foundation/catalogue/ProductCodeV3.h"
-#include "marketday/ProductQuote.h"
+#include "marketday/PageQuote.h"
 #include "quote/Vesk3EventListener.h"
 #include "quote/messages/TCurrentHQ.h"
 #include "shell/DaySync.h"
@@ -39,11 +41,13 @@ class FrameCoalescer;
 class LeftDetView;
 class TQuoteHisV3;
 
-class DayChartView : public QWidget, public Vesk3EventListener, public MainWindowActionDelegate, public DaySync {
+class DayChartView : public QWidget, public Vesk3EventListener, public MainWindowActionDelegate, public DaySync,
+                     public PageQuoteReader {
     Q_OBJECT
 public:
     ~DayChartView() override;
 
+    void readPageQuote(PageQuote& page) override { mQuote.readPage(page); }
     void onEvent(std::shared_ptr<Vesk3Event> event) override;
     void resyncAfterReconnect(int32_t productType) override;
 
@@ -51,6 +55,8 @@ public:
     virtual void paintChart(ChartPainter& painter) = 0;
 
     const ProductPtr& product() const { return mProduct; }
+    // The product's quote the chart reads: its page's, or its own.
+    const ProductQuote& productQuote() const { return *mQuote; }
     LeftDetView* detailBox() const { return mDetailBox; }
     APProgressIndicator* busyIndicator() const { return mBusy; }
     bool awaitingHistory() const { return mAwaitingHistory; }
@@ -58,8 +64,6 @@ public:
 protected:
     explicit DayChartView(QWidget* parent);
 
-    // Replies and pushes carry the low 16 bits of a product's code index.
-    static int64_t wireCode(int64_t codeIndex) { return codeIndex & 0xFFFF; }
     static QString localized(const char* key);
     bool isProductCode(int64_t codeIndex) const;
 
@@ -71,7 +75,6 @@ protected:
     void readAfresh() { mQuote.restart(); }
     // Pushes are dated against this time of the history while the quote has none.
     void anchorQuote(int64_t wireTime) { mQuote.anchor(wireTime); }
-    const ProductQuote& productQuote() const { return mQuote; }
     // The product a page action names, else the one selected now.
     static ProductPtr productOfAction(const MainWindowActionObject& object2);
 
@@ -120,7 +123,7 @@ protected:
 
 private:
     ProductPtr mProduct;
-    ProductQuote mQuote;
+    PartQuote mQuote;
     bool mAwaitingHistory = false;
     bool mSceneDirty = true;
     FrameCoalescer* mRepaint = nullptr;  // a child: repaints once a frame

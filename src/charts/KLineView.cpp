@@ -48,44 +48,44 @@ _tKLine toKLine(const IndicatorBar& bar) {
 }  // namespace
 
 KLineView::KLineView(QWidget* page, std::unique_ptr<KLineHistorySender> sender)
-    : QWidget(page), sender_(std::move(sender)) {
-    if (!sender_) sender_ = std::make_unique<KLineFrontSender>(static_cast<NetClient::PageKey>(page));
-    data_ = std::make_unique<KLineData>(*sender_);
-    volume_ = IndicatorPane::volumePane(columns_);
-    indicator_ = IndicatorPane::forMenuTag(kStartIndicatorTag, columns_, price_);
-    indicator_->setTitle(QString::fromStdString(indicator_->compute().getIndexName()));
-    data_->setPanes({&price_, volume_.get(), indicator_.get()});
-    refresh_ = new FrameCoalescer([this] { refreshChangedPanes(); }, this);
+    : QWidget(page), mSender(std::move(sender)) {
+    if (!mSender) mSender = std::make_unique<KLineFrontSender>(static_cast<NetClient::PageKey>(page));
+    mData = std::make_unique<KLineData>(*mSender);
+    mVolume = IndicatorPane::volumePane(mColumns);
+    mIndicator = IndicatorPane::forMenuTag(kStartIndicatorTag, mColumns, mPrice);
+    mIndicator->setTitle(QString::fromStdString(mIndicator->compute().getIndexName()));
+    mData->setPanes({&mPrice, mVolume.get(), mIndicator.get()});
+    mRefresh = new FrameCoalescer([this] { refreshChangedPanes(); }, this);
 
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    box_ = new LeftHQView(LeftHQView::defaultFrame(), this);
-    box_->hide();
-    busy_ = new APProgressIndicator(QRect(0, 0, 150, 30),
+    mBox = new LeftHQView(LeftHQView::defaultFrame(), this);
+    mBox->hide();
+    mBusy = new APProgressIndicator(QRect(0, 0, 150, 30),
                                     QString::fromStdString(StringsTable::localized("reqTip1")), this);
-    busy_->setBGColor(true);
-    busy_->hide();
-    menu_ = new QMenu(this);
+    mBusy->setBGColor(true);
+    mBusy->hide();
+    mMenu = new QMenu(this);
     buildMenu();
 }
 
 KLineView::~KLineView() {
     // The data model holds plain pointers to the panes; it goes first.
-    data_.reset();
+    mData.reset();
 }
 
 QMenu* KLineView::indicatorMenu() {
-    if (menu_->isEmpty()) buildMenu();
-    return menu_;
+    if (mMenu->isEmpty()) buildMenu();
+    return mMenu;
 }
 
 void KLineView::buildMenu() {
-    menu_->clear();
+    mMenu->clear();
     for (const auto& group : APIndicator::getInstance().array()) {
         if (!group) continue;
-        QMenu* submenu = menu_->addMenu(QString::fromStdString(group->mainName()));
+        QMenu* submenu = mMenu->addMenu(QString::fromStdString(group->mainName()));
         for (const auto& entry : group->mItems()) {
             if (!entry) continue;
             const int32_t tag = entry->mIndex();
@@ -104,27 +104,27 @@ void KLineView::onEvent(std::shared_ptr<Vesk3Event> event) {
     const auto context = event->getContext();
     const bool push = context && dynamic_cast<const TQuoteZipHQV3*>(context->getRequest().get());
     // Anything but a push is shown at once, after the pushes before it.
-    if (!push) refresh_->flush();
-    if (!refresh_->pending()) shownLayout_ = layout();
-    const bool wasBusy = data_->busy();
-    data_->onEvent(*event);
-    if (data_->busy() != wasBusy) showBusy();
+    if (!push) mRefresh->flush();
+    if (!mRefresh->pending()) mShownLayout = layout();
+    const bool wasBusy = mData->busy();
+    mData->onEvent(*event);
+    if (mData->busy() != wasBusy) showBusy();
     // A flood of pushes is drawn once a frame.
     if (push) {
-        if (panesChanged()) refresh_->request();
+        if (panesChanged()) mRefresh->request();
         return;
     }
     refreshChangedPanes();
 }
 
-bool KLineView::pushesPending() const { return refresh_->pending(); }
+bool KLineView::pushesPending() const { return mRefresh->pending(); }
 
-int KLineView::pushRefreshes() const { return refresh_->runs(); }
+int KLineView::pushRefreshes() const { return mRefresh->runs(); }
 
 bool KLineView::panesChanged() const {
-    const std::array<const KLinePaneWindow*, 3> panes{&price_, volume_.get(), indicator_.get()};
+    const std::array<const KLinePaneWindow*, 3> panes{&mPrice, mVolume.get(), mIndicator.get()};
     for (std::size_t n = 0; n < panes.size(); ++n) {
-        if (panes[n]->changes() != prepared_[n]) return true;
+        if (panes[n]->changes() != mPrepared[n]) return true;
     }
     return false;
 }
@@ -132,45 +132,45 @@ bool KLineView::panesChanged() const {
 // Most events (another product's push, a field the bars do not show) change no pane: only
 // the panes that changed are prepared again, and only what they touched is repainted.
 void KLineView::refreshChangedPanes() {
-    const std::array<KLinePaneWindow*, 3> panes{&price_, volume_.get(), indicator_.get()};
+    const std::array<KLinePaneWindow*, 3> panes{&mPrice, mVolume.get(), mIndicator.get()};
     bool changed = false;
     for (std::size_t n = 0; n < panes.size(); ++n) {
-        if (panes[n]->changes() == prepared_[n]) continue;
+        if (panes[n]->changes() == mPrepared[n]) continue;
         panes[n]->prepare(size());
-        prepared_[n] = panes[n]->changes();
+        mPrepared[n] = panes[n]->changes();
         changed = true;
     }
     if (!changed) return;
     followPointer();
-    const QRegion area = changedArea(shownLayout_);
+    const QRegion area = changedArea(mShownLayout);
     if (area.boundingRect() == rect()) update();
     else update(area);
 }
 
 KLineView::Layout KLineView::layout() const {
-    return {price_.dataNum(), price_.firstLineIndex(), price_.barsPerScreen(), price_.range(),
-            volume_->range(),  indicator_->range(),     crossBar_};
+    return {mPrice.dataNum(), mPrice.firstLineIndex(), mPrice.barsPerScreen(), mPrice.range(),
+            mVolume->range(),  mIndicator->range(),     mCrossBar};
 }
 
 QRegion KLineView::changedArea(const Layout& before) const {
     const Layout now = layout();
     // The read-out and the bar box follow the bar under the cross-hair: the newest bar's
     // change shows there too.
-    const bool crossOnNewest = box_->isVisible() && now.crossBar >= 0 && now.crossBar >= now.bars - 1;
+    const bool crossOnNewest = mBox->isVisible() && now.crossBar >= 0 && now.crossBar >= now.bars - 1;
     const bool sameWindow = now.bars == before.bars && now.first == before.first && now.perScreen == before.perScreen;
     if (!sameWindow || now.bars < 2 || crossOnNewest || !(now.price == before.price)) return rect();
     // The newest bar's slot, and the lines that reach it from the slot before (their pen
     // reaches a pixel past either end); nothing right of it shows a bar.
-    const int left = price_.slotLeft(now.bars - 2) - 1;
-    const int slotWidth = static_cast<int>(std::ceil(price_.cxPerLine()));
-    const int right = std::min(width(), price_.slotLeft(now.bars - 1) + slotWidth + 2);
+    const int left = mPrice.slotLeft(now.bars - 2) - 1;
+    const int slotWidth = static_cast<int>(std::ceil(mPrice.cxPerLine()));
+    const int right = std::min(width(), mPrice.slotLeft(now.bars - 1) + slotWidth + 2);
     QRegion area(QRect(left, 0, right - left, height()));
     // A pane whose scale moved: its plot and labels across the chart.
     const auto band = [this](const IndicatorPane& pane) {
         return QRect(0, pane.scaleTop(), width(), pane.scaleBottom() - pane.scaleTop());
     };
-    if (!(now.volume == before.volume)) area += band(*volume_);
-    if (!(now.indicator == before.indicator)) area += band(*indicator_);
+    if (!(now.volume == before.volume)) area += band(*mVolume);
+    if (!(now.indicator == before.indicator)) area += band(*mIndicator);
     return area;
 }
 
@@ -179,75 +179,75 @@ void KLineView::actionPerformed(int32_t action, const MainWindowActionObject& ob
     ProductPtr product;
     if (const auto* chosen = std::get_if<ProductPtr>(&object2)) product = *chosen;
     if ((action == kActionKLinePeriod || action == kActionProductSelected) && product) {
-        const std::optional<KLineProduct>& shown = data_->product();
+        const std::optional<KLineProduct>& shown = mData->product();
         const KLineProduct chosen = KLineProduct::of(*product);
         // The bar box must not show the previous product's prices.
         if (!shown || shown->codeIndex != chosen.codeIndex || shown->productType != chosen.productType) forgetBarBox();
-        productName_ = QString::fromStdString(product->Name());
-        price_.setDecimals(product->Dot());
-        volume_->setPriceDecimals(product->Dot());
-        indicator_->setPriceDecimals(product->Dot());
+        mProductName = QString::fromStdString(product->Name());
+        mPrice.setDecimals(product->Dot());
+        mVolume->setPriceDecimals(product->Dot());
+        mIndicator->setPriceDecimals(product->Dot());
     }
     switch (action) {
     case kActionKLinePeriod: {
         APKLineEx* const* catalogue = std::get_if<APKLineEx*>(&object1);
-        KLinePeriod period = data_->period();
+        KLinePeriod period = mData->period();
         if (catalogue && *catalogue) {
-            price_.setBarStyle(static_cast<KLineBarStyle>((*catalogue)->currentSelectKLineType()));
+            mPrice.setBarStyle(static_cast<KLineBarStyle>((*catalogue)->currentSelectKLineType()));
             if (const APKLine* row = (*catalogue)->currentSelectPeriod()) {
                 // Nor a bar of the period before: a 1-minute bar among day bars.
-                if (row->klinePeriodType() != periodType_) forgetBarBox();
+                if (row->klinePeriodType() != mPeriodType) forgetBarBox();
                 period = KLinePeriod::of(*row);
-                periodName_ = QString::fromStdString(row->klinePeriodTypeName());
-                periodType_ = row->klinePeriodType();
+                mPeriodName = QString::fromStdString(row->klinePeriodTypeName());
+                mPeriodType = row->klinePeriodType();
             }
         }
-        data_->periodChanged(period, productOf(product));
+        mData->periodChanged(period, productOf(product));
         break;
     }
-    case kActionProductSelected: data_->productSelected(productOf(product)); break;
-    case kActionRefresh: data_->refresh(); break;
-    default: data_->otherAction(); break;
+    case kActionProductSelected: mData->productSelected(productOf(product)); break;
+    case kActionRefresh: mData->refresh(); break;
+    default: mData->otherAction(); break;
     }
     afterStep();
 }
 
 void KLineView::forgetBarBox() {
-    box_->forget();
-    crossBar_ = -1;
-    crossTime_.clear();
+    mBox->forget();
+    mCrossBar = -1;
+    mCrossTime.clear();
 }
 
 void KLineView::resyncAfterReconnect(int32_t productType) {
-    const std::optional<KLineProduct>& product = data_->product();
+    const std::optional<KLineProduct>& product = mData->product();
     if (!product || product->productType != productType) return;
-    data_->resync();
+    mData->resync();
     afterStep();
 }
 
 // ---- the user's steps ------------------------------------------------------------------
 
 void KLineView::zoom(int32_t step) {
-    data_->zoom(step);
+    mData->zoom(step);
     afterStep();
 }
 
 void KLineView::scroll(int32_t direction) {
-    data_->scroll(direction);
+    mData->scroll(direction);
     afterStep();
 }
 
 void KLineView::chooseIndicator(int32_t tag, const QString& title) {
-    indicatorTag_ = tag;
-    std::unique_ptr<IndicatorPane> pane = IndicatorPane::forMenuTag(tag, columns_, price_);
+    mIndicatorTag = tag;
+    std::unique_ptr<IndicatorPane> pane = IndicatorPane::forMenuTag(tag, mColumns, mPrice);
     pane->setTitle(title);
-    pane->setPriceDecimals(price_.decimals());
-    data_->setIndicatorPane(pane.get());
-    indicator_ = std::move(pane);
-    indicator_->prepare(size());
-    prepared_[2] = indicator_->changes();
+    pane->setPriceDecimals(mPrice.decimals());
+    mData->setIndicatorPane(pane.get());
+    mIndicator = std::move(pane);
+    mIndicator->prepare(size());
+    mPrepared[2] = mIndicator->changes();
     // Only the indicator pane and its read-out row change.
-    update(QRect(0, static_cast<int>(indicator_->top()) - 22, width(), height()));
+    update(QRect(0, static_cast<int>(mIndicator->top()) - 22, width(), height()));
 }
 
 void KLineView::afterStep() {
@@ -259,42 +259,42 @@ void KLineView::afterStep() {
 
 void KLineView::preparePanes() {
     const QSizeF viewSize = size();
-    price_.prepare(viewSize);
-    volume_->prepare(viewSize);
-    indicator_->prepare(viewSize);
-    prepared_ = {price_.changes(), volume_->changes(), indicator_->changes()};
+    mPrice.prepare(viewSize);
+    mVolume->prepare(viewSize);
+    mIndicator->prepare(viewSize);
+    mPrepared = {mPrice.changes(), mVolume->changes(), mIndicator->changes()};
 }
 
 void KLineView::showBusy() {
-    if (data_->busy()) {
-        busy_->show();
-        busy_->start();
+    if (mData->busy()) {
+        mBusy->show();
+        mBusy->start();
     } else {
-        busy_->stop();
-        busy_->hide();
+        mBusy->stop();
+        mBusy->hide();
     }
 }
 
 // The bar under the pointer feeds the bar box and the time label.
 void KLineView::followPointer() {
-    crossBar_ = -1;
-    crossTime_.clear();
-    if (pointer_.x() <= kPlotLeft) return;
-    const int32_t bar = price_.barAt(pointer_.x());
+    mCrossBar = -1;
+    mCrossTime.clear();
+    if (mPointer.x() <= kPlotLeft) return;
+    const int32_t bar = mPrice.barAt(mPointer.x());
     if (bar < 0) return;
-    crossBar_ = bar;
-    const auto bars = price_.records();
+    mCrossBar = bar;
+    const auto bars = mPrice.records();
     const IndicatorBar& record = bars[static_cast<size_t>(bar)];
-    const QString pattern = periodPattern(periodType_);
-    if (!pattern.isEmpty()) crossTime_ = ChartTimeText::format(record.time, pattern);
+    const QString pattern = periodPattern(mPeriodType);
+    if (!pattern.isEmpty()) mCrossTime = ChartTimeText::format(record.time, pattern);
     // The first bar has no bar before it: no reference.
     const int64_t reference = bar > 0 ? static_cast<int32_t>(bars[static_cast<size_t>(bar - 1)].avPrice) : 0;
-    box_->setKlineData(toKLine(record), reference, periodType_);
-    box_->update();
+    mBox->setKlineData(toKLine(record), reference, mPeriodType);
+    mBox->update();
 }
 
 QString KLineView::titleText() const {
-    return QStringLiteral("%1--%2线").arg(productName_, periodName_.isEmpty() ? QStringLiteral("日") : periodName_);
+    return QStringLiteral("%1--%2线").arg(mProductName, mPeriodName.isEmpty() ? QStringLiteral("日") : mPeriodName);
 }
 
 // ---- painting ----------------------------------------------------------------------------
@@ -313,20 +313,20 @@ void KLineView::paintChart(ChartPainter& painter, const QRect& region) const {
     if (region.top() < 20 && region.left() < 400)
         drawCString(painter, QPointF(10, 1), titleText(), QColor(255, 255, 0), 12);
     if (region == rect()) {
-        price_.drawing().paint(painter);
-        volume_->drawing().paint(painter);
-        indicator_->drawing().paint(painter);
+        mPrice.drawing().paint(painter);
+        mVolume->drawing().paint(painter);
+        mIndicator->drawing().paint(painter);
     } else {
-        price_.drawing().paint(painter, area);
-        volume_->drawing().paint(painter, area);
-        indicator_->drawing().paint(painter, area);
+        mPrice.drawing().paint(painter, area);
+        mVolume->drawing().paint(painter, area);
+        mIndicator->drawing().paint(painter, area);
     }
-    if (!box_->isVisible() || crossBar_ < 0) return;
+    if (!mBox->isVisible() || mCrossBar < 0) return;
     const QColor white(255, 255, 255);
-    drawLine(painter, QPointF(pointer_.x(), 20), QPointF(pointer_.x(), H - 15), white);
-    drawLine(painter, QPointF(kPlotLeft, pointer_.y()), QPointF(W, pointer_.y()), white);
-    if (!crossTime_.isEmpty()) drawTime(painter, QPointF(pointer_.x(), H - 20), crossTime_, white, 10);
-    indicator_->drawReadOut(painter, crossBar_);
+    drawLine(painter, QPointF(mPointer.x(), 20), QPointF(mPointer.x(), H - 15), white);
+    drawLine(painter, QPointF(kPlotLeft, mPointer.y()), QPointF(W, mPointer.y()), white);
+    if (!mCrossTime.isEmpty()) drawTime(painter, QPointF(mPointer.x(), H - 20), mCrossTime, white, 10);
+    mIndicator->drawReadOut(painter, mCrossBar);
 }
 
 void KLineView::paintEvent(QPaintEvent* event) {
@@ -344,8 +344,8 @@ void KLineView::paintEvent(QPaintEvent* event) {
 
 void KLineView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    busy_->setGeometry(width() / 2 - 75, height() / 2 - 15, 150, 30);
-    box_->setGeometry(LeftHQView::defaultFrame());
+    mBusy->setGeometry(width() / 2 - 75, height() / 2 - 15, 150, 30);
+    mBox->setGeometry(LeftHQView::defaultFrame());
     preparePanes();
     followPointer();
 }
@@ -354,15 +354,15 @@ void KLineView::resizeEvent(QResizeEvent* event) {
 
 void KLineView::mouseMoveEvent(QMouseEvent* event) {
     const QPointF p = event->position();
-    if (p.x() + 5 > kPlotLeft && p.x() < width() && p.y() < height()) pointer_ = p;
-    else pointer_ = QPointF();
+    if (p.x() + 5 > kPlotLeft && p.x() < width() && p.y() < height()) mPointer = p;
+    else mPointer = QPointF();
     followPointer();
     update();
 }
 
 void KLineView::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
-    pointer_ = QPointF();
+    mPointer = QPointF();
     followPointer();
     update();
 }
@@ -370,7 +370,7 @@ void KLineView::leaveEvent(QEvent* event) {
 void KLineView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         setFocus(Qt::MouseFocusReason);
-        box_->setVisible(!box_->isVisible());
+        mBox->setVisible(!mBox->isVisible());
         update();
     } else if (event->button() == Qt::RightButton) {
         indicatorMenu()->popup(event->globalPosition().toPoint());
@@ -381,11 +381,11 @@ void KLineView::wheelEvent(QWheelEvent* event) {
     const int delta = event->angleDelta().y();
     event->accept();
     if (delta == 0) return;
-    if ((wheelRemainder_ > 0) != (delta > 0)) wheelRemainder_ = 0;  // turned the other way
-    wheelRemainder_ += delta;
-    while (wheelRemainder_ >= kWheelStep || wheelRemainder_ <= -kWheelStep) {
-        const int32_t step = wheelRemainder_ > 0 ? 1 : -1;
-        wheelRemainder_ -= step * kWheelStep;
+    if ((mWheelRemainder > 0) != (delta > 0)) mWheelRemainder = 0;  // turned the other way
+    mWheelRemainder += delta;
+    while (mWheelRemainder >= kWheelStep || mWheelRemainder <= -kWheelStep) {
+        const int32_t step = mWheelRemainder > 0 ? 1 : -1;
+        mWheelRemainder -= step * kWheelStep;
         zoom(step);
     }
 }

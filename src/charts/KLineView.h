@@ -32,7 +32,8 @@ class ChartPainter;
 class FrameCoalescer;
 class LeftHQView;
 
-class KLineView : public QWidget, public Vesk3EventListener, public MainWindowActionDelegate, public DaySync {
+class KLineView : public QWidget, public Vesk3EventListener, public MainWindowActionDelegate, public DaySync,
+                  public PageQuoteReader {
     Q_OBJECT
 public:
     // The tag the chart starts with: not in the menu table, so KDJ.
@@ -43,6 +44,8 @@ public:
     explicit KLineView(QWidget* page, std::unique_ptr<KLineHistorySender> sender = nullptr);
     ~KLineView() override;
 
+    // The chart reads its page's quote (KLineData).
+    void readPageQuote(PageQuote& page) override { mData->readPageQuote(page); }
     void onEvent(std::shared_ptr<Vesk3Event> event) override;
     // The chart follows a new trading day from the pushes themselves (the new day's bar
     // opens with its first push); after a reconnect it merges the newest page again.
@@ -75,21 +78,21 @@ public:
     // scale moved. Else the whole chart.
     QRegion changedArea(const Layout& before) const;
 
-    const KLineData& data() const { return *data_; }
-    KLineData& data() { return *data_; }
-    const PricePane& pricePane() const { return price_; }
-    PricePane& pricePane() { return price_; }
-    const IndicatorPane& volumePane() const { return *volume_; }
-    const IndicatorPane& indicatorPane() const { return *indicator_; }
-    const SharedBarColumns& columns() const { return columns_; }
-    int32_t indicatorTag() const { return indicatorTag_; }
+    const KLineData& data() const { return *mData; }
+    KLineData& data() { return *mData; }
+    const PricePane& pricePane() const { return mPrice; }
+    PricePane& pricePane() { return mPrice; }
+    const IndicatorPane& volumePane() const { return *mVolume; }
+    const IndicatorPane& indicatorPane() const { return *mIndicator; }
+    const SharedBarColumns& columns() const { return mColumns; }
+    int32_t indicatorTag() const { return mIndicatorTag; }
     // The indicator menu, built from the indicator catalogue (again if it was empty).
     QMenu* indicatorMenu();
-    LeftHQView* barBox() const { return box_; }
-    APProgressIndicator* busyIndicator() const { return busy_; }
+    LeftHQView* barBox() const { return mBox; }
+    APProgressIndicator* busyIndicator() const { return mBusy; }
     // The bar under the cross-hair, -1 when none.
-    int32_t crossHairBar() const { return crossBar_; }
-    QString crossHairTimeText() const { return crossTime_; }
+    int32_t crossHairBar() const { return mCrossBar; }
+    QString crossHairTimeText() const { return mCrossTime; }
     QString titleText() const;
 
     // Prepares every pane for the current size (after a data, zoom or scroll step).
@@ -117,30 +120,30 @@ private:
     // Hides the bar box and drops its bar and the cross-hair's (another product or period).
     void forgetBarBox();
 
-    SharedBarColumns columns_;
-    PricePane price_{columns_};
-    std::unique_ptr<IndicatorPane> volume_;
-    std::unique_ptr<IndicatorPane> indicator_;
-    std::unique_ptr<KLineHistorySender> sender_;
-    std::unique_ptr<KLineData> data_;
+    SharedBarColumns mColumns;
+    PricePane mPrice{mColumns};
+    std::unique_ptr<IndicatorPane> mVolume;
+    std::unique_ptr<IndicatorPane> mIndicator;
+    std::unique_ptr<KLineHistorySender> mSender;
+    std::unique_ptr<KLineData> mData;
 
     // Pushes are drawn at most once a frame: the layout shown before them, and each pane's
     // change count at its last preparation.
-    FrameCoalescer* refresh_ = nullptr;
-    Layout shownLayout_;
-    std::array<uint64_t, 3> prepared_{};
+    FrameCoalescer* mRefresh = nullptr;
+    Layout mShownLayout;
+    std::array<uint64_t, 3> mPrepared{};
 
-    LeftHQView* box_ = nullptr;
-    APProgressIndicator* busy_ = nullptr;
-    QMenu* menu_ = nullptr;
-    int32_t indicatorTag_ = kStartIndicatorTag;
-    QString productName_;
-    QString periodName_;
-    int32_t periodType_ = 0;
-    QPointF pointer_;  // (0, 0): outside the chart
-    int32_t crossBar_ = -1;
-    QString crossTime_;
-    int32_t wheelRemainder_ = 0;
+    LeftHQView* mBox = nullptr;
+    APProgressIndicator* mBusy = nullptr;
+    QMenu* mMenu = nullptr;
+    int32_t mIndicatorTag = kStartIndicatorTag;
+    QString mProductName;
+    QString mPeriodName;
+    int32_t mPeriodType = 0;
+    QPointF mPointer;  // (0, 0): outside the chart
+    int32_t mCrossBar = -1;
+    QString mCrossTime;
+    int32_t mWheelRemainder = 0;
 };
 
 }  // namespace nuvela

@@ -8,8 +8,8 @@
 //    such answer after the action is taken, and the busy indicator turns until it (or its
 //    failure) arrives. A change of product empties the chart at once.
 //  - Snapshots and whole-quote pushes of the product give the quote that dates pushes and
-//    holds the previous close (ProductQuote, read afresh on each page action); a push that
-//    adds to the day's volume appends a deal.
+//    holds the previous close (the page's ProductQuote, read afresh whenever the page
+//    loads); a push that adds to the day's volume appends a deal.
 //  - A new trading day empties the chart and waits for that day's deals (the page asks for
 //    them); after a reconnect the chart keeps its deals until the day's deals come again.
 //    Deals that pushes make meanwhile join behind the answer (TickChartData). Only a good

@@ -7,8 +7,9 @@
 //  - A page action empties the chart and waits for the minute history of the product
 //    selected now; only the first such answer after the action is laid in, and the busy
 //    indicator turns until it (or its failure) arrives.
-//  - The snapshot and whole-quote pushes of the product date its pushes (ProductQuote, read
-//    afresh on each page action); a push updates the newest minute or opens the next ones.
+//  - The snapshot and whole-quote pushes of the product date its pushes (the page's
+//    ProductQuote, read afresh whenever the page loads); a push updates the newest minute
+//    or opens the next ones.
 //  - A new trading day empties the chart and waits for that day's minutes (the page asks
 //    for them); after a reconnect the chart keeps what it shows until the day's minutes
 //    come again. Pushes that arrive meanwhile are laid in again after the answer (at most

@@ -10,6 +10,7 @@
 #include "quote/messages/TQuotePriceTableRes.h"
 #include "quote/messages/TQuoteReqPriceTable.h"
 #include "quote/messages/TQuoteZipHQV3.h"
+#include "quote/messages/WireCode.h"
 #include "quote/session/NetClient.h"
 
 #include <algorithm>
@@ -17,13 +18,6 @@
 #include <tuple>
 
 namespace nuvela {
-
-namespace {
-
-// Replies and pushes carry the low 16 bits of a code index.
-constexpr int64_t wireCode(int64_t codeIndex) { return codeIndex & 0xFFFF; }
-
-}  // namespace
 
 void ProductQuote::follow(int32_t productType, int64_t codeIndex, SessionLayout sessions) {
     if (mFollowing && productType == mProductType && wireCode(codeIndex) == wireCode(mCodeIndex)) return;

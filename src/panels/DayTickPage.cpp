@@ -14,6 +14,7 @@
 #include "quote/messages/TQuoteReqPriceTable.h"
 #include "quote/messages/TQuoteSetCodeV3.h"
 #include "quote/messages/TQuoteZipHQV3.h"
+#include "quote/messages/WireCode.h"
 #include "quote/session/NetClient.h"
 #include "shell/kit/FrameCoalescer.h"
 
@@ -178,7 +179,7 @@ void DayTickPage::takePage(const TQuoteHisV3& answer) {
     mPending.reset();
     if (!answer.isSuccess()) return failLoad("exchange failed", answer.getErrorCode());
     if (answer._resp_resCode() != 0) return failLoad("refused", answer._resp_resCode());
-    const auto code = static_cast<int32_t>(mProduct->CodeIndex() & 0xFFFF);
+    const int32_t code = wireCode(mProduct->CodeIndex());
     DayTickLoad::Next next = DayTickLoad::Next::Ignored;
     if (answer._resp_hisKind() != TQuoteHisV3::kKindDeals || answer._resp_codeIndex() != code) {
         next = mLoad.takeStrayPage();

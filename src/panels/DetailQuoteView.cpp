@@ -12,6 +12,8 @@ DetailQuoteView::DetailQuoteView(QWidget* parent) : APView(parent) {
 
 DetailQuoteView::~DetailQuoteView() = default;
 
+void DetailQuoteView::readPageQuote(PageQuote& page) { mController->readPageQuote(page); }
+
 void DetailQuoteView::onEvent(std::shared_ptr<Vesk3Event> event) { mController->onEvent(event); }
 
 void DetailQuoteView::actionPerformed(int32_t action, const MainWindowActionObject& object1,

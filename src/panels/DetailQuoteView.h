@@ -3,11 +3,13 @@
 // at the top, and below it the split view of field tables and tick table. It is the column
 // of every chart page: the page makes it from the factory it was given, with itself as
 // parent (the page owns it), places it in its right-hand column and hands it every quote
-// event, page action and day's resync (DaySync), which it passes to its controller. The
-// view owns its controller; the panel's quote and deals are the controller's.
+// event, page action and day's resync (DaySync), which it passes to its controller, and
+// lends it its quote (PageQuoteReader), which the controller reads from then on. The view
+// owns its controller; the panel's deals are the controller's.
 //
 //   ChartPageParts parts{chartFactory,
 //                        [](QWidget* page) -> ChartPagePart { return new DetailQuoteView(page); }};
+#include "marketday/PageQuote.h"
 #include "quote/Vesk3EventListener.h"
 #include "shell/DaySync.h"
 #include "shell/MainWindowActionDelegate.h"
@@ -19,7 +21,8 @@ namespace nuvela {
 
 class DetailQuoteViewController;
 
-class DetailQuoteView : public APView, public Vesk3EventListener, public MainWindowActionDelegate, public DaySync {
+class DetailQuoteView : public APView, public Vesk3EventListener, public MainWindowActionDelegate, public DaySync,
+                        public PageQuoteReader {
     Q_OBJECT
 public:
     explicit DetailQuoteView(QWidget* parent = nullptr);
@@ -27,6 +30,7 @@ public:
 
     DetailQuoteViewController& controller() const { return *mController; }
 
+    void readPageQuote(PageQuote& page) override;
     // GUI thread (the connection front posts events to the page on screen).
     void onEvent(std::shared_ptr<Vesk3Event> event) override;
     void actionPerformed(int32_t action, const MainWindowActionObject& object1,

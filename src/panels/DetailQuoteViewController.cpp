@@ -17,6 +17,7 @@
 #include "quote/Vesk3Event.h"
 #include "quote/messages/TQuoteHisV3.h"
 #include "quote/messages/TQuoteZipHQV3.h"
+#include "quote/messages/WireCode.h"
 #include "quote/session/NetClient.h"
 #include "shell/kit/APFont.h"
 #include "shell/kit/CocoaColor.h"
@@ -172,7 +173,7 @@ void DetailQuoteViewController::actionPerformed(int32_t action, const MainWindow
     if (mProduct) {
         mQuote.follow(mProduct->productCodeType(), mProduct->CodeIndex(),
                       mProduct->period() ? SessionLayout(*mProduct->period()) : SessionLayout{});
-        mQuote.restart();  // read afresh, as a panel opened now would
+        mQuote.restart();  // read afresh, as a panel opened now would (on a page, the page does)
         mAwaitingDay = true;  // the page asks for the day: deals pushed before the answer wait for it
     }
     initFieldTableViewData();
@@ -251,8 +252,8 @@ void DetailQuoteViewController::takeDayTicks(const TQuoteHisV3& answer) {
     // A failed exchange carries no answer: what was asked names its kind and product.
     const bool answered = answer.isSuccess();
     if ((answered ? answer._resp_hisKind() : answer._hisKind()) != TQuoteHisV3::kKindDeals) return;
-    const int32_t code = answered ? answer._resp_codeIndex() : answer._codeIndex() & 0xFFFF;
-    if (code == static_cast<int32_t>(mProduct->CodeIndex() & 0xFFFF)) {
+    const int32_t code = answered ? answer._resp_codeIndex() : wireCode(answer._codeIndex());
+    if (code == wireCode(mProduct->CodeIndex())) {
         if (!answered || answer._resp_resCode() != 0) {
             // A refused or failed answer loads no day: no push makes a deal until a good one.
             mDayTicks.clear();
@@ -326,8 +327,8 @@ void DetailQuoteViewController::disposeFieldTableViewData() {
             FieldTableRow row{FieldTableView::displayName(QString::fromStdString(header.title())), QStringLiteral("0"),
                               CocoaColor::whiteColor()};
             // Until the product's quote arrived the values read "0".
-            if (mQuote.hasQuote()) {
-                const CurrentHQModel cell = mQuote.quote().getCurrentHQModelWtihNetID(header.netId(), product);
+            if (mQuote->hasQuote()) {
+                const CurrentHQModel cell = mQuote->quote().getCurrentHQModelWtihNetID(header.netId(), product);
                 row.value = QString::fromStdString(cell.stringValue());
                 row.valueColor = colorOf(cell.color());
             }
@@ -341,7 +342,7 @@ void DetailQuoteViewController::disposeFieldTableViewData() {
 
 // The previous close of the quote; before the quote, that of the day's reference record.
 int64_t DetailQuoteViewController::tickReferencePrice() const {
-    if (mQuote.hasQuote() && currentQuote()._currentHQ().Fore_Close_Price != 0) return currentQuote()._currentHQ().Fore_Close_Price;
+    if (mQuote->hasQuote() && currentQuote()._currentHQ().Fore_Close_Price != 0) return currentQuote()._currentHQ().Fore_Close_Price;
     if (const auto& reference = mDayTicks.referenceRecord()) return reference->newPrice;
     return 0;
 }
@@ -352,7 +353,7 @@ void DetailQuoteViewController::disposePulsateTableViewData() {
     TickRowContext context;
     context.dot = mProduct ? static_cast<int>(mProduct->Dot()) : 0;
     context.referencePrice = tickReferencePrice();
-    context.lastCloseHold = mQuote.hasQuote() ? currentQuote()._currentHQ().LastCloseHold : 0;
+    context.lastCloseHold = mQuote->hasQuote() ? currentQuote()._currentHQ().LastCloseHold : 0;
     const int rows = TickRows::rowsFitting(mPulsateScrollView->height(), textHeight());
     mPulsateTableView->setRows(mTickRows.build(mDayTicks, rows, context));
 }

@@ -29,14 +29,16 @@
 // the rule every page shares (PushDeal), and deals wait for the day's answer under the one
 // limit every page shares (HeldDeals).
 //
-// The current quote (currentQuote()) is the panel's own; the chart beside it keeps its own
-// from the same events.
+// The current quote (currentQuote()) is the page's (PartQuote): the chart page lends the
+// panel the quote it follows, reads afresh on its actions and applies each event to once,
+// so the panel and the chart beside it read one quote. A panel used on its own keeps a
+// quote of its own and does all that itself.
 //
 // GUI thread only.
 #include "foundation/catalogue/ProductCodeV3.h"
 #include "marketday/DayTickList.h"
 #include "marketday/HeldDeals.h"
-#include "marketday/ProductQuote.h"
+#include "marketday/PageQuote.h"
 #include "panels/record/FieldLayout.h"
 #include "panels/record/TickRows.h"
 #include "quote/messages/TCurrentHQ.h"
@@ -79,6 +81,8 @@ public:
     DetailQuoteView& view() const { return mView; }
 
     // ---- what the page forwards ------------------------------------------------------
+    // From now on the panel reads its page's quote, which outlives it.
+    void readPageQuote(PageQuote& page) { mQuote.readPage(page); }
     void onEvent(const std::shared_ptr<Vesk3Event>& event);
     void actionPerformed(int32_t action, const MainWindowActionObject& object1, const MainWindowActionObject& object2);
     void startTradingDay();
@@ -86,8 +90,8 @@ public:
 
     // ---- state -----------------------------------------------------------------------
     // The product's current quote; all zero until its snapshot arrived.
-    const TCurrentHQ& currentQuote() const { return mQuote.quote(); }
-    bool hasQuote() const { return mQuote.hasQuote(); }
+    const TCurrentHQ& currentQuote() const { return mQuote->quote(); }
+    bool hasQuote() const { return mQuote->hasQuote(); }
     const ProductPtr& product() const { return mProduct; }
     const DayTickList& dayTicks() const { return mDayTicks; }
     bool awaitingDay() const { return mAwaitingDay; }
@@ -101,7 +105,8 @@ public:
     // ---- operations ------------------------------------------------------------------
     // Pushes were applied that the tables show once the frame is over.
     bool pushesPending() const;
-    // Forgets product, quote, deals and fields (the column set stays).
+    // Forgets product, deals and fields (the column set stays), and the quote when it is
+    // the panel's own.
     void clearData();
     // Shows the selected product's name and code and loads its type's field list.
     void initFieldTableViewData();
@@ -172,7 +177,7 @@ private:
     QFont mFont;
 
     ProductPtr mProduct;
-    ProductQuote mQuote;
+    PartQuote mQuote;  // the page's, which outlives the panel, or the panel's own
     DayTickList mDayTicks;
     TickRowCache mTickRows;  // the tick table's rows, kept from push to push
     bool mAwaitingDay = false;

@@ -14,6 +14,7 @@
 #include "quote/messages/TQuoteHisV3.h"
 #include "quote/messages/TQuoteReqPriceTable.h"
 #include "quote/messages/TQuoteSetCodeV3.h"
+#include "quote/messages/WireCode.h"
 #include "quote/session/NetClient.h"
 #include "quotelist/DetailTabKind.h"
 #include "quotelist/DetailTableModel.h"
@@ -280,7 +281,7 @@ void DetailView::sendHistory(int32_t kind, int32_t beginIndex, int32_t endIndex,
         request->set_reqDate(day);
         mQuote.noteAsked(day);
     }
-    mPending = PendingHistory{request, mEpoch, request->_codeIndex() & 0xFFFF, kind};
+    mPending = PendingHistory{request, mEpoch, wireCode(request->_codeIndex()), kind};
     if (!NetClient::getInstance().sendRequest(mProduct->productCodeType(), request, this)) {
         mPending.reset();
         showLoadFailed();  // no connection to ask on

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <thread>
@@ -198,6 +199,7 @@ protected:
         kline->actionPerformed(kActionKLinePeriod, &catalogue, product);
     }
     KLineView& bars() const { return *static_cast<KLineView*>(kline->chart()); }
+    DetailQuoteViewController& klinePanel() const { return static_cast<DetailQuoteView*>(kline->column())->controller(); }
     // The chart's newest bar once it holds `count` bars and the product's quote.
     bool klineShows(std::size_t count) {
         return test::waitUntil(
@@ -727,6 +729,82 @@ TEST_F(DaySyncTest, AStocksNewDayBeginsWithItsMorningOpenNotBefore) {
     EXPECT_EQ(acm->tradingDay().tradingDay(), WireClock::dayOf(at(15, 0, 0)));
     ASSERT_TRUE(intradayShows(tuesday, 1));
     EXPECT_TRUE(test::waitUntil([&] { return sellBuyVolume() == 29 && statisticsVolume() == 4; }, 5000));
+}
+
+
+// ---- one quote per chart page ---------------------------------------------------------------------
+
+// The quote each part of a chart page reads (a part that kept one of its own would hold it
+// at another place), and the page's own.
+struct PageQuotes {
+    const char* page;
+    const _tCurrentHQ* ofPage;
+    const _tCurrentHQ* ofChart;
+    const _tCurrentHQ* ofPanel;
+};
+
+// Each chart page takes a quote event once, for its chart and the panel beside it: both read
+// the page's one quote, which a push moves for both and a product change reads afresh for
+// both at once.
+TEST_F(DaySyncTest, EveryChartPagesChartAndPanelReadThePagesOneQuote) {
+    ServedDay day = thursday();
+    serve(day, at(10, 14, 59, 30));
+    openPages();
+    openKLine();
+    ASSERT_TRUE(allPagesHold(day)) << describe();
+    ASSERT_TRUE(klineShows(day.bars.size()));
+    const auto quotes = [&] {
+        return std::vector<PageQuotes>{
+            {"time-sharing", &acm->tradingDay().quote()._currentHQ(), &intraday().productQuote().quote()._currentHQ(),
+             &acmPanel().currentQuote()._currentHQ()},
+            {"tick", &tick->tradingDay().quote()._currentHQ(), &tickChart().productQuote().quote()._currentHQ(),
+             &tickPanel().currentQuote()._currentHQ()},
+            {"K-line", &kline->tradingDay().quote()._currentHQ(), &bars().data().lastQuote(),
+             &klinePanel().currentQuote()._currentHQ()}};
+    };
+    const auto expectOneQuote = [&] {
+        for (const PageQuotes& page : quotes()) {
+            EXPECT_EQ(page.ofChart, page.ofPage) << page.page << ": the chart reads the page's quote";
+            EXPECT_EQ(page.ofPanel, page.ofPage) << page.page << ": the panel reads the page's quote";
+        }
+    };
+    expectOneQuote();
+
+    // A push moves the one quote, and each part takes it from there: the chart's newest
+    // minute, deal or bar and the panel's newest deal.
+    day.trade(at(10, 15, 0), 7, kClose + 55);
+    futuresMarket->setQuote(day.quote(at(10, 15, 0)));
+    pushDeal(at(10, 15, 0), day);
+    ASSERT_TRUE(allPagesHold(day)) << describe();
+    ASSERT_TRUE(test::waitUntil([&] { return volumesOf(klinePanel().dayTicks().ticks()).back() == day.volume(); }, 5000));
+    ASSERT_TRUE(intradayShows(day));
+    EXPECT_EQ(bars().data().bars().back().closePrice, kClose + 55);
+    for (const PageQuotes& page : quotes()) {
+        EXPECT_EQ(page.ofPage->Accept_Vol, day.volume()) << page.page;
+        EXPECT_EQ(page.ofPage->UpdateTime, at(10, 15, 0)) << page.page;
+    }
+
+    // Another product: right after the action, no part of any page reads a quote, until the
+    // new product's snapshot brings it to all of them.
+    APData::getInstance().setCurrentSelectProductCode(copper);
+    acm->actionPerformed(kActionProductSelected, std::monostate{}, copper);
+    tick->actionPerformed(kActionProductSelected, std::monostate{}, copper);
+    kline->actionPerformed(kActionKLinePeriod, &APKLineEx::getInstance(), copper);
+    for (const ChartPage* page : std::initializer_list<const ChartPage*>{acm.get(), tick.get(), kline.get()}) {
+        EXPECT_FALSE(page->tradingDay().hasQuote());
+        EXPECT_EQ(page->tradingDay().codeIndex(), kCopper);
+    }
+    for (const PageQuotes& page : quotes()) EXPECT_EQ(page.ofPage->UpdateTime, 0) << page.page;
+    for (const DetailQuoteViewController* panel : {&acmPanel(), &tickPanel(), &klinePanel()}) EXPECT_FALSE(panel->hasQuote());
+    EXPECT_TRUE(test::waitUntil(
+        [&] {
+            const std::vector<PageQuotes> read = quotes();
+            return std::all_of(read.begin(), read.end(), [](const PageQuotes& page) {
+                return page.ofPage->CodeIndex == kCopper && page.ofPage->Last_Price == kCopperClose + kTicks;
+            });
+        },
+        5000));
+    expectOneQuote();
 }
 
 }  // namespace

@@ -10,15 +10,13 @@
 #include "quote/Vesk3Event.h"
 #include "quote/messages/TQuoteHisV3.h"
 #include "quote/messages/TQuoteZipHQV3.h"
+#include "quote/messages/WireCode.h"
 
 #include <algorithm>
 
 namespace nuvela {
 
 namespace {
-
-// History answers and pushes carry the code index in 16 bits.
-int32_t wireCode(int32_t codeIndex) { return codeIndex & 0xFFFF; }
 
 bool isBarKind(int32_t kind) { return kind >= 2 && kind <= 4; }
 
@@ -255,7 +253,7 @@ void KLineData::readQuote(const ProductQuote::Reading& reading) {
 // server sends the new day's quote whole), opens the day's first bar as a push carrying
 // them would: a page kept open shows the bar a page opened now reads from the history.
 void KLineData::openDayFromQuote() {
-    const _tCurrentHQ& quote = quote_.quote()._currentHQ();
+    const _tCurrentHQ& quote = quote_->quote()._currentHQ();
     if (store_.empty() || !product_ || quote.Accept_Vol <= 0 || quote.Last_Price == 0 || quote.UpdateTime <= 0) return;
     const int64_t barsReach = counted_ ? counted_->day : barsDayOf(store_.newest());
     if (tradingDayOf(quote.UpdateTime) <= barsReach) return;
@@ -297,7 +295,7 @@ std::optional<KLineData::DayTotals> KLineData::countNewestDay() const {
 // quote is of the bars' day, and nothing of a later day the quote already began.
 KLineData::DayTotals KLineData::countedByTheQuote(const _tCurrentHQ& before) const {
     const int64_t barsDay = barsDayOf(store_.newest());
-    if (quote_.tradingDay() != barsDay) return {barsDay, 0, 0};
+    if (quote_->tradingDay() != barsDay) return {barsDay, 0, 0};
     return {barsDay, before.Accept_Vol, before.Accept_Money};
 }
 
@@ -310,7 +308,7 @@ void KLineData::livePush(const ProductQuote::Reading& push) {
     DayTotals counted = counted_ ? *counted_ : countedByTheQuote(push.before);
     const int64_t pushDay = tradingDayOf(*push.time);
     if (pushDay < counted.day) return;
-    const _tCurrentHQ& current = quote_.quote()._currentHQ();
+    const _tCurrentHQ& current = quote_->quote()._currentHQ();
     const bool opensTradingDay = pushDay > counted.day;
     if (opensTradingDay) {
         counted = {pushDay, 0, 0};

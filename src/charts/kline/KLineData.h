@@ -20,10 +20,12 @@
 //    moved the window, a page that lands keeps the same first visible bar (by time).
 //  - Pushes: the chart reads the product's quote events by the rules every page shares
 //    (ProductQuote), afresh on each page action, and moves the newest bar with each push
-//    (LiveBar). When a push, or a snapshot the bars do not reach, begins a later trading
-//    day, the day's totals start from nothing, so the first bar of the new day takes its
-//    volume and turnover from the new day alone, also when that push carries a price and
-//    no volume.
+//    (LiveBar). On a page the quote is the page's (PartQuote): the page follows the
+//    product, reads it afresh and applies each event once, for the chart and the panel
+//    beside it alike; a chart on its own does that with a quote of its own. When a push,
+//    or a snapshot the bars do not reach, begins a later trading day, the day's totals
+//    start from nothing, so the first bar of the new day takes its volume and turnover
+//    from the new day alone, also when that push carries a price and no volume.
 //  - After the connection came back, resync() asks the newest page again and merges it
 //    over the bars held (those the outage left out appear); a history whose first page
 //    never came is started afresh.
@@ -40,7 +42,7 @@
 // GUI thread only: the chart hands every quote event here on the GUI thread.
 #include "charts/kline/KLineBarStore.h"
 #include "charts/kline/KLinePane.h"
-#include "marketday/ProductQuote.h"
+#include "marketday/PageQuote.h"
 #include "marketday/SessionLayout.h"
 #include "quote/messages/TCurrentHQ.h"
 #include "quote/messages/TKLine.h"
@@ -107,7 +109,10 @@ public:
     void resync();
 
     // ---- quote events ----------------------------------------------------------------
-    // Snapshot replies, whole-quote pushes, field pushes and history replies; others are ignored.
+    // From now on the chart reads its page's quote, which outlives it.
+    void readPageQuote(PageQuote& page) { quote_.readPage(page); }
+    // Snapshot replies, whole-quote pushes, field pushes and history replies; others are
+    // ignored. Snapshots and pushes handed on their own count only for a chart on its own.
     void onEvent(const Vesk3Event& event);
     void onHistoryReply(const TQuoteHisV3& reply);
     void onSnapshot(const std::vector<TCurrentHQ>& records);
@@ -126,7 +131,7 @@ public:
     bool pagingOpen() const { return pagingOpen_; }         // older history may follow
     int32_t reqBegin() const { return reqBegin_; }          // of the next history request
     int32_t reqEnd() const { return reqEnd_; }
-    const _tCurrentHQ& lastQuote() const { return quote_.quote()._currentHQ(); }
+    const _tCurrentHQ& lastQuote() const { return quote_->quote()._currentHQ(); }
     uint64_t epoch() const { return epoch_; }
 
 private:
@@ -187,7 +192,7 @@ private:
     int32_t reqBegin_ = -1;
     int32_t reqEnd_ = kFirstPageBars;
 
-    ProductQuote quote_;
+    PartQuote quote_;
     // The day totals the bars count of their newest trading day, pushes included; none
     // until a page shows where that day begins and no push came since.
     std::optional<DayTotals> counted_;
