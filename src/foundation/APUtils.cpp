@@ -88,14 +88,14 @@ const std::unordered_map<std::string, int>& zoneTable() {
 }
 
 // Length in bytes of the white space or line break (ASCII or Unicode) starting at `i`, 0 if none.
-std::size_t spaceAt(const std::string& s, std::size_t i) {
+std::size_t spaceAt(std::string_view s, std::size_t i) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
     if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
-    static const std::array<std::string, 19> kUnicodeSpaces = {
+    static constexpr std::array<std::string_view, 19> kUnicodeSpaces = {
         "\u0085", "\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005", "\u2006",
         "\u2007", "\u2008", "\u2009", "\u200A", "\u2028", "\u2029", "\u202F", "\u205F", "\u3000"};
-    for (const std::string& space : kUnicodeSpaces) {
-        if (s.compare(i, space.size(), space) == 0) return space.size();
+    for (const std::string_view space : kUnicodeSpaces) {
+        if (s.substr(i).starts_with(space)) return space.size();
     }
     return 0;
 }
@@ -184,9 +184,7 @@ bool APUtils::isFloatNumber(const std::string& text) {
 
 bool APUtils::isDigitNumber(const std::string& text) { return isIntegerNumber(text) || isFloatNumber(text); }
 
-std::optional<std::string> APUtils::trim(const std::optional<std::string>& text) {
-    if (!text) return std::nullopt;
-    const std::string& s = *text;
+std::string_view APUtils::trimmed(std::string_view s) {
     std::size_t begin = 0;
     while (begin < s.size()) {
         const std::size_t length = spaceAt(s, begin);
@@ -201,6 +199,11 @@ std::optional<std::string> APUtils::trim(const std::optional<std::string>& text)
         end = start;
     }
     return s.substr(begin, end - begin);
+}
+
+std::optional<std::string> APUtils::trim(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    return std::string(trimmed(*text));
 }
 
 bool APUtils::isEmptyString(const std::optional<std::string>& text) {

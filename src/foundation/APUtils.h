@@ -31,8 +31,10 @@ public:
     static bool isIntegerNumber(const std::string& text);        // ^-?\d+$
     static bool isFloatNumber(const std::string& text);          // ^(-?\d+)(\.\d+)?$
     static bool isDigitNumber(const std::string& text);          // integer or float
-    // Without leading and trailing white space and line breaks; no text stays no text.
+    // Without leading and trailing white space and line breaks (ASCII or Unicode); no text
+    // stays no text. trimmed gives the part of the text it keeps.
     static std::optional<std::string> trim(const std::optional<std::string>& text);
+    static std::string_view trimmed(std::string_view text);
     static bool isEmptyString(const std::optional<std::string>& text);  // none, or blank after trim
     static std::string getFilenameFromPath(const std::string& path);    // after the last "/"
 

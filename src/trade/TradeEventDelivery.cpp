@@ -1,5 +1,6 @@
 #include "trade/TradeEventDelivery.h"
 
+#include "foundation/APUtils.h"
 #include "foundation/ServerText.h"
 #include "platform/Log.h"
 #include "quote/Vesk3Context.h"
@@ -11,18 +12,12 @@
 
 namespace nuvela {
 
-namespace {
-
-bool isBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
-
-}  // namespace
-
 TradeExchangeOutcome TradeExchangeOutcome::failure(TradeTransportFailure why) {
     return {std::string(RequestTrade::kNetworkError), true, why};
 }
 
 TradeExchangeOutcome TradeExchangeOutcome::reply(std::optional<std::string> text) {
-    if (text && isBlank(*text)) {
+    if (text && APUtils::isEmptyString(text)) {
         nlog("trade exchange failed: empty answer");
         return failure(TradeTransportFailure::Cut);
     }

@@ -2,6 +2,7 @@
 
 #include "foundation/APUtils.h"
 #include "foundation/DatePattern.h"
+#include "platform/FloorDivision.h"
 #include "platform/StringsTable.h"
 #include "trade/TTradeReturn.h"
 
@@ -17,13 +18,6 @@ constexpr int64_t kSecondsPerDay = 86400;
 // before the night session's open.
 constexpr int64_t kTradingDayStart = 18 * 3600;
 
-std::string_view trimmed(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
 bool allDigits(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
 }
@@ -31,7 +25,7 @@ bool allDigits(std::string_view text) {
 // A decimal in one spelling ("076600.50" and "76600.5" give "76600.5"); none when the text
 // is not a plain decimal.
 std::optional<std::string> decimalKey(std::string_view text) {
-    text = trimmed(text);
+    text = APUtils::trimmed(text);
     const std::size_t point = text.find('.');
     std::string_view whole = text.substr(0, point);
     std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
@@ -49,7 +43,7 @@ bool sameDecimal(std::string_view cell, const std::string& ours) {
 }
 
 bool sameCode(std::string_view cell, const std::string& ours) {
-    cell = trimmed(cell);
+    cell = APUtils::trimmed(cell);
     return cell.size() == ours.size() && std::equal(cell.begin(), cell.end(), ours.begin(), [](char a, char b) {
                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
            });
@@ -57,7 +51,7 @@ bool sameCode(std::string_view cell, const std::string& ours) {
 
 // A side cell worded ("买入") or as its code ("1"); 0 for anything else.
 TradeBSFlag sideOf(std::string_view cell) {
-    cell = trimmed(cell);
+    cell = APUtils::trimmed(cell);
     if (cell == "买入" || cell == "1") return kTradeBuy;
     if (cell == "卖出" || cell == "2") return kTradeSell;
     return 0;
@@ -65,7 +59,7 @@ TradeBSFlag sideOf(std::string_view cell) {
 
 // An open/close cell as open or close (a close-today is a close); 0 for anything else.
 TradeKPFlag openCloseOf(std::string_view cell) {
-    cell = trimmed(cell);
+    cell = APUtils::trimmed(cell);
     if (cell == "开仓" || cell == "1") return kTradeOpen;
     if (cell == "平仓" || cell == "2" || cell == "平今仓" || cell == "平今" || cell == "4") return kTradeClose;
     return 0;
@@ -76,7 +70,7 @@ bool sameOpenClose(std::string_view cell, TradeKPFlag ours) {
     return openCloseOf(cell) == (ours == kTradeOpen ? kTradeOpen : kTradeClose);
 }
 
-int64_t secondOfDay(int64_t wall) { return ((wall % kSecondsPerDay) + kSecondsPerDay) % kSecondsPerDay; }
+int64_t secondOfDay(int64_t wall) { return wall - floorDiv(wall, kSecondsPerDay) * kSecondsPerDay; }
 
 // Seconds into the trading day that starts at 18:00.
 int64_t intoTradingDay(int64_t secondOfDay) {
@@ -95,7 +89,7 @@ TradeUnknownOrder::TradeUnknownOrder(TradeOrderTerms terms, Clock::time_point se
 std::string TradeUnknownOrder::sentAtText() const { return DatePattern::format(mSentWall, "HH:mm:ss"); }
 
 std::optional<TradeUnknownOrder::CellTime> TradeUnknownOrder::readTime(std::string_view cell) {
-    const std::string time(trimmed(cell));
+    const std::string time(APUtils::trimmed(cell));
     for (const char* pattern : {"yyyyMMdd HH:mm:ss", "yyyy-MM-dd HH:mm:ss", "yyyy/MM/dd HH:mm:ss"})
         if (const auto wall = DatePattern::parse(time, pattern)) return CellTime{*wall, true};
     for (const char* pattern : {"HH:mm:ss", "HHmmss"})
@@ -118,10 +112,10 @@ std::optional<TradeUnknownOrder::Sighting> TradeUnknownOrder::sightingIn(const T
         !sameOpenClose(row[layout.openClose], mTerms.openClose) || !sameDecimal(row[layout.volume], mTerms.volume) ||
         !sameDecimal(row[layout.price], mTerms.price))
         return std::nullopt;
-    const std::string_view number = trimmed(row[layout.number]);
+    const std::string_view number = APUtils::trimmed(row[layout.number]);
     const auto time = row.size() > layout.time ? readTime(row[layout.time]) : std::nullopt;
     if (time ? !notBeforeSend(*time) : !takenAfterFirstList(number)) return std::nullopt;
-    return Sighting{std::string(number), std::string(trimmed(row[layout.state]))};
+    return Sighting{std::string(number), std::string(APUtils::trimmed(row[layout.state]))};
 }
 
 bool TradeUnknownOrder::takenAfterFirstList(std::string_view number) const {
@@ -133,7 +127,7 @@ void TradeUnknownOrder::missedInList(const TradeReplyTable& rows) {
     if (mFirstListNumbers) return;
     mFirstListNumbers.emplace();
     for (const TradeReplyRow& row : rows)
-        if (row.size() > kListRow.number) mFirstListNumbers->emplace(trimmed(row[kListRow.number]));
+        if (row.size() > kListRow.number) mFirstListNumbers->emplace(APUtils::trimmed(row[kListRow.number]));
 }
 
 std::vector<TradeUnknownOrder::Sighting> TradeUnknownOrder::sightingsInList(const TradeReplyTable& rows) const {

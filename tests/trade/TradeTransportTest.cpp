@@ -258,9 +258,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- answers with nothing in them ---------------------------------------------------------
 
-// An empty body, an empty line, blanks and line ends alone, or a line that ends at once in
-// a NUL: no answer at all, so a cut connection, for an order, a cancel, a query and a
-// statement alike (an order so answered may stand at the broker and must be checked).
+// An empty body, an empty line, blanks (full-width ones too) and line ends alone, or a
+// line that ends at once in a NUL: no answer at all, so a cut connection, for an order, a
+// cancel, a query and a statement alike (an order so answered may stand at the broker and
+// must be checked).
 TEST(EmptyAnswers, AreACutConnectionForOrdersCancelsQueriesAndStatements) {
     struct Case {
         const char* what;
@@ -273,6 +274,8 @@ TEST(EmptyAnswers, AreACutConnectionForOrdersCancelsQueriesAndStatements) {
         {"tcp empty line", "tcp", "\n"},
         {"tcp blanks only", "tcp", " \t\r\n"},
         {"tcp a NUL first", "tcp", std::string("\0abc\n", 5)},
+        {"http a full-width blank only", "http", "\u3000\r\n"},
+        {"tcp a full-width blank only", "tcp", "\xA1\xA1\n"},  // U+3000 in GB 18030
     };
     TradeExchangeHarness harness;
     for (const Case& c : cases) {

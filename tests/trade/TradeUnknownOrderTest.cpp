@@ -76,6 +76,7 @@ TEST_P(TradeUnknownOrderTest, AListRowShowsTheOrderOnlyWithEveryTermAndATimeNotB
         {"dated with dashes", listRow("7", "2026-12-10 10:00:06"), true},
         {"time without separators", listRow("7", "100006"), true},
         {"code in capitals, price padded, side as its code", listRow("7", "10:00:06", "CU2503", "1", "1", "076600.0"), true},
+        {"cells padded with blanks, full-width ones too", listRow(" 7\t", "10:00:06\u3000", "\u3000cu2503 "), true},
         {"an older order of the same terms", listRow("3", "10:00:04"), false},
         {"an older order of yesterday", listRow("3", "20261209 10:00:06"), false},
         {"last night's session, the same trading day", listRow("3", "21:05:00"), false},
