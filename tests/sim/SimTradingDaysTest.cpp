@@ -6,7 +6,8 @@
 // started again on the same ports in between (a lost connection each time): from 20:40
 // to 21:02, from 23:58 past midnight, from Monday 08:59 to 09:05, and at last standing
 // still at 09:06. Then pages opened afresh must show what the pages kept open show:
-// the same deals, minutes, bars and floating boxes.
+// the same deals, minutes, bars and floating boxes, and every page of a set the same deals.
+// The same holds against a server that re-sends deals in its history answers.
 #include "AppTestSupport.h"
 #include "EventWaiter.h"
 #include "SimClients.h"
@@ -172,6 +173,19 @@ struct PageSet {
                after(statistics->dayTicks().day().ticks());
     }
 
+    // Every page of the set holds the same deals of the day: the deals of one answer and the
+    // pushes after it, whatever the server repeated in the answer.
+    void expectPagesAgree(const char* which) const {
+        SCOPED_TRACE(which);
+        const std::vector<_tAcceptDailyHQ> listed = panel(*tick).dayTicks().ticks();
+        ASSERT_FALSE(listed.empty());
+        EXPECT_EQ(std::vector<_tAcceptDailyHQ>(tickChart().data().ticks()), listed) << "the tick chart";
+        EXPECT_EQ(std::vector<_tAcceptDailyHQ>(panel(*acm).dayTicks().ticks()), listed) << "the time-sharing panel";
+        EXPECT_EQ(std::vector<_tAcceptDailyHQ>(panel(*kline).dayTicks().ticks()), listed) << "the K-line panel";
+        EXPECT_EQ(std::vector<_tAcceptDailyHQ>(sellBuy->dayTicks().day().ticks()), listed) << "the per-price page";
+        EXPECT_EQ(std::vector<_tAcceptDailyHQ>(statistics->dayTicks().day().ticks()), listed) << "the statistics";
+    }
+
     ProductPtr product;
     std::unique_ptr<APACMView> acm;
     std::unique_ptr<APLightningView> tick;
@@ -241,6 +255,7 @@ protected:
         }
         sim = std::make_unique<SimProcess>();
         std::vector<std::string> arguments{"--start", start, "--speed", speed, "--seed", std::to_string(kSeed)};
+        arguments.insert(arguments.end(), simOptions.begin(), simOptions.end());
         for (const std::string& change : schedule) {
             arguments.push_back("--speed-at");
             arguments.push_back(change);
@@ -288,6 +303,7 @@ protected:
     void expectFreshPagesShowTheSame();
 
     std::unique_ptr<test::TemporaryHome> home;
+    std::vector<std::string> simOptions;  // given to every run of the simulator
     std::unique_ptr<SimProcess> sim;
     std::optional<SimPorts> ports;
     Screen screen;
@@ -312,6 +328,8 @@ void SimTradingDaysTest::expectFreshPagesShowTheSame() {
         },
         10000);
 
+    live->expectPagesAgree("the pages kept open");
+    fresh->expectPagesAgree("the pages opened afresh");
     EXPECT_EQ(live->panel(*live->acm).dayTicks().ticks(), fresh->panel(*fresh->acm).dayTicks().ticks());
     EXPECT_EQ(live->panel(*live->tick).dayTicks().ticks(), fresh->panel(*fresh->tick).dayTicks().ticks());
     EXPECT_EQ(live->panel(*live->kline).dayTicks().ticks(), fresh->panel(*fresh->kline).dayTicks().ticks());
@@ -474,6 +492,46 @@ TEST_F(SimTradingDaysTest, AStockKeptOpenOvernightWithoutAnOutageShowsWhatFreshP
     EXPECT_TRUE(live->dealsFrom(wire(15, 9, 30))) << "a deal of Monday kept on Tuesday";
     expectFreshPagesShowTheSame();
 }
+
+// A server that re-sends deals in every history answer (nuvela-sim --history-fault): a
+// night-session future kept open across the 21:00 open, a stock across the 09:30 open, the
+// market standing still a few minutes after it. The pages kept open took the spoilt answers
+// of both days; they and pages opened afresh must show the same deals on every page.
+struct RepeatingServerCase {
+    const char* name;
+    const char* fault;
+    bool stock;
+};
+
+class SimRepeatingServerTest : public SimTradingDaysTest, public ::testing::WithParamInterface<RepeatingServerCase> {};
+
+TEST_P(SimRepeatingServerTest, PagesKeptOpenAcrossTheOpenShowWhatFreshPagesShow) {
+    const RepeatingServerCase& c = GetParam();
+    simOptions = {"--history-fault", c.fault};
+    const ProductPtr product = productOf(c.stock ? quietStock() : nightFuture());
+    const int64_t open = c.stock ? wire(14, 9, 30) : wire(11, 21, 0);
+    if (c.stock)
+        ASSERT_NO_FATAL_FAILURE(runSim("2026-12-14 09:27:00", "60", {"2026-12-14 09:33:00=0"}));
+    else
+        ASSERT_NO_FATAL_FAILURE(runSim("2026-12-11 20:56:00", "60", {"2026-12-11 21:04:00=0"}));
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    live = std::make_unique<PageSet>(product);
+    screen.sets = {live.get()};
+    live->open();
+    ASSERT_TRUE(test::waitUntil([&] { return live->settled(); }, kWait));
+    ASSERT_LT(live->marketTime(), open) << "the pages were not open before the open";
+    live->expectPagesAgree("the day before the open");
+
+    ASSERT_TRUE(test::waitUntil([&] { return live->marketTime() >= open + 3 * 60 && live->settled(); }, kWait));
+    EXPECT_EQ(live->acm->tradingDay().tradingDay(), kMonday);
+    EXPECT_TRUE(live->dealsFrom(open)) << "a deal of the day before kept after the open";
+    expectFreshPagesShowTheSame();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SimRepeatingServerTest,
+                         ::testing::Values(RepeatingServerCase{"FutureLateDeal", "late-deal", false},
+                                           RepeatingServerCase{"StockRepeatedDeals", "repeated-deals", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace nuvela::simtest
