@@ -54,7 +54,7 @@ std::vector<_tAcceptMinHQ> history(int64_t to) {
 
 void BM_IntradayPushApply(benchmark::State& state) {
     IntradayMinutes day{SessionLayout(kNight)};
-    day.loadHistory(history(at(14, 0)));
+    day.loadHistory(history(at(14, 0)), 0);
     const IntradayMinutes start = day;
     constexpr int32_t kPushesPerHour = 360;
     int32_t push = 0;
@@ -76,7 +76,7 @@ BENCHMARK(BM_IntradayPushApply);
 
 void BM_IntradayPaint(benchmark::State& state) {
     IntradayMinutes day{SessionLayout(kNight)};
-    day.loadHistory(history(at(15, 0)));
+    day.loadHistory(history(at(15, 0)), 0);
     QImage image(1440, 860, QImage::Format_RGB32);
     IntradayScene scene;
     for (auto _ : state) {

@@ -79,7 +79,7 @@ void TLineView::onHistory(const TQuoteHisV3& history) {
         std::vector<_tAcceptMinHQ> records;
         records.reserve(answer.size());
         for (const TAcceptMinHQ& record : answer) records.push_back(record._data());
-        mMinutes.loadHistory(records);
+        mMinutes.loadHistory(records, history._resp_offset());
         if (!mMinutes.empty()) anchorQuote(mMinutes.minutes().back().time);
         // What the pushes brought while the answer was on its way: those older than its
         // newest minute change nothing.

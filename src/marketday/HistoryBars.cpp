@@ -1,55 +1,80 @@
 #include "marketday/HistoryBars.h"
 
+#include "marketday/LastPerKey.h"
+
 #include <algorithm>
-#include <utility>
 
 namespace nuvela {
 
 namespace {
 
-// How many items of the series the range asked holds from the answer's first item on;
-// none for the whole series.
-std::optional<std::size_t> itemsAsked(const TQuoteHisV3& answer) {
-    const int32_t begin = answer._beginIndex();
-    const int32_t end = answer._endIndex();
-    if (begin == 0 && end == 0) return std::nullopt;
-    const int64_t items = begin < 0 ? int64_t{end} : int64_t{end} - HistoryBars::firstItem(answer) + 1;
-    return static_cast<std::size_t>(std::max<int64_t>(items, 0));
+enum class Asked { Newest, Range, Whole };
+
+Asked askedOf(const TQuoteHisV3& answer) {
+    if (answer._beginIndex() == 0 && answer._endIndex() == 0) return Asked::Whole;
+    return answer._beginIndex() < 0 ? Asked::Newest : Asked::Range;
+}
+
+// Leaves the newest `count` bars; returns how many older ones went.
+std::size_t keepNewest(std::vector<_tKLine>& bars, std::size_t count) {
+    if (bars.size() <= count) return 0;
+    const std::size_t dropped = bars.size() - count;
+    bars.erase(bars.begin(), bars.begin() + static_cast<std::ptrdiff_t>(dropped));
+    return dropped;
+}
+
+// How many times the bars given in time order from the first one on hold (a bar repeated in
+// its place does not end the run).
+std::size_t timesOfLeadingRun(const std::vector<_tKLine>& given) {
+    std::size_t times = 0;
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        if (i > 0 && given[i].time < given[i - 1].time) break;
+        if (i == 0 || given[i].time != given[i - 1].time) ++times;
+    }
+    return times;
+}
+
+// begin..end: the items from the later of begin and the offset up to end.
+void takeRange(HistoryPage& page, const TQuoteHisV3& answer) {
+    page.firstItem = std::max<int64_t>(answer._resp_offset(), answer._beginIndex());
+    const int64_t items = int64_t{answer._endIndex()} - page.firstItem + 1;
+    keepNewest(page.bars, static_cast<std::size_t>(std::max<int64_t>(items, 0)));
+}
+
+// A negative begin: the bars of the run the answer gives in time order from its first
+// record, and never fewer of the newest than asked.
+void takeNewest(HistoryPage& page, const std::vector<_tKLine>& given, int32_t end) {
+    const auto asked = static_cast<std::size_t>(std::max(end, 0));
+    const std::size_t run = timesOfLeadingRun(given);
+    const std::size_t dropped = keepNewest(page.bars, std::max(asked, run));
+    if (dropped == 0) return;
+    // When the run holds the page and was kept, the bars left out are older than its first
+    // bar, item `offset`: of an older range. Otherwise that item, and as many after it as
+    // bars were left out, may be among them: the page before reaches back over them.
+    const bool runKept = run >= asked && given.front().time >= page.bars.front().time;
+    if (!runKept) page.firstItem += static_cast<int64_t>(dropped);
 }
 
 }  // namespace
 
-int64_t HistoryBars::firstItem(const TQuoteHisV3& answer) {
-    const int64_t offset = answer._resp_offset();
-    return answer._beginIndex() < 0 ? offset : std::max<int64_t>(offset, answer._beginIndex());
-}
-
 std::vector<_tKLine> HistoryBars::oneBarPerTime(std::vector<_tKLine> bars) {
-    const auto earlier = [](const _tKLine& a, const _tKLine& b) { return a.time < b.time; };
-    // Stable, so that bars of one time keep the order they were given in.
-    if (!std::is_sorted(bars.begin(), bars.end(), earlier)) std::stable_sort(bars.begin(), bars.end(), earlier);
-    // Of a run of one time the last stays: written over the first of the run.
-    auto kept = bars.begin();
-    for (auto it = bars.begin(); it != bars.end(); ++it) {
-        if (kept != bars.begin() && (kept - 1)->time == it->time)
-            *(kept - 1) = *it;
-        else
-            *kept++ = *it;
-    }
-    bars.erase(kept, bars.end());
+    keepLastPerKey(bars, [](const _tKLine& bar) { return bar.time; });
     return bars;
 }
 
-std::vector<_tKLine> HistoryBars::of(const TQuoteHisV3& answer, std::optional<int64_t> before) {
+HistoryPage HistoryBars::of(const TQuoteHisV3& answer, std::optional<int64_t> before) {
     std::vector<_tKLine> given;
     given.reserve(answer._resp_klines().size());
     for (const TKLine& record : answer._resp_klines()) {
         if (!before || record._data().time < *before) given.push_back(record._data());
     }
-    std::vector<_tKLine> bars = oneBarPerTime(std::move(given));
-    if (const auto items = itemsAsked(answer); items && bars.size() > *items)
-        bars.erase(bars.begin(), bars.end() - static_cast<std::ptrdiff_t>(*items));
-    return bars;
+    HistoryPage page{oneBarPerTime(given), answer._resp_offset()};
+    switch (askedOf(answer)) {
+        case Asked::Whole: break;
+        case Asked::Range: takeRange(page, answer); break;
+        case Asked::Newest: takeNewest(page, given, answer._endIndex()); break;
+    }
+    return page;
 }
 
 }  // namespace nuvela

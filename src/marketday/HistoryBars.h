@@ -1,21 +1,30 @@
 #pragma once
 // The bars of a history answer as every page takes them (the K-line chart and the
-// data-detail page's bar tabs): oldest first, one bar per time, and only the bars of the
-// range asked.
+// data-detail page's bar tabs): oldest first, one bar per time, and no bar of the answer
+// left out that can belong where the page goes.
 //
 // A server may send a bar twice (of the bars of one time the later in the answer is the
 // bar's newer state and stays), out of order (the bars are put in time order), or mix
-// bars of another range into a page. The range a page covers is told by its request and
-// the answer's offset (the index of its first record): a negative begin asks the newest
-// `end` items, so the page holds at most `end` bars; begin..end holds the items from the
-// later of begin and the offset up to end; 0 and 0 ask the whole series. A page put in
-// front of bars already held holds only bars before the oldest of them. Bars of an older
-// range mixed into a page are more than the range holds, and older than the range's own:
-// of the bars left, the newest as many as the range holds stay.
+// bars of another range into a page. The records of an answer are the series' items from
+// its offset on, oldest first; how many a page holds is the server's choice:
+//  - A negative begin asks the newest `end` items. A server may count them as asked, or
+//    take `end` as the index counted back from the newest item and send one more, or send
+//    fewer. Every bar of the run the answer gives in time order from its first record on is
+//    the page's own, however many there are; bars older than that run, put after it, are
+//    of an older range. So the page holds the bars of that run, and never fewer of the
+//    newest bars than asked (an answer in no order at all is counted as asked).
+//  - begin..end holds the items from the later of begin and the offset up to end, as every
+//    server counts it: of the bars left, the newest as many as the range holds stay; older
+//    bars mixed in are more than the range holds.
+//  - 0 and 0 ask the whole series.
+// A page put in front of bars already held holds only bars before the oldest of them: what
+// it repeats of the bars held is dropped by time.
 //
-// Paging back goes on from the first item the page covers, whatever the page held: the
-// page before it ends at the item before that one (firstItem - 1), so bars a server
-// repeated, left out or mixed in never skip a range nor stop the paging.
+// Paging back goes on from the first item the kept bars start from, whatever the page
+// held: the page before it ends at the item before that one (firstItem - 1). An item the
+// page sent but did not keep is asked again, bars a server repeated or mixed in never skip
+// a range nor stop the paging, and a bar a server counts beyond the count asked is kept,
+// never asked past.
 #include "quote/messages/TKLine.h"
 #include "quote/messages/TQuoteHisV3.h"
 
@@ -25,13 +34,16 @@
 
 namespace nuvela {
 
+struct HistoryPage {
+    std::vector<_tKLine> bars;  // oldest first, one per time
+    int64_t firstItem = 0;      // the item of the series the bars start from
+};
+
 class HistoryBars {
 public:
     // The answer's bars (see above); `before`, the time of the oldest bar held when the
     // answer is a page to go in front of them.
-    static std::vector<_tKLine> of(const TQuoteHisV3& answer, std::optional<int64_t> before = std::nullopt);
-    // The first item of the series the answer covers.
-    static int64_t firstItem(const TQuoteHisV3& answer);
+    static HistoryPage of(const TQuoteHisV3& answer, std::optional<int64_t> before = std::nullopt);
 
     // The bars oldest first, one per time: of the bars of one time, the later given.
     static std::vector<_tKLine> oneBarPerTime(std::vector<_tKLine> bars);

@@ -5,6 +5,7 @@
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/CodeTableV3.h"
 #include "foundation/catalogue/Period.h"
+#include "marketday/DayMinutes.h"
 #include "marketday/DayTickList.h"
 #include "marketday/HistoryBars.h"
 #include "platform/MainThread.h"
@@ -55,11 +56,16 @@ HistoryCellContext contextOf(const ProductPtr& product) {
     return context;
 }
 
-// The day's minute records start with the reference record: its price is the previous close.
-std::vector<TAcceptMinHQ> minutesWithoutReferenceRecord(const std::vector<TAcceptMinHQ>& records,
-                                                        std::optional<int64_t>& reference) {
-    reference = records.front()._data().newPrice;
-    return std::vector<TAcceptMinHQ>(records.begin() + 1, records.end());
+// The day's minutes as the intraday chart takes them (DayMinutes): one per minute in time
+// order, the reference record (its price the previous close) known by what it carries
+// wherever the server put it, and never listed as a minute.
+std::vector<TAcceptMinHQ> dayMinutes(const TQuoteHisV3& answer, std::optional<int64_t>& reference) {
+    std::vector<_tAcceptMinHQ> records;
+    records.reserve(answer._resp_minutes().size());
+    for (const TAcceptMinHQ& record : answer._resp_minutes()) records.push_back(record._data());
+    const DayMinutes day = DayMinutes::of(records, answer._resp_offset());
+    if (day.referenceRecord()) reference = day.referenceRecord()->newPrice;
+    return {day.minutes().begin(), day.minutes().end()};
 }
 
 // The day's deals as every page takes them (DayTickList): the reference record known by
@@ -326,8 +332,8 @@ void DetailView::showAnswer(const TQuoteHisV3& answer) {
     std::optional<int64_t> reference;
     switch (answer._resp_hisKind()) {
         case DetailTabKind::kKindTicks: rows = dayDeals(answer, reference); break;
-        case DetailTabKind::kKindMinutes: rows = minutesWithoutReferenceRecord(answer._resp_minutes(), reference); break;
-        default: mModel->setRows(recordsOf(HistoryBars::of(answer)), mContext); return;
+        case DetailTabKind::kKindMinutes: rows = dayMinutes(answer, reference); break;
+        default: mModel->setRows(recordsOf(HistoryBars::of(answer).bars), mContext); return;
     }
     // The reference colours this answer's rows, and is the product's for the other pages too.
     if (reference) {
@@ -337,25 +343,25 @@ void DetailView::showAnswer(const TQuoteHisV3& answer) {
     mModel->setRows(std::move(rows), mContext);
 }
 
-// The first answer of a composed tab asks once for the base bars before the first item it
-// covers; each answer goes in front of the bars held (it is older: only its bars before
-// them count) and the whole store is composed again. The bars of an answer are taken by
-// the rule every page shares (HistoryBars): one per time, only those of the range asked.
+// The first answer of a composed tab asks once for the base bars before the first item its
+// bars start from; each answer goes in front of the bars held (it is older: only its bars
+// before them count) and the whole store is composed again. The bars of an answer are
+// taken by the rule every page shares (HistoryBars): one per time, none the server sent
+// left out that can belong there, whether it counted the newest items as asked or one more.
 void DetailView::composeAnswer(const TQuoteHisV3& answer) {
     const std::optional<int64_t> oldestHeld =
         mBaseBars.empty() ? std::nullopt : std::optional<int64_t>(mBaseBars.front()._data().time);
-    const std::vector<_tKLine> bars = HistoryBars::of(answer, oldestHeld);
+    const HistoryPage page = HistoryBars::of(answer, oldestHeld);
     if (mSendDataRecondCount < 2) {
-        const int64_t firstItem = HistoryBars::firstItem(answer);
-        if (firstItem >= 1) {
-            mEndIndex = static_cast<int32_t>(firstItem - 1);
+        if (page.firstItem >= 1) {
+            mEndIndex = static_cast<int32_t>(page.firstItem - 1);
             mBeginIndex = std::max(mEndIndex - kBackFillSpan, 0);
             reqeustKLineData(mBaseHisKind, mBeginIndex, mEndIndex);
         } else {
             mSendDataRecondCount = 2;
         }
     }
-    const std::vector<TKLine> older = recordsOf(bars);
+    const std::vector<TKLine> older = recordsOf(page.bars);
     mBaseBars.insert(mBaseBars.begin(), older.begin(), older.end());
     mModel->setRows(ExtendsKLine::composeKLine(mBaseHisKind, mKlineToType, mBaseBars), mContext);
 }

@@ -9,8 +9,9 @@
 //
 // Answers are taken by the rules every page shares: the day's deals as the tick table and
 // the tick chart take them (DayTickList), its previous close the reference record's
-// wherever the server put it; the bars as the K-line chart takes them (HistoryBars), one
-// per time and only those of the range asked.
+// wherever the server put it; the minutes as the intraday chart takes them (DayMinutes);
+// the bars as the K-line chart takes them (HistoryBars), one per time, however the server
+// counted the page.
 //
 // When the history exchange fails (refused, broken, past its deadline) the page says in
 // one line that the data could not be loaded, instead of an empty list; the next tab

@@ -1,8 +1,8 @@
 // The bars of a history answer as every page takes them: oldest first, one bar per time
-// (the later in the answer), only those before the bars held for an older page, and no
-// more than the range asked holds, the newest of them; and the first item the answer
-// covers, from which paging goes on. The answers are real reply frames read by the
-// request's own parser.
+// (the later in the answer), only those before the bars held for an older page, every bar
+// of the newest page however the server counted it, and no more than a range holds, the
+// newest of them; and the first item the kept bars start from, from which paging goes on.
+// The answers are real reply frames read by the request's own parser.
 #include "marketday/HistoryBars.h"
 
 #include "quote/Vesk3Context.h"
@@ -10,6 +10,7 @@
 #include "quote/wire/Vesk3StreamBuffer.h"
 #include "support/RecordPrinting.h"
 #include "support/protocol/HistoryFaults.h"
+#include "support/protocol/HistoryRange.h"
 #include "support/protocol/QuoteReplyFrames.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ std::vector<std::pair<int64_t, int64_t>> minutesAndCloses(const std::vector<_tKL
     return kept;
 }
 
-TEST(HistoryBars, OneBarPerTimeOldestFirstAndOnlyTheRangeAsked) {
+TEST(HistoryBars, OneBarPerTimeOldestFirstAndEveryBarThatCanBelongToThePage) {
     using Kept = std::vector<std::pair<int64_t, int64_t>>;
     struct Case {
         const char* name;
@@ -73,6 +74,18 @@ TEST(HistoryBars, OneBarPerTimeOldestFirstAndOnlyTheRangeAsked) {
         {"newest first", -1, 3, 7, {bar(9, 3), bar(8, 2), bar(7, 1)}, {}, {{7, 1}, {8, 2}, {9, 3}}, 7},
         {"stray older bars at the end", -1, 3, 7, {bar(7, 1), bar(8, 2), bar(9, 3), bar(2, 8), bar(3, 9)}, {},
          {{7, 1}, {8, 2}, {9, 3}}, 7},
+        {"the newest counted with the end item too", -1, 3, 6, {bar(6, 0), bar(7, 1), bar(8, 2), bar(9, 3)}, {},
+         {{6, 0}, {7, 1}, {8, 2}, {9, 3}}, 6},
+        {"the newest counted with the end item, a bar twice", -1, 3, 6,
+         {bar(6, 0), bar(7, 1), bar(7, 5), bar(8, 2), bar(9, 3)}, {}, {{6, 0}, {7, 5}, {8, 2}, {9, 3}}, 6},
+        {"the newest counted with the end item, stray older bars at the end", -1, 3, 6,
+         {bar(6, 0), bar(7, 1), bar(8, 2), bar(9, 3), bar(1, 8), bar(2, 9)}, {}, {{6, 0}, {7, 1}, {8, 2}, {9, 3}}, 6},
+        {"fewer than asked", -1, 3, 8, {bar(8, 2), bar(9, 3)}, {}, {{8, 2}, {9, 3}}, 8},
+        // In no order, a page is counted as asked: the item left out is asked with the next page.
+        {"the newest counted with the end item, newest first", -1, 3, 6,
+         {bar(9, 3), bar(8, 2), bar(7, 1), bar(6, 0)}, {}, {{7, 1}, {8, 2}, {9, 3}}, 7},
+        {"the newest counted with the end item behind a later bar sent ahead", -1, 3, 6,
+         {bar(9, 7), bar(6, 0), bar(7, 1), bar(8, 2), bar(9, 3)}, {}, {{7, 1}, {8, 2}, {9, 3}}, 7},
         {"an older page reaching into the bars held", 2, 6, 2,
          {bar(2, 1), bar(3, 2), bar(4, 3), bar(5, 4), bar(6, 5), bar(7, 6), bar(8, 7)}, 7,
          {{2, 1}, {3, 2}, {4, 3}, {5, 4}, {6, 5}}, 2},
@@ -89,30 +102,53 @@ TEST(HistoryBars, OneBarPerTimeOldestFirstAndOnlyTheRangeAsked) {
         SCOPED_TRACE(c.name);
         const auto reply = answer(c.begin, c.end, c.offset, c.bars);
         const auto before = c.before ? std::optional<int64_t>(kNine + 60 * *c.before) : std::nullopt;
-        EXPECT_EQ(minutesAndCloses(HistoryBars::of(*reply, before)), c.kept);
-        EXPECT_EQ(HistoryBars::firstItem(*reply), c.firstItem);
+        const HistoryPage page = HistoryBars::of(*reply, before);
+        EXPECT_EQ(minutesAndCloses(page.bars), c.kept);
+        EXPECT_EQ(page.firstItem, c.firstItem);
     }
 }
 
-// Pages of a server that re-sends records give the clean page's bars.
-class ResentBarPageTest : public ::testing::TestWithParam<HistoryFault> {};
+// Pages of a server that re-sends records, counting the newest items as asked or with the
+// end item too, give the clean page's bars and the first item of the clean page.
+struct ResentPage {
+    HistoryFault fault;
+    HistoryCounting counting;
+};
+
+void PrintTo(const ResentPage& page, std::ostream* out) { *out << page.fault << ", " << page.counting; }
+
+class ResentBarPageTest : public ::testing::TestWithParam<ResentPage> {};
 
 TEST_P(ResentBarPageTest, TheBarsAreThoseOfTheCleanPage) {
     const std::vector<_tKLine> all = series(1000);
-    const HistoryRange newest = HistoryRange::select(all.size(), -1, 120);
-    const std::vector<_tKLine> clean(all.end() - 120, all.end());
+    const HistoryRange newest = HistoryRange::select(all.size(), -1, 120, GetParam().counting);
+    const std::vector<_tKLine> clean(all.begin() + static_cast<std::ptrdiff_t>(newest.offset), all.end());
     const auto offset = static_cast<int32_t>(newest.offset);
-    EXPECT_EQ(HistoryBars::of(*answer(-1, 120, offset, HistoryFaults::bars(GetParam(), all, newest, -1))), clean);
+    const HistoryPage first = HistoryBars::of(*answer(-1, 120, offset, HistoryFaults::bars(GetParam().fault, all, newest, -1)));
+    EXPECT_EQ(first.bars, clean);
+    EXPECT_EQ(first.firstItem, offset);
 
-    const HistoryRange older = HistoryRange::select(all.size(), 679, 879);
+    const HistoryRange older = HistoryRange::select(all.size(), 679, 879, GetParam().counting);
     const std::vector<_tKLine> cleanOlder(all.begin() + 679, all.begin() + 880);
-    EXPECT_EQ(HistoryBars::of(*answer(679, 879, 679, HistoryFaults::bars(GetParam(), all, older, 679)),
-                              all[880].time),
-              cleanOlder);
+    const HistoryPage page =
+        HistoryBars::of(*answer(679, 879, 679, HistoryFaults::bars(GetParam().fault, all, older, 679)), all[880].time);
+    EXPECT_EQ(page.bars, cleanOlder);
+    EXPECT_EQ(page.firstItem, 679);
 }
 
-INSTANTIATE_TEST_SUITE_P(HistoryBars, ResentBarPageTest, ::testing::ValuesIn(HistoryFaults::barFaults()),
-                         [](const auto& info) { return std::string(HistoryFaults::caseName(info.param)); });
+std::vector<ResentPage> resentPages() {
+    std::vector<ResentPage> pages;
+    for (const HistoryFault fault : HistoryFaults::barFaults()) {
+        for (const HistoryCounting counting : {HistoryCounting::AsAsked, HistoryCounting::Inclusive})
+            pages.push_back({fault, counting});
+    }
+    return pages;
+}
+
+INSTANTIATE_TEST_SUITE_P(HistoryBars, ResentBarPageTest, ::testing::ValuesIn(resentPages()), [](const auto& info) {
+    return std::string(HistoryFaults::caseName(info.param.fault)) +
+           (info.param.counting == HistoryCounting::Inclusive ? "CountedInclusively" : "CountedAsAsked");
+});
 
 }  // namespace
 }  // namespace nuvela::history_bars_test

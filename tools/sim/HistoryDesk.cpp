@@ -56,13 +56,13 @@ Bytes HistoryDesk::answer(const Query& query, int64_t nowMs) const {
         const HistorySeries series = query.kind == kDeals ? HistorySeries(history.dealsOfDay(day, nowMs))
                                                           : HistorySeries(history.minutesOfDay(day, nowMs));
         const std::size_t size = QuoteReplyFrames::size(series);
-        return reply(query, HistoryRange::select(size, query.beginIndex, query.endIndex), size,
+        return reply(query, HistoryRange::select(size, query.beginIndex, query.endIndex, habits_.counting), size,
                      [&series](std::size_t offset, std::size_t count) {
                          return QuoteReplyFrames::slice(series, offset, count);
                      });
     }
     const std::size_t size = history.barCount(query.kind, nowMs);
-    return reply(query, HistoryRange::select(size, query.beginIndex, query.endIndex), size,
+    return reply(query, HistoryRange::select(size, query.beginIndex, query.endIndex, habits_.counting), size,
                  [&](std::size_t offset, std::size_t count) {
                      return HistorySeries(history.bars(query.kind, nowMs, offset, count));
                  });
@@ -71,7 +71,8 @@ Bytes HistoryDesk::answer(const Query& query, int64_t nowMs) const {
 Bytes HistoryDesk::reply(const Query& query, const HistoryRange& range, std::size_t size,
                          const HistoryFaults::Reader& read) const {
     const HistorySeries records =
-        fault_ ? HistoryFaults::page(*fault_, read, size, range, query.beginIndex) : read(range.offset, range.count);
+        habits_.fault ? HistoryFaults::page(*habits_.fault, read, size, range, query.beginIndex)
+                      : read(range.offset, range.count);
     return QuoteReplyFrames::historyReply(query.kind, 0, query.codeIndex, static_cast<int32_t>(range.offset), records);
 }
 

@@ -2,19 +2,28 @@
 // Answers the history requests (opcode 110) of one quote server from its simulated
 // market, replaying the asked series on demand at the market time the server shows.
 // Items are numbered from 0, oldest first; begin..end is inclusive; 0 and 0 ask the whole
-// series; a negative begin asks the newest `end` items; the answer's offset is the index
-// of its first record. Kinds 0 and 1 take the trading day of the request's date (the
-// running day for no date or a later one); kinds 2, 3 and 4 ignore the date.
+// series; a negative begin asks the newest `end` items (or end + 1 of them, counted as a
+// server that reads the end inclusively counts them: HistoryRange); the answer's offset is
+// the index of its first record. Kinds 0 and 1 take the trading day of the request's date
+// (the running day for no date or a later one); kinds 2, 3 and 4 ignore the date.
 // An unknown product, kind or day gets result code 1 and no records. With a fault, every
 // answer is spoilt as a server that re-sends records spoils it (HistoryFaults).
 #include "sim/SimMarket.h"
 #include "support/InboundFrame.h"
 #include "support/protocol/HistoryFaults.h"
+#include "support/protocol/HistoryRange.h"
 
 #include <cstdint>
 #include <optional>
 
 namespace nuvela {
+
+// The ways of another server the desk can take on: records re-sent, and how the newest
+// items a negative begin asks for are counted.
+struct HistoryHabits {
+    std::optional<HistoryFault> fault;
+    HistoryCounting counting = HistoryCounting::AsAsked;
+};
 
 class HistoryDesk {
 public:
@@ -26,8 +35,7 @@ public:
         double date = 0.0;  // days since 1899-12-30 UTC; 0 for none
     };
 
-    explicit HistoryDesk(const SimMarket& market, std::optional<HistoryFault> fault = std::nullopt)
-        : market_(market), fault_(fault) {}
+    explicit HistoryDesk(const SimMarket& market, HistoryHabits habits = {}) : market_(market), habits_(habits) {}
 
     static Query parse(const InboundFrame& frame);
     // The whole reply frame, at the market's published time.
@@ -38,7 +46,7 @@ private:
     Bytes reply(const Query& query, const HistoryRange& range, std::size_t size, const HistoryFaults::Reader& read) const;
 
     const SimMarket& market_;
-    std::optional<HistoryFault> fault_;
+    HistoryHabits habits_;
 };
 
 }  // namespace nuvela

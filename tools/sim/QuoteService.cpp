@@ -17,9 +17,8 @@ constexpr Millis kWriteTimeout{5000};
 }  // namespace
 
 QuoteService::QuoteService(const std::vector<ProductDefinition>& products, const SeededHash& hash, int64_t startMs,
-                           const std::vector<SimCatalogue::CodeTableFileData>& codeTables,
-                           std::optional<HistoryFault> historyFault)
-    : market_(products, hash, startMs), history_(market_, historyFault) {
+                           const std::vector<SimCatalogue::CodeTableFileData>& codeTables, HistoryHabits history)
+    : market_(products, hash, startMs), history_(market_, history) {
     // A simulator serves sessions for days: nothing is kept per session once it ended.
     server_.setRecording(false);
     server_.setForgetEndedConnections(true);

@@ -20,10 +20,9 @@ class FakeQuoteMarket;
 
 class QuoteService {
 public:
-    // `historyFault`: history answered as a server that re-sends records answers it.
+    // `history`: history answered as a server of those habits answers it.
     QuoteService(const std::vector<ProductDefinition>& products, const SeededHash& hash, int64_t startMs,
-                 const std::vector<SimCatalogue::CodeTableFileData>& codeTables,
-                 std::optional<HistoryFault> historyFault = std::nullopt);
+                 const std::vector<SimCatalogue::CodeTableFileData>& codeTables, HistoryHabits history = {});
     ~QuoteService();
     QuoteService(const QuoteService&) = delete;
     QuoteService& operator=(const QuoteService&) = delete;

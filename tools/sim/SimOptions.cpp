@@ -63,6 +63,7 @@ std::string SimOptions::usage() {
            "                  [--start \"yyyy-MM-dd HH:mm[:ss]\"] [--ports-file PATH]\n"
            "                  [--resources DIR] [--announce-update yyyy-MM-dd] [--trade-return-port N]\n"
            "                  [--broker-ports 0] [--order-backlog TYPE=SECONDS] [--history-fault NAME]\n"
+           "                  [--history-counting as-asked|inclusive]\n"
            "Serves a moving sample market on 127.0.0.1 (a port of 0 is chosen by the kernel) and prints\n"
            "READY boot=<port> futures=<port> stock=<port> news=<port> http=<port> trade-return=<port>\n"
            "brokers=<type>/<protocol>:<port>,... once it listens.\n"
@@ -73,7 +74,9 @@ std::string SimOptions::usage() {
            "servers keep answering). Times are exchange time (UTC+8).\n"
            "--order-backlog holds the first order of that broker type SECONDS before it is carried out.\n"
            "--history-fault spoils every history answer as a server that re-sends records does: late-deal,\n"
-           "repeated-deals, reference-third, two-bars or stray-bars.\n"
+           "repeated-deals, reference-third, two-bars, stray-bars, repeated-minutes or overlapping-minutes.\n"
+           "--history-counting inclusive answers a negative begin with end + 1 of the newest items\n"
+           "(as-asked, the default: end of them).\n"
            "SIGINT or SIGTERM stops it.\n";
 }
 
@@ -121,6 +124,11 @@ std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& argu
          }},
         {"--history-fault", [&](const std::string& text) {
              return (options.historyFault = HistoryFaults::named(text)).has_value();
+         }},
+        {"--history-counting", [&](const std::string& text) {
+             const auto counting = historyCountingNamed(text);
+             if (counting) options.historyCounting = *counting;
+             return counting.has_value();
          }},
     };
     for (std::size_t i = 0; i < arguments.size(); ++i) {

@@ -29,11 +29,17 @@
 //                   with a backlog, for an order carried out after the terminal's deadline
 //   --history-fault NAME
 //                   history answers as a server that re-sends records gives them:
-//                   late-deal, repeated-deals, reference-third, two-bars or stray-bars
+//                   late-deal, repeated-deals, reference-third, two-bars, stray-bars,
+//                   repeated-minutes or overlapping-minutes
 //                   (tests/support/protocol/HistoryFaults.h says what each does)
+//   --history-counting as-asked|inclusive
+//                   how many of the newest items a negative begin gives: `end` of them
+//                   (the default) or end + 1, as a server that reads the end inclusively
+//                   gives them (tests/support/protocol/HistoryRange.h)
 //   --help
 #include "sim/MarketClock.h"
 #include "support/protocol/HistoryFaults.h"
+#include "support/protocol/HistoryRange.h"
 
 #include <chrono>
 #include <cstdint>
@@ -64,6 +70,7 @@ struct SimOptions {
     };
     std::optional<OrderBacklog> orderBacklog;
     std::optional<HistoryFault> historyFault;
+    HistoryCounting historyCounting = HistoryCounting::AsAsked;
     bool help = false;
 
     // None, with a message, for an unknown flag or a bad value.

@@ -58,8 +58,9 @@ bool Simulator::start(std::string& error) {
     if (!catalogue->skipped().empty())
         nlog("nuvela-sim: %zu products without market, session or reference price left out", catalogue->skipped().size());
     const std::vector<SimCatalogue::CodeTableFileData> tables = {catalogue->futuresTable(), catalogue->stockTable()};
-    futures_ = std::make_unique<QuoteService>(catalogue->futures(), hash, startMs, tables, options_.historyFault);
-    stocks_ = std::make_unique<QuoteService>(catalogue->stocks(), hash, startMs, tables, options_.historyFault);
+    const HistoryHabits history{options_.historyFault, options_.historyCounting};
+    futures_ = std::make_unique<QuoteService>(catalogue->futures(), hash, startMs, tables, history);
+    stocks_ = std::make_unique<QuoteService>(catalogue->stocks(), hash, startMs, tables, history);
     newsDesk_ = std::make_unique<NewsDesk>(hash);
     clock_ = std::make_unique<MarketClock>(startMs, options_.speed, options_.speedSchedule);
     news_ = std::make_unique<NewsService>(*newsDesk_, *clock_);

@@ -186,20 +186,21 @@ void KLineData::onHistoryReply(const TQuoteHisV3& reply) {
     takePage(asked, reply);
 }
 
-// The page's bars by the rule every page shares (HistoryBars): an older page holds only bars
-// before those held, and stray bars of another range are left out. Paging goes on from the
-// first item the page covers, whatever bars it held, so a page that added nothing (all of
-// it repeated or stray) still leads to the next older one.
+// The page's bars by the rule every page shares (HistoryBars): every bar the server sent
+// that can belong there, an older page's only before those held, stray bars of another
+// range left out. Paging goes on from the first item the kept bars start from, whatever
+// the page held, so a page that added nothing (all of it repeated or stray) still leads to
+// the next older one, and an item sent but not kept is asked again.
 void KLineData::takePage(const Outstanding& asked, const TQuoteHisV3& reply) {
     if (asked.newestAgain) {
-        mergeNewest(HistoryBars::of(reply));
+        mergeNewest(HistoryBars::of(reply).bars);
         return;
     }
     const bool older = !asked.firstPage && !store_.empty();
-    const std::vector<_tKLine> page =
+    const HistoryPage page =
         HistoryBars::of(reply, older ? std::optional<int64_t>(store_.bars().front().time) : std::nullopt);
 
-    const int64_t end = HistoryBars::firstItem(reply) - 1;
+    const int64_t end = page.firstItem - 1;
     const bool wasOpen = pagingOpen_;
     pagingOpen_ = !reply._resp_klines().empty() && end >= 0 && (asked.firstPage || end < asked.end);
     if (pagingOpen_) {
@@ -209,13 +210,13 @@ void KLineData::takePage(const Outstanding& asked, const TQuoteHisV3& reply) {
 
     bool changed = false;
     if (asked.firstPage) {
-        store_.replace(page);
+        store_.replace(page.bars);
         counted_ = countNewestDay();
         historyStarted_ = true;
-        changed = !page.empty();
+        changed = !page.bars.empty();
         if (changed) rebuild(false);
     } else {
-        changed = store_.prepend(page) > 0;
+        changed = store_.prepend(page.bars) > 0;
         if (!counted_) counted_ = countNewestDay();
         // The end of paging also shows the oldest bucket that was held back.
         if (changed || (wasOpen && !pagingOpen_ && store_.firstShown(true) > 0)) rebuild(userMoved_);

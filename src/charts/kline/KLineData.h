@@ -3,14 +3,15 @@
 //
 //  - Page actions: a new period (action 1), a product (action 2) or a refresh (action 5)
 //    clears the panes and starts a new history of the chosen base bars: the newest 120 are
-//    asked first, then older pages of up to 201 bars (end = the offset of the oldest bar
-//    held - 1, begin = max(end - 200, 0)) while the user looks near the oldest bars. Paging
-//    goes on while the end is at least 0 and strictly decreases; an empty page ends it. Any
-//    other action clears the panes and forgets the history.
+//    asked first, then older pages of up to 201 bars (end = the item before the first one
+//    the page's bars start from, begin = max(end - 200, 0)) while the user looks near the
+//    oldest bars. Paging goes on while the end is at least 0 and strictly decreases; an
+//    empty page ends it. Any other action clears the panes and forgets the history.
 //  - A page's bars are taken by the rule every page shares (HistoryBars): oldest first, one
-//    per time, only those of the range asked. Paging moves by the range a page covers, not
-//    by what it held: bars a server repeated or mixed in from an older range never stop
-//    the chart from asking for the next older page.
+//    per time, every bar the server sent that can belong there (a server may answer the
+//    newest 120 with 121). Paging moves by the items the page's bars start from, not by
+//    what it held: bars a server repeated or mixed in from an older range never stop the
+//    chart from asking for the next older page, and no item is skipped.
 //  - Replies: only the answer to the one outstanding request, for the product, the kind and
 //    the history (epoch) it was asked for, is taken. A failed page is asked again on the
 //    next scroll or zoom, never in a loop.

@@ -1,6 +1,7 @@
 // The intraday chart's minute records laid onto the trading windows.
 #include "charts/record/IntradayMinutes.h"
 
+#include "marketday/DayMinutes.h"
 #include "marketday/WireClock.h"
 #include "platform/FloorDivision.h"
 
@@ -208,12 +209,13 @@ void IntradayMinutes::recomputeExtremes() {
     for (int32_t i = 0; i < count_; ++i) widen(i);
 }
 
-bool IntradayMinutes::loadHistory(std::span<const _tAcceptMinHQ> records) {
+bool IntradayMinutes::loadHistory(std::span<const _tAcceptMinHQ> records, int32_t offset) {
     clear();
     if (records.empty()) return false;
-    basePrice_ = records.front().newPrice;
+    const DayMinutes day = DayMinutes::of(records, offset);
+    if (day.referenceRecord()) basePrice_ = day.referenceRecord()->newPrice;
     historyLoaded_ = true;
-    for (const _tAcceptMinHQ& record : records.subspan(1)) {
+    for (const _tAcceptMinHQ& record : day.minutes()) {
         if (const std::optional<int32_t> slot = slotOfTime(record.time)) place(*slot, record);
     }
     return true;

@@ -77,10 +77,11 @@ public:
     std::optional<int32_t> slotAfterTradedMinutes(int32_t minutes) const;
 
     // ---- filling -----------------------------------------------------------------------
-    // A minute-history answer: record 0 carries the reference price (the previous close)
-    // and becomes the base price; records 1 onward are laid in. Returns false, with the
-    // buffer empty and the base price unchanged, when the answer holds no record.
-    bool loadHistory(std::span<const _tAcceptMinHQ> records);
+    // A minute-history answer whose first record is item `offset` of the day, taken as every
+    // page takes one (DayMinutes): the reference record's price (the previous close) becomes
+    // the base price, and the day's minutes are laid in. Returns false, with the buffer
+    // empty and the base price unchanged, when the answer holds no record.
+    bool loadHistory(std::span<const _tAcceptMinHQ> records, int32_t offset);
     // A push stamped at `time` whose pushed fields are set in `pushed` (fields not pushed
     // are 0). Fields not pushed take the newest record's values. A push in the newest
     // minute updates it; a push in a later in-session minute appends it (after repeating

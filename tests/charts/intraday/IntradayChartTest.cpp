@@ -89,7 +89,7 @@ std::vector<_tAcceptMinHQ> day(int64_t from, int64_t to, int64_t base = 40000, b
 
 IntradayMinutes loaded(const Windows& windows, const std::vector<_tAcceptMinHQ>& records) {
     IntradayMinutes minutes{SessionLayout(windows)};
-    minutes.loadHistory(records);
+    minutes.loadHistory(records, 0);
     return minutes;
 }
 
@@ -148,7 +148,7 @@ TEST(IntradayScene, PriceScaleIsSymmetricAboutThePreviousClose) {
     IntradayMinutes minutes{SessionLayout(kLunchBreak)};
     const std::vector<_tAcceptMinHQ> records{record(at(8, 0), 1000, 0), record(at(9, 0), 1030, 10),
                                              record(at(9, 1), 985, 20)};
-    minutes.loadHistory(records);
+    minutes.loadHistory(records, 0);
     RecordingChartPainter painter;
     painter.widthPerCharacter = 6;
     IntradayScene scene;
@@ -201,7 +201,7 @@ TEST(IntradayScene, NeighbouringPercentLabelsNeverReadTheSame) {
         IntradayMinutes minutes{SessionLayout(kLunchBreak)};
         const std::vector<_tAcceptMinHQ> records{record(at(8, 0), c.close, 0), record(at(9, 0), c.close + c.swing, 10),
                                                  record(at(9, 1), c.close - c.swing, 20)};
-        minutes.loadHistory(records);
+        minutes.loadHistory(records, 0);
         RecordingChartPainter painter;
         painter.widthPerCharacter = 6;
         IntradayScene scene;

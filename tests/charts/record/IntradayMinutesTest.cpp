@@ -110,7 +110,7 @@ TEST(IntradayMinutesHistory, MissingMinutesRepeatTheOneBeforeWithTimesOfTheirOwn
         if (k == 3 || k == 4) continue;
         reply.push_back(minute(at(9, 0) + k * 60, 1000 + k, 10 * (k + 1)));
     }
-    ASSERT_TRUE(m.loadHistory(reply));
+    ASSERT_TRUE(m.loadHistory(reply, 0));
     ASSERT_EQ(m.count(), 76);
     EXPECT_EQ(m.basePrice(), 1000);
     EXPECT_EQ(times(m), wallMinutes(9 * 60, 10 * 60 + 15));
@@ -126,7 +126,7 @@ TEST(IntradayMinutesHistory, MissingMinutesRepeatTheOneBeforeWithTimesOfTheirOwn
 TEST(IntradayMinutesHistory, ALateFirstRecordStandsForTheMinutesBeforeIt) {
     IntradayMinutes m{SessionLayout(kOneWindow)};
     const std::vector<_tAcceptMinHQ> reply{reference(900), minute(at(9, 5), 950, 40), minute(at(9, 6), 960, 45)};
-    ASSERT_TRUE(m.loadHistory(reply));
+    ASSERT_TRUE(m.loadHistory(reply, 0));
     ASSERT_EQ(m.count(), 7);
     EXPECT_EQ(text(m.minutes()[0].time), "2026-12-10 09:00:00");
     for (int32_t i = 0; i <= 5; ++i) EXPECT_EQ(m.minutes()[i].newPrice, 950) << i;
@@ -141,7 +141,7 @@ TEST(IntradayMinutesHistory, RecordsOutsideTheWindowsAreDroppedAndBothBreakEndsK
     reply.push_back(minute(at(12, 15), 9999, 200));  // in the break
     reply.push_back(minute(at(13, 30), 510, 210));
     reply.push_back(minute(at(13, 31), 511, 220));
-    ASSERT_TRUE(m.loadHistory(reply));
+    ASSERT_TRUE(m.loadHistory(reply, 0));
     const std::vector<std::string> shown = times(m);
     std::vector<std::string> expected = wallMinutes(9 * 60, 11 * 60 + 30);
     append(expected, {"13:30", "13:31"});
@@ -154,7 +154,7 @@ TEST(IntradayMinutesHistory, AFallingCumulativeVolumeIsRaised) {
     IntradayMinutes m{SessionLayout(kOneWindow)};
     const std::vector<_tAcceptMinHQ> reply{reference(100), minute(at(9, 0), 100, 50), minute(at(9, 1), 101, 40),
                                            minute(at(9, 2), 102, 70)};
-    ASSERT_TRUE(m.loadHistory(reply));
+    ASSERT_TRUE(m.loadHistory(reply, 0));
     EXPECT_EQ(m.minutes()[1].acceptVol, 50);
     EXPECT_EQ(m.minuteVolume(1), 0);
     EXPECT_EQ(m.minuteVolume(2), 20);
@@ -168,7 +168,7 @@ TEST(IntradayMinutesHistory, ANightProductRunsFromTheEveningThroughTheAfternoon)
     // server that also sends out-of-session minutes would.
     int64_t volume = 0;
     for (int64_t t = at(20, 55, 0, 9); t <= at(13, 45); t += 60) reply.push_back(minute(t, 3000 + (t / 60) % 13, volume += 3));
-    ASSERT_TRUE(m.loadHistory(reply));
+    ASSERT_TRUE(m.loadHistory(reply, 0));
     std::vector<std::string> expected = wallMinutes(21 * 60, 2 * 60 + 30);
     append(expected, wallMinutes(9 * 60, 10 * 60 + 15));
     append(expected, wallMinutes(10 * 60 + 30, 11 * 60 + 30));
@@ -180,15 +180,15 @@ TEST(IntradayMinutesHistory, ANightProductRunsFromTheEveningThroughTheAfternoon)
 
 TEST(IntradayMinutesHistory, AnswersWithoutMinutesOrWindows) {
     IntradayMinutes m{SessionLayout(kOneWindow)};
-    EXPECT_FALSE(m.loadHistory({}));
+    EXPECT_FALSE(m.loadHistory({}, 0));
     EXPECT_FALSE(m.historyLoaded());
     const std::vector<_tAcceptMinHQ> onlyReference{reference(700)};
-    EXPECT_TRUE(m.loadHistory(onlyReference));  // the day has not begun: pushes will start it
+    EXPECT_TRUE(m.loadHistory(onlyReference, 0));  // the day has not begun: pushes will start it
     EXPECT_TRUE(m.empty());
     EXPECT_EQ(m.basePrice(), 700);
     IntradayMinutes none;
     const std::vector<_tAcceptMinHQ> reply{reference(1), minute(at(9, 0), 2, 3)};
-    EXPECT_TRUE(none.loadHistory(reply));
+    EXPECT_TRUE(none.loadHistory(reply, 0));
     EXPECT_TRUE(none.empty());
     EXPECT_EQ(none.applyPush(at(9, 1, 5), pushed(5)), IntradayMinutes::Placement::Ignored);
 }
@@ -198,7 +198,7 @@ TEST(IntradayMinutesHistory, AnswersWithoutMinutesOrWindows) {
 IntradayMinutes loaded(const Windows& windows, std::vector<_tAcceptMinHQ> records) {
     IntradayMinutes m{SessionLayout(windows)};
     records.insert(records.begin(), reference(1000));
-    m.loadHistory(records);
+    m.loadHistory(records, 0);
     return m;
 }
 
@@ -283,7 +283,7 @@ TEST(IntradayMinutesLive, ANightProductTakesAPushAfterMidnight) {
 TEST(IntradayMinutesLive, APushStartsADayWhoseHistoryHadNoMinutes) {
     IntradayMinutes m{SessionLayout(kOneWindow)};
     const std::vector<_tAcceptMinHQ> onlyReference{reference(700)};
-    m.loadHistory(onlyReference);
+    m.loadHistory(onlyReference, 0);
     EXPECT_EQ(m.applyPush(at(9, 2, 1), pushed(710, 5)), IntradayMinutes::Placement::Appended);
     ASSERT_EQ(m.count(), 3);
     EXPECT_EQ(times(m), (std::vector<std::string>{"09:00", "09:01", "09:02"}));

@@ -23,6 +23,7 @@ struct FakeQuoteMarket::State {
     std::map<std::string, CodeTableAnswer> codeTables;
     std::map<std::pair<int32_t, int32_t>, HistorySeries> history;  // by (code, kind)
     std::optional<HistoryFault> historyFault;
+    HistoryCounting historyCounting = HistoryCounting::AsAsked;
     double clock = 0.0;
     int32_t checkToken = 0;
     int32_t checkResCode = 0;
@@ -107,17 +108,19 @@ void answerHistory(State& state, const InboundFrame& frame, Responder& responder
     const auto end = static_cast<int32_t>(reader.readDWord());
     std::optional<HistorySeries> series;
     std::optional<HistoryFault> fault;
+    HistoryCounting counting = HistoryCounting::AsAsked;
     {
         std::lock_guard<std::mutex> lock(state.mutex);
         const auto found = state.history.find({code, kind});
         if (found != state.history.end()) series = found->second;
         fault = state.historyFault;
+        counting = state.historyCounting;
     }
     if (!series) {
         answer(state, 110, responder, QuoteReplyFrames::historyReply(kind, 1, code, 0, emptySeriesOfKind(kind)));
         return;
     }
-    const auto range = HistoryRange::select(QuoteReplyFrames::size(*series), begin, end);
+    const auto range = HistoryRange::select(QuoteReplyFrames::size(*series), begin, end, counting);
     const HistorySeries records = fault ? HistoryFaults::page(*fault, *series, range, begin)
                                         : QuoteReplyFrames::slice(*series, range.offset, range.count);
     answer(state, 110, responder,
@@ -382,6 +385,11 @@ void FakeQuoteMarket::setHistory(int32_t codeIndex, int32_t kind, HistorySeries 
 void FakeQuoteMarket::setHistoryFault(std::optional<HistoryFault> fault) {
     std::lock_guard<std::mutex> lock(state_->mutex);
     state_->historyFault = fault;
+}
+
+void FakeQuoteMarket::setHistoryCounting(HistoryCounting counting) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->historyCounting = counting;
 }
 
 void FakeQuoteMarket::setClock(double days) {

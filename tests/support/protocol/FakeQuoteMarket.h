@@ -17,6 +17,7 @@
 #include "platform/Timing.h"
 #include "support/FakeQuoteServer.h"
 #include "support/protocol/HistoryFaults.h"
+#include "support/protocol/HistoryRange.h"
 #include "support/protocol/PeriodicTask.h"
 #include "support/protocol/QuoteReplyFrames.h"
 
@@ -74,6 +75,8 @@ public:
     // History answers as a server that re-sends records gives them (HistoryFaults); none:
     // as the series holds them.
     void setHistoryFault(std::optional<HistoryFault> fault);
+    // How many newest items a negative begin gives (HistoryRange); as asked unless set.
+    void setHistoryCounting(HistoryCounting counting);
     void setClock(double days);                 // days since 1899-12-30 00:00 UTC
     void setCheckUser(int32_t token, int32_t resCode);
     void setNews(std::vector<TServersideNews> news);
