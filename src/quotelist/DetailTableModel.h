@@ -33,6 +33,8 @@ public:
     // Rows of the kind of the columns (rows of another kind are ignored), shown with the context.
     void setRows(Rows rows, const HistoryCellContext& context);
     void clear();
+    // The records listed, oldest first.
+    const Rows& rows() const { return mRows; }
 
     TableCellModel cellModel(int row, int column) const;
 

@@ -35,8 +35,15 @@ TEST(SimOptionsTest, ReadsEveryFlagAndRefusesBadValues) {
     EXPECT_EQ(kernel->tradeReturnPort, 0);
     EXPECT_TRUE(kernel->kernelBrokerPorts);
     EXPECT_FALSE(kernel->historyFault);  // answers as the series holds them
+    EXPECT_EQ(kernel->historyCounting, HistoryCounting::AsAsked);
 
-    for (const HistoryFault fault : {HistoryFault::LateDeal, HistoryFault::StrayBars}) {
+    for (const HistoryCounting counting : {HistoryCounting::AsAsked, HistoryCounting::Inclusive}) {
+        const auto counted = SimOptions::parse({"--history-counting", std::string(nameOf(counting))}, error);
+        ASSERT_TRUE(counted) << error;
+        EXPECT_EQ(counted->historyCounting, counting);
+    }
+
+    for (const HistoryFault fault : {HistoryFault::LateDeal, HistoryFault::StrayBars, HistoryFault::RepeatedMinutes}) {
         const auto spoilt = SimOptions::parse({"--history-fault", std::string(HistoryFaults::name(fault))}, error);
         ASSERT_TRUE(spoilt) << error;
         EXPECT_EQ(spoilt->historyFault, fault);
@@ -54,7 +61,7 @@ TEST(SimOptionsTest, ReadsEveryFlagAndRefusesBadValues) {
         {"--broker-ports", "9001"}, {"--trade-return-port", "-1"}, {"--order-backlog", "20"},
         {"--order-backlog", "=20"}, {"--order-backlog", "hs=-1"}, {"--order-backlog", "hs=3601"},
         {"--order-backlog", "hs=soon"},
-        {"--history-fault", "lost-deal"},
+        {"--history-fault", "lost-deal"}, {"--history-counting", "exclusive"},
     };
     for (const auto& arguments : bad) {
         error.clear();

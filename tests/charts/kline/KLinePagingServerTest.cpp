@@ -6,6 +6,7 @@
 
 #include "KLineTestSeries.h"
 #include "RecordingPane.h"
+#include "foundation/APKLineEx.h"
 #include "quote/Vesk3Client.h"
 #include "quote/Vesk3Event.h"
 #include "quote/Vesk3EventListener.h"
@@ -14,6 +15,7 @@
 #include "support/protocol/FakeQuoteMarket.h"
 #include "support/RecordPrinting.h"
 #include "support/protocol/HistoryFaults.h"
+#include "support/protocol/HistoryRange.h"
 
 #include <gtest/gtest.h>
 
@@ -328,6 +330,62 @@ TEST_P(ResentKLinePagesTest, TheChartAsksTheCleanPagesAndPagesBackToTheOldestBar
 
 INSTANTIATE_TEST_SUITE_P(KLinePagingServerTest, ResentKLinePagesTest, ::testing::ValuesIn(HistoryFaults::barFaults()),
                          [](const auto& info) { return std::string(HistoryFaults::caseName(info.param)); });
+
+// Whichever way a server counts the newest items a negative begin asks for (as asked, or
+// one more: the newest 120 answered with 121 bars), the chart of every period the K-line
+// offers, composed or not, pages back to the oldest bar holding every bar of the series
+// once, and shows the bars made from the whole series at once. No item is skipped: the
+// first older page ends just before the first page's offset, and each page after it just
+// before the one before it began.
+struct CountedPeriod {
+    HistoryCounting counting;
+    APKLine period;
+};
+
+void PrintTo(const CountedPeriod& c, std::ostream* out) {
+    *out << c.counting << ", period " << c.period.klinePeriodType();
+}
+
+class CountedKLinePagesTest : public KLinePagingServerTest, public ::testing::WithParamInterface<CountedPeriod> {};
+
+TEST_P(CountedKLinePagesTest, EveryBarOfTheSeriesIsHeldOnceAndNoItemSkipped) {
+    const KLinePeriod period = KLinePeriod::of(GetParam().period);
+    const int64_t step = period.hisKind == 2 ? 60 : period.hisKind == 3 ? 300 : 86400;
+    const auto all = series(1234, wire(2024, 1, 5, 9, 5), step);
+    market->setHistory(kCopper, period.hisKind, HistorySeries(all));
+    market->setHistoryCounting(GetParam().counting);
+    data.periodChanged(period, daySessionProduct(kCopper));
+    ASSERT_TRUE(settle());
+    pageToBarZero();
+
+    EXPECT_EQ(data.baseBars(), all);
+    const BarComposer composer(BarBucketRule::forPeriod(period.periodType), BarComposer::BarTime::FirstMember);
+    EXPECT_EQ(data.bars(), composer.compose(all));
+    EXPECT_EQ(panes.price.bars(), data.bars());
+
+    ASSERT_GE(sender.asked.size(), 2u);
+    EXPECT_EQ(sender.asked[0], std::make_pair(-1, KLineData::kFirstPageBars));
+    const HistoryRange first = HistoryRange::select(all.size(), -1, KLineData::kFirstPageBars, GetParam().counting);
+    EXPECT_EQ(sender.asked[1].second, static_cast<int32_t>(first.offset) - 1) << "the item before the first page";
+    for (std::size_t i = 2; i < sender.asked.size(); ++i)
+        EXPECT_EQ(sender.asked[i].second, sender.asked[i - 1].first - 1) << "no item skipped, " << i;
+    EXPECT_EQ(sender.asked.back().first, 0);
+}
+
+std::vector<CountedPeriod> countedPeriods() {
+    std::vector<CountedPeriod> cases;
+    for (const HistoryCounting counting : {HistoryCounting::AsAsked, HistoryCounting::Inclusive}) {
+        for (const APKLine& period : APKLineEx::getInstance().apKLineDataSource()) cases.push_back({counting, period});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(KLinePagingServerTest, CountedKLinePagesTest, ::testing::ValuesIn(countedPeriods()),
+                         [](const auto& info) {
+                             return std::string(info.param.counting == HistoryCounting::Inclusive ? "Inclusive"
+                                                                                                   : "AsAsked") +
+                                    "Period" + std::to_string(info.param.period.klinePeriodType());
+                         });
 
 }  // namespace
 }  // namespace nuvela

@@ -2,7 +2,9 @@
 // same layout, extremes. Registered under TZ=UTC and TZ=Asia/Shanghai.
 #include "charts/record/IntradayMinutes.h"
 
+#include "support/RecordPrinting.h"
 #include "support/WireTimes.h"
+#include "support/protocol/HistoryFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +194,35 @@ TEST(IntradayMinutesHistory, AnswersWithoutMinutesOrWindows) {
     EXPECT_TRUE(none.empty());
     EXPECT_EQ(none.applyPush(at(9, 1, 5), pushed(5)), IntradayMinutes::Placement::Ignored);
 }
+
+// A night product's day as a server that repeats minute records sends it (HistoryFaults:
+// minutes twice, the first minutes again after the newest, the reference record third), its
+// reference record stamped with the night's first minute: the chart lays the clean day.
+class IntradayRepeatedMinutesTest : public ::testing::TestWithParam<HistoryFault> {};
+
+TEST_P(IntradayRepeatedMinutesTest, TheChartLaysTheCleanDaysMinutesAndPreviousClose) {
+    std::vector<_tAcceptMinHQ> reply{minute(at(21, 0, 0, 9), 3846, 0, 133520)};
+    int64_t volume = 0;
+    for (int64_t t = at(21, 0, 0, 9); t <= at(10, 0); t += 60) {
+        if (const int32_t wall = static_cast<int32_t>((t / 60) % 1440); wall > 150 && wall < 540) continue;
+        reply.push_back(minute(t, 3850 + (t / 60) % 11, volume += 7));
+    }
+    IntradayMinutes clean{SessionLayout(kNight)};
+    ASSERT_TRUE(clean.loadHistory(reply, 0));
+    IntradayMinutes spoilt{SessionLayout(kNight)};
+    ASSERT_TRUE(spoilt.loadHistory(HistoryFaults::minutes(GetParam(), reply, {0, reply.size()}), 0));
+
+    EXPECT_EQ(times(spoilt), times(clean));
+    EXPECT_EQ(times(clean).back(), "10:00");
+    const auto all = [](const IntradayMinutes& m) { return std::vector<_tAcceptMinHQ>(m.minutes().begin(), m.minutes().end()); };
+    EXPECT_EQ(all(spoilt), all(clean));
+    EXPECT_EQ(spoilt.basePrice(), 3846);
+    EXPECT_EQ(spoilt.extremes(), clean.extremes());
+}
+
+INSTANTIATE_TEST_SUITE_P(IntradayMinutesHistory, IntradayRepeatedMinutesTest,
+                         ::testing::ValuesIn(HistoryFaults::minuteFaults()),
+                         [](const auto& info) { return std::string(HistoryFaults::caseName(info.param)); });
 
 // ---- live -------------------------------------------------------------------------------
 

@@ -233,20 +233,29 @@ TEST_F(QuoteLoopbackTest, HistoryArrivesOnItsOwnConnection) {
 TEST_F(QuoteLoopbackTest, HistoryRangesWithoutLogon) {
     market_->setHistory(5, 4, bars(10));
     client_->setHost("127.0.0.1", server_.port());  // no user check, no long connection
+    // A server may count the newest items a negative begin asks for as asked, or from the
+    // item `end` places before the newest (one more); a range is counted alike either way.
     struct Case {
+        HistoryCounting counting;
         int32_t begin, end;
         int32_t offset;
         std::vector<int64_t> times;
     };
     const Case cases[] = {
-        {0, 0, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
-        {2, 4, 2, {2, 3, 4}},
-        {8, 20, 8, {8, 9}},
-        {-1, 20, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
-        {12, 15, 10, {}},
+        {HistoryCounting::AsAsked, 0, 0, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {HistoryCounting::AsAsked, 2, 4, 2, {2, 3, 4}},
+        {HistoryCounting::AsAsked, 8, 20, 8, {8, 9}},
+        {HistoryCounting::AsAsked, -1, 3, 7, {7, 8, 9}},
+        {HistoryCounting::AsAsked, -1, 20, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {HistoryCounting::AsAsked, 12, 15, 10, {}},
+        {HistoryCounting::Inclusive, -1, 3, 6, {6, 7, 8, 9}},
+        {HistoryCounting::Inclusive, -1, 9, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {HistoryCounting::Inclusive, 2, 4, 2, {2, 3, 4}},
+        {HistoryCounting::Inclusive, 0, 0, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.begin << ".." << c.end);
+        SCOPED_TRACE(::testing::Message() << c.begin << ".." << c.end << ", " << c.counting);
+        market_->setHistoryCounting(c.counting);
         auto history = std::make_shared<TQuoteHisV3>();
         history->set_codeIndex(5);
         history->set_hisKind(4);

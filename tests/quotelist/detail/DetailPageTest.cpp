@@ -5,6 +5,7 @@
 // a selected product.
 #include "WireTime.h"
 
+#include "charts/record/IntradayMinutes.h"
 #include "foundation/APUtils.h"
 #include "foundation/ServerClock.h"
 #include "foundation/catalogue/APData.h"
@@ -33,6 +34,7 @@
 #include "support/Responder.h"
 #include "support/protocol/FakeQuoteMarket.h"
 #include "support/protocol/HistoryFaults.h"
+#include "support/protocol/HistoryRange.h"
 #include "support/protocol/QuoteReplyFrames.h"
 
 #include <QColor>
@@ -399,6 +401,7 @@ TEST_F(DetailPageTest, EveryTabListsTheRowsOfTheCleanAnswerWhateverTheServerRese
     };
     const Case cases[] = {
         {0, HistoryFaults::dealFaults()},
+        {1, HistoryFaults::minuteFaults()},
         {2, HistoryFaults::barFaults()},   // one minute, as sent
         {6, HistoryFaults::barFaults()},   // fifteen minutes from five-minute bars, back-filled
         {11, HistoryFaults::barFaults()},  // days, as sent
@@ -433,10 +436,87 @@ TEST_F(DetailPageTest, EveryTabListsTheRowsOfTheCleanAnswerWhateverTheServerRese
             ASSERT_TRUE(showTab(c.tab));
             ASSERT_EQ(rows(), cleanRows);
             EXPECT_EQ(shown(), clean);
-            if (c.tab == 0) {
+            if (c.tab <= 1) {
                 EXPECT_EQ(APData::getInstance().Fore_Close_Price(), kReference);
             }
             EXPECT_TRUE(lastRowSelected());
+        }
+    }
+}
+
+// The minute tab lists the minutes the intraday chart lays from the same answer, whatever the
+// server repeated: the same records from the first minute the answer holds (the chart also
+// stands that minute for the minutes of the session before it).
+TEST_F(DetailPageTest, TheMinuteTabListsTheIntradayChartsMinutesWhateverTheServerRepeated) {
+    const std::vector<_tAcceptMinHQ> day = minuteSeries(kMinuteRecords, kReference);
+    std::vector<std::optional<HistoryFault>> faults{std::nullopt};
+    faults.insert(faults.end(), HistoryFaults::minuteFaults().begin(), HistoryFaults::minuteFaults().end());
+    for (const std::optional<HistoryFault>& fault : faults) {
+        SCOPED_TRACE(fault ? HistoryFaults::name(fault.value()) : "as the series holds them");
+        futuresMarket->setHistoryFault(fault);
+        APData::getInstance().setFore_Close_Price(1);
+        const int eventsBefore = screen.events;
+        page->tabView()->clickAction(1);
+        ASSERT_TRUE(eventsHandled(eventsBefore + 1));
+
+        std::vector<_tAcceptMinHQ> listed;
+        for (const TAcceptMinHQ& row : std::get<std::vector<TAcceptMinHQ>>(page->model()->rows()))
+            listed.push_back(row._data());
+        const std::vector<_tAcceptMinHQ> sent = fault ? HistoryFaults::minutes(*fault, day, {0, day.size()}) : day;
+        IntradayMinutes chart{SessionLayout(std::vector<std::pair<std::string, std::string>>{{"09:00", "15:00"}})};
+        ASSERT_TRUE(chart.loadHistory(sent, 0));
+        ASSERT_FALSE(listed.empty());
+        std::vector<_tAcceptMinHQ> laid;
+        for (const _tAcceptMinHQ& minute : chart.minutes()) {
+            if (minute.time >= listed.front().time) laid.push_back(minute);
+        }
+        EXPECT_EQ(listed.size(), kMinuteRecords - 1);
+        EXPECT_EQ(listed, laid);
+        EXPECT_EQ(listed.back(), day.back()) << "the newest minute last";
+        EXPECT_EQ(APData::getInstance().Fore_Close_Price(), chart.basePrice());
+        EXPECT_EQ(chart.basePrice(), kReference);
+    }
+}
+
+// However a server counts the newest items a negative begin asks for (the newest 255
+// answered with 255 bars, or with 256 from the item 255 places before the newest), every
+// bar tab lists every bar it sent: a tab of base bars lists the newest page whole; a
+// composed tab asks for the items just before that page's first and composes them all.
+TEST_F(DetailPageTest, EveryBarTabListsEveryBarSentWhicheverWayTheServerCounts) {
+    const auto barsOf = [&] {
+        std::vector<_tKLine> bars;
+        for (const TKLine& row : std::get<std::vector<TKLine>>(page->model()->rows())) bars.push_back(row._data());
+        return bars;
+    };
+    for (const HistoryCounting counting : {HistoryCounting::AsAsked, HistoryCounting::Inclusive}) {
+        futuresMarket->setHistoryCounting(counting);
+        for (const TabCase& c : kTabCases) {
+            if (c.kind <= 1) continue;
+            SCOPED_TRACE(::testing::Message() << counting << ", tab " << c.tab);
+            futures.clearFrames();
+            const DetailTabKind& kind = *DetailTabKind::of(c.tab);
+            const int eventsBefore = screen.events;
+            page->tabView()->clickAction(c.tab);
+            ASSERT_TRUE(eventsHandled(eventsBefore + (kind.isComposed() ? 2 : 1)));
+            const auto sent = asks(futures, kind.isComposed() ? 2 : 1);
+
+            const auto start = c.kind == 2 ? wire("2026-03-02 09:00") : c.kind == 3 ? wire("2026-02-20 09:00")
+                                                                                     : wire("2023-09-01 15:00");
+            const auto all = barSeries(c.series, start, c.kind == 2 ? 60 : c.kind == 3 ? 300 : 86400);
+            const HistoryRange newest = HistoryRange::select(all.size(), -1, DetailView::kNewestBars, counting);
+            if (!kind.isComposed()) {
+                EXPECT_EQ(barsOf(), std::vector<_tKLine>(all.begin() + static_cast<std::ptrdiff_t>(newest.offset), all.end()));
+                continue;
+            }
+            ASSERT_EQ(sent.size(), 2u);
+            EXPECT_EQ(sent[1].end, static_cast<int32_t>(newest.offset) - 1) << "the item before the first answer's";
+            EXPECT_EQ(sent[1].begin, 0);
+            std::vector<TKLine> whole;
+            for (const auto& bar : all) whole.emplace_back(bar);
+            std::vector<_tKLine> composed;
+            for (const TKLine& bar : ExtendsKLine::composeKLine(c.kind, kind.composeType, whole))
+                composed.push_back(bar._data());
+            EXPECT_EQ(barsOf(), composed);
         }
     }
 }
