@@ -1,0 +1,192 @@
+// The K-line chart's history against the real nuvela-sim, whichever way it counts the newest
+// items a negative begin asks for (--history-counting): as asked, or one more (the newest 120
+// answered with 121 bars). Paged back to the oldest bar, the chart holds the whole series
+// the server gives when asked for it at once, every bar once, and the fifteen-minute and
+// day bars are those made from it; no item is ever skipped by the pages asked. The market
+// stands still, so every answer is of one moment.
+#include "RecordingPane.h"
+#include "SimProcess.h"
+#include "SimTestSupport.h"
+#include "charts/kline/KLineData.h"
+#include "quote/Vesk3Client.h"
+#include "quote/Vesk3Event.h"
+#include "quote/Vesk3EventListener.h"
+#include "support/RecordPrinting.h"
+#include "support/protocol/HistoryRange.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <string>
+#include <deque>
+#include <mutex>
+
+namespace nuvela {
+namespace {
+
+using namespace std::chrono_literals;
+using kline_test::PaneSet;
+using simtest::SimProcess;
+
+// Events as the client delivers them on its worker threads, taken one at a time by the
+// test thread as the GUI thread takes them.
+class EventQueue : public Vesk3EventListener {
+public:
+    void onEvent(std::shared_ptr<Vesk3Event> event) override {
+        std::lock_guard lock(mutex_);
+        events_.push_back(std::move(event));
+        arrived_.notify_all();
+    }
+    std::shared_ptr<Vesk3Event> next(std::chrono::milliseconds timeout) {
+        std::unique_lock lock(mutex_);
+        if (!arrived_.wait_for(lock, timeout, [this] { return !events_.empty(); })) return nullptr;
+        auto event = std::move(events_.front());
+        events_.pop_front();
+        return event;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::deque<std::shared_ptr<Vesk3Event>> events_;
+};
+
+class ClientSender : public KLineHistorySender {
+public:
+    explicit ClientSender(std::shared_ptr<Vesk3Client> client) : client_(std::move(client)) {}
+    bool sendHistory(int32_t, std::shared_ptr<TQuoteHisV3> request) override {
+        asked.emplace_back(request->_beginIndex(), request->_endIndex());
+        client_->sendRequest(std::move(request));
+        return true;
+    }
+    std::vector<std::pair<int32_t, int32_t>> asked;  // begin, end of every request
+
+private:
+    std::shared_ptr<Vesk3Client> client_;
+};
+
+std::string hhmm(int minuteOfDay) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", minuteOfDay / 60 % 24, minuteOfDay % 60);
+    return text;
+}
+
+KLineProduct chartProduct(const ProductDefinition& definition) {
+    std::vector<std::pair<std::string, std::string>> windows;
+    for (const TradingSessions::Window& w : definition.sessions.windows())
+        windows.emplace_back(hhmm(w.startMinuteOfDay), hhmm(w.startMinuteOfDay + w.lengthMinutes));
+    return {definition.codeIndex, definition.productType, SessionLayout(windows)};
+}
+
+struct PagingCase {
+    HistoryCounting counting;
+    int32_t productType;
+    const char* alias;
+    KLinePeriod period;
+    const char* periodName;
+};
+
+void PrintTo(const PagingCase& c, std::ostream* out) {
+    *out << c.alias << ", " << c.periodName << ", " << c.counting;
+}
+
+class SimKLinePagingTest : public ::testing::TestWithParam<PagingCase> {
+protected:
+    void TearDown() override {
+        if (client) client->shutdown();
+        if (sim.pid() > 0) EXPECT_EQ(sim.stop(), 0) << sim.errorOutput();
+    }
+    // Hands events to the chart until it has no request out; false when one never came.
+    bool settle(KLineData& data) {
+        while (data.busy()) {
+            const auto event = events->next(10s);
+            if (!event) return false;
+            data.onEvent(*event);
+        }
+        return true;
+    }
+    // The whole series of the kind, asked at once.
+    std::vector<_tKLine> wholeSeries(int32_t code, int32_t kind) {
+        auto request = std::make_shared<TQuoteHisV3>();
+        request->set_codeIndex(code);
+        request->set_hisKind(kind);
+        client->sendRequest(request);
+        std::vector<_tKLine> bars;
+        for (auto event = events->next(10s); event; event = events->next(10s)) {
+            if (event->getContext()->getRequest() != request) continue;
+            for (const TKLine& bar : request->_resp_klines()) bars.push_back(bar._data());
+            break;
+        }
+        return bars;
+    }
+
+    SimProcess sim;
+    std::shared_ptr<Vesk3Client> client;
+    std::shared_ptr<EventQueue> events = std::make_shared<EventQueue>();
+};
+
+TEST_P(SimKLinePagingTest, PagedBackToTheOldestBarTheChartHoldsTheWholeSeries) {
+    const PagingCase& c = GetParam();
+    ASSERT_TRUE(sim.start({"--seed", "11", "--speed", "0", "--start", "2026-12-14 10:40:00", "--history-counting",
+                           std::string(nameOf(c.counting))}))
+        << sim.errorOutput();
+    const ProductDefinition& definition = simtest::product(c.productType, c.alias);
+    client = Vesk3Client::newClient();
+    client->setHost("127.0.0.1", c.productType == 0 ? sim.ports().futures : sim.ports().stock);  // history needs no logon
+    client->setListener(events);
+
+    ClientSender sender(client);
+    PaneSet panes;
+    KLineData data(sender);
+    data.setPanes(panes.panes());
+    data.periodChanged(c.period, chartProduct(definition));
+    ASSERT_TRUE(settle(data));
+    while (data.pagingOpen()) {
+        for (int i = 0; i < 1000 && !data.busy(); ++i) data.scroll(-1);
+        ASSERT_TRUE(data.busy());
+        ASSERT_TRUE(settle(data));
+    }
+
+    const std::vector<_tKLine> whole = wholeSeries(definition.codeIndex, c.period.hisKind);
+    ASSERT_GT(whole.size(), static_cast<std::size_t>(KLineData::kFirstPageBars));
+    EXPECT_EQ(data.baseBars().size(), whole.size());
+    EXPECT_EQ(data.baseBars(), whole);
+    const BarComposer composer(BarBucketRule::forPeriod(c.period.periodType), BarComposer::BarTime::FirstMember);
+    EXPECT_EQ(data.bars(), composer.compose(whole));
+
+    const HistoryRange first = HistoryRange::select(whole.size(), -1, KLineData::kFirstPageBars, c.counting);
+    ASSERT_GE(sender.asked.size(), 2u);
+    EXPECT_EQ(sender.asked[1].second, static_cast<int32_t>(first.offset) - 1) << "the item before the first page";
+    for (std::size_t i = 2; i < sender.asked.size(); ++i)
+        EXPECT_EQ(sender.asked[i].second, sender.asked[i - 1].first - 1) << "no item skipped, " << i;
+    EXPECT_EQ(sender.asked.back().first, 0);
+
+    std::string pages;
+    for (const auto& [begin, end] : sender.asked) pages += " (" + std::to_string(begin) + ", " + std::to_string(end) + ")";
+    RecordProperty("asked", pages);
+}
+
+constexpr KLinePeriod kFifteenMinutes{3, 3, 16};
+constexpr KLinePeriod kDays{4, 1, 21};
+
+const PagingCase kCases[] = {
+    {HistoryCounting::Inclusive, 0, "rb2505", kFifteenMinutes, "15 minutes"},
+    {HistoryCounting::Inclusive, 0, "rb2505", kDays, "days"},
+    {HistoryCounting::Inclusive, 1, "600519", kFifteenMinutes, "15 minutes"},
+    {HistoryCounting::Inclusive, 1, "600519", kDays, "days"},
+    {HistoryCounting::AsAsked, 0, "rb2505", kFifteenMinutes, "15 minutes"},
+    {HistoryCounting::AsAsked, 1, "600519", kDays, "days"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Counting, SimKLinePagingTest, ::testing::ValuesIn(kCases), [](const auto& info) {
+    const PagingCase& c = info.param;
+    std::string name = std::string(c.counting == HistoryCounting::Inclusive ? "Inclusive" : "AsAsked") +
+                       (c.productType == 0 ? "Future" : "Stock") +
+                       (c.period.periodType == kDays.periodType ? "Days" : "FifteenMinutes");
+    return name;
+});
+
+}  // namespace
+}  // namespace nuvela
