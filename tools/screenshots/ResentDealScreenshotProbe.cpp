@@ -1,15 +1,17 @@
-// The day's deals as the tick chart and the data-detail page's tick tab show them,
-// photographed on the running simulator: the terminal's real start path, its login button
-// pressed once the form is usable, then the first futures product selected and the tick
-// page shown through its toolbar command; once the chart holds the day's deals the window
-// is written to <folder>/tick-<label>.png. Then the data-detail page is shown with its
-// tick tab, and once its rows are in the window is written to
+// The day's deals and minutes as the tick chart and the data-detail page's tick and minute
+// tabs show them, photographed on the running simulator: the terminal's real start path,
+// its login button pressed once the form is usable, then the first futures product
+// selected and the tick page shown through its toolbar command; once the chart holds the
+// day's deals the window is written to <folder>/tick-<label>.png. Then the data-detail page
+// is shown with its tick tab, and once its rows are in the window is written to
 // <folder>/detail-ticks-<label>.png (the newest rows, as the tab opens) and, scrolled to
-// its first rows, to <folder>/detail-ticks-top-<label>.png. Prints what each page holds: the deals, the first of
-// them, the chart's price range and the previous close the tick tab took.
+// its first rows, to <folder>/detail-ticks-top-<label>.png; then with its minute tab, to
+// <folder>/detail-minutes-<label>.png and <folder>/detail-minutes-top-<label>.png alike.
+// Prints what each page holds: the deals, the first of them, the chart's price range, the
+// previous close each tab took, and the minute tab's first and last rows.
 // Run by resent-screenshots.sh under a virtual X server, on a stopped market, once for
-// clean history answers and once for answers that re-send a deal, so that the two runs'
-// pictures compare pixel for pixel.
+// clean history answers and once for answers that re-send a deal or repeat minute
+// records, so that the two runs' pictures compare pixel for pixel.
 //   nuvela-screenshot-resent <folder> <label>
 #include "ProbeSession.h"
 #include "charts/ChartPage.h"
@@ -28,6 +30,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace {
@@ -36,6 +39,7 @@ using namespace nuvela::probe;
 
 constexpr int kSettleMs = 1000;  // the page repaints after its rows are in
 constexpr int kTicksTab = 0;
+constexpr int kMinutesTab = 1;
 
 QString gLabel;
 
@@ -55,30 +59,52 @@ void reportChart(const nuvela::TLineSecView& chart) {
                 static_cast<long long>(data.scale().minPrice), static_cast<long long>(data.scale().maxPrice));
 }
 
-void reportDetail(const nuvela::DetailView& page) {
-    const nuvela::DetailTableModel& model = *page.model();
-    std::printf("tick tab: %d rows, the first %s at %s, previous close %lld\n", model.rowCount(),
-                model.data(model.index(0, 0), Qt::DisplayRole).toString().toStdString().c_str(),
-                model.data(model.index(0, 1), Qt::DisplayRole).toString().toStdString().c_str(),
-                static_cast<long long>(nuvela::APData::getInstance().Fore_Close_Price()));
+// A row of the tab as the table shows it, its cells apart by blanks.
+std::string rowText(const nuvela::DetailTableModel& model, int row) {
+    std::string text;
+    for (int column = 0; column < model.columnCount(); ++column) {
+        if (column > 0) text += ' ';
+        text += model.data(model.index(row, column), Qt::DisplayRole).toString().toStdString();
+    }
+    return text;
 }
 
-void photographTickTab(QWidget* main) {
-    nuvela::DetailView* page = showDataDetailTab(kTicksTab);
+void reportDetail(const char* tab, const nuvela::DetailView& page) {
+    const nuvela::DetailTableModel& model = *page.model();
+    std::printf("%s tab: %d rows, previous close %lld\n  first: %s\n  last:  %s\n", tab, model.rowCount(),
+                static_cast<long long>(nuvela::APData::getInstance().Fore_Close_Price()), rowText(model, 0).c_str(),
+                rowText(model, model.rowCount() - 1).c_str());
+}
+
+// The tab's newest rows as it opens, then its first rows (where a record re-sent ahead of
+// the day would stand), then `next`.
+void photographDetailTab(QWidget* main, int tab, const char* name, const QString& file, std::function<void()> next) {
+    nuvela::DetailView* page = showDataDetailTab(tab);
     if (!page) return;
-    whenReady("the tick tab's rows", [page] { return page->model()->rowCount() > 0; }, [main, page] {
-        QTimer::singleShot(kSettleMs, [main, page] {
-            reportDetail(*page);
-            if (!saveWindow(*main, "detail-ticks-" + gLabel + ".png")) {
+    whenReady("the data-detail tab's rows", [page] { return page->model()->rowCount() > 0; },
+              [main, page, name, file, next] {
+        QTimer::singleShot(kSettleMs, [main, page, name, file, next] {
+            reportDetail(name, *page);
+            if (!saveWindow(*main, file + "-" + gLabel + ".png")) {
                 QCoreApplication::exit(1);
                 return;
             }
-            // The first rows, where a deal re-sent ahead of the day would stand.
             page->tableView()->scrollToTop();
-            QTimer::singleShot(kSettleMs, [main] {
-                QCoreApplication::exit(saveWindow(*main, "detail-ticks-top-" + gLabel + ".png") ? 0 : 1);
+            QTimer::singleShot(kSettleMs, [main, file, next] {
+                if (!saveWindow(*main, file + "-top-" + gLabel + ".png")) {
+                    QCoreApplication::exit(1);
+                    return;
+                }
+                next();
             });
         });
+    });
+}
+
+void photographDetailTabs(QWidget* main) {
+    photographDetailTab(main, kTicksTab, "tick", QStringLiteral("detail-ticks"), [main] {
+        photographDetailTab(main, kMinutesTab, "minute", QStringLiteral("detail-minutes"),
+                            [] { QCoreApplication::exit(0); });
     });
 }
 
@@ -101,7 +127,7 @@ void photograph() {
                           QCoreApplication::exit(1);
                           return;
                       }
-                      photographTickTab(main);
+                      photographDetailTabs(main);
                   });
               });
 }

@@ -1,11 +1,11 @@
 #!/bin/sh
-# The tick chart and the data-detail page's tick tab photographed twice on a stopped
-# market (nuvela-screenshot-resent): once with the simulator's history answers as they
-# are (tick-clean.png, detail-ticks-clean.png and detail-ticks-top-clean.png, the tab
-# scrolled to its first rows), once with every answer re-sending a deal as a faulty
-# server does (tick-<fault>.png, detail-ticks-<fault>.png, detail-ticks-top-<fault>.png;
-# the fault is late-deal unless NUVELA_SHOTS_FAULT names another of nuvela-sim's
-# --history-fault). Each
+# The tick chart and the data-detail page's tick and minute tabs photographed twice on a
+# stopped market (nuvela-screenshot-resent): once with the simulator's history answers as
+# they are (tick-clean.png, detail-ticks-clean.png and detail-ticks-top-clean.png, the tab
+# scrolled to its first rows, detail-minutes-clean.png and detail-minutes-top-clean.png),
+# once with every answer spoilt as a faulty server spoils it (tick-<fault>.png,
+# detail-ticks-<fault>.png, ...; the fault is late-deal unless NUVELA_SHOTS_FAULT names
+# another of nuvela-sim's --history-fault, repeated-minutes for instance). Each
 # run has a simulator of its own, frozen at the same market time (two minutes into a night
 # session unless NUVELA_SHOTS_START says otherwise: a short day, whose every deal the chart
 # shows), so the pages of the two runs must be the same pixel for pixel; the script says
@@ -50,7 +50,7 @@ shoot() {
 }
 shoot clean
 shoot "$fault" --history-fault "$fault"
-for page in tick detail-ticks detail-ticks-top; do
+for page in tick detail-ticks detail-ticks-top detail-minutes detail-minutes-top; do
     if cmp -s "$out/$page-clean.png" "$out/$page-$fault.png"; then
         echo "$page: the same for clean and $fault answers"
     else
