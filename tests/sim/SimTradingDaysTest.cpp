@@ -493,21 +493,25 @@ TEST_F(SimTradingDaysTest, AStockKeptOpenOvernightWithoutAnOutageShowsWhatFreshP
     expectFreshPagesShowTheSame();
 }
 
-// A server that re-sends deals in every history answer (nuvela-sim --history-fault): a
-// night-session future kept open across the 21:00 open, a stock across the 09:30 open, the
-// market standing still a few minutes after it. The pages kept open took the spoilt answers
-// of both days; they and pages opened afresh must show the same deals on every page.
+// A server of other habits than our own (nuvela-sim --history-fault, --history-counting):
+// one that re-sends deals or repeats minute records in every history answer, or answers the
+// newest 120 bars with 121. A night-session future kept open across the 21:00 open, a stock
+// across the 09:30 open, the market standing still a few minutes after it. The pages kept
+// open took that server's answers of both days; they and pages opened afresh must show the
+// same deals on every page, the same minutes and the same fifteen-minute bars.
 struct RepeatingServerCase {
     const char* name;
-    const char* fault;
+    std::vector<std::string> options;
     bool stock;
 };
+
+void PrintTo(const RepeatingServerCase& c, std::ostream* out) { *out << c.name; }
 
 class SimRepeatingServerTest : public SimTradingDaysTest, public ::testing::WithParamInterface<RepeatingServerCase> {};
 
 TEST_P(SimRepeatingServerTest, PagesKeptOpenAcrossTheOpenShowWhatFreshPagesShow) {
     const RepeatingServerCase& c = GetParam();
-    simOptions = {"--history-fault", c.fault};
+    simOptions = c.options;
     const ProductPtr product = productOf(c.stock ? quietStock() : nightFuture());
     const int64_t open = c.stock ? wire(14, 9, 30) : wire(11, 21, 0);
     if (c.stock)
@@ -529,8 +533,14 @@ TEST_P(SimRepeatingServerTest, PagesKeptOpenAcrossTheOpenShowWhatFreshPagesShow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SimRepeatingServerTest,
-                         ::testing::Values(RepeatingServerCase{"FutureLateDeal", "late-deal", false},
-                                           RepeatingServerCase{"StockRepeatedDeals", "repeated-deals", true}),
+                         ::testing::Values(RepeatingServerCase{"FutureLateDeal", {"--history-fault", "late-deal"}, false},
+                                           RepeatingServerCase{"StockRepeatedDeals", {"--history-fault", "repeated-deals"}, true},
+                                           RepeatingServerCase{"FutureCountingInclusively",
+                                                               {"--history-counting", "inclusive"}, false},
+                                           RepeatingServerCase{"StockRepeatedMinutesCountingInclusively",
+                                                               {"--history-fault", "repeated-minutes",
+                                                                "--history-counting", "inclusive"},
+                                                               true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
