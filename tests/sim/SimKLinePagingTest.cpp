@@ -4,68 +4,29 @@
 // the server gives when asked for it at once, every bar once, and the fifteen-minute and
 // day bars are those made from it; no item is ever skipped by the pages asked. The market
 // stands still, so every answer is of one moment.
+#include "KLineServerClient.h"
 #include "RecordingPane.h"
 #include "SimProcess.h"
 #include "SimTestSupport.h"
 #include "charts/kline/KLineData.h"
 #include "quote/Vesk3Client.h"
-#include "quote/Vesk3Event.h"
-#include "quote/Vesk3EventListener.h"
 #include "support/RecordPrinting.h"
 #include "support/protocol/HistoryRange.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <string>
-#include <deque>
-#include <mutex>
 
 namespace nuvela {
 namespace {
 
 using namespace std::chrono_literals;
+using kline_test::ClientSender;
+using kline_test::EventQueue;
 using kline_test::PaneSet;
 using simtest::SimProcess;
-
-// Events as the client delivers them on its worker threads, taken one at a time by the
-// test thread as the GUI thread takes them.
-class EventQueue : public Vesk3EventListener {
-public:
-    void onEvent(std::shared_ptr<Vesk3Event> event) override {
-        std::lock_guard lock(mutex_);
-        events_.push_back(std::move(event));
-        arrived_.notify_all();
-    }
-    std::shared_ptr<Vesk3Event> next(std::chrono::milliseconds timeout) {
-        std::unique_lock lock(mutex_);
-        if (!arrived_.wait_for(lock, timeout, [this] { return !events_.empty(); })) return nullptr;
-        auto event = std::move(events_.front());
-        events_.pop_front();
-        return event;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable arrived_;
-    std::deque<std::shared_ptr<Vesk3Event>> events_;
-};
-
-class ClientSender : public KLineHistorySender {
-public:
-    explicit ClientSender(std::shared_ptr<Vesk3Client> client) : client_(std::move(client)) {}
-    bool sendHistory(int32_t, std::shared_ptr<TQuoteHisV3> request) override {
-        asked.emplace_back(request->_beginIndex(), request->_endIndex());
-        client_->sendRequest(std::move(request));
-        return true;
-    }
-    std::vector<std::pair<int32_t, int32_t>> asked;  // begin, end of every request
-
-private:
-    std::shared_ptr<Vesk3Client> client_;
-};
 
 std::string hhmm(int minuteOfDay) {
     char text[8];
@@ -98,15 +59,7 @@ protected:
         if (client) client->shutdown();
         if (sim.pid() > 0) EXPECT_EQ(sim.stop(), 0) << sim.errorOutput();
     }
-    // Hands events to the chart until it has no request out; false when one never came.
-    bool settle(KLineData& data) {
-        while (data.busy()) {
-            const auto event = events->next(10s);
-            if (!event) return false;
-            data.onEvent(*event);
-        }
-        return true;
-    }
+    bool settle(KLineData& data) { return kline_test::settle(data, *events, 10s); }
     // The whole series of the kind, asked at once.
     std::vector<_tKLine> wholeSeries(int32_t code, int32_t kind) {
         auto request = std::make_shared<TQuoteHisV3>();

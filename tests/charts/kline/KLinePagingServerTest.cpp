@@ -4,12 +4,11 @@
 // time, as the GUI thread does.
 #include "charts/kline/KLineData.h"
 
+#include "KLineServerClient.h"
 #include "KLineTestSeries.h"
 #include "RecordingPane.h"
 #include "foundation/APKLineEx.h"
 #include "quote/Vesk3Client.h"
-#include "quote/Vesk3Event.h"
-#include "quote/Vesk3EventListener.h"
 #include "support/FakeQuoteServer.h"
 #include "support/FrameReader.h"
 #include "support/protocol/FakeQuoteMarket.h"
@@ -21,14 +20,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 
 namespace nuvela {
 namespace {
 
 using namespace std::chrono_literals;
+using kline_test::ClientSender;
+using kline_test::EventQueue;
 using kline_test::PaneSet;
 using kline_test::series;
 using kline_test::wire;
@@ -37,41 +35,6 @@ using kline_test::kCopper;
 using kline_test::kFifteenMinutes;
 using kline_test::kOneMinute;
 using kline_test::kZinc;
-
-class EventQueue : public Vesk3EventListener {
-public:
-    void onEvent(std::shared_ptr<Vesk3Event> event) override {
-        std::lock_guard lock(mutex_);
-        events_.push_back(std::move(event));
-        arrived_.notify_all();
-    }
-    std::shared_ptr<Vesk3Event> next(std::chrono::milliseconds timeout) {
-        std::unique_lock lock(mutex_);
-        if (!arrived_.wait_for(lock, timeout, [this] { return !events_.empty(); })) return nullptr;
-        auto event = std::move(events_.front());
-        events_.pop_front();
-        return event;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable arrived_;
-    std::deque<std::shared_ptr<Vesk3Event>> events_;
-};
-
-class ClientSender : public KLineHistorySender {
-public:
-    explicit ClientSender(std::shared_ptr<Vesk3Client> client) : client_(std::move(client)) {}
-    bool sendHistory(int32_t, std::shared_ptr<TQuoteHisV3> request) override {
-        asked.emplace_back(request->_beginIndex(), request->_endIndex());
-        client_->sendRequest(std::move(request));
-        return true;
-    }
-    std::vector<std::pair<int32_t, int32_t>> asked;  // begin, end of every request
-
-private:
-    std::shared_ptr<Vesk3Client> client_;
-};
 
 class KLinePagingServerTest : public ::testing::Test {
 protected:
@@ -88,15 +51,7 @@ protected:
         server.stop();
     }
 
-    // Hands events to the chart until it has no request out; false when one never came.
-    bool settle() {
-        while (data.busy()) {
-            const auto event = events->next(5s);
-            if (!event) return false;
-            data.onEvent(*event);
-        }
-        return true;
-    }
+    bool settle() { return kline_test::settle(data, *events, 5s); }
     void pageToBarZero() {
         while (data.pagingOpen()) {
             for (int i = 0; i < 1000 && !data.busy(); ++i) data.scroll(-1);
