@@ -31,6 +31,7 @@ namespace {
 constexpr int32_t kWheelStep = 120;  // angle-delta units of one wheel notch
 constexpr qreal kTitleLeft = 10;
 constexpr int kTitlePixels = 12;
+constexpr int kCrossTimePixels = 10;
 
 std::optional<KLineProduct> productOf(const ProductPtr& product) {
     if (!product) return std::nullopt;
@@ -332,7 +333,11 @@ void KLineView::paintChart(ChartPainter& painter, const QRect& region) const {
     const QColor white(255, 255, 255);
     drawLine(painter, QPointF(mPointer.x(), 20), QPointF(mPointer.x(), H - 15), white);
     drawLine(painter, QPointF(kPlotLeft, mPointer.y()), QPointF(W, mPointer.y()), white);
-    if (!mCrossTime.isEmpty()) drawTime(painter, QPointF(mPointer.x(), H - 20), mCrossTime, white, 10);
+    if (!mCrossTime.isEmpty()) {
+        // The label starts at the line, and moves left of it as far as the chart's edge needs.
+        const qreal x = LabelPlace::inside(mPointer.x(), painter.textWidth(mCrossTime, kCrossTimePixels), 0, W);
+        drawTime(painter, QPointF(x, H - 20), mCrossTime, white, kCrossTimePixels);
+    }
     mIndicator->drawReadOut(painter, mCrossBar);
 }
 

@@ -1085,5 +1085,53 @@ TEST_F(KLineViewTest, TheChartTitleStaysInsideTheChartAtEveryWidth) {
     }
 }
 
+// The cross-hair's time label over the first, a middle, the last-but-one and the last bar of
+// the screen, on day bars ("yyyyMMdd") and one-minute bars ("MMdd-HH:mm"), on the narrowest
+// chart and a wide one: the label lies whole inside the chart, and starts at the cross-hair
+// wherever the chart has room for it there.
+TEST_F(KLineViewTest, TheCrossHairTimeLabelStaysWholeInsideTheChartAtBothEdges) {
+    const struct {
+        int32_t periodType;
+        int64_t step;
+        const char* pattern;
+    } periods[] = {{21, 86400, "yyyyMMdd"}, {11, 60, "MMdd-HH:mm"}};
+    APKLineEx& catalogue = APKLineEx::getInstance();
+    for (const int W : {testing_charts::kNarrowestChart, 1000}) {
+        view->setGeometry(0, 0, W, 800);
+        for (const auto& period : periods) {
+            catalogue.setCurrentSelectKLineType(1);
+            catalogue.setCurrentSelectPeriod(catalogue.findAPKLineByKLinePeriodType(period.periodType));
+            view->actionPerformed(kActionKLinePeriod, &catalogue, copper());
+            const auto bars = kline_test::series(300, kline_test::wire(2026, 12, 10, 9, 0), period.step);
+            answerAll(bars);
+            const PricePane& price = view->pricePane();
+            const auto pointAt = [&](int32_t bar) { return QPointF(price.slotLeft(bar) + price.cxPerLine() / 2, 300); };
+            if (!view->barBox()->isVisible())
+                QTest::mouseClick(view, Qt::LeftButton, {}, pointAt(price.visibleBegin()).toPoint());
+            ASSERT_TRUE(view->barBox()->isVisible());
+            const int32_t begin = price.visibleBegin(), end = price.visibleEnd();
+            for (const int32_t bar : {begin, (begin + end) / 2, end - 2, end - 1}) {
+                SCOPED_TRACE(testing::Message() << period.pattern << ", bar " << bar << " at width " << W);
+                moveTo(pointAt(bar));
+                ASSERT_EQ(view->crossHairBar(), bar);
+                const QString time = ChartTimeText::format(price.records()[static_cast<size_t>(bar)].time, period.pattern);
+                RecordingChartPainter painter;
+                painter.widthPerCharacter = 6.5;  // about the 10 px system font's digits
+                view->paintChart(painter);
+                const auto label = std::find_if(painter.texts.begin(), painter.texts.end(),
+                                                [&](const auto& text) { return text.text == time; });
+                ASSERT_NE(label, painter.texts.end()) << time.toStdString();
+                const QRectF box = painter.boxOf(*label);
+                EXPECT_GE(box.left(), 0);
+                EXPECT_LE(box.right(), W);
+                EXPECT_LE(box.bottom(), view->height());
+                if (pointAt(bar).x() + box.width() <= W) {
+                    EXPECT_EQ(box.left(), pointAt(bar).x());
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace nuvela
