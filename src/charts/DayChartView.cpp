@@ -5,6 +5,7 @@
 #include "charts/kit/ChartDrawing.h"
 #include "charts/kit/ChartPainter.h"
 #include "charts/kit/LeftDetView.h"
+#include "charts/record/LabelPlace.h"
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/Period.h"
 #include "platform/MainThread.h"
@@ -147,7 +148,7 @@ void DayChartView::toggleCrossHair(QPointF at) {
 void DayChartView::drawAxisTime(ChartPainter& painter, qreal x, qreal axisY, qreal gap, const QString& time,
                                 int pixelSize) const {
     const qreal textWidth = painter.textWidth(time, pixelSize);
-    const qreal textX = std::clamp(x - textWidth / 2, 0.0, std::max<qreal>(0, width() - textWidth));
+    const qreal textX = LabelPlace::inside(x - textWidth / 2, textWidth, 0, width());
     painter.fillRect(QRectF(textX - 1, axisY + 1, textWidth + 2, gap - 1), CocoaColor::blackColor());
     drawTime(painter, QPointF(textX, axisY), time, CocoaColor::whiteColor(), pixelSize);
 }

@@ -3,6 +3,7 @@
 
 #include "charts/kit/ChartDrawing.h"
 #include "charts/record/IPhConst.h"
+#include "charts/record/LabelPlace.h"
 #include "charts/record/PercentLabels.h"
 #include "shell/kit/CocoaColor.h"
 
@@ -71,7 +72,7 @@ void IntradayScene::prepareAxis(const IntradayMinutes& minutes, const ChartPaint
     const auto placed = [&](int32_t slot) {
         const QString text = QString::fromStdString(minutes.labelOfSlot(slot));
         const qreal width = painter.textWidth(text, kTextSize);
-        const qreal x = std::clamp(xOf(slot) - width / 2, 0.0, std::max<qreal>(0, size_.width() - width));
+        const qreal x = LabelPlace::inside(xOf(slot) - width / 2, width, 0, size_.width());
         return std::pair{SceneText{QPointF(x, y), text, CocoaColor::whiteColor(), kTextSize}, width};
     };
     const auto [close, closeWidth] = placed(minutes.slotCount() - 1);

@@ -4,6 +4,7 @@
 #include "charts/kit/ChartPainter.h"
 #include "charts/kit/ChartTimeText.h"
 #include "charts/kit/LeftHQView.h"
+#include "charts/record/LabelPlace.h"
 #include "foundation/APIndicator.h"
 #include "foundation/APKLineEx.h"
 #include "platform/StringsTable.h"
@@ -28,6 +29,9 @@ namespace nuvela {
 namespace {
 
 constexpr int32_t kWheelStep = 120;  // angle-delta units of one wheel notch
+constexpr qreal kTitleLeft = 10;
+constexpr int kTitlePixels = 12;
+constexpr int kCrossTimePixels = 10;
 
 std::optional<KLineProduct> productOf(const ProductPtr& product) {
     if (!product) return std::nullopt;
@@ -310,8 +314,12 @@ void KLineView::paintChart(ChartPainter& painter, const QRect& region) const {
     for (const QRect& part : QRegion(region).subtracted(gradient)) painter.fillRect(part, Qt::black);
     DrawGradientColor(painter, QRectF(gradient).intersected(area), QPointF((W - 120) / 2, 20),
                       QPointF((W - 120) / 2, H - 20), 0, QColor::fromRgbF(0.15, 0.18, 0.21), Qt::black);
-    if (region.top() < 20 && region.left() < 400)
-        drawCString(painter, QPointF(10, 1), titleText(), QColor(255, 255, 0), 12);
+    if (region.top() < 20 && region.left() < 400) {
+        // A long name on a narrow chart is cut at its end, not at the chart's edge.
+        const qreal room = W - kTitleLeft - LabelPlace::kClearance;
+        drawCString(painter, QPointF(kTitleLeft, 1), ChartFont::elided(titleText(), kTitlePixels, room),
+                    QColor(255, 255, 0), kTitlePixels);
+    }
     if (region == rect()) {
         mPrice.drawing().paint(painter);
         mVolume->drawing().paint(painter);
@@ -325,7 +333,11 @@ void KLineView::paintChart(ChartPainter& painter, const QRect& region) const {
     const QColor white(255, 255, 255);
     drawLine(painter, QPointF(mPointer.x(), 20), QPointF(mPointer.x(), H - 15), white);
     drawLine(painter, QPointF(kPlotLeft, mPointer.y()), QPointF(W, mPointer.y()), white);
-    if (!mCrossTime.isEmpty()) drawTime(painter, QPointF(mPointer.x(), H - 20), mCrossTime, white, 10);
+    if (!mCrossTime.isEmpty()) {
+        // The label starts at the line, and moves left of it as far as the chart's edge needs.
+        const qreal x = LabelPlace::inside(mPointer.x(), painter.textWidth(mCrossTime, kCrossTimePixels), 0, W);
+        drawTime(painter, QPointF(x, H - 20), mCrossTime, white, kCrossTimePixels);
+    }
     mIndicator->drawReadOut(painter, mCrossBar);
 }
 

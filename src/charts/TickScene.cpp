@@ -4,6 +4,7 @@
 #include "charts/kit/ChartDrawing.h"
 #include "charts/kit/ChartTimeText.h"
 #include "charts/record/IPhConst.h"
+#include "charts/record/LabelPlace.h"
 #include "charts/record/PercentLabels.h"
 #include "shell/kit/CocoaColor.h"
 
@@ -245,8 +246,7 @@ void TickScene::layOutTimes(const TickChartData& data, const ChartPainter& paint
     for (std::size_t j = 0; j < times.size(); ++j) {
         const QString text = ChartTimeText::format(times[j], pattern);
         const qreal width = painter.textWidth(text, kTextSize);
-        const qreal x = std::clamp(mLeft + static_cast<qreal>(j) * column - width / 2, 0.0,
-                                   std::max<qreal>(0, mSize.width() - width));
+        const qreal x = LabelPlace::inside(mLeft + static_cast<qreal>(j) * column - width / 2, width, 0, mSize.width());
         mTexts.push_back({QPointF(x, mVolumeBottom), text, CocoaColor::whiteColor(), kTextSize});
     }
 }

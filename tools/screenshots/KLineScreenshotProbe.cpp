@@ -1,13 +1,16 @@
 // The K-line chart photographed on the running simulator: the terminal's real start path,
 // its login button pressed once the form is usable, then the first futures product of the
-// catalogue on the K-line page in three settings: day candlesticks with KDJ, fifteen-minute
+// catalogue on the K-line page in these settings: day candlesticks with the KDJ pane the chart
+// starts with ("KDJ(9,3,3)"), then with the cross-hair and the bar box on the newest bar (its
+// date at the chart's right edge), the same in the narrowest main window, fifteen-minute
 // candlesticks with MACD and the bar box under the cross-hair, and day OHLC bars with BOLL.
 // Then the bar box across a period change: shown on one-minute bars, gone after the choice
 // of fifteen-minute bars, and shown again there by a click. Then, on the first futures
 // product whose prices have two decimals, on thirty-minute and on day bars paged back to
 // the oldest bar, every pane of the indicator menu with the bar box showing a bar near the
 // oldest; and last the bar box before and after the choice of another product.
-// Writes <folder>/kline-day-kdj.png, kline-15min-macd-box.png, kline-ohlc-boll.png,
+// Writes <folder>/kline-day-kdj.png, kline-day-cursor-newest.png,
+// kline-day-cursor-newest-narrow.png, kline-15min-macd-box.png, kline-ohlc-boll.png,
 // kline-box-before-period-change.png, kline-box-after-period-change.png,
 // kline-box-after-period-change-clicked.png, kline-30min-oldest-<pane>.png and
 // kline-day-oldest-<pane>.png (one per pane), kline-box-before-product-change.png and
@@ -19,6 +22,7 @@
 #include "foundation/APKLineEx.h"
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/CodeTableV3.h"
+#include "shell/MainWindowController.h"
 #include "shell/ViewManager.h"
 #include "shell/kit/APWindow.h"
 
@@ -41,21 +45,42 @@ constexpr int kSettleMs = 2500;            // the pages of bars and a few pushes
 
 bool gAllDrawn = true;
 
+// Where the pointer goes: nowhere, over a bar some way back from the newest (with the box
+// shown), or over the newest bar (with the box shown).
+enum class Pointer { None, SomeWayBack, Newest };
 struct Shot {
     int32_t periodType;
     int32_t barStyle;
     int32_t indicatorTag;
-    const char* indicatorTitle;
-    bool showBox;
+    const char* indicatorTitle;  // null: the pane shown stays
+    Pointer pointer;
+    bool narrowest;  // in the main window at its least width
     const char* file;
 };
-const std::vector<Shot> kShots{{21, 1, 31, "KDJ", false, "kline-day-kdj.png"},
-                               {16, 1, 20, "MACD", true, "kline-15min-macd-box.png"},
-                               {21, 2, 1, "BOLL", false, "kline-ohlc-boll.png"}};
+const std::vector<Shot> kShots{{21, 1, 0, nullptr, Pointer::None, false, "kline-day-kdj.png"},
+                               {21, 1, 0, nullptr, Pointer::Newest, false, "kline-day-cursor-newest.png"},
+                               {21, 1, 0, nullptr, Pointer::Newest, true, "kline-day-cursor-newest-narrow.png"},
+                               {16, 1, 20, "MACD", Pointer::SomeWayBack, false, "kline-15min-macd-box.png"},
+                               {21, 2, 1, "BOLL", Pointer::None, false, "kline-ohlc-boll.png"}};
 
 nuvela::KLineView* chart() {
     QWidget* page = nuvela::ViewManager::getInstance().pageOfView(nuvela::kViewKLine);
     return page ? page->findChild<nuvela::KLineView*>() : nullptr;
+}
+
+void sendPointer(nuvela::KLineView* view, QEvent::Type type, QPointF at);
+
+// Puts the pointer where the shot wants it, the bar box shown there; or hides the box.
+void pointAt(nuvela::KLineView* view, Pointer pointer) {
+    const nuvela::PricePane& price = view->pricePane();
+    if (pointer == Pointer::None) {
+        if (view->barBox()->isVisible()) sendPointer(view, QEvent::MouseButtonRelease, QPointF(price.slotLeft(0), 200));
+        return;
+    }
+    const int32_t bar = pointer == Pointer::Newest ? price.visibleEnd() - 1 : price.visibleEnd() - 12;
+    const QPointF at(price.slotLeft(bar) + price.cxPerLine() / 2, 200);
+    sendPointer(view, QEvent::MouseMove, at);
+    if (!view->barBox()->isVisible()) sendPointer(view, QEvent::MouseButtonRelease, at);
 }
 
 void photographPanes(std::size_t period, std::size_t pane);
@@ -86,26 +111,23 @@ void photograph(std::size_t index) {
         QCoreApplication::exit(1);
         return;
     }
-    view->chooseIndicator(shot.indicatorTag, QString::fromUtf8(shot.indicatorTitle));
+    if (shot.indicatorTitle) view->chooseIndicator(shot.indicatorTag, QString::fromUtf8(shot.indicatorTitle));
+    const QRect restored = main->geometry();
+    if (shot.narrowest) main->resize(MainWindowController::kMinimumWidth, main->height());
     whenReady("the first page of bars", [view] { return !view->data().busy() && view->pricePane().dataNum() > 0; },
-              [main, view, shot, index] {
-                  if (view->barBox()->isVisible() != shot.showBox) {
-                      // A click shows or hides the box; the pointer stays over a bar.
-                      const int32_t bar = view->pricePane().visibleEnd() - 12;
-                      const QPointF at(view->pricePane().slotLeft(bar) + 3, 200);
-                      QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                                       Qt::NoModifier);
-                      QCoreApplication::sendEvent(view, &move);
-                      QMouseEvent click(QEvent::MouseButtonRelease, at, view->mapToGlobal(at), Qt::LeftButton,
-                                        Qt::NoButton, Qt::NoModifier);
-                      QCoreApplication::sendEvent(view, &click);
-                  }
-                  QTimer::singleShot(kSettleMs, [main, view, shot, index] {
-                      const bool drawn = view->pricePane().dataNum() > 0;
-                      std::printf("%s: %d bars, indicator %s\n", shot.file, view->pricePane().dataNum(),
-                                  view->indicatorPane().name());
-                      gAllDrawn = drawn && saveWindow(*main, shot.file) && gAllDrawn;
-                      photograph(index + 1);
+              [main, view, shot, index, restored] {
+                  QTimer::singleShot(kSettleMs, [main, view, shot, index, restored] {
+                      pointAt(view, shot.pointer);
+                      QTimer::singleShot(300, [main, view, shot, index, restored] {
+                          const bool drawn = view->pricePane().dataNum() > 0;
+                          std::printf("%s: chart %d px wide, %d bars, indicator %s titled %s, cross-hair time %s\n",
+                                      shot.file, view->width(), view->pricePane().dataNum(),
+                                      view->indicatorPane().name(), qPrintable(view->indicatorPane().title()),
+                                      qPrintable(view->crossHairTimeText()));
+                          gAllDrawn = drawn && saveWindow(*main, shot.file) && gAllDrawn;
+                          if (shot.narrowest) main->setGeometry(restored);
+                          photograph(index + 1);
+                      });
                   });
               });
 }

@@ -14,8 +14,9 @@
 # hs broker carries out only after the order window's deadline (nuvela-screenshot-lateorder:
 # the simulator holds the hs desk's first order 20 seconds), and
 # the per-price volume page (two pages) and the transaction statistics in both modes
-# (nuvela-screenshot-daytick), and the K-line chart with day bars and KDJ, fifteen-minute
-# bars with MACD and the bar box, OHLC bars with BOLL, the bar box across a period change,
+# (nuvela-screenshot-daytick), and the K-line chart with day bars and KDJ, the cross-hair on
+# the newest day bar (also in the narrowest main window), fifteen-minute bars with MACD and
+# the bar box, OHLC bars with BOLL, the bar box across a period change,
 # every indicator pane of a two-decimal product on thirty-minute and day bars paged back to
 # the oldest bar, and the bar box across a product change (nuvela-screenshot-kline). Each
 # probe runs with a fresh home folder of its own.

@@ -188,7 +188,7 @@ struct MeasuredTexts {
 
 }  // namespace
 
-qreal QtChartPainter::textWidth(const QString& text, int pixelSize) const {
+qreal ChartFont::textWidth(const QString& text, int pixelSize) {
     static QHash<int, MeasuredTexts> measured;  // by pixel size; the GUI thread only
     const QFont font = APFont::defaultFont(static_cast<float>(pixelSize));
     MeasuredTexts& texts = measured[pixelSize];
@@ -202,6 +202,13 @@ qreal QtChartPainter::textWidth(const QString& text, int pixelSize) const {
     texts.widths.insert(text, width);
     return width;
 }
+
+QString ChartFont::elided(const QString& text, int pixelSize, qreal width) {
+    if (textWidth(text, pixelSize) <= width) return text;
+    return QFontMetricsF(APFont::defaultFont(static_cast<float>(pixelSize))).elidedText(text, Qt::ElideRight, width);
+}
+
+qreal QtChartPainter::textWidth(const QString& text, int pixelSize) const { return ChartFont::textWidth(text, pixelSize); }
 
 void QtChartPainter::fillGradient(const QRectF& clip, QPointF start, QPointF end, const QColor& startColor,
                                   const QColor& endColor, bool extendBefore, bool extendAfter) {

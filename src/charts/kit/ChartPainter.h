@@ -43,6 +43,16 @@ public:
                               const QColor& endColor, bool extendBefore, bool extendAfter) = 0;
 };
 
+// Texts in the system font the charts draw with, measured before a paint: a pane lays its
+// texts out when its data or size change. GUI thread.
+class ChartFont {
+public:
+    // The width the text takes in the system font of `pixelSize`.
+    static qreal textWidth(const QString& text, int pixelSize);
+    // The text cut at its end, an ellipsis marking the cut, so that it takes at most `width`.
+    static QString elided(const QString& text, int pixelSize, qreal width);
+};
+
 // The chart operations on a QPainter. Shapes are not antialiased, so lines sit on whole
 // pixels; a line thinner than 1 px covers its pixels in part and shows faint (a 0.2 px
 // grid line at a fifth of its colour's strength).

@@ -1,6 +1,8 @@
 #include "charts/panes/IndicatorPane.h"
 
+#include "charts/kit/ChartPainter.h"
 #include "charts/record/IPhConst.h"
+#include "charts/record/LabelPlace.h"
 #include "indicators/compute/IndexAVCompute.h"
 #include "indicators/compute/IndexBBIBOLLCompute.h"
 #include "indicators/compute/IndexBBICompute.h"
@@ -510,7 +512,13 @@ void IndicatorPane::prepareTitle(PaneDrawing& drawing) const {
     case Title::LeftAboveBottom: at = {20, B - 10}; break;
     case Title::VolumeCorner: at = {15, B - 15}; break;
     }
-    drawing.text(at, title_, kYellow, kTitlePixels);
+    // "KDJ(9,3,3)" is wider than the label column from its place: it goes into the plot
+    // rather than across the frame line between them.
+    const qreal width = ChartFont::textWidth(title_, kTitlePixels);
+    const LabelPlace::Title place =
+        LabelPlace::title(at.x(), width, {.columnLeft = 0, .frameLine = kPlotLeft, .plotRight = viewSize().width() - 1});
+    const QString text = place.room < width ? ChartFont::elided(title_, kTitlePixels, place.room) : title_;
+    drawing.text({place.left, at.y()}, text, kYellow, kTitlePixels);
 }
 
 void IndicatorPane::prepareLabels(PaneDrawing& drawing) {

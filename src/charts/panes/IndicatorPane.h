@@ -110,7 +110,9 @@ protected:
     virtual ValueRange visibleRange() const;
 
     // The title, yellow, at the style's place: inside the pane's frame and clear of its value
-    // labels, whatever the indicator.
+    // labels, whatever the indicator. A title too wide for the label column from there (one
+    // with its parameters, "KDJ(9,3,3)") stands on the same row just inside the plot, cut at
+    // its end only when the plot is narrower still: never across a frame line.
     void prepareTitle(PaneDrawing& drawing) const;
     // The top of a text on row `row` of the label column, counted in grid steps up from the
     // pane's bottom line: value labels and the title stand on these rows.

@@ -6,8 +6,10 @@
 #include "charts/TLineView.h"
 
 #include "MessageFrames.h"
+#include "charts/kit/ChartTimeText.h"
 #include "charts/kit/LeftDetView.h"
 #include "marketday/WireClock.h"
+#include "charts/support/ChartWidths.h"
 #include "charts/support/RecordingChartPainter.h"
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/Period.h"
@@ -450,6 +452,45 @@ TEST_F(IntradayChart, AnotherProductHidesTheDetailBoxAndDropsItsMinute) {
     EXPECT_EQ(chart.detailBox()->shownRecord(), _tAcceptDailyHQ{});
     EXPECT_EQ(chart.detailBox()->referencePrice(), 0);
     EXPECT_FALSE(chart.crossSlot());
+}
+
+// The cross-hair's time over the day's first, a middle, the last-but-one and the last minute
+// of a whole day, on the narrowest chart the main window allows and on a wide one: the label
+// lies whole inside the chart, centred under the cross-hair's line.
+TEST_F(IntradayChart, TheCrossHairTimeStaysWholeInsideTheChartAtBothEdges) {
+    select(product(kLunchBreak));
+    chart.onEvent(snapshot(at(15, 0, 30), 39950));
+    chart.onEvent(history(day(at(9, 0), at(15, 0))));
+    const int32_t count = chart.minutes().count();
+    ASSERT_EQ(count, chart.minutes().slotCount()) << "the whole day";
+    for (const int W : {testing_charts::kNarrowestChart, 1124}) {
+        chart.resize(W, 860);
+        RecordingChartPainter laidOut;
+        chart.paintChart(laidOut);
+        const auto pointAt = [&](int32_t slot) { return QPointF(chart.scene().xOf(slot), 100); };
+        if (chart.detailBox()->isHidden()) QTest::mouseClick(&chart, Qt::LeftButton, {}, pointAt(0).toPoint());
+        ASSERT_FALSE(chart.detailBox()->isHidden());
+        for (const int32_t slot : {0, count / 2, count - 2, count - 1}) {
+            SCOPED_TRACE(testing::Message() << "minute " << slot << " at width " << W);
+            QMouseEvent move(QEvent::MouseMove, pointAt(slot), chart.mapToGlobal(pointAt(slot)), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&chart, &move);
+            ASSERT_EQ(chart.crossSlot(), slot);
+            RecordingChartPainter painter;
+            painter.widthPerCharacter = 6.5;  // about the 10 px system font's digits
+            chart.paintChart(painter);
+            // The cross-hair is drawn last, its time last of all.
+            ASSERT_FALSE(painter.texts.empty());
+            const auto& label = painter.texts.back();
+            EXPECT_EQ(label.text, ChartTimeText::format(chart.minutes().minutes()[slot].time, "HH:mm"));
+            const QRectF box = painter.boxOf(label);
+            EXPECT_GE(box.left(), 0);
+            EXPECT_LE(box.right(), W);
+            EXPECT_LE(box.bottom(), chart.height());
+            // Under the cross-hair's line: these charts leave room for it at both ends.
+            EXPECT_NEAR(box.center().x(), chart.scene().xOf(slot), 1e-6);
+        }
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "charts/kit/ChartTimeText.h"
 #include "charts/kit/LeftHQView.h"
 #include "charts/record/IPhConst.h"
+#include "charts/support/ChartWidths.h"
 #include "charts/support/RecordingChartPainter.h"
 #include "foundation/APIndicator.h"
 #include "foundation/APKLineEx.h"
@@ -959,6 +960,177 @@ TEST_F(KLineViewTest, EveryIndicatorTitleStandsInsideItsPaneFrameClearOfOtherTex
         }
     }
     EXPECT_EQ(tags, (std::set<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 15, 16, 20, 26, 31, 47}));
+}
+
+// What a text drawn in the system font covers: its advance and a line of the font.
+QRectF fontBox(const testing_charts::RecordedText& text) {
+    const QFontMetricsF font(APFont::defaultFont(static_cast<float>(text.pixelSize)));
+    return {text.topLeft, QSizeF(font.horizontalAdvance(text.text), font.height())};
+}
+
+// The pixels a solid axis-aligned line covers.
+QRectF linePixels(const testing_charts::RecordedLine& line) {
+    return QRectF(QPointF(std::min(line.from.x(), line.to.x()), std::min(line.from.y(), line.to.y())),
+                  QPointF(std::max(line.from.x(), line.to.x()) + 1, std::max(line.from.y(), line.to.y()) + 1));
+}
+
+// A pane's title as the chart's first pane has it: its name and its parameters, "KDJ(9,3,3)".
+QString titleWithParameters(const IndicatorPane& pane) {
+    const kline_index_params p = pane.compute().getIndexParams();
+    QStringList parameters;
+    for (const int32_t value : {p.param0, p.param1, p.param2, p.param3}) {
+        if (value != 0) parameters << QString::number(value);
+    }
+    const QString name = QString::fromLatin1(pane.name());
+    return parameters.isEmpty() ? name : name + "(" + parameters.join(',') + ")";
+}
+
+// Every pane the menu offers, titled with its parameters, on the narrowest chart the main
+// window allows and on wider ones: the title's box crosses no frame line (the lines around
+// the pane and the one between its label column and its plot), lies inside the chart and
+// clear of every other text. Every such title fits whole; a longer one is cut at its end,
+// and only where the plot is narrower than it.
+TEST_F(KLineViewTest, ATitleWithItsParametersStaysInsideItsPaneFrameAtEveryWidth) {
+    APKLineEx& catalogue = APKLineEx::getInstance();
+    catalogue.setCurrentSelectKLineType(1);
+    catalogue.setCurrentSelectPeriod(catalogue.findAPKLineByKLinePeriodType(21));
+    view->actionPerformed(kActionKLinePeriod, &catalogue, gold());
+    answerAll(goldBars(150));
+    const QFontMetricsF titleFont(APFont::defaultFont(12));
+    const QColor yellow(255, 255, 0);
+    const int32_t tags[] = {31, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 15, 16, 20, 26, 47};
+    const QString longest = QStringLiteral("BBIBOLL(3,6,12,24,11,6)");
+    int32_t cut = 0;
+    for (const int W : {testing_charts::kNarrowestChart, 480, 1000}) {
+        view->setGeometry(0, 0, W, 800);
+        for (const int32_t tag : tags) {
+            view->chooseIndicator(tag, QString());
+            const QString title = tag == 5 ? longest : titleWithParameters(view->indicatorPane());
+            view->chooseIndicator(tag, title);
+            SCOPED_TRACE(testing::Message() << title.toStdString() << " at width " << W);
+            const IndicatorPane& pane = view->indicatorPane();
+            RecordingChartPainter painter;
+            view->paintChart(painter);
+
+            // The title: the yellow 12 px text beside the pane (the chart's own title is at the top).
+            const auto drawn = std::find_if(painter.texts.begin(), painter.texts.end(), [&](const auto& text) {
+                return text.color == yellow && text.pixelSize == 12 && text.topLeft.y() > pane.top() - 20;
+            });
+            ASSERT_NE(drawn, painter.texts.end()) << "the title is drawn";
+            const QRectF box = fontBox(*drawn);
+            if (drawn->text != title) {
+                ++cut;
+                EXPECT_EQ(title, longest);
+                EXPECT_TRUE(drawn->text.endsWith(QChar(0x2026)));
+                EXPECT_TRUE(title.startsWith(drawn->text.chopped(1))) << drawn->text.toStdString();
+                // The plot, two pixels clear of its frame lines on either side.
+                EXPECT_GT(titleFont.horizontalAdvance(title), W - 1 - 60 - 4) << "cut though the plot holds it";
+            }
+
+            // The frame: the solid white lines across the chart and the long ones down it.
+            const QColor white(255, 255, 255);
+            qreal frameTop = -1, frameBottom = 1e9;
+            int32_t downLines = 0;
+            for (const auto& line : painter.lines) {
+                if (!line.dash.isEmpty() || line.color != white || line.width != 1) continue;
+                const bool across = line.from.y() == line.to.y() && std::min(line.from.x(), line.to.x()) <= 60 &&
+                                    std::max(line.from.x(), line.to.x()) >= W - 2;
+                const bool down = line.from.x() == line.to.x() && std::abs(line.to.y() - line.from.y()) > 110;
+                if (!across && !down) continue;
+                EXPECT_FALSE(box.intersects(linePixels(line)))
+                    << "crosses the line " << line.from.x() << "," << line.from.y() << " " << line.to.x() << ","
+                    << line.to.y();
+                if (down && line.from.y() <= box.top() && line.to.y() >= box.bottom()) ++downLines;
+                if (across && line.from.y() <= pane.top()) frameTop = std::max(frameTop, line.from.y());
+                if (across && line.from.y() >= pane.bottom()) frameBottom = std::min(frameBottom, line.from.y());
+            }
+            EXPECT_EQ(downLines, 2) << "the line beside the label column and the chart's right edge";
+            EXPECT_GT(box.top(), frameTop);
+            EXPECT_LT(box.bottom(), frameBottom);
+            EXPECT_GE(box.left(), 0);
+            EXPECT_LT(box.right(), W - 1);
+            for (auto other = painter.texts.begin(); other != painter.texts.end(); ++other) {
+                if (other == drawn) continue;
+                EXPECT_FALSE(box.intersects(fontBox(*other))) << "covers " << other->text.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(cut, 1) << "the longest title, on the narrowest chart";
+}
+
+// The chart's own title above the price pane: whole where the chart holds it, cut at its end
+// where the narrowest chart cannot hold a long name, and never past the chart's edge.
+TEST_F(KLineViewTest, TheChartTitleStaysInsideTheChartAtEveryWidth) {
+    auto product = copper();
+    product->setName("沪深300股指期货主力连续合约加权指数");
+    APKLineEx& catalogue = APKLineEx::getInstance();
+    catalogue.setCurrentSelectKLineType(1);
+    catalogue.setCurrentSelectPeriod(catalogue.findAPKLineByKLinePeriodType(21));
+    view->actionPerformed(kActionKLinePeriod, &catalogue, product);
+    for (const int W : {testing_charts::kNarrowestChart, 1000}) {
+        SCOPED_TRACE(testing::Message() << "width " << W);
+        view->setGeometry(0, 0, W, 800);
+        RecordingChartPainter painter;
+        view->paintChart(painter);
+        const auto title = std::find_if(painter.texts.begin(), painter.texts.end(),
+                                        [](const auto& text) { return text.topLeft.y() < 20; });
+        ASSERT_NE(title, painter.texts.end());
+        EXPECT_LE(fontBox(*title).right(), W);
+        if (W == testing_charts::kNarrowestChart) {
+            EXPECT_TRUE(title->text.endsWith(QChar(0x2026))) << title->text.toStdString();
+            EXPECT_TRUE(view->titleText().startsWith(title->text.chopped(1)));
+        } else {
+            EXPECT_EQ(title->text, view->titleText());
+        }
+    }
+}
+
+// The cross-hair's time label over the first, a middle, the last-but-one and the last bar of
+// the screen, on day bars ("yyyyMMdd") and one-minute bars ("MMdd-HH:mm"), on the narrowest
+// chart and a wide one: the label lies whole inside the chart, and starts at the cross-hair
+// wherever the chart has room for it there.
+TEST_F(KLineViewTest, TheCrossHairTimeLabelStaysWholeInsideTheChartAtBothEdges) {
+    const struct {
+        int32_t periodType;
+        int64_t step;
+        const char* pattern;
+    } periods[] = {{21, 86400, "yyyyMMdd"}, {11, 60, "MMdd-HH:mm"}};
+    APKLineEx& catalogue = APKLineEx::getInstance();
+    for (const int W : {testing_charts::kNarrowestChart, 1000}) {
+        view->setGeometry(0, 0, W, 800);
+        for (const auto& period : periods) {
+            catalogue.setCurrentSelectKLineType(1);
+            catalogue.setCurrentSelectPeriod(catalogue.findAPKLineByKLinePeriodType(period.periodType));
+            view->actionPerformed(kActionKLinePeriod, &catalogue, copper());
+            const auto bars = kline_test::series(300, kline_test::wire(2026, 12, 10, 9, 0), period.step);
+            answerAll(bars);
+            const PricePane& price = view->pricePane();
+            const auto pointAt = [&](int32_t bar) { return QPointF(price.slotLeft(bar) + price.cxPerLine() / 2, 300); };
+            if (!view->barBox()->isVisible())
+                QTest::mouseClick(view, Qt::LeftButton, {}, pointAt(price.visibleBegin()).toPoint());
+            ASSERT_TRUE(view->barBox()->isVisible());
+            const int32_t begin = price.visibleBegin(), end = price.visibleEnd();
+            for (const int32_t bar : {begin, (begin + end) / 2, end - 2, end - 1}) {
+                SCOPED_TRACE(testing::Message() << period.pattern << ", bar " << bar << " at width " << W);
+                moveTo(pointAt(bar));
+                ASSERT_EQ(view->crossHairBar(), bar);
+                const QString time = ChartTimeText::format(price.records()[static_cast<size_t>(bar)].time, period.pattern);
+                RecordingChartPainter painter;
+                painter.widthPerCharacter = 6.5;  // about the 10 px system font's digits
+                view->paintChart(painter);
+                const auto label = std::find_if(painter.texts.begin(), painter.texts.end(),
+                                                [&](const auto& text) { return text.text == time; });
+                ASSERT_NE(label, painter.texts.end()) << time.toStdString();
+                const QRectF box = painter.boxOf(*label);
+                EXPECT_GE(box.left(), 0);
+                EXPECT_LE(box.right(), W);
+                EXPECT_LE(box.bottom(), view->height());
+                if (pointAt(bar).x() + box.width() <= W) {
+                    EXPECT_EQ(box.left(), pointAt(bar).x());
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 // check what a paint pass drew: which texts, where, in which colour and size, and with
 // which pens.
 #include "charts/kit/ChartPainter.h"
+#include "shell/kit/APFont.h"
 
 #include <QColor>
+#include <QFontMetricsF>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -56,6 +58,13 @@ public:
     void fillGradient(const QRectF& clip, QPointF start, QPointF end, const QColor& startColor, const QColor& endColor,
                       bool extendBefore, bool extendAfter) override {
         gradients.push_back({clip, start, end, startColor, endColor, extendBefore, extendAfter});
+    }
+
+    // The box a recorded text covers: as wide as this painter measures it, as high as a line
+    // of the system font of its size.
+    QRectF boxOf(const RecordedText& text) const {
+        const QFontMetricsF font(APFont::defaultFont(static_cast<float>(text.pixelSize)));
+        return {text.topLeft, QSizeF(textWidth(text.text, text.pixelSize), font.height())};
     }
 
     // The text drawn with its top edge at y (the boxes draw one text per row).

@@ -7,8 +7,10 @@
 #include "charts/TickScene.h"
 
 #include "MessageFrames.h"
+#include "charts/kit/ChartTimeText.h"
 #include "charts/kit/LeftDetView.h"
 #include "marketday/WireClock.h"
+#include "charts/support/ChartWidths.h"
 #include "charts/support/RecordingChartPainter.h"
 #include "foundation/catalogue/APData.h"
 #include "quote/Vesk3Client.h"
@@ -605,6 +607,40 @@ TEST_F(TickChart, AClickTogglesTheCrossHairBoxWhichShowsTheDealsOwnVolume) {
     }));
     QTest::mouseClick(&chart, Qt::LeftButton, Qt::NoModifier, overTenth);
     EXPECT_TRUE(chart.detailBox()->isHidden());
+}
+
+// The cross-hair's time over the window's first, a middle, the last-but-one and the last deal,
+// on the narrowest chart the main window allows and on a wide one: the label lies whole
+// inside the chart, centred under the cross-hair's line.
+TEST_F(TickChart, TheCrossHairTimeStaysWholeInsideTheChartAtBothEdges) {
+    loadDay(100);  // every deal in the window
+    for (const int W : {testing_charts::kNarrowestChart, 1124}) {
+        chart.resize(W, 860);
+        const TickScene& scene = chart.scene();
+        const auto pointAt = [&](int32_t tick) { return QPointF(scene.xOfTick(tick), 200); };
+        if (chart.detailBox()->isHidden()) QTest::mouseClick(&chart, Qt::LeftButton, {}, pointAt(50).toPoint());
+        ASSERT_FALSE(chart.detailBox()->isHidden());
+        for (const int32_t tick : {0, 50, 98, 99}) {
+            SCOPED_TRACE(testing::Message() << "deal " << tick << " at width " << W);
+            QMouseEvent move(QEvent::MouseMove, pointAt(tick), chart.mapToGlobal(pointAt(tick)), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&chart, &move);
+            ASSERT_EQ(chart.pointedTick(), tick);
+            RecordingChartPainter painter;
+            painter.widthPerCharacter = 6.5;  // about the 10 px system font's digits
+            chart.paintChart(painter);
+            // The cross-hair is drawn last, its time last of all.
+            ASSERT_FALSE(painter.texts.empty());
+            const auto& label = painter.texts.back();
+            EXPECT_EQ(label.text, ChartTimeText::format(chart.data().ticks()[tick].time, "HH:mm:ss"));
+            const QRectF box = painter.boxOf(label);
+            EXPECT_GE(box.left(), 0);
+            EXPECT_LE(box.right(), W);
+            EXPECT_LE(box.bottom(), chart.height());
+            // Under the cross-hair's line: these charts leave room for it at both ends.
+            EXPECT_NEAR(box.center().x(), scene.xOfTick(tick), 1e-6);
+        }
+    }
 }
 
 }  // namespace
