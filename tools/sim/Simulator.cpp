@@ -67,7 +67,7 @@ bool Simulator::start(std::string& error) {
     web_ = std::make_unique<WebService>(*newsDesk_, settings.appVersion, options_.announcedVersion);
     boot_ = std::make_unique<BootService>();
     brokerMarket_ = std::make_shared<SimBrokerMarket>(catalogue->futures(), catalogue->markets());
-    brokerMarket_->updatePrices(futures_->market().quotes());
+    brokerMarket_->updatePrices(futures_->market().latestDeals());
     brokers_ = std::make_unique<BrokerService>(brokerMarket_, [clock = clock_.get()] {
         return BrokerDesk::wallTime(clock->nowMs() / 1000 - APUtils::kSecondsFrom1900To1970);
     });
@@ -149,7 +149,7 @@ void Simulator::step() {
     const int64_t now = clock_->nowMs();
     futures_->step(now);
     stocks_->step(now);
-    brokerMarket_->updatePrices(futures_->market().quotes());
+    brokerMarket_->updatePrices(futures_->market().latestDeals());
     brokers_->sweep();
     if (++steps_ % kStepsPerClockPush == 0) {
         futures_->pushClock();
