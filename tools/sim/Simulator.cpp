@@ -60,7 +60,7 @@ bool Simulator::start(std::string& error) {
     const std::vector<SimCatalogue::CodeTableFileData> tables = {catalogue->futuresTable(), catalogue->stockTable()};
     futures_ = std::make_unique<QuoteService>(catalogue->futures(), hash, startMs, tables, options_.historyFault);
     stocks_ = std::make_unique<QuoteService>(catalogue->stocks(), hash, startMs, tables, options_.historyFault);
-    newsDesk_ = std::make_unique<NewsDesk>(hash);
+    newsDesk_ = std::make_unique<NewsDesk>(hash, catalogue->futures());
     clock_ = std::make_unique<MarketClock>(startMs, options_.speed, options_.speedSchedule);
     news_ = std::make_unique<NewsService>(*newsDesk_, *clock_);
     const BundleSettings settings = BundleSettings::load();
