@@ -79,7 +79,13 @@ TEST(ContractMonths, TheMonthIsTheExchangesAndCodesKeepTheirLetters) {
     EXPECT_EQ(ContractMonths::monthDigits("600519x"), "");
     EXPECT_EQ(ContractMonths::withTrailingDigits("铜2503", "2701"), "铜2701");
     EXPECT_EQ(ContractMonths::withTrailingDigits("Copper", "2701"), "Copper");
+    // Only the month: the index number before it stays.
+    EXPECT_EQ(ContractMonths::withTrailingDigits("中证10002503", "2701"), "中证10002701");
+    EXPECT_EQ(ContractMonths::withTrailingDigits("上证502503", "2701"), "上证502701");
+    EXPECT_EQ(ContractMonths::withTrailingDigits("白糖505", "701"), "白糖701");
+    EXPECT_EQ(ContractMonths::withTrailingDigits("白糖05", "701"), "白糖701");
 }
+
 
 // The absolute month of a listed contract code (four digits, or three in the 2020s).
 int monthOf(const std::string& alias) {
@@ -135,6 +141,34 @@ TEST(ContractMonths, ARelistedCatalogueListsNoExpiredContractAndServesWhatItTrad
     const auto file = readWholeFile(*Bundle::pathForResource("FutureTable", "dat"));
     ASSERT_TRUE(file);
     EXPECT_EQ(std::vector<uint8_t>(file->begin() + 6, file->end()), bundle.futuresTable().records);
+}
+
+// However the contracts are relisted, a name names one product: the futures and stocks
+// the simulator serves never share one, and the index futures keep their index.
+TEST(ContractMonths, NoTwoProductsServedShareADisplayName) {
+    for (const YearMonth month : {YearMonth{2026, 12}, YearMonth{2027, 3}, YearMonth{2029, 11}}) {
+        SCOPED_TRACE(std::to_string(month.year) + "-" + std::to_string(month.month));
+        std::string error;
+        const auto catalogue = SimCatalogue::loadBundle(ReferencePrices::embedded(), simtest::testHash(), error, month);
+        ASSERT_TRUE(catalogue) << error;
+        std::map<std::string, std::string> aliasOfName;
+        for (const auto* products : {&catalogue->futures(), &catalogue->stocks()}) {
+            for (const ProductDefinition& product : *products) {
+                const auto [at, added] = aliasOfName.emplace(product.name, product.alias);
+                EXPECT_TRUE(added) << product.alias << " and " << at->second << " are both " << product.name;
+            }
+        }
+        // The names the code table serves at login are those of the products.
+        for (const auto& served : productsOfTable(catalogue->futuresTable().records))
+            EXPECT_EQ(aliasOfName[served->Name()], served->Alias()) << served->Name();
+        const std::map<std::string, std::string> indexOf = {
+            {"IC", "中证500"}, {"IM", "中证1000"}, {"IF", "沪深300"}, {"IH", "上证50"}};
+        for (const ProductDefinition& product : catalogue->futures()) {
+            const auto index = indexOf.find(ContractSpecTable::familyOf(product.alias));
+            if (index == indexOf.end()) continue;
+            EXPECT_EQ(product.name, index->second + ContractMonths::monthDigits(product.alias));
+        }
+    }
 }
 
 // The real program started in December 2026: the code table it sends at login lists no

@@ -242,16 +242,13 @@ TEST(SimBrokerMarketTest, ProductsAndLastPricesOfTheFutures) {
     EXPECT_EQ(products[2].decimals, 2);
     EXPECT_FALSE(brokers.lastPrice("cu2503")) << "no price before the first step";
 
-    _tCurrentHQ copperQuote{};
-    copperQuote.CodeIndex = 1;
-    copperQuote.Last_Price = 76520;
-    _tCurrentHQ indexQuote{};
-    indexQuote.CodeIndex = 3;
-    indexQuote.Last_Price = 38765;  // 3876.5
-    _tCurrentHQ goldQuote{};
-    goldQuote.CodeIndex = 2;
-    goldQuote.Last_Price = 0;  // not traded yet
-    brokers.updatePrices({copperQuote, indexQuote, goldQuote});
+    SimMarket::LatestDeal copperDeal;
+    copperDeal.codeIndex = 1;
+    copperDeal.deal.price = 76520;
+    SimMarket::LatestDeal indexDeal;
+    indexDeal.codeIndex = 3;
+    indexDeal.deal.price = 38765;  // 3876.5
+    brokers.updatePrices({copperDeal, indexDeal});  // gold has not traded yet
     EXPECT_EQ(brokers.lastPrice("cu2503"), 76520 * kDeskScale);
     EXPECT_EQ(brokers.lastPrice("IF2503"), 38765 * kDeskScale / 10);
     EXPECT_FALSE(brokers.lastPrice("au2506"));
@@ -266,13 +263,16 @@ TEST(SimBrokerMarketTest, TodaysDealsAreThoseOfTheProductsTradingDay) {
     const auto& catalogue = simtest::bundleCatalogue();
     auto market = std::make_shared<SimBrokerMarket>(catalogue.futures(), catalogue.markets());
     const ProductDefinition& gold = simtest::product(0, "au2504");  // a night session to 02:30
-    _tCurrentHQ quote{};
-    quote.CodeIndex = gold.codeIndex;
-    quote.Last_Price = 60000;
-    market->updatePrices({quote});
-
     int64_t now = 0;  // exchange wall-clock seconds since 1970
-    const auto at = [&](const char* text) { now = simtest::wireMs(text) / 1000 - 2208988800LL; };
+    // Gold deals at 600.00 at every moment the test goes to.
+    const auto at = [&](const char* text) {
+        now = simtest::wireMs(text) / 1000 - 2208988800LL;
+        SimMarket::LatestDeal latest;
+        latest.codeIndex = gold.codeIndex;
+        latest.deal.price = 60000;
+        latest.deal.timeMs = simtest::wireMs(text);
+        market->updatePrices({latest});
+    };
     BrokerDesk desk("hs", market, [&] { return BrokerDesk::wallTime(now); });
     desk.addAccount(AccountSetup{"9001", "pw9", 1'000'000'000 * kDeskScale});
     const auto ask = [&](const std::string& param) { return desk.answer({BrokerTransport::Http, "/Go", param}).text; };

@@ -155,7 +155,7 @@ TEST(NewsDeskTest, CategoriesNestAndArticlesAreFoundById) {
                           {6, 0, true}, {4, 4, true}, {1, 0, false}, {24, 3, true}};
     for (const auto& c : cases) EXPECT_EQ(NewsDesk::belongsTo(c.item, c.asked), c.belongs) << c.item << " in " << c.asked;
 
-    const NewsDesk desk(simtest::testHash());
+    const NewsDesk desk(simtest::testHash(), simtest::bundleCatalogue().futures());
     const int64_t now = simtest::wireMs("2026-12-07 10:00:00");
     const auto all = desk.headlines(now, std::nullopt);
     ASSERT_FALSE(all.empty());

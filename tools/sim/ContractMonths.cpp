@@ -98,7 +98,7 @@ std::optional<std::vector<std::string>> ContractMonths::roll(const std::vector<s
 
 std::string ContractMonths::withTrailingDigits(std::string_view text, std::string_view digits) {
     std::size_t start = text.size();
-    while (start > 0 && text[start - 1] >= '0' && text[start - 1] <= '9') --start;
+    while (start > 0 && text.size() - start < digits.size() && text[start - 1] >= '0' && text[start - 1] <= '9') --start;
     if (start == text.size()) return std::string(text);
     return std::string(text.substr(0, start)) + std::string(digits);
 }

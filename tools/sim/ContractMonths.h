@@ -34,7 +34,9 @@ public:
     // digits. None when one of them is not a month code.
     static std::optional<std::vector<std::string>> roll(const std::vector<std::string>& digits, YearMonth now);
 
-    // The text with its trailing run of digits replaced (no change when it ends in none).
+    // The text with the month at its end replaced by `digits`: as many of its last digits
+    // as `digits` holds (fewer when it ends in fewer), so that a number before the month
+    // stays, as the index of "中证10002503" does. No change when it ends in no digit.
     static std::string withTrailingDigits(std::string_view text, std::string_view digits);
 
     // Rewrites the name, code and English name of every futures record of a code-table

@@ -3,7 +3,8 @@
 #include "foundation/APUtils.h"
 #include "platform/FloorDivision.h"
 #include "sim/MarketClock.h"
-#include "sim/NewsWriting.h"
+#include "sim/ContractSpecTable.h"
+#include "sim/DayReplay.h"
 #include "sim/TradingCalendar.h"
 
 #include <chrono>
@@ -40,13 +41,57 @@ std::string dateText(int64_t dayNumber, const char* pattern) {
     return APUtils::stringFromDate(APUtils::Date(std::chrono::seconds(unix)), pattern);
 }
 
+int64_t wireSecondsOf(const NewsItem& item) { return item.unixTime + APUtils::kSecondsFrom1900To1970 + kExchangeOffset; }
+
 // When an item went out, on the exchange's wall clock.
 NewsWriting::Moment momentOf(const NewsItem& item, int64_t dayNumber) {
-    const int64_t wire = item.unixTime + APUtils::kSecondsFrom1900To1970 + kExchangeOffset;
-    return {static_cast<int>(floorDiv(wire, 60) % (24 * 60)), TradingCalendar::weekday(dayNumber)};
+    return {static_cast<int>(floorDiv(wireSecondsOf(item), 60) % (24 * 60)), TradingCalendar::weekday(dayNumber)};
 }
 
 }  // namespace
+
+NewsDesk::NewsDesk(const SeededHash& hash, const std::vector<ProductDefinition>& futures) : hash_(hash) {
+    // A family's main contract trades the most; the first listed of equals.
+    std::map<std::string, const ProductDefinition*> main;
+    for (const ProductDefinition& definition : futures) {
+        const ProductDefinition*& chosen = main[ContractSpecTable::familyOf(definition.alias)];
+        if (!chosen || definition.dailyVolume > chosen->dailyVolume) chosen = &definition;
+    }
+    for (const auto& category : categories()) {
+        const std::string family = NewsWriting::familyOf(category.code);
+        const auto found = main.find(family);
+        if (!family.empty() && found != main.end()) mainContracts_.try_emplace(family, *found->second, hash_);
+    }
+}
+
+std::optional<NewsWriting::Figures> NewsDesk::figuresAt(int32_t category, int64_t wireSeconds) const {
+    const auto found = mainContracts_.find(NewsWriting::familyOf(category));
+    if (found == mainContracts_.end()) return std::nullopt;
+    const ProductModel& model = found->second;
+    const TradingSessions& sessions = model.sessions();
+    int64_t day = sessions.tradingDayAt(wireSeconds);
+    auto replay = std::make_unique<DayReplay>(model, day);
+    replay->playUntil(wireSeconds * 1000);
+    if (replay->state().dealCount == 0) {
+        day = TradingCalendar::previousTradingDay(day);
+        replay = std::make_unique<DayReplay>(model, day);
+        replay->playUntil(DayReplay::kEndOfDay);
+    }
+    const DayState& state = replay->state();
+    NewsWriting::Figures figures;
+    figures.code = model.definition().alias;
+    figures.dot = model.definition().dot;
+    figures.previousClose = state.previousClose;
+    figures.open = state.open;
+    figures.high = state.high;
+    figures.low = state.low;
+    figures.last = state.last;
+    figures.volume = state.volume;
+    figures.interestChange = state.openInterest - state.previousOpenInterest;
+    figures.closed = wireSeconds >= sessions.dayEnd(day);
+    figures.nightSession = sessions.hasNightSession();
+    return figures;
+}
 
 bool NewsDesk::belongsTo(int32_t itemCategory, int32_t asked) {
     if (itemCategory == asked) return true;
@@ -67,7 +112,7 @@ NewsItem NewsDesk::item(int64_t dayNumber, int number) const {
     const int64_t minute = 7 * 60 + 30 + number * kDayMinutes / kItemsPerDay +
                            static_cast<int64_t>((bits >> 8) % (kDayMinutes / kItemsPerDay));
     item.unixTime = dayNumber * TradingCalendar::kSecondsPerDay + minute * 60 - APUtils::kSecondsFrom1900To1970 - kExchangeOffset;
-    item.title = NewsWriting::headline(category.code, bits, momentOf(item, dayNumber));
+    item.title = NewsWriting::headline(category.code, bits, momentOf(item, dayNumber), figuresAt(category.code, wireSecondsOf(item)));
     char id[16];
     std::snprintf(id, sizeof id, "-%02d", number);
     item.articleId = dateText(dayNumber, "yyyyMMdd") + id;
@@ -108,7 +153,7 @@ std::string NewsDesk::body(const NewsItem& item, int64_t dayNumber, int number) 
     const uint64_t bits = hash_.bits({kNewsStream, static_cast<uint64_t>(dayNumber), static_cast<uint64_t>(number)});
     const uint64_t moreBits = hash_.bits({kNewsStream + 1, static_cast<uint64_t>(dayNumber), static_cast<uint64_t>(number)});
     return NewsWriting::article(item.category, bits, momentOf(item, dayNumber), moreBits,
-                               dateText(dayNumber, "yyyy年MM月dd日"));
+                               dateText(dayNumber, "yyyy年MM月dd日"), figuresAt(item.category, wireSecondsOf(item)));
 }
 
 }  // namespace nuvela

@@ -1,12 +1,17 @@
 #pragma once
 // The sample news: Chinese headlines of the market's categories and their article texts,
 // three dozen a trading day over the last weeks, drawn from the seed so the same moment gives
-// the same list. Categories use the codes of the news screen: 0 to 5 the top tabs, 6 to
+// the same list. A story of a traded subject quotes the simulated market at its moment:
+// the main contract of the subject's family (the one listed first, the most traded), its
+// day replayed from the same seed as the quote server's. Categories use the codes of the news screen: 0 to 5 the top tabs, 6 to
 // 24 their sub-tabs (a top tab lists its sub-tabs' news too). Articles are found by id
 // ("yyyyMMdd-NN", the exchange date and the item's number that day).
+#include "sim/NewsWriting.h"
+#include "sim/ProductModel.h"
 #include "sim/SeededHash.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,7 +31,8 @@ public:
     static constexpr int kDays = 20;
     static constexpr int kItemsPerDay = 36;
 
-    explicit NewsDesk(const SeededHash& hash) : hash_(hash) {}
+    // `futures`: the simulated futures, whose market the stories quote.
+    NewsDesk(const SeededHash& hash, const std::vector<ProductDefinition>& futures);
 
     // What has been published by `nowMs` (wire milliseconds), oldest first: all of it,
     // or the items of one category.
@@ -39,8 +45,13 @@ public:
 private:
     NewsItem item(int64_t dayNumber, int number) const;
     std::string body(const NewsItem& item, int64_t dayNumber, int number) const;
+    // The category's main contract as the market shows it at `wireSeconds`: its running
+    // trading day, or the one before while the running day has not dealt yet. None for a
+    // subject the simulator does not trade.
+    std::optional<NewsWriting::Figures> figuresAt(int32_t category, int64_t wireSeconds) const;
 
     SeededHash hash_;
+    std::map<std::string, ProductModel> mainContracts_;  // by family; immutable
 };
 
 }  // namespace nuvela

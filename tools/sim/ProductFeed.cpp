@@ -43,4 +43,9 @@ bool ProductFeed::advanceTo(int64_t nowMs, std::vector<_tCurrentHQ>* dealQuotes)
     return rolled;
 }
 
+std::optional<SimDeal> ProductFeed::lastDeal() const {
+    if (!replay_ || replay_->state().dealCount == 0) return std::nullopt;
+    return replay_->state().lastDeal;
+}
+
 }  // namespace nuvela

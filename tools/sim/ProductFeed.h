@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace nuvela {
@@ -21,6 +22,8 @@ public:
     // as the deal's own moment shows it (the state after the deal, the book of that slot).
     bool advanceTo(int64_t nowMs, std::vector<_tCurrentHQ>* dealQuotes = nullptr);
     const _tCurrentHQ& quote() const { return quote_; }
+    // The latest deal of the running trading day; none before its first.
+    std::optional<SimDeal> lastDeal() const;
 
 private:
     const ProductModel* model_;

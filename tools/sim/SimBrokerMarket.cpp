@@ -10,7 +10,6 @@ namespace nuvela {
 
 namespace {
 
-
 // The desk's "yyyyMMdd" and "HH:mm:ss" as wire seconds.
 std::optional<int64_t> wireSecondsOf(const DeskTime& at) {
     if (at.date.size() != 8) return std::nullopt;
@@ -58,12 +57,14 @@ SimBrokerMarket::SimBrokerMarket(const std::vector<ProductDefinition>& futures, 
     }
 }
 
-void SimBrokerMarket::updatePrices(const std::vector<_tCurrentHQ>& quotes) {
+void SimBrokerMarket::updatePrices(const std::vector<SimMarket::LatestDeal>& deals) {
     std::lock_guard lock(mutex_);
-    for (const _tCurrentHQ& quote : quotes) {
-        const auto at = byCodeIndex_.find(static_cast<int32_t>(quote.CodeIndex));
-        if (at == byCodeIndex_.end() || quote.Last_Price <= 0) continue;
-        prices_[at->second] = deskPrice(quote.Last_Price, dots_[at->second]);
+    for (const SimMarket::LatestDeal& latest : deals) {
+        const auto at = byCodeIndex_.find(latest.codeIndex);
+        if (at == byCodeIndex_.end() || latest.deal.price <= 0) continue;
+        const std::size_t index = at->second;
+        prices_[index] = Dealt{deskPrice(latest.deal.price, dots_[index]),
+                               sessions_[index].windowStartAt(floorDiv(latest.deal.timeMs, 1000))};
     }
 }
 
@@ -80,7 +81,18 @@ std::optional<DeskFixed> SimBrokerMarket::lastPrice(const std::string& code) con
     if (at == byCode_.end()) return std::nullopt;
     std::lock_guard lock(mutex_);
     const auto price = prices_.find(at->second);
-    return price == prices_.end() ? std::nullopt : std::optional<DeskFixed>(price->second);
+    return price == prices_.end() ? std::nullopt : std::optional<DeskFixed>(price->second.price);
+}
+
+bool SimBrokerMarket::isTrading(const std::string& code, const DeskTime& at) const {
+    const auto product = byCode_.find(code);
+    const auto seconds = wireSecondsOf(at);
+    if (product == byCode_.end() || !seconds) return false;
+    const auto window = sessions_[product->second].windowStartAt(*seconds);
+    if (!window) return false;
+    std::lock_guard lock(mutex_);
+    const auto dealt = prices_.find(product->second);
+    return dealt != prices_.end() && dealt->second.windowStart == window;
 }
 
 std::string SimBrokerMarket::tradingDate(const std::string& code, const DeskTime& at) const {

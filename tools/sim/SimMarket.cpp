@@ -102,6 +102,15 @@ std::vector<_tCurrentHQ> SimMarket::quotes() const {
     return list;
 }
 
+std::vector<SimMarket::LatestDeal> SimMarket::latestDeals() const {
+    std::vector<LatestDeal> list;
+    list.reserve(feeds_.size());
+    for (const auto& feed : feeds_) {
+        if (const auto deal = feed.lastDeal()) list.push_back({static_cast<int32_t>(feed.quote().CodeIndex), *deal});
+    }
+    return list;
+}
+
 const ProductModel* SimMarket::model(int32_t codeIndex) const {
     const auto found = byCode_.find(codeIndex);
     return found == byCode_.end() ? nullptr : models_[found->second].get();

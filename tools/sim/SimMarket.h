@@ -45,6 +45,14 @@ public:
     Step advanceTo(int64_t nowMs);
     // Every product's current quote, in code-table order (feed thread, or before it runs).
     std::vector<_tCurrentHQ> quotes() const;
+    // A product's latest deal of its running trading day.
+    struct LatestDeal {
+        int32_t codeIndex = 0;
+        SimDeal deal;
+    };
+    // Those of the products that dealt in their running trading day so far, in code-table
+    // order (feed thread, or before it runs).
+    std::vector<LatestDeal> latestDeals() const;
 
     // The market time whose quotes the server shows; set by the feed thread once a step's
     // quotes are in place. Any thread.

@@ -61,14 +61,14 @@ bool Simulator::start(std::string& error) {
     const HistoryHabits history{options_.historyFault, options_.historyCounting};
     futures_ = std::make_unique<QuoteService>(catalogue->futures(), hash, startMs, tables, history);
     stocks_ = std::make_unique<QuoteService>(catalogue->stocks(), hash, startMs, tables, history);
-    newsDesk_ = std::make_unique<NewsDesk>(hash);
+    newsDesk_ = std::make_unique<NewsDesk>(hash, catalogue->futures());
     clock_ = std::make_unique<MarketClock>(startMs, options_.speed, options_.speedSchedule);
     news_ = std::make_unique<NewsService>(*newsDesk_, *clock_);
     const BundleSettings settings = BundleSettings::load();
     web_ = std::make_unique<WebService>(*newsDesk_, settings.appVersion, options_.announcedVersion);
     boot_ = std::make_unique<BootService>();
     brokerMarket_ = std::make_shared<SimBrokerMarket>(catalogue->futures(), catalogue->markets());
-    brokerMarket_->updatePrices(futures_->market().quotes());
+    brokerMarket_->updatePrices(futures_->market().latestDeals());
     brokers_ = std::make_unique<BrokerService>(brokerMarket_, [clock = clock_.get()] {
         return BrokerDesk::wallTime(clock->nowMs() / 1000 - APUtils::kSecondsFrom1900To1970);
     });
@@ -150,7 +150,7 @@ void Simulator::step() {
     const int64_t now = clock_->nowMs();
     futures_->step(now);
     stocks_->step(now);
-    brokerMarket_->updatePrices(futures_->market().quotes());
+    brokerMarket_->updatePrices(futures_->market().latestDeals());
     brokers_->sweep();
     if (++steps_ % kStepsPerClockPush == 0) {
         futures_->pushClock();

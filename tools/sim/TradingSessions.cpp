@@ -99,13 +99,14 @@ int TradingSessions::minutesBegun(int64_t tradingDay, int64_t wireSeconds) const
     return minutesPerDay_;
 }
 
-bool TradingSessions::isOpen(int64_t wireSeconds) const {
+std::optional<int64_t> TradingSessions::windowStartAt(int64_t wireSeconds) const {
+    if (windows_.empty()) return std::nullopt;  // a product without a session never opens
     const int64_t day = tradingDayAt(wireSeconds);
     for (const auto& window : windows_) {
         const int64_t start = windowStart(day, window);
-        if (wireSeconds >= start && wireSeconds < start + int64_t{window.lengthMinutes} * 60) return true;
+        if (wireSeconds >= start && wireSeconds < start + int64_t{window.lengthMinutes} * 60) return start;
     }
-    return false;
+    return std::nullopt;
 }
 
 int TradingSessions::fiveMinuteBarOfMinute(int index) const {

@@ -41,7 +41,10 @@ public:
     // How many minutes of the trading day have begun by `wireSeconds` (0 to minutesPerDay).
     int minutesBegun(int64_t tradingDay, int64_t wireSeconds) const;
     // True while `wireSeconds` lies inside a window.
-    bool isOpen(int64_t wireSeconds) const;
+    bool isOpen(int64_t wireSeconds) const { return windowStartAt(wireSeconds).has_value(); }
+    // Wire seconds at which the window holding `wireSeconds` began; none in a break, after
+    // the close and on days without trading. Two moments share a window when this is equal.
+    std::optional<int64_t> windowStartAt(int64_t wireSeconds) const;
 
     // Five-minute bars: each window is cut into runs of five minutes from its start.
     int fiveMinuteBarOfMinute(int index) const;

@@ -194,18 +194,21 @@ std::vector<DeskTrade> AccountBook::marked(std::vector<DeskTrade> trades) const 
 }
 
 // A buy fills once the last price is at or below its limit, a sell once it is at or above;
-// the fill takes the last price.
+// the fill takes the last price. Only while the product trades: an order sent in a break
+// or after the close rests, and fills by the same rule once its market trades again.
 bool AccountBook::tryFill(DeskOrder& order) {
+    const DeskTime now = clock_();
+    if (!market_->isTrading(order.product.code, now)) return false;
     const auto last = market_->lastPrice(order.product.code);
     if (!last) return false;
     const bool reached = order.bs == '1' ? *last <= order.price : *last >= order.price;
     if (!reached) return false;
-    applyFill(*find(order.user), order, *last);
+    applyFill(*find(order.user), order, *last, now);
     report(order);
     return true;
 }
 
-void AccountBook::applyFill(Account& account, DeskOrder& order, DeskFixed price) {
+void AccountBook::applyFill(Account& account, DeskOrder& order, DeskFixed price, DeskTime at) {
     DeskFixed profit = 0;
     if (order.kp == '1') {
         DeskPosition* held = position(account, order.product.code, order.bs);
@@ -229,7 +232,6 @@ void AccountBook::applyFill(Account& account, DeskOrder& order, DeskFixed price)
     order.fillPrice = price;
     order.frozenMargin = 0;
     order.state = kStateFilled;
-    DeskTime at = clock_();
     at.date = market_->tradingDate(order.product.code, at);
     trades_.push_back(DeskTrade{nextTrade_++, order.entrust, order.user, order.product, order.bs, order.kp,
                                 order.lots, price, profit, at});

@@ -183,7 +183,8 @@ private:
     DeskFixed frozenMargin(const std::string& user) const;
     std::optional<Refusal> reserveClose(Account& account, const DeskOrder& order);
     bool tryFill(DeskOrder& order);
-    void applyFill(Account& account, DeskOrder& order, DeskFixed price);
+    // Fills the whole order at `price`, made at `at` (the wall clock's).
+    void applyFill(Account& account, DeskOrder& order, DeskFixed price, DeskTime at);
     DeskFixed closePosition(DeskPosition& position, const DeskOrder& order, DeskFixed price);
     void report(const DeskOrder& order);
     void followSettlements();

@@ -1,6 +1,6 @@
 #pragma once
-// What a broker desk knows of the market: the products it trades, their live prices and
-// the trading day a deal belongs to.
+// What a broker desk knows of the market: the products it trades, their live prices,
+// whether they trade now and the trading day a deal belongs to.
 // The simulator supplies its moving market; tests a fixed table they can change.
 #include "support/broker/desk/DeskNumber.h"
 
@@ -40,6 +40,9 @@ public:
     // market with night sessions dates their deals by the next trading day; by default
     // a deal belongs to its calendar date. Any thread.
     virtual std::string tradingDate(const std::string& /*code*/, const DeskTime& at) const { return at.date; }
+    // Whether the product trades at `at`: orders fill only then, and rest meanwhile (in a
+    // break, after the close, over a weekend). By default it always trades. Any thread.
+    virtual bool isTrading(const std::string& /*code*/, const DeskTime& /*at*/) const { return true; }
 };
 
 // A fixed table of products whose prices a test sets. Thread-safe.
