@@ -57,7 +57,9 @@ class SimKLinePagingTest : public ::testing::TestWithParam<PagingCase> {
 protected:
     void TearDown() override {
         if (client) client->shutdown();
-        if (sim.pid() > 0) EXPECT_EQ(sim.stop(), 0) << sim.errorOutput();
+        if (sim.pid() > 0) {
+            EXPECT_EQ(sim.stop(), 0) << sim.errorOutput();
+        }
     }
     bool settle(KLineData& data) { return kline_test::settle(data, *events, 10s); }
     // The whole series of the kind, asked at once.
