@@ -2,10 +2,10 @@
 // An order whose outcome the broker never told: its exchange timed out, was cut or brought
 // nothing readable after the order went out. It may stand at the broker already, or only
 // later (a broker with a backlog carries an order out after its answer was due), so it
-// stays unknown until an order-list row shows it; a list without it proves nothing. Its
-// holder (TradeUnknownOrderHolder, for the trade session) looks at the order list at
-// growing intervals and asks one more confirmation, naming this order, before a new order
-// goes.
+// stays unknown until an order-list row shows it; a list without it proves nothing. It
+// belongs to the trade session (TradeUnknownOrderHolder): meanwhile the order list is
+// looked at, at growing intervals, and a new order first asks one more confirmation that
+// names this one.
 //
 // How a row is known to be this order: it names the same product (ignoring case), side,
 // volume, open or close (a close and a close-today both read as a close, as some brokers
