@@ -1,5 +1,6 @@
 #include "trade/TradeData.h"
 
+#include "quote/Vesk3Account.h"
 #include "quote/Vesk3Client.h"
 
 namespace nuvela {
@@ -117,6 +118,13 @@ void TradeData::setLogin(std::shared_ptr<Vesk3Client> client, std::string client
 TradeStateSnapshot TradeData::snapshot() const {
     std::lock_guard<std::mutex> lock(mMutex);
     return TradeStateSnapshot{mClientType, mTradeUser};
+}
+
+std::optional<TradeSessionId> TradeData::sessionInForce() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    const std::shared_ptr<Vesk3Account> account = mClient ? mClient->getAccount() : nullptr;
+    if (!mIsLogin || !account) return std::nullopt;
+    return TradeSessionId{mClientType, account->getHost(), account->getPort(), account->getProtocol(), mTradeUser};
 }
 
 void TradeData::importWithObject(std::optional<Value> value, const std::string& key) {

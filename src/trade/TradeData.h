@@ -2,7 +2,8 @@
 // The one trade state of the program: the client that trade windows send on, the trade
 // user and password of the login in force, the broker type, the tradable products by
 // market, two flags, a map that survives restarts (user-defaults key "dictionary") and a
-// map that lives only in memory.
+// map that lives only in memory. It also holds the session's order whose outcome is
+// unknown (TradeUnknownOrderHolder), which outlives the order window that sent it.
 //
 // Windows write it on the GUI thread; transports, codecs and the trade-return reader read
 // it on worker threads, so every field is behind one mutex. An exchange reads the broker
@@ -10,7 +11,9 @@
 // memory only: nothing here ever writes it to disk.
 #include "foundation/catalogue/MarketV3.h"
 #include "trade/TradeDictionaryStore.h"
+#include "trade/TradeSessionId.h"
 #include "trade/TradeStateSnapshot.h"
+#include "trade/TradeUnknownOrderHolder.h"
 
 #include <map>
 #include <memory>
@@ -60,6 +63,12 @@ public:
     void setLogin(std::shared_ptr<Vesk3Client> client, std::string clientType, std::string user,
                   std::string password);
     TradeStateSnapshot snapshot() const;
+    // The broker server and account of the login in force; none while no login is.
+    std::optional<TradeSessionId> sessionInForce() const;
+
+    // The session's order whose outcome is unknown. GUI thread only (no worker reads it),
+    // so it is not behind the mutex.
+    TradeUnknownOrderHolder& unknownOrder() { return mUnknownOrder; }
 
     // Persistent map: sets (no value removes) the key, then saves the whole map at once.
     void importWithObject(std::optional<Value> value, const std::string& key);
@@ -87,6 +96,7 @@ private:
     std::map<std::string, Value> mDictionary2;
     bool mIsLogin = false;
     bool mIsTradePing = false;
+    TradeUnknownOrderHolder mUnknownOrder;
 };
 
 }  // namespace nuvela

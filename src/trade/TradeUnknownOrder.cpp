@@ -4,7 +4,6 @@
 #include "foundation/DatePattern.h"
 #include "platform/FloorDivision.h"
 #include "platform/StringsTable.h"
-#include "trade/TTradeReturn.h"
 
 #include <algorithm>
 #include <cctype>
@@ -102,8 +101,8 @@ bool TradeUnknownOrder::notBeforeSend(const CellTime& time) const {
     return intoTradingDay(secondOfDay(time.wall)) >= intoTradingDay(secondOfDay(mSentWall));
 }
 
-std::optional<TradeUnknownOrder::Sighting> TradeUnknownOrder::sightingIn(const TradeReplyRow& row,
-                                                                        const Layout& layout) const {
+std::optional<TradeUnknownOrder::Sighting> TradeUnknownOrder::sightingIn(const TradeReplyRow& row) const {
+    const Layout& layout = kListRow;
     // A row short of its time cell is read without a time.
     const std::size_t needed = std::max({layout.state, layout.number, layout.code, layout.openClose, layout.side,
                                          layout.price, layout.volume}) + 1;
@@ -133,15 +132,21 @@ void TradeUnknownOrder::missedInList(const TradeReplyTable& rows) {
 std::vector<TradeUnknownOrder::Sighting> TradeUnknownOrder::sightingsInList(const TradeReplyTable& rows) const {
     std::vector<Sighting> seen;
     for (const TradeReplyRow& row : rows)
-        if (auto sighting = sightingIn(row, kListRow)) seen.push_back(std::move(*sighting));
+        if (auto sighting = sightingIn(row)) seen.push_back(std::move(*sighting));
     return seen;
 }
 
-std::optional<TradeUnknownOrder::Sighting> TradeUnknownOrder::findInPush(const std::vector<std::string>& fields) const {
-    // Worded as the push request words it, so that its state reads as a state.
-    TTradeReturn wording;
-    wording.receiveRecord(fields);
-    return sightingIn(TradeReplyRow(wording.respArray().value_or(fields)), kPush);
+bool TradeUnknownOrder::pushMayShow(const std::vector<std::string>& fields) const {
+    constexpr std::size_t kOpenCloseField = 4;
+    constexpr std::size_t kSideField = 5;
+    // A field that is missing or reads as neither value rules nothing out.
+    if (fields.size() > kSideField) {
+        const TradeBSFlag side = sideOf(fields[kSideField]);
+        if (side != 0 && side != mTerms.side) return false;
+    }
+    if (fields.size() > kOpenCloseField && openCloseOf(fields[kOpenCloseField]) != 0)
+        return sameOpenClose(fields[kOpenCloseField], mTerms.openClose);
+    return true;
 }
 
 Millis TradeUnknownOrder::nextCheckDelay(const Timing& timing) const {

@@ -5,6 +5,7 @@
 #include "trade/TradeData.h"
 #include "tradeui/TradeAlert.h"
 #include "tradeui/TradeBillViewController.h"
+#include "tradeui/TradeConsignView.h"
 #include "tradeui/TradeFindView.h"
 #include "tradeui/TradeLoginWindowController.h"
 #include "tradeui/TradeNotifications.h"
@@ -14,6 +15,7 @@
 #include "tradeui/TradeQueryTab.h"
 #include "tradeui/TradeReturnSubscription.h"
 #include "tradeui/TradeText.h"
+#include "tradeui/TradeUnknownOrderFollower.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -82,6 +84,15 @@ void TradeMainView::initLayout(const QRect& frame) {
         this);
     connect(mTradeReturns, &TradeReturnSubscription::recordArrived, this, [this] { mRefresh->request(); });
     connect(&TradeNotifications::getInstance(), &TradeNotifications::longon, this, &TradeMainView::followSession);
+    connect(&TradeUnknownOrderFollower::getInstance(), &TradeUnknownOrderFollower::listed, this,
+            &TradeMainView::unknownOrderListed);
+}
+
+void TradeMainView::unknownOrderListed(const QString&, const QString& note) {
+    // Shown or not, the open-orders tab lists the order from now on, and says that it did.
+    TradeConsignView* orders = mFindView->consignView();
+    orders->setNote(note);
+    if (TradeData::getInstance().isLogin()) orders->netRequest();
 }
 
 void TradeMainView::followSession() {
@@ -202,6 +213,7 @@ void TradeMainView::loginOut() {
     TradeData& state = TradeData::getInstance();
     mTradeReturns->stop();  // the push ends with the login
     mRefresh->cancel();
+    TradeUnknownOrderFollower::getInstance().sessionEnded();  // and so does an unknown order of it
     auto logout = std::make_shared<TUserTradeLoginOut>();
     logout->setReqUser(state.tradeUser());
     logout->setReqPassWord(state.tradePassword());

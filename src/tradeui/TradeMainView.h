@@ -11,7 +11,9 @@
 // ran), the query tabs drop the former session's rows and say that no account is logged in.
 // After each new broker login the panel subscribes to the trade-return push of that login;
 // each record refreshes the query tab shown (one query at a time). The logout and the next
-// login end the subscription.
+// login end the subscription. When an order whose outcome was unknown shows up in the
+// broker's order list, the open-orders tab asks again and notes it at its foot; the logout
+// ends the following of such an order.
 #include "tradeui/TradeRequestTracker.h"
 
 #include <QPointer>
@@ -92,6 +94,8 @@ private:
     // After a login dialog: a session other than the one before clears the query tabs; no
     // session in force shows the tabs logged out.
     void clearAfterNewLogin(const std::shared_ptr<Vesk3Client>& before);
+    // The session's unknown order showed up in the order list (`note` says so on one line).
+    void unknownOrderListed(const QString& said, const QString& note);
 
     std::vector<QWidget*> mArray;  // the pages in tab order, children of this view
     QPointer<QWidget> mView;

@@ -5,8 +5,8 @@
 // another thread is handed to the GUI thread first.
 //
 // Beside them, the order pushes of the login in force: the trade panel's trade-return
-// subscription hands each record on here, so that a window that did not subscribe (the
-// order window, following an order whose answer never came) sees them too.
+// subscription hands each record on here, so that what did not subscribe (the follower of
+// an order whose answer never came) sees them too.
 #include <QObject>
 #include <QString>
 #include <QStringList>

@@ -12,7 +12,6 @@
 #include "quote/messages/TQuoteSetCodeV3.h"
 #include "quote/messages/TQuoteZipHQV3.h"
 #include "quote/session/NetClient.h"
-#include "trade/TFindConsign.h"
 #include "trade/TFindMaxConsign.h"
 #include "trade/TUserOrder.h"
 #include "trade/TradeBrokerType.h"
@@ -22,6 +21,7 @@
 #include "tradeui/TradeClosePosition.h"
 #include "tradeui/TradeNotifications.h"
 #include "tradeui/TradeText.h"
+#include "tradeui/TradeUnknownOrderFollower.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,7 +31,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -87,14 +86,6 @@ std::optional<int64_t> scaledPrice(const QString& value, int dot) {
     return (whole + fraction).toLongLong();
 }
 
-// A broker's text on one short line.
-QString shortLine(const std::optional<std::string>& text) {
-    constexpr int kLength = 60;
-    QString line = QString::fromStdString(text.value_or("")).simplified();
-    if (line.size() > kLength) line = line.left(kLength) + QStringLiteral("…");
-    return line;
-}
-
 // The futures markets of the application catalogue, each with its futures products.
 std::vector<MarketPtr> catalogueFutures() {
     std::vector<MarketPtr> markets;
@@ -120,16 +111,17 @@ TradeOrderViewController::TradeOrderViewController(QWidget* parent, NetClient* f
     fillMarkets();
     initLayout();
     mFront.addQuoteWindow(this);
-    mCheckTimer = new QTimer(this);
-    mCheckTimer->setSingleShot(true);
-    connect(mCheckTimer, &QTimer::timeout, this, &TradeOrderViewController::sendCheck);
-    connect(&TradeNotifications::getInstance(), &TradeNotifications::tradeReturn, this,
-            &TradeOrderViewController::orderPushed);
     if (TradeData::getInstance().isTradePing()) {
         closePrefill();
     } else if (!TradeBrokerType::offers(TradeData::getInstance().clientType(), TFindMaxConsign())) {
         showMaxNotOffered();
     }
+    // An order of an earlier window may still be unknown: this one shows it and asks about it.
+    TradeUnknownOrderFollower& unknown = TradeUnknownOrderFollower::getInstance();
+    connect(&unknown, &TradeUnknownOrderFollower::changed, this, &TradeOrderViewController::showUnknown);
+    connect(&unknown, &TradeUnknownOrderFollower::listed, this, &TradeOrderViewController::unknownListed);
+    unknown.followSession();
+    showUnknown();
 }
 
 TradeOrderViewController::~TradeOrderViewController() {
@@ -458,10 +450,31 @@ TradeKPFlag TradeOrderViewController::kpFlag() const {
     }
 }
 
+TradeOrderViewController::OrderState TradeOrderViewController::orderState() const {
+    if (mOrderInFlight) return OrderState::InFlight;
+    switch (TradeUnknownOrderFollower::getInstance().phase()) {
+        case TradeUnknownOrderHolder::Phase::Checking: return OrderState::Checking;
+        case TradeUnknownOrderHolder::Phase::NotFoundYet: return OrderState::NotFoundYet;
+        case TradeUnknownOrderHolder::Phase::None: break;
+    }
+    return OrderState::Idle;
+}
+
+const TradeUnknownOrder* TradeOrderViewController::unknownOrder() const {
+    return TradeUnknownOrderFollower::getInstance().order();
+}
+
+int TradeOrderViewController::checkCount() const { return TradeUnknownOrderFollower::getInstance().looks(); }
+
 void TradeOrderViewController::order(TradeBSFlag side) {
     assertGuiThread();
+    TradeUnknownOrderFollower& unknown = TradeUnknownOrderFollower::getInstance();
+    unknown.followSession();
     // One order at a time, and none before the first list after one whose answer never came.
-    const auto mayGo = [this] { return mOrderState == OrderState::Idle || mOrderState == OrderState::NotFoundYet; };
+    const auto mayGo = [this] {
+        const OrderState state = orderState();
+        return state == OrderState::Idle || state == OrderState::NotFoundYet;
+    };
     if (!mayGo()) return;
     const QString code = mCodeBox->currentText();
     if (code.isEmpty()) {
@@ -480,15 +493,16 @@ void TradeOrderViewController::order(TradeBSFlag side) {
     }
     const QString confirmation = confirmationText(code, side, mKpBox->currentText(), price, quantity);
     QPointer<TradeOrderViewController> self(this);
-    // An earlier order may still appear: the trader goes on only knowing it.
-    if (mUnknown) {
-        const bool goOn = TradeAlert::ask(this, text(mUnknown->confirmationText()));
+    // An earlier order, of this window or another, may still appear: the trader goes on only
+    // knowing it.
+    const bool askedAboutUnknown = unknown.order() != nullptr;
+    if (askedAboutUnknown) {
+        const bool goOn = TradeAlert::ask(this, text(unknown.order()->confirmationText()));
         if (!self || !goOn) return;
     }
     const bool yes = TradeAlert::ask(this, confirmation);
     if (!self || !yes || !mayGo()) return;
-    forgetUnknown();  // left to the order list: the trader chose to go on
-    mOrderState = OrderState::Idle;
+    if (askedAboutUnknown) unknown.wentOnKnowingly();  // left to the order list: the trader chose to go on
     sendOrder(side);
 }
 
@@ -512,6 +526,7 @@ void TradeOrderViewController::sendOrder(TradeBSFlag side) {
                                 mPriceField->text().trimmed().toStdString()};
     // Taken before the order leaves: the broker's stamp on it can be no earlier.
     const auto sentAt = ServerClock::getInstance().running();
+    const TradeSessionId session = state.sessionInForce().value_or(TradeSessionId{});
     auto request = std::make_shared<TUserOrder>();
     request->setReqUser(state.tradeUser());
     request->setReqPassword(state.tradePassword());
@@ -529,15 +544,16 @@ void TradeOrderViewController::sendOrder(TradeBSFlag side) {
         return;
     }
     mOrderInFlight = request.get();
-    mOrderState = OrderState::InFlight;
     mSentTerms = terms;
     mSentAt = sentAt;
+    mSentSession = session;
     mBuyBt->setEnabled(false);
     mSellBt->setEnabled(false);
     showOrderStatus(TradeText::of("orderSentWaiting"), true);
 }
 
 void TradeOrderViewController::showOrderStatus(const QString& text, bool settled) {
+    mShowsUnknown = false;
     mOrderStatus->setText(text);
     // Red while the outcome is open or the order failed; dark once the broker's list said.
     mOrderStatus->setStyleSheet(settled ? QStringLiteral("color: #202020;") : QStringLiteral("color: #8a0000;"));
@@ -564,7 +580,6 @@ void TradeOrderViewController::orderAnswered(TUserOrder& answered, bool transpor
         return;
     }
     QPointer<TradeOrderViewController> self(this);
-    mOrderState = OrderState::Idle;
     enableSides();
     if (transportFailed) {
         // Nothing reached the broker (when the transport knows why): no order stands.
@@ -586,96 +601,37 @@ void TradeOrderViewController::orderAnswered(TUserOrder& answered, bool transpor
 // ---- an order whose answer never came -----------------------------------------------------
 
 void TradeOrderViewController::becomeUnknown(const QString& cause) {
-    mUnknown = std::make_unique<TradeUnknownOrder>(mSentTerms, mSentAt);
-    mUnknownCause = cause;
-    // Buy and sell stay disabled until the broker's list says.
-    const QString said = cause + QLatin1Char('\n') + TradeText::of("orderMayHaveReached");
-    showOrderStatus(said);
-    mOrderState = OrderState::Checking;
-    mCheckCount = 0;
-    sendCheck();
-    TradeAlert::inform(this, said);  // the window stays: what the list and the pushes show is said in it
+    TradeUnknownOrderFollower& unknown = TradeUnknownOrderFollower::getInstance();
+    unknown.orderBecameUnknown(TradeUnknownOrder(mSentTerms, mSentAt), mSentSession, cause);
+    // The window stays: what the list shows is said in it.
+    TradeAlert::inform(this, unknown.said());
 }
 
-void TradeOrderViewController::sendCheck() {
-    if (!mUnknown || mCheckInFlight) return;
-    TradeData& state = TradeData::getInstance();
-    auto list = std::make_shared<TFindConsign>();
-    list->setReqUser(state.tradeUser());
-    list->setReqPassword(state.tradePassword());
-    if (!mRequests.send<TFindConsign>(state.client(), list,
-                                      [this](TFindConsign& answered, Vesk3Context&) { checkAnswered(answered); })) {
-        // No session to ask in any more: the trader must look at the order list himself.
-        forgetUnknown();
-        mOrderState = OrderState::Idle;
-        enableSides();
-        showOrderStatus(TradeText::of("orderCheckRefused") + TradeText::of("noLogin"));
-        return;
-    }
-    mCheckInFlight = list.get();
-    ++mCheckCount;
-}
-
-void TradeOrderViewController::checkAnswered(TFindConsign& list) {
-    if (&list != mCheckInFlight || !mUnknown) return;
-    mCheckInFlight = nullptr;
-    const Timing timing = Timing::current();
-    const QString head = mUnknownCause + QLatin1Char('\n');
-    const TradeTransportFailure failure = list.transportFailure();
-    if (failure != TradeTransportFailure::None && failure != TradeTransportFailure::NotSent) {
-        // The broker still does not answer: ask again shortly (a ticket that is gone asks nothing).
-        if (mOrderState == OrderState::Checking)
-            showOrderStatus(head + TradeText::of("orderMayHaveReached") + QLatin1Char('\n') +
-                            TradeText::of("orderCheckNoAnswer") + QString::number(mCheckCount));
-        mCheckTimer->start(timing.orderCheckRetry);
-        return;
-    }
-    if (list.respIsSuccess()) {
-        const TradeReplyTable noRows;
-        const TradeReplyTable& rows = list.respData() ? *list.respData() : noRows;
-        const auto seen = mUnknown->sightingsInList(rows);
-        if (!seen.empty()) {
-            // The first is the latest such order: the list comes newest first.
-            orderSeen(TradeText::of("orderCheckFound") + QString::number(seen.size()) + QStringLiteral("　") +
-                      TradeText::of("orderCheckNumber") + text(seen.front().number) + QStringLiteral("　") +
-                      TradeText::of("orderCheckState") + text(seen.front().state));
+void TradeOrderViewController::showUnknown() {
+    if (mOrderInFlight) return;  // its own order's line stands until the answer
+    const TradeUnknownOrderFollower& unknown = TradeUnknownOrderFollower::getInstance();
+    switch (unknown.phase()) {
+        case TradeUnknownOrderHolder::Phase::None:
+            if (mShowsUnknown) showOrderStatus(QString());
+            enableSides();
             return;
-        }
-        // Not there yet proves nothing: a broker with a backlog takes it later.
-        mUnknown->missedInList(rows);
-        showOrderStatus(head + TradeText::of("orderCheckNotFoundYet") + QString::number(mCheckCount));
-    } else {
-        const QString reason = failure == TradeTransportFailure::None ? shortLine(list.respRefusal())
-                                                                      : TradeText::ofFailure(failure);
-        showOrderStatus(head + TradeText::of("orderCheckRefused") + reason);
+        case TradeUnknownOrderHolder::Phase::Checking:
+            // No order may go until the broker's list says.
+            mBuyBt->setEnabled(false);
+            mSellBt->setEnabled(false);
+            break;
+        case TradeUnknownOrderHolder::Phase::NotFoundYet:
+            enableSides();
+            break;
     }
-    mOrderState = OrderState::NotFoundYet;
+    showOrderStatus(unknown.said());
+    mShowsUnknown = true;
+}
+
+void TradeOrderViewController::unknownListed(const QString& said) {
+    if (mOrderInFlight) return;
     enableSides();
-    mCheckTimer->start(mUnknown->nextCheckDelay(timing));
-}
-
-void TradeOrderViewController::orderPushed(const QStringList& fields) {
-    if (!mUnknown) return;
-    std::vector<std::string> record;
-    record.reserve(static_cast<std::size_t>(fields.size()));
-    for (const QString& field : fields) record.push_back(field.toStdString());
-    if (const auto seen = mUnknown->findInPush(record))
-        orderSeen(TradeText::of("orderSeenInPush") + text(seen->number) + QStringLiteral("　") +
-                  TradeText::of("orderCheckState") + text(seen->state));
-}
-
-void TradeOrderViewController::orderSeen(const QString& said) {
-    forgetUnknown();
-    mOrderState = OrderState::Idle;
-    enableSides();
-    showOrderStatus(mUnknownCause + QLatin1Char('\n') + said, true);
-}
-
-void TradeOrderViewController::forgetUnknown() {
-    mUnknown.reset();
-    mCheckTimer->stop();
-    mRequests.forget(mCheckInFlight);
-    mCheckInFlight = nullptr;
+    showOrderStatus(said, true);
 }
 
 // ---- maximum order size -------------------------------------------------------------------

@@ -17,16 +17,16 @@
 // failed exchange is shown and never sent again.
 //
 // An order whose exchange timed out, was cut or brought nothing readable after it went out
-// may stand at the broker, now or later: it is unknown (TradeUnknownOrder) until an
-// order-list row or an order push shows it. The ticket says so under the failure text,
-// asks the broker's order list at once (again shortly while the broker does not answer)
-// and keeps buy and sell disabled until a list has come. A list without the order says
-// that it has not been found yet and may still appear; the list is asked again at growing
-// intervals and the broker's order pushes are followed, and the first that shows the
-// order ends the unknown state with its order number. Meanwhile buy and sell work again,
-// but a new order first asks one more confirmation that names the unknown one; going on
-// leaves that one to the order list. A trader never sends a second order believing the
-// first one failed. Closing the window ends the following.
+// may stand at the broker, now or later: it is unknown until an order-list row shows it.
+// It belongs to the trade session, not to the ticket (TradeUnknownOrderFollower follows it
+// for the session and keeps looking after the window has closed): every ticket shows what
+// is known of it. The ticket that sent it says so under the failure text; until the
+// broker's order list has answered, buy and sell stay disabled in every ticket. A list
+// without the order says that it has not been found yet and may still appear; buy and sell
+// work again, but a new order, from this ticket or any later one, first asks one more
+// confirmation that names the unknown one; going on leaves that one to the order list.
+// When a list shows it, the ticket open then shows its order number. A trader never sends
+// a second order believing the first one failed.
 //
 // Close mode (the trade state's close flag set when the ticket is made): product, close
 // and quantity come prefilled from the position, only the closing side's button is
@@ -34,6 +34,7 @@
 #include "foundation/catalogue/MarketV3.h"
 #include "quote/Vesk3EventListener.h"
 #include "trade/TradeFlags.h"
+#include "trade/TradeSessionId.h"
 #include "trade/TradeUnknownOrder.h"
 #include "tradeui/TradeRequestTracker.h"
 
@@ -50,14 +51,12 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTimer;
 class QToolButton;
 
 namespace nuvela {
 
 class CustomButton;
 class NetClient;
-class TFindConsign;
 class TFindMaxConsign;
 class TUserOrder;
 
@@ -71,8 +70,8 @@ public:
     enum class OrderState {
         Idle,         // no order, or its outcome is known: buy and sell may be pressed
         InFlight,     // sent, its answer awaited
-        Checking,     // its answer never came: the order list is being asked, no order may go
-        NotFoundYet,  // unknown, no list showed it yet: followed still, a new order asks first
+        Checking,     // an order's answer never came: the order list is being asked, no order may go
+        NotFoundYet,  // an order is unknown, no list showed it yet: a new order asks first
     };
 
     // Quote requests go through the front given (the program's when null).
@@ -97,12 +96,12 @@ public:
 
     ProductPtr currentProduct() const { return mCurrentProduct; }
     bool isCloseMode() const { return mCloseMode; }
-    bool isOrderInFlight() const { return mOrderState == OrderState::InFlight; }
-    OrderState orderState() const { return mOrderState; }
-    // The order whose outcome is unknown, while the ticket follows it.
-    const TradeUnknownOrder* unknownOrder() const { return mUnknown.get(); }
-    // Order lists asked since the last order's answer failed to come.
-    int checkCount() const { return mCheckCount; }
+    bool isOrderInFlight() const { return mOrderInFlight != nullptr; }
+    OrderState orderState() const;
+    // The session's order whose outcome is unknown, if any.
+    const TradeUnknownOrder* unknownOrder() const;
+    // Order lists asked since that order's answer failed to come.
+    int checkCount() const;
     bool keepsOpen() const { return mCheck; }
 
     QComboBox* userBox() const { return mUserBox; }
@@ -142,15 +141,12 @@ private:
     void sendOrder(TradeBSFlag side);
     void orderAnswered(TUserOrder& order, bool transportFailed);
     // The order's answer did not come (`cause` says why), but the order may stand: it is
-    // followed, and the order list asked at once.
+    // the session's unknown order from now on.
     void becomeUnknown(const QString& cause);
-    void sendCheck();
-    void checkAnswered(TFindConsign& list);
-    void orderPushed(const QStringList& fields);
-    // A list or a push showed the unknown order (`said` tells it).
-    void orderSeen(const QString& said);
-    // The unknown order is no longer followed here: seen, or the trader went on knowingly.
-    void forgetUnknown();
+    // Shows what is known of the session's unknown order, and lets orders go as it allows.
+    void showUnknown();
+    // A list showed the unknown order (`said` tells it).
+    void unknownListed(const QString& said);
     void showOrderStatus(const QString& text, bool settled = false);
     void maxAnswered(TFindMaxConsign& query);
     void showMaxNotOffered();
@@ -201,17 +197,13 @@ private:
     QString mLowPrice;
 
     TradeRequestTracker mRequests;
-    OrderState mOrderState = OrderState::Idle;
     const TUserOrder* mOrderInFlight = nullptr;
-    // The last order sent, and when, by the server's clock (the clock the broker stamps
-    // its orders by).
+    // The last order sent, when (by the server's clock, the clock the broker stamps its
+    // orders by), and to which broker server and account.
     TradeOrderTerms mSentTerms;
     TradeUnknownOrder::Clock::time_point mSentAt;
-    std::unique_ptr<TradeUnknownOrder> mUnknown;
-    QString mUnknownCause;  // the first line of what the ticket says while it follows it
-    QTimer* mCheckTimer;
-    const TFindConsign* mCheckInFlight = nullptr;
-    int mCheckCount = 0;
+    TradeSessionId mSentSession;
+    bool mShowsUnknown = false;  // the status line says what is known of the unknown order
     bool mMaxNotOffered = false;  // the broker has no maximum-size query
     const TFindMaxConsign* mMaxBuy = nullptr;
     const TFindMaxConsign* mMaxSell = nullptr;

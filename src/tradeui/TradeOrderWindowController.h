@@ -6,8 +6,8 @@
 // made for every opening; the ticket's late answers die with it. While an order of the
 // ticket is in flight the window stays: Esc and the close box do nothing until its answer
 // is shown, so the trader always learns whether the order was placed. Once the answer is
-// known to be lost (the ticket checks the order list) the trader may close it: the check
-// ends with the window, and the panel asks its query tab shown again.
+// known to be lost the trader may close it: the order stays the session's unknown order,
+// still looked for in the order list, and the next window asks about it before an order.
 #include <QDialog>
 
 namespace nuvela {

@@ -107,7 +107,7 @@ void TradeQueryTab::queryAnswered(TradeTableQuery& answered, bool transportFaile
         const std::size_t shown = answered.respData() ? answered.respData()->size() : 0;
         takeAnswer(answered);  // may take the rows
         if (answered.respLeftOut() == 0) {
-            showStatus(QString(), false);
+            showStatus(mNote, false);
         } else {
             showStatus(TradeText::of("rowsShown") + QString::number(shown) + QStringLiteral("　") + leftOutText() +
                            QString::number(answered.respLeftOut()),
@@ -139,6 +139,12 @@ void TradeQueryTab::showStatus(const QString& text, bool failure) {
     statusChanged();
 }
 
+void TradeQueryTab::setNote(const QString& note) {
+    const bool showsNote = mStatusLine->isHidden() || mStatusLine->text() == mNote;
+    mNote = note;
+    if (showsNote) showStatus(mNote, false);
+}
+
 void TradeQueryTab::reLoadData() { mIsReload = false; }
 
 void TradeQueryTab::clearForNewLogin() {
@@ -148,6 +154,7 @@ void TradeQueryTab::clearForNewLogin() {
     mIsReload = false;
     mLastGoodAt.clear();
     mNotOffered = false;
+    mNote.clear();
     stopSpinnerWhenIdle();
     showStatus(QString(), false);
 }

@@ -10,7 +10,8 @@
 // (what the tab shows stays as it was) the failure and when the last good answer came;
 // after an answer of more rows than a table keeps, how many are shown and how many (older)
 // not; for a query the broker does not offer, that it does not; with no login in force,
-// that no account is logged in (and, on a refresh, why nothing is asked).
+// that no account is logged in (and, on a refresh, why nothing is asked). When it has
+// nothing else to say, it shows the tab's note, if one was given (until a new login).
 #include "tradeui/TradeRequest.h"
 #include "tradeui/TradeRequestTracker.h"
 
@@ -43,6 +44,9 @@ public:
     // No login in force (a re-login failed, or none was made): what a former session
     // showed goes, and the line says that no account is logged in.
     void showLoggedOut();
+    // A line of news about the tab's rows, shown at its foot whenever nothing else is.
+    void setNote(const QString& note);
+    const QString& note() const { return mNote; }
 
     APSpinner* progress() const { return mProgress; }
     // The line at the tab's foot; hidden while it has nothing to say.
@@ -94,6 +98,7 @@ private:
     APSpinner* mProgress;
     QLabel* mStatusLine;
     QString mLastGoodAt;  // exchange wall-clock time of the last successful answer
+    QString mNote;
     bool mNotOffered = false;
 };
 

@@ -5,7 +5,7 @@
 // another login replaces the running one; stop() ends it and joins its thread. Records of
 // a subscription that has been replaced or stopped are dropped, also those already on
 // their way to the GUI thread. Each record also goes to the trade notifications' hub, for
-// the windows that follow orders. GUI thread only.
+// what follows an order whose answer never came. GUI thread only.
 #include <QObject>
 #include <QStringList>
 

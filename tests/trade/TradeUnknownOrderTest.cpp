@@ -1,7 +1,7 @@
-// An order whose outcome never came back: which order-list rows and order pushes show it
-// (every term, and an order time not before the send, so that an older order of the same
-// terms is never taken for it), the growing wait between looks at the list, and the
-// question a new order asks meanwhile. Every case runs under TZ=UTC and TZ=Asia/Shanghai:
+// An order whose outcome never came back: which order-list rows show it (every term, and an
+// order time not before the send, so that an older order of the same terms is never taken
+// for it), which order pushes may be it (by the fields the protocol fixes), the growing
+// wait between looks at the list, and the question a new order asks meanwhile. Every case runs under TZ=UTC and TZ=Asia/Shanghai:
 // times are the exchange's wall clock whatever the machine's zone.
 #include "platform/StringsTable.h"
 #include "trade/TradeUnknownOrder.h"
@@ -115,45 +115,54 @@ TEST_P(TradeUnknownOrderTest, ANightOrderIsFoundPastMidnightAndACloseTodayAsAClo
     EXPECT_FALSE(shows(listRow("7", "00:10:00", "cu2503", "卖出", "开仓", "76600", "2")));
 }
 
-TEST_P(TradeUnknownOrderTest, APushShowsTheOrderWithItsNumberAndStateButAnOlderOrdersFillDoesNot) {
+// A push is read only by the fields the protocol fixes: its open/close (4) and side (5),
+// each where it can be read; whatever stands in the other fields, in either broker's order,
+// counts for nothing.
+TEST_P(TradeUnknownOrderTest, APushMayShowTheOrderByItsOpenCloseAndSideAlone) {
     const TradeUnknownOrder order(kBuyCopper, exchangeTime(10h, 0min, 5s));
-    // state|number|account|code|open/close|side|volume|price|filled|fill price|date and time
-    const Cells late = {"a", "17", "TRADER7731", "cu2503", "1", "1", "1", "76600.00", "0", "0.00", "20261210 10:00:25"};
-    EXPECT_EQ(order.findInPush(late), (TradeUnknownOrder::Sighting{"17", "已报"}));
-    Cells filled = late;
-    filled[0] = "0c";  // a state letter behind a prefix
-    EXPECT_EQ(order.findInPush(filled), (TradeUnknownOrder::Sighting{"17", "已成"}));
+    struct PushCase {
+        const char* what;
+        Cells fields;
+        bool may;
+    };
+    const std::vector<PushCase> cases = {
+        // state|number|account|code|open/close|side|volume|price|filled|fill price|date and time
+        {"volume before price", {"a", "17", "TRADER7731", "cu2503", "1", "1", "1", "76600.00", "0", "0.00", "20261210 10:00:25"}, true},
+        // state|number|account|code|open/close|side|price|volume|filled|time
+        {"price before volume", {"a", "17", "TRADER7731", "cu2503", "1", "1", "76600.00", "1", "0", "10:00:25"}, true},
+        {"terms the fields left open never rule out", {"c", "3", "TRADER7731", "rb2505", "1", "1", "9", "1.00", "9", "09:00:00"}, true},
+        {"worded open and side", {"已成", "17", "TRADER7731", "cu2503", "开仓", "买入"}, true},
+        {"five fields: no side to read", {"a", "17", "TRADER7731", "cu2503", "1"}, true},
+        {"a side that reads as neither", {"a", "17", "TRADER7731", "cu2503", "1", "x"}, true},
+        {"an open/close that reads as neither", {"a", "17", "TRADER7731", "cu2503", "?", "1"}, true},
+        {"the other side", {"a", "17", "TRADER7731", "cu2503", "1", "2", "1", "76600.00"}, false},
+        {"the other side, worded", {"a", "17", "TRADER7731", "cu2503", "1", "卖出"}, false},
+        {"a close", {"a", "17", "TRADER7731", "cu2503", "2", "1", "1", "76600.00"}, false},
+        {"a close today", {"a", "17", "TRADER7731", "cu2503", "4", "1", "1", "76600.00"}, false},
+    };
+    for (const PushCase& c : cases) EXPECT_EQ(order.pushMayShow(c.fields), c.may) << c.what;
 
-    // An order of the same terms placed at 09:58 fills now: its push is no sign of this one.
-    Cells older = filled;
-    older[1] = "12";
-    older[10] = "20261210 09:58:00";
-    EXPECT_EQ(order.findInPush(older), std::nullopt);
-    Cells sell = late;
-    sell[5] = "2";
-    EXPECT_EQ(order.findInPush(sell), std::nullopt);
-    EXPECT_EQ(order.findInPush(Cells(late.begin(), late.begin() + 10)), std::nullopt) << "no time field";
+    // A close order is matched by a close today's push too; an order of no open/close choice by any.
+    const TradeUnknownOrder close({"cu2503", kTradeSell, kTradeClose, "1", "76600"}, exchangeTime(10h, 0min, 5s));
+    EXPECT_TRUE(close.pushMayShow({"a", "17", "TRADER7731", "cu2503", "4", "2"}));
+    EXPECT_FALSE(close.pushMayShow({"a", "17", "TRADER7731", "cu2503", "1", "2"}));
+    const TradeUnknownOrder anyOpenClose({"cu2503", kTradeBuy, 0, "1", "76600"}, exchangeTime(10h, 0min, 5s));
+    EXPECT_TRUE(anyOpenClose.pushMayShow({"a", "17", "TRADER7731", "cu2503", "2", "1"}));
 }
 
-// A broker whose list and pushes carry no time that can be read: an order the first list
-// without this one did not hold is taken for it, never one that list held, and nothing is
-// before such a list came.
+// A broker whose list carries no time that can be read: an order the first list without
+// this one did not hold is taken for it, never one that list held, and nothing is before
+// such a list came.
 TEST_P(TradeUnknownOrderTest, WithoutReadableTimesAnOrderNewerThanTheFirstListWithoutItShowsIt) {
     TradeUnknownOrder order(kBuyCopper, exchangeTime(10h, 0min, 5s));
     const Cells older = listRow("3", "");
     const Cells ours = listRow("7", "--");
-    const Cells ourPush = {"c", "7", "TRADER7731", "cu2503", "1", "1", "1", "76600", "1", "76600"};
-    Cells olderPush = ourPush;
-    olderPush[1] = "3";
     EXPECT_TRUE(order.sightingsInList(tableOf({ours, older})).empty()) << "no list to tell it from";
-    EXPECT_EQ(order.findInPush(ourPush), std::nullopt);
 
     order.missedInList(tableOf({older}));
     const auto seen = order.sightingsInList(tableOf({ours, older}));
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].number, "7");
-    EXPECT_EQ(order.findInPush(ourPush), (TradeUnknownOrder::Sighting{"7", "已成"}));
-    EXPECT_EQ(order.findInPush(olderPush), std::nullopt);
 
     // Only the first list without it counts: a later one holding it changes nothing.
     order.missedInList(tableOf({ours, older}));

@@ -1,16 +1,21 @@
 // An order the broker carries out late, or answers with nothing, is never doubled: against
 // the stateful broker desk behind the HTTP (hs) and TCP (xh) gateways, through the real
-// transports and the real trade-return push. The ticket follows an order whose answer never
-// came until an order-list row or an order push shows it (a list without it proves
-// nothing), and a new order meanwhile first asks a confirmation that names it.
+// transports and the real trade-return push. An order whose answer never came stays the
+// trade session's unknown order until an order-list row shows it (a list without it proves
+// nothing; a push that can be it has the list asked at once), whether its window stays open
+// or not, and a new order from any window meanwhile first asks a confirmation that names it.
 #include "TradeUiFixture.h"
 
+#include "support/broker/desk/DeskReplies.h"
 #include "trade/TradeData.h"
 #include "tradeui/TradeConsignView.h"
+#include "tradeui/TradeFindView.h"
+#include "tradeui/TradeMainView.h"
 #include "tradeui/TradeOrderViewController.h"
 #include "tradeui/TradeOrderWindowController.h"
 #include "tradeui/TradeReturnSubscription.h"
 #include "tradeui/TradeText.h"
+#include "tradeui/TradeUnknownOrderFollower.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -18,6 +23,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 namespace nuvela::test {
@@ -109,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(HttpAndTcp, TradeLateOrderTest, ::testing::Values(Broke
                          [](const auto& info) { return info.param == BrokerTransport::Http ? "Http" : "Tcp"; });
 
 // The desk takes the order 2 s after it came, past the ticket's 0.8 s deadline: the first
-// list has no such order. Then either the order push shows it (the list is not asked again
-// before a good while), or, with no push, a later list does.
+// list has no such order. Then either the order push has the list asked at once (it is not
+// asked again otherwise before a good while), or, with no push, a later list shows it.
 TEST_P(TradeLateOrderTest, AnOrderCarriedOutAfterTheDeadlineStaysUnknownUntilSeenAndNoSecondGoesUnasked) {
     for (const bool pushed : {true, false}) {
         SCOPED_TRACE(pushed ? "seen in the push" : "seen in a later list");
@@ -118,6 +124,7 @@ TEST_P(TradeLateOrderTest, AnOrderCarriedOutAfterTheDeadlineStaysUnknownUntilSee
         shown.clear();
         Timing timing = Timing::current();
         timing.orderRecheckFirst = pushed ? 60s : 300ms;
+        timing.orderRecheckMax = pushed ? 60s : 600ms;
         Timing::set(timing);
         BrokerGateway gateway(brokerType(), transport());
         ASSERT_TRUE(logInAt(gateway));
@@ -161,16 +168,13 @@ TEST_P(TradeLateOrderTest, AnOrderCarriedOutAfterTheDeadlineStaysUnknownUntilSee
             EXPECT_TRUE(asked.contains(part)) << part.toStdString() << " in " << asked.toStdString();
         EXPECT_EQ(ticket.orderState(), State::NotFoundYet);
 
-        // The broker takes it: what shows it ends the unknown state with its number.
+        // The broker takes it: the list that shows it ends the unknown state with its number.
         ASSERT_TRUE(pumpUntil([&] { return ticket.orderState() == State::Idle; }, 10s));
         step(ticket, "seen");
         const QString seen = ticket.orderStatusLine()->text();
-        if (pushed)
-            EXPECT_TRUE(seen.startsWith("network error\n" + TradeText::of("orderSeenInPush") + "1　")) << seen.toStdString();
-        else
-            EXPECT_TRUE(seen.startsWith("network error\n" + TradeText::of("orderCheckFound") + "1　" +
-                                        TradeText::of("orderCheckNumber") + "1　"))
-                << seen.toStdString();
+        EXPECT_TRUE(seen.startsWith("network error\n" + TradeText::of("orderCheckFound") + "1　" +
+                                    TradeText::of("orderCheckNumber") + "1　"))
+            << seen.toStdString();
         EXPECT_EQ(ticket.unknownOrder(), nullptr);
         EXPECT_TRUE(sidesEnabled(ticket));
         EXPECT_TRUE(window.isVisible());
@@ -271,6 +275,189 @@ TEST_P(TradeLateOrderTest, AnOrderNeverFoundKeepsItsQuestionUntilTheTraderGoesOn
     pumpFor(1300ms);
     EXPECT_EQ(gateway.countParams("11|"), lists) << "the old order is no longer looked for";
     mTicket = nullptr;
+}
+
+// The trader closes the order window while its order is still unknown and opens another:
+// the order stays the session's. The new window says what is known of it, its first buy asks
+// the question that names it ("NO" sends nothing), the list is still asked while no window
+// is open, and when the broker takes the order the state ends and the open-orders tab lists
+// it and notes it.
+TEST_P(TradeLateOrderTest, AnOrderUnknownWhenItsWindowClosesIsAskedAboutInTheNextWindowAndFollowedUntilListed) {
+    BrokerGateway gateway(brokerType(), transport());
+    ASSERT_TRUE(logInAt(gateway));
+    useCopper();
+    TradeMainView panel(QRect(0, 0, 1000, 300));
+    panel.show();
+    TradeConsignView& orders = *panel.findView()->consignView();
+    gateway.desk().holdOrders(3000ms);
+    {
+        TradeOrderWindowController first;
+        TradeOrderViewController& ticket = openTicket(first);
+        ticket.order(kTradeBuy);
+        ASSERT_TRUE(pumpUntil([&] { return ticket.orderState() == State::NotFoundYet; }));
+        step(ticket, "first window, first list");
+        first.reject();
+        ASSERT_FALSE(first.isVisible());
+        mTicket = nullptr;
+    }
+    const std::size_t lists = gateway.countParams("11|");
+    ASSERT_TRUE(pumpUntil([&] { return gateway.countParams("11|") > lists; })) << "looked for with no window open";
+    {
+        TradeOrderWindowController second;
+        TradeOrderViewController& ticket = openTicket(second);
+        step(ticket, "second window");
+        EXPECT_EQ(ticket.orderState(), State::NotFoundYet);
+        EXPECT_TRUE(ticket.orderStatusLine()->text().startsWith("network error\n" + TradeText::of("orderCheckNotFoundYet")))
+            << ticket.orderStatusLine()->text().toStdString();
+        EXPECT_TRUE(sidesEnabled(ticket));
+        goOn = false;
+        const std::size_t before = alerts.size();
+        ticket.order(kTradeBuy);
+        ASSERT_EQ(alerts.size(), before + 1) << "the question that names the unknown order, and no more";
+        EXPECT_TRUE(isUnknownQuestion(alerts.back()));
+        EXPECT_TRUE(alerts.back().informative.contains(TradeText::of("product") + "：cu2503\n"));
+        second.reject();
+        mTicket = nullptr;
+    }
+    EXPECT_EQ(gateway.countParams("1|"), 1u);
+
+    // The broker takes it: a list shows it, and the open-orders tab asks again and says so.
+    ASSERT_TRUE(pumpUntil([&] { return TradeUnknownOrderFollower::getInstance().order() == nullptr; }));
+    ASSERT_TRUE(pumpUntil([&] { return orders.dataArray().size() == 1 && !orders.isBusy(); }));
+    EXPECT_EQ(orders.dataArray()[0][3], "cu2503");
+    const QString note = orders.statusLine()->text();
+    std::printf("[open-orders tab] %s\n", qPrintable(note));
+    EXPECT_TRUE(note.contains(TradeText::of("unknownOrderListed") + "cu2503　" + TradeText::of("btBuy")))
+        << note.toStdString();
+    EXPECT_TRUE(note.endsWith(TradeText::of("orderCheckNumber") + "1　" + TradeText::of("orderCheckState") + "全部成交"))
+        << note.toStdString();
+    EXPECT_FALSE(orders.statusLine()->isHidden());
+    pumpFor(300ms);
+    const std::size_t listsAfter = gateway.countParams("11|");
+    pumpFor(1300ms);
+    EXPECT_EQ(gateway.countParams("11|"), listsAfter) << "a listed order is no longer looked for";
+    EXPECT_EQ(gateway.countParams("1|"), 1u) << "one order at the gateway";
+}
+
+// A trade-return record of another order of the same terms, as a broker words it in either
+// field order (`fields`): a new order of this account, stamped now.
+std::string otherOrdersPush(DeskPushFields fields) {
+    const DeskTime now = BrokerDesk::exchangeClock()();
+    const std::string fixed = std::string("a|99|") + kUser + "|cu2503|1|1|";
+    if (fields == DeskPushFields::PriceFirst) return fixed + "76600.00|1|0|" + now.time;
+    return fixed + "1|76600.00|0|0.00|" + now.date + " " + now.time;
+}
+
+// The broker pushes its records in the simulator's field order or in the order list's
+// (price before volume, time at 9). A push that can be the unknown order's has the list
+// asked at once, and the list decides: one of another order of the same terms leaves the
+// order unknown; the order's own ends the state within a second.
+TEST_P(TradeLateOrderTest, APushThatCanBeTheOrdersHasTheListAskedAtOnceAndTheListDecides) {
+    for (const DeskPushFields fields : {DeskPushFields::VolumeFirst, DeskPushFields::PriceFirst}) {
+        SCOPED_TRACE(fields == DeskPushFields::VolumeFirst ? "volume before price" : "price before volume");
+        Timing timing = Timing::current();
+        timing.orderRecheckFirst = 60s;  // after the first list, only a push brings a look in time
+        timing.orderRecheckMax = 60s;
+        Timing::set(timing);
+        BrokerGateway gateway(brokerType(), transport());
+        ASSERT_TRUE(logInAt(gateway));
+        useCopper();
+        gateway.desk().setPushFields(fields);
+        std::atomic<std::chrono::steady_clock::time_point> pushedAt{};
+        gateway.desk().setRecordSink([&](const std::string& record) {
+            auto none = std::chrono::steady_clock::time_point{};
+            pushedAt.compare_exchange_strong(none, std::chrono::steady_clock::now());
+            returns.pushRecord(record + "\r\n");
+        });
+        TradeReturnSubscription subscription;
+        ASSERT_TRUE(subscription.start(TradeData::getInstance().client()));
+        ASSERT_TRUE(returns.waitForOpenConnections(1));
+        gateway.desk().holdOrders(kBacklog + 500ms);
+        TradeOrderWindowController window;
+        TradeOrderViewController& ticket = openTicket(window);
+        ticket.order(kTradeBuy);
+        ASSERT_TRUE(pumpUntil([&] { return ticket.orderState() == State::NotFoundYet; }));
+
+        const std::size_t lists = gateway.countParams("11|");
+        returns.pushRecord(otherOrdersPush(fields) + "\r\n");
+        ASSERT_TRUE(pumpUntil([&] {
+            return ticket.orderStatusLine()->text().endsWith(TradeText::of("orderCheckNotFoundYet") + "2");
+        }, 2s)) << ticket.orderStatusLine()->text().toStdString();
+        step(ticket, "another order's push");
+        EXPECT_EQ(gateway.countParams("11|"), lists + 1);
+        EXPECT_EQ(gateway.desk().waitingOrderCount(), 1) << "the list was answered while the desk held the order";
+        EXPECT_EQ(ticket.orderState(), State::NotFoundYet);
+
+        ASSERT_TRUE(pumpUntil([&] { return ticket.orderState() == State::Idle; }, 10s));
+        const auto endedAt = std::chrono::steady_clock::now();
+        step(ticket, "the order's push");
+        ASSERT_NE(pushedAt.load(), std::chrono::steady_clock::time_point{});
+        EXPECT_LT(endedAt - pushedAt.load(), 1s);
+        EXPECT_TRUE(ticket.orderStatusLine()->text().startsWith("network error\n" + TradeText::of("orderCheckFound") +
+                                                               "1　" + TradeText::of("orderCheckNumber") + "1　"))
+            << ticket.orderStatusLine()->text().toStdString();
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(gateway.countParams("1|"), 1u);
+        window.reject();
+        mTicket = nullptr;
+    }
+}
+
+// The session decides how long an unknown order is followed: a new login to the same broker
+// server and account keeps it (the order may stand there) and looks on; a login elsewhere or
+// a logout ends it, and nothing is looked for any more.
+TEST_P(TradeLateOrderTest, ANewLoginToTheSameAccountKeepsTheUnknownOrderAnotherLoginOrALogoutEndsIt) {
+    enum class Then { SameAccountAgain, AnotherServer, Logout };
+    const char* const told[] = {"a new login to the same server and account", "a login to another server", "a logout"};
+    for (const Then then : {Then::SameAccountAgain, Then::AnotherServer, Then::Logout}) {
+        SCOPED_TRACE(told[static_cast<int>(then)]);
+        alerts.clear();
+        BrokerGateway gateway(brokerType(), transport());
+        ASSERT_TRUE(logInAt(gateway));
+        useCopper();
+        gateway.desk().holdOrders(60s);
+        {
+            TradeOrderWindowController window;
+            TradeOrderViewController& ticket = openTicket(window);
+            ticket.order(kTradeBuy);
+            ASSERT_TRUE(pumpUntil([&] { return ticket.orderState() == State::NotFoundYet; }));
+            window.reject();
+            mTicket = nullptr;
+        }
+        BrokerGateway elsewhere(brokerType(), transport());
+        TradeMainView panel(QRect(0, 0, 1000, 300));
+        switch (then) {
+            case Then::SameAccountAgain: ASSERT_TRUE(logInAt(gateway)); break;
+            case Then::AnotherServer: ASSERT_TRUE(logInAt(elsewhere)); break;
+            case Then::Logout: panel.loginOut(); break;
+        }
+        useCopper();  // a login's tradable products
+        const bool kept = then == Then::SameAccountAgain;
+        TradeOrderWindowController window;
+        TradeOrderViewController& ticket = openTicket(window);
+        EXPECT_EQ(ticket.orderState(), kept ? State::NotFoundYet : State::Idle);
+        EXPECT_EQ(ticket.orderStatusLine()->text().isEmpty(), !kept) << ticket.orderStatusLine()->text().toStdString();
+        goOn = false;
+        confirm = false;
+        const std::size_t before = alerts.size();
+        ticket.order(kTradeBuy);
+        ASSERT_EQ(alerts.size(), before + 1);
+        EXPECT_EQ(isUnknownQuestion(alerts.back()), kept);
+        confirm = true;
+        window.reject();
+        mTicket = nullptr;
+
+        ASSERT_TRUE(settle());
+        pumpFor(100ms);
+        const auto listsAsked = [&] { return gateway.countParams("11|") + elsewhere.countParams("11|"); };
+        const std::size_t lists = listsAsked();
+        pumpFor(1300ms);  // over two of the longest intervals
+        if (kept)
+            EXPECT_GT(listsAsked(), lists) << "looked for on the new login";
+        else
+            EXPECT_EQ(listsAsked(), lists) << "no longer looked for";
+        TradeUnknownOrderFollower::getInstance().sessionEnded();
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "trade/TradeData.h"
 #include "trade/TradeExchangeWorkers.h"
 #include "tradeui/TradeRequestTracker.h"
+#include "tradeui/TradeUnknownOrderFollower.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -202,6 +203,8 @@ void TradeUiFixture::SetUp() {
 }
 
 void TradeUiFixture::TearDown() {
+    // An order a test left unknown belongs to that test's session alone.
+    TradeUnknownOrderFollower::getInstance().sessionEnded();
     TradeExchangeWorkers::getInstance().shutdown();
     TradeExchangeWorkers::getInstance().reopen();
     QCoreApplication::processEvents();

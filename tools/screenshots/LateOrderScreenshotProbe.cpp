@@ -5,12 +5,14 @@
 // NUVELA_SHOTS_TRADE_RETURN_PORT), and the order window sends one buy of the first
 // tradable product at its ask. At the 15-second deadline the window says the order may
 // have reached the broker; the order list is asked and has no such order yet:
-// late-order-not-found-yet.png (the order may still appear, buy and sell ask first). A
-// second buy then asks the question that names the unknown order: late-order-question.png
-// ("NO" is pressed). At 20 seconds the broker takes the order and pushes it:
-// late-order-seen.png (its order number). Last, the window is closed and the open-orders
-// tab lists the order once: late-order-orders.png. Run by screenshots.sh under a virtual X
-// server.
+// late-order-not-found-yet.png (the order may still appear, buy and sell ask first). The
+// trader closes that window while the order is unknown and opens a new one, which says
+// what is known of the order: late-order-second-window.png. Its first buy asks the question
+// that names the unknown order: late-order-question.png ("NO" is pressed). At 20 seconds the
+// broker takes the order and pushes it, the list is asked and shows it:
+// late-order-seen.png (its order number, in the second window). Last, the window is closed
+// and the open-orders tab lists the order once, with a note at its foot that it showed up:
+// late-order-orders.png. Run by screenshots.sh under a virtual X server.
 #include "ProbeSession.h"
 
 #include "charts/APTradeView.h"
@@ -29,6 +31,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -43,7 +46,7 @@ constexpr int kTriesPerMinute = 1200;  // looks of 50 ms
 
 nuvela::TradeMainView& panel() { return *nuvela::ViewManager::getInstance().tradeView()->tradeMainView(); }
 
-// The open-orders tab, refreshed by the window's close and by the pushes.
+// The open-orders tab, refreshed when the order showed up in the list and when the window closed.
 void finish() {
     QTimer::singleShot(2500, [] {
         if (QWidget* main = visibleTopLevel(QStringLiteral("MainWindow"))) saveWindow(*main, "late-order-orders.png");
@@ -51,15 +54,19 @@ void finish() {
     });
 }
 
-// Inside the order window's modal run.
-void placeLateOrder() {
+nuvela::TradeOrderWindowController* orderWindow() {
     auto* window = qobject_cast<nuvela::TradeOrderWindowController*>(
         visibleTopLevel(QStringLiteral("TradeOrderWindowController")));
     if (!window) {
         std::printf("the order window never appeared\n");
         QCoreApplication::exit(1);
-        return;
     }
+    return window;
+}
+
+// Chooses the first tradable product, and once its quote came puts its ask and one lot in
+// the ticket and calls `then`. Without tradable products the window is closed.
+void fillTicket(nuvela::TradeOrderWindowController* window, std::function<void()> then) {
     nuvela::TradeOrderViewController& ticket = *window->ticket();
     if (ticket.marketBox()->count() == 0) {
         std::printf("no tradable codes\n");
@@ -68,25 +75,49 @@ void placeLateOrder() {
     }
     ticket.marketBox()->setCurrentIndex(0);
     ticket.marketChosen(0);
-    whenReady("the product's quote", [&ticket] { return !ticket.sellJiaBt()->text().isEmpty(); }, [window, &ticket] {
-        ticket.sellJiaBt()->click();  // the ask: the broker fills it once it takes it
-        ticket.numBox()->setEditText(QStringLiteral("1"));
+    whenReady("the product's quote", [&ticket] { return !ticket.sellJiaBt()->text().isEmpty(); },
+              [&ticket, then = std::move(then)] {
+                  ticket.sellJiaBt()->click();  // the ask: the broker fills it once it takes it
+                  ticket.numBox()->setEditText(QStringLiteral("1"));
+                  then();
+              });
+}
+
+// Inside the second order window's modal run: the order of the first is still unknown.
+void askInSecondWindow() {
+    nuvela::TradeOrderWindowController* window = orderWindow();
+    if (!window) return;
+    fillTicket(window, [window] {
+        nuvela::TradeOrderViewController& ticket = *window->ticket();
+        QTimer::singleShot(300, [window, &ticket] {
+            saveWindow(*window, "late-order-second-window.png");
+            answerAlert(QStringLiteral("NO"), window, QStringLiteral("late-order-question.png"));
+            ticket.order(nuvela::kTradeBuy);  // asks modally
+            whenReady("the order in the list", [&ticket] { return ticket.orderState() == State::Idle; },
+                      [window] {
+                          QTimer::singleShot(500, [window] {
+                              saveWindow(*window, "late-order-seen.png");
+                              window->reject();
+                          });
+                      }, kTriesPerMinute);
+        });
+    });
+}
+
+// Inside the first order window's modal run: the order, its deadline and the first list.
+void placeLateOrder() {
+    nuvela::TradeOrderWindowController* window = orderWindow();
+    if (!window) return;
+    fillTicket(window, [window] {
+        nuvela::TradeOrderViewController& ticket = *window->ticket();
         answerAlert(QStringLiteral("YES"));  // the confirmation
         // The deadline's alert: the order may have reached the broker.
         QTimer::singleShot(2000, [] { answerAlert(QStringLiteral("OK"), nullptr, {}, kTriesPerMinute); });
         whenReady("an order list without the order", [&ticket] { return ticket.orderState() == State::NotFoundYet && !visibleAlert(); },
-                  [window, &ticket] {
-                      QTimer::singleShot(500, [window, &ticket] {
+                  [window] {
+                      QTimer::singleShot(500, [window] {
                           saveWindow(*window, "late-order-not-found-yet.png");
-                          answerAlert(QStringLiteral("NO"), window, QStringLiteral("late-order-question.png"));
-                          ticket.order(nuvela::kTradeBuy);  // asks modally
-                          whenReady("the order's push", [&ticket] { return ticket.orderState() == State::Idle; },
-                                    [window] {
-                                        QTimer::singleShot(500, [window] {
-                                            saveWindow(*window, "late-order-seen.png");
-                                            window->reject();
-                                        });
-                                    }, kTriesPerMinute);
+                          window->reject();  // closed while the order is unknown
                       });
                   }, kTriesPerMinute);
         ticket.order(nuvela::kTradeBuy);  // the confirmation runs modally
@@ -116,6 +147,8 @@ int main(int argc, char** argv) {
                 return;
             }
             QTimer::singleShot(300, [] { placeLateOrder(); });
+            panel().trade();  // modal
+            QTimer::singleShot(300, [] { askInSecondWindow(); });
             panel().trade();  // modal
             finish();
         });

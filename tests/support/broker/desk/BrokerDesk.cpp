@@ -56,7 +56,7 @@ DeskClock BrokerDesk::exchangeClock() {
 BrokerDesk::BrokerDesk(std::string brokerType, std::shared_ptr<const BrokerMarket> market, DeskClock clock)
     : brokerType_(std::move(brokerType)), market_(market), reader_(brokerType_), book_(std::move(market), std::move(clock)) {
     book_.setOrderListener([this](const DeskOrder& order) {
-        if (sink_) sink_(DeskReplies::tradeReturn(order));
+        if (sink_) sink_(DeskReplies::tradeReturn(order, pushFields_));
     });
 }
 
@@ -73,6 +73,11 @@ void BrokerDesk::setOpenOnLogin(bool open, const AccountSetup& opening) {
 void BrokerDesk::setRecordSink(RecordSink sink) {
     std::lock_guard lock(mutex_);
     sink_ = std::move(sink);
+}
+
+void BrokerDesk::setPushFields(DeskPushFields fields) {
+    std::lock_guard lock(mutex_);
+    pushFields_ = fields;
 }
 
 BrokerHandler BrokerDesk::handler() {

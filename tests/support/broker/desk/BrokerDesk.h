@@ -14,6 +14,7 @@
 // first, so that no server thread waits out a backlog.
 #include "support/broker/BrokerExchange.h"
 #include "support/broker/desk/AccountBook.h"
+#include "support/broker/desk/DeskReplies.h"
 #include "support/broker/desk/ParamReader.h"
 
 #include <chrono>
@@ -48,6 +49,8 @@ public:
     // An unknown account logging in is opened, with the money of `opening`.
     void setOpenOnLogin(bool open, const AccountSetup& opening = AccountSetup{});
     void setRecordSink(RecordSink sink);
+    // How the records place the fields the protocol leaves open (the simulator's way unless set).
+    void setPushFields(DeskPushFields fields);
 
     BrokerAnswer answer(const BrokerExchange& exchange);
     // A handler bound to this desk; the desk must outlive the servers that call it.
@@ -94,6 +97,7 @@ private:
     mutable std::mutex mutex_;
     AccountBook book_;
     RecordSink sink_;
+    DeskPushFields pushFields_ = DeskPushFields::VolumeFirst;
     std::vector<RefusedRequest> refusals_;
     std::condition_variable backlogReleased_;
     std::chrono::milliseconds orderHold_{0};

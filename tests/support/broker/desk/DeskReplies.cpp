@@ -217,11 +217,14 @@ std::string DeskReplies::statement(const std::string& user, const std::string& b
     return text;
 }
 
-std::string DeskReplies::tradeReturn(const DeskOrder& order) {
-    return std::string(1, order.state) + "|" + number(order.entrust) + "|" + fieldText(order.user) + "|" +
-           fieldText(order.product.code) +
-           "|" + std::string(1, order.kp) + "|" + std::string(1, order.bs) + "|" + number(order.lots) + "|" +
-           priceText(order.product, order.price) + "|" + number(order.filled) + "|" +
+std::string DeskReplies::tradeReturn(const DeskOrder& order, DeskPushFields fields) {
+    const std::string fixed = std::string(1, order.state) + "|" + number(order.entrust) + "|" + fieldText(order.user) +
+                              "|" + fieldText(order.product.code) + "|" + std::string(1, order.kp) + "|" +
+                              std::string(1, order.bs) + "|";
+    const std::string price = priceText(order.product, order.price);
+    if (fields == DeskPushFields::PriceFirst)
+        return fixed + price + "|" + number(order.lots) + "|" + number(order.filled) + "|" + order.time.time;
+    return fixed + number(order.lots) + "|" + price + "|" + number(order.filled) + "|" +
            priceText(order.product, order.fillPrice) + "|" + order.time.date + " " + order.time.time;
 }
 

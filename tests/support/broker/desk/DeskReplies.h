@@ -10,6 +10,14 @@
 
 namespace nuvela {
 
+// Where a trade-return record puts an order's terms after its side (field 5). The protocol
+// fixes only the state, account, open/close and side fields (0, 2, 4 and 5); brokers differ
+// in the rest.
+enum class DeskPushFields {
+    VolumeFirst,  // volume, price, filled, fill price, then date and time at 10: the simulator's
+    PriceFirst,   // price, volume, filled, then the time at 9: the order list's column order
+};
+
 class DeskReplies {
 public:
     static std::string failure(const std::string& action, AccountBook::Refusal refusal);
@@ -31,7 +39,7 @@ public:
                                  const DeskFunds& funds, const std::vector<DeskTrade>& trades,
                                  const std::vector<DeskPosition>& positions, const std::string& lineBreak);
     // The trade-return record of an order's new state (field 2 the account), without its line end.
-    static std::string tradeReturn(const DeskOrder& order);
+    static std::string tradeReturn(const DeskOrder& order, DeskPushFields fields = DeskPushFields::VolumeFirst);
 
     static std::string sideText(char bs);
     static std::string openCloseText(char kp);
