@@ -192,7 +192,14 @@ TEST_P(DamagedStringsTableTest, TheLoginWindowKeepsItsLabelsAndButton) {
         switch (GetParam().damage) {
             case TableDamage::Missing: break;
             case TableDamage::Empty: ASSERT_TRUE(writeFileAtomically(table, "")); break;
-            case TableDamage::Half: ASSERT_TRUE(writeFileAtomically(table, text.substr(0, text.size() / 2 + 7))); break;
+            case TableDamage::Half: {
+                // Cut past the middle inside a value, so that the table ends in the middle of
+                // an entry whatever the entries' lengths.
+                const std::size_t value = text.find("= \"", text.size() / 2);
+                ASSERT_NE(value, std::string::npos);
+                ASSERT_TRUE(writeFileAtomically(table, text.substr(0, value + 4)));
+                break;
+            }
             case TableDamage::Random: {
                 std::string bytes(4000, '\0');
                 uint32_t state = 12345;
