@@ -14,10 +14,8 @@
 #include "ProbeSession.h"
 
 #include "charts/APTradeView.h"
-#include "foundation/TradeSite.h"
 #include "quote/session/LastPushTime.h"
 #include "shell/ViewManager.h"
-#include "trade/TradeData.h"
 #include "trade/TradeFlags.h"
 #include "tradeui/ColorButtonCell.h"
 #include "tradeui/TradeConsignView.h"
@@ -36,7 +34,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -160,28 +157,11 @@ void placeBreakOrder() {
     });
 }
 
-// Inside the login dialog's modal run: the hs broker over HTTP, its push at the simulator's port.
-void logInToHs() {
-    if (const char* port = std::getenv("NUVELA_SHOTS_TRADE_RETURN_PORT")) {
-        for (const auto& site : nuvela::TradeSite::getInstance().array())
-            if (site && site->type() == "hs" && site->protocol() == "http") site->setReturnPort(std::string(port));
-    }
-    nuvela::probe::logInToTradeServer(QStringLiteral("本地模拟 hs HTTP"), QStringLiteral("8003"));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     return nuvela::probe::runLoggedIn(argc, argv, [] {
-        nuvela::ViewManager::getInstance().changeView(8);
-        QTimer::singleShot(600, [] {
-            QTimer::singleShot(300, [] { logInToHs(); });
-            panel().tradeLogin();  // modal
-            if (!nuvela::TradeData::getInstance().isLogin()) {
-                std::printf("trade login not in force\n");
-                QCoreApplication::exit(1);
-                return;
-            }
+        nuvela::probe::logInToSimulatedHs([] {
             const int64_t orderAt = mondayAt(13, 12);
             whenReady("the market's clock at 13:12", [orderAt] { return nuvela::LastPushTime::serverClockWireSeconds() >= orderAt; },
                       [] {

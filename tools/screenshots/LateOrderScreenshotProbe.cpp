@@ -16,10 +16,8 @@
 #include "ProbeSession.h"
 
 #include "charts/APTradeView.h"
-#include "foundation/TradeSite.h"
 #include "shell/ViewManager.h"
 #include "shell/kit/APWindow.h"
-#include "trade/TradeData.h"
 #include "tradeui/ColorButtonCell.h"
 #include "tradeui/TradeMainView.h"
 #include "tradeui/TradeOrderViewController.h"
@@ -30,7 +28,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -124,28 +121,11 @@ void placeLateOrder() {
     });
 }
 
-// Inside the login dialog's modal run: the hs broker over HTTP, its push at the simulator's port.
-void logInToHs() {
-    if (const char* port = std::getenv("NUVELA_SHOTS_TRADE_RETURN_PORT")) {
-        for (const auto& site : nuvela::TradeSite::getInstance().array())
-            if (site && site->type() == "hs" && site->protocol() == "http") site->setReturnPort(std::string(port));
-    }
-    nuvela::probe::logInToTradeServer(QStringLiteral("hs HTTP"), QStringLiteral("8003"));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     return nuvela::probe::runLoggedIn(argc, argv, [] {
-        nuvela::ViewManager::getInstance().changeView(8);
-        QTimer::singleShot(600, [] {
-            QTimer::singleShot(300, [] { logInToHs(); });
-            panel().tradeLogin();  // modal
-            std::printf("trade login %s\n", nuvela::TradeData::getInstance().isLogin() ? "in force" : "not in force");
-            if (!nuvela::TradeData::getInstance().isLogin()) {
-                QCoreApplication::exit(1);
-                return;
-            }
+        nuvela::probe::logInToSimulatedHs([] {
             QTimer::singleShot(300, [] { placeLateOrder(); });
             panel().trade();  // modal
             QTimer::singleShot(300, [] { askInSecondWindow(); });

@@ -2,12 +2,16 @@
 
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/CodeTableV3.h"
+#include "charts/APTradeView.h"
+#include "foundation/TradeSite.h"
 #include "quotelist/DetailView.h"
 #include "shell/LoginView.h"
 #include "shell/Terminal.h"
 #include "shell/ViewManager.h"
 #include "shell/kit/APButton.h"
+#include "trade/TradeData.h"
 #include "tradeui/TradeLoginWindowController.h"
+#include "tradeui/TradeMainView.h"
 #include "shell/kit/APWindow.h"
 #include "shell/kit/TabsView.h"
 
@@ -23,6 +27,8 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace nuvela::probe {
 
@@ -112,6 +118,25 @@ bool logInToTradeServer(const QString& server, const QString& user) {
     dialog->passField()->setText(QStringLiteral("demo-password"));
     dialog->pressLogin();
     return true;
+}
+
+void logInToSimulatedHs(std::function<void()> loggedIn) {
+    ViewManager& manager = ViewManager::getInstance();
+    manager.changeView(kViewTradeToggle);
+    QTimer::singleShot(600, [&manager, loggedIn] {
+        if (const char* port = std::getenv("NUVELA_SHOTS_TRADE_RETURN_PORT")) {
+            for (const auto& site : TradeSite::getInstance().array())
+                if (site && site->type() == "hs" && site->protocol() == "http") site->setReturnPort(std::string(port));
+        }
+        QTimer::singleShot(300, [] { logInToTradeServer(QStringLiteral("hs HTTP"), QStringLiteral("8003")); });
+        manager.tradeView()->tradeMainView()->tradeLogin();  // modal
+        if (!TradeData::getInstance().isLogin()) {
+            std::printf("trade login not in force\n");
+            QCoreApplication::exit(1);
+            return;
+        }
+        loggedIn();
+    });
 }
 
 void whenReady(const char* what, std::function<bool()> ready, std::function<void()> then, int triesLeft) {

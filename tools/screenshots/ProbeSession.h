@@ -42,6 +42,11 @@ void answerAlert(const QString& button, QWidget* window = nullptr, const QString
 // cancelled where there is one, when the dialog or such a server is missing.
 bool logInToTradeServer(const QString& server, const QString& user);
 
+// Shows the trade page, runs its login dialog (modal) for the simulator's hs broker over
+// HTTP, its trade-return push at NUVELA_SHOTS_TRADE_RETURN_PORT when that is set, and then
+// `loggedIn`; says so and ends the program with exit code 1 when no login is in force.
+void logInToSimulatedHs(std::function<void()> loggedIn);
+
 // Polls every 50 ms until `ready` holds, then runs `then`; gives up after `triesLeft`
 // looks, saying what never happened, and ends the program with exit code 1.
 void whenReady(const char* what, std::function<bool()> ready, std::function<void()> then, int triesLeft = 600);

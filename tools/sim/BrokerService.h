@@ -2,9 +2,9 @@
 // The simulator's broker gateways: for every broker type a stateful desk behind an HTTP
 // gateway ("/Go", "/mey/GoServlet") and a TCP line gateway (lines descrambled for the
 // types that scramble them), all filling orders at the simulated futures' last prices
-// while their sessions trade, and one trade-return push server that carries every order's state changes. Servers
-// listen on kernel-chosen ports of 127.0.0.1; the simulator puts the bundle's fixed ports
-// in front of them.
+// while their sessions trade, and one trade-return push server that carries every order's
+// state changes. Servers listen on kernel-chosen ports of 127.0.0.1; the simulator puts the
+// bundle's fixed ports in front of them.
 //
 // Any account can log in: its first login opens it with the password given and a
 // starting balance of a hundred million, as a demo account would.

@@ -517,8 +517,7 @@ void IndicatorPane::prepareTitle(PaneDrawing& drawing) const {
     const qreal width = ChartFont::textWidth(title_, kTitlePixels);
     const LabelPlace::Title place =
         LabelPlace::title(at.x(), width, {.columnLeft = 0, .frameLine = kPlotLeft, .plotRight = viewSize().width() - 1});
-    const QString text = place.room < width ? ChartFont::elided(title_, kTitlePixels, place.room) : title_;
-    drawing.text({place.left, at.y()}, text, kYellow, kTitlePixels);
+    drawing.text({place.left, at.y()}, ChartFont::elided(title_, kTitlePixels, place.room), kYellow, kTitlePixels);
 }
 
 void IndicatorPane::prepareLabels(PaneDrawing& drawing) {

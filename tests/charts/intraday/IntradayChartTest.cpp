@@ -479,16 +479,8 @@ TEST_F(IntradayChart, TheCrossHairTimeStaysWholeInsideTheChartAtBothEdges) {
             RecordingChartPainter painter;
             painter.widthPerCharacter = 6.5;  // about the 10 px system font's digits
             chart.paintChart(painter);
-            // The cross-hair is drawn last, its time last of all.
-            ASSERT_FALSE(painter.texts.empty());
-            const auto& label = painter.texts.back();
-            EXPECT_EQ(label.text, ChartTimeText::format(chart.minutes().minutes()[slot].time, "HH:mm"));
-            const QRectF box = painter.boxOf(label);
-            EXPECT_GE(box.left(), 0);
-            EXPECT_LE(box.right(), W);
-            EXPECT_LE(box.bottom(), chart.height());
-            // Under the cross-hair's line: these charts leave room for it at both ends.
-            EXPECT_NEAR(box.center().x(), chart.scene().xOf(slot), 1e-6);
+            painter.expectCrossHairTime(ChartTimeText::format(chart.minutes().minutes()[slot].time, "HH:mm"),
+                                        chart.scene().xOf(slot), W, chart.height());
         }
     }
 }

@@ -134,11 +134,12 @@ protected:
     }
 
     // Day bars of the catalogue, for copper, with the bar style given.
-    void choosePeriod(int32_t barStyle = 1) {
+    // Day bars of the product (copper unless named) in the bar style.
+    void choosePeriod(int32_t barStyle = 1, ProductPtr product = nullptr) {
         APKLineEx& catalogue = APKLineEx::getInstance();
         catalogue.setCurrentSelectKLineType(barStyle);
         catalogue.setCurrentSelectPeriod(catalogue.findAPKLineByKLinePeriodType(21));
-        view->actionPerformed(kActionKLinePeriod, &catalogue, copper());
+        view->actionPerformed(kActionKLinePeriod, &catalogue, product ? product : copper());
     }
     // Answers every outstanding request from `all` until none is out.
     void answerAll(const std::vector<_tKLine>& all) {
@@ -991,10 +992,7 @@ QString titleWithParameters(const IndicatorPane& pane) {
 // clear of every other text. Every such title fits whole; a longer one is cut at its end,
 // and only where the plot is narrower than it.
 TEST_F(KLineViewTest, ATitleWithItsParametersStaysInsideItsPaneFrameAtEveryWidth) {
-    APKLineEx& catalogue = APKLineEx::getInstance();
-    catalogue.setCurrentSelectKLineType(1);
-    catalogue.setCurrentSelectPeriod(catalogue.findAPKLineByKLinePeriodType(21));
-    view->actionPerformed(kActionKLinePeriod, &catalogue, gold());
+    choosePeriod(1, gold());
     answerAll(goldBars(150));
     const QFontMetricsF titleFont(APFont::defaultFont(12));
     const QColor yellow(255, 255, 0);
@@ -1063,10 +1061,7 @@ TEST_F(KLineViewTest, ATitleWithItsParametersStaysInsideItsPaneFrameAtEveryWidth
 TEST_F(KLineViewTest, TheChartTitleStaysInsideTheChartAtEveryWidth) {
     auto product = copper();
     product->setName("沪深300股指期货主力连续合约加权指数");
-    APKLineEx& catalogue = APKLineEx::getInstance();
-    catalogue.setCurrentSelectKLineType(1);
-    catalogue.setCurrentSelectPeriod(catalogue.findAPKLineByKLinePeriodType(21));
-    view->actionPerformed(kActionKLinePeriod, &catalogue, product);
+    choosePeriod(1, product);
     for (const int W : {testing_charts::kNarrowestChart, 1000}) {
         SCOPED_TRACE(testing::Message() << "width " << W);
         view->setGeometry(0, 0, W, 800);

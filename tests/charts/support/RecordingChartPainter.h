@@ -12,6 +12,8 @@
 #include <QString>
 #include <QVector>
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <vector>
 
@@ -77,6 +79,20 @@ public:
             }
         }
         return found;
+    }
+
+    // The intraday and tick charts' cross-hair time, drawn last of all: it reads `time`, lies
+    // whole inside a chart `width` by `height`, and is centred under the cross-hair's line at
+    // `lineX` (those charts leave room for it at both ends).
+    void expectCrossHairTime(const QString& time, qreal lineX, int width, int height) const {
+        ASSERT_FALSE(texts.empty());
+        const RecordedText& label = texts.back();
+        EXPECT_EQ(label.text, time);
+        const QRectF box = boxOf(label);
+        EXPECT_GE(box.left(), 0);
+        EXPECT_LE(box.right(), width);
+        EXPECT_LE(box.bottom(), height);
+        EXPECT_NEAR(box.center().x(), lineX, 1e-6);
     }
 
     qreal widthPerCharacter = 0;
