@@ -2,10 +2,11 @@
 // The sample news: Chinese headlines of the market's categories and their article texts,
 // three dozen a trading day over the last weeks, drawn from the seed so the same moment gives
 // the same list. A story of a traded subject quotes the simulated market at its moment:
-// the main contract of the subject's family (the one listed first, the most traded), its
-// day replayed from the same seed as the quote server's. Categories use the codes of the news screen: 0 to 5 the top tabs, 6 to
-// 24 their sub-tabs (a top tab lists its sub-tabs' news too). Articles are found by id
-// ("yyyyMMdd-NN", the exchange date and the item's number that day).
+// the main contract of the subject's family (the most traded, the first listed of equals),
+// its day replayed from the same seed as the quote server's. Categories use the codes of
+// the news screen: 0 to 5 the top tabs, 6 to 24 their sub-tabs (a top tab lists its
+// sub-tabs' news too). Articles are found by id ("yyyyMMdd-NN", the exchange date and the
+// item's number that day).
 #include "sim/NewsWriting.h"
 #include "sim/ProductModel.h"
 #include "sim/SeededHash.h"
