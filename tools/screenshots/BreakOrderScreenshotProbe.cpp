@@ -54,7 +54,9 @@ int64_t mondayAt(int hour, int minute) {
     return at.toSecsSinceEpoch() + 2208988800LL;
 }
 
-QString exchangeTime() {
+// The quote server's clock as the terminal last heard it: its time pushes come every few
+// seconds, so it may read a little behind the broker's stamps.
+QString quoteServerClock() {
     const int64_t wire = nuvela::LastPushTime::serverClockWireSeconds();
     return QDateTime::fromSecsSinceEpoch(wire - 2208988800LL, Qt::UTC).toString(QStringLiteral("HH:mm:ss"));
 }
@@ -90,14 +92,14 @@ void awaitFill(QWidget& main, int triesLeft = 120) {
         const QString state = stateOfOrder();
         if (state != kFilled) {
             if (triesLeft == 0) {
-                std::printf("the order never filled (state \"%s\" at %s)\n", qPrintable(state), qPrintable(exchangeTime()));
+                std::printf("the order never filled (state \"%s\" at %s)\n", qPrintable(state), qPrintable(quoteServerClock()));
                 QCoreApplication::exit(1);
                 return;
             }
             awaitFill(main, triesLeft - 1);
             return;
         }
-        std::printf("order %s at %s\n", qPrintable(state), qPrintable(exchangeTime()));
+        std::printf("order %s at %s (quote server clock)\n", qPrintable(state), qPrintable(quoteServerClock()));
         saveWindow(main, "break-order-filled.png");
         photographDeal(main);
     });
@@ -147,7 +149,7 @@ void placeBreakOrder() {
         ticket.priceField()->setText(QString::number(above));
         ticket.numBox()->setEditText(QStringLiteral("1"));
         QTimer::singleShot(800, [window, &ticket] {
-            std::printf("order sent at %s\n", qPrintable(exchangeTime()));
+            std::printf("order sent at %s (quote server clock)\n", qPrintable(quoteServerClock()));
             saveWindow(*window, "break-order-ticket.png");
             answerAlert(QStringLiteral("YES"), window, QStringLiteral("break-order-confirm.png"));
             ticket.order(nuvela::kTradeBuy);  // the confirmation runs modally
@@ -173,7 +175,7 @@ int main(int argc, char** argv) {
                               return;
                           }
                           QTimer::singleShot(1500, [main] {
-                              std::printf("open orders at %s: %s\n", qPrintable(exchangeTime()), qPrintable(stateOfOrder()));
+                              std::printf("open orders at %s (quote server clock): %s\n", qPrintable(quoteServerClock()), qPrintable(stateOfOrder()));
                               saveWindow(*main, "break-order-resting.png");
                               awaitFill(*main);
                           });
