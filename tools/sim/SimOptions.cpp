@@ -63,7 +63,7 @@ std::string SimOptions::usage() {
            "                  [--start \"yyyy-MM-dd HH:mm[:ss]\"] [--ports-file PATH]\n"
            "                  [--resources DIR] [--announce-update yyyy-MM-dd] [--trade-return-port N]\n"
            "                  [--broker-ports 0] [--order-backlog TYPE=SECONDS] [--history-fault NAME]\n"
-           "                  [--history-counting as-asked|inclusive]\n"
+           "                  [--history-counting as-asked|inclusive|first-N|end-exclusive[+...]]\n"
            "Serves a moving sample market on 127.0.0.1 (a port of 0 is chosen by the kernel) and prints\n"
            "READY boot=<port> futures=<port> stock=<port> news=<port> http=<port> trade-return=<port>\n"
            "brokers=<type>/<protocol>:<port>,... once it listens.\n"
@@ -76,7 +76,9 @@ std::string SimOptions::usage() {
            "--history-fault spoils every history answer as a server that re-sends records does: late-deal,\n"
            "repeated-deals, reference-third, two-bars, stray-bars, repeated-minutes or overlapping-minutes.\n"
            "--history-counting inclusive answers a negative begin with end + 1 of the newest items\n"
-           "(as-asked, the default: end of them).\n"
+           "(as-asked, the default: end of them); first-N answers a range with its first N items only\n"
+           "(and the newest items with the newest N at most); end-exclusive answers begin..end without\n"
+           "its end item; ways join with +, as in first-100+end-exclusive.\n"
            "SIGINT or SIGTERM stops it.\n";
 }
 

@@ -32,10 +32,13 @@
 //                   late-deal, repeated-deals, reference-third, two-bars, stray-bars,
 //                   repeated-minutes or overlapping-minutes
 //                   (tests/support/protocol/HistoryFaults.h says what each does)
-//   --history-counting as-asked|inclusive
-//                   how many of the newest items a negative begin gives: `end` of them
-//                   (the default) or end + 1, as a server that reads the end inclusively
-//                   gives them (tests/support/protocol/HistoryRange.h)
+//   --history-counting WAY[+WAY]
+//                   how the server counts what a request asks: as-asked (the default);
+//                   inclusive, a negative begin answered with end + 1 of the newest items;
+//                   first-N, a range answered with its first N items only (the newest
+//                   items with the newest N at most); end-exclusive, a range begin..end
+//                   answered without its end item. "first-100+end-exclusive" does both
+//                   (tests/support/protocol/HistoryRange.h)
 //   --help
 #include "sim/MarketClock.h"
 #include "support/protocol/HistoryFaults.h"
