@@ -65,10 +65,12 @@ std::vector<_tKLine> HistoryBars::oneBarPerTime(std::vector<_tKLine> bars) {
 HistoryPage HistoryBars::of(const TQuoteHisV3& answer, std::optional<int64_t> before) {
     std::vector<_tKLine> given;
     given.reserve(answer._resp_klines().size());
+    bool reachesHeld = false;
     for (const TKLine& record : answer._resp_klines()) {
         if (!before || record._data().time < *before) given.push_back(record._data());
+        if (before && record._data().time == *before) reachesHeld = true;
     }
-    HistoryPage page{oneBarPerTime(given), answer._resp_offset()};
+    HistoryPage page{oneBarPerTime(given), answer._resp_offset(), reachesHeld};
     switch (askedOf(answer)) {
         case Asked::Whole: break;
         case Asked::Range: takeRange(page, answer); break;

@@ -37,6 +37,11 @@ namespace nuvela {
 struct HistoryPage {
     std::vector<_tKLine> bars;  // oldest first, one per time
     int64_t firstItem = 0;      // the item of the series the bars start from
+    bool reachesHeld = false;   // the answer held a bar of the time of the oldest bar held
+
+    // The item the bars of a range answer reach: a range answer holds the items from its
+    // first one on, one per bar (firstItem - 1 when it held none).
+    int64_t lastItem() const { return firstItem + static_cast<int64_t>(bars.size()) - 1; }
 };
 
 class HistoryBars {
