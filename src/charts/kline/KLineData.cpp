@@ -89,6 +89,7 @@ void KLineData::forgetHistory() {
     counted_.reset();
     waitForUserMove_ = false;
     userMoved_ = false;
+    paging_ = HistoryPaging(kOlderPageItems);
     reqBegin_ = -1;
     reqEnd_ = kFirstPageBars;
 }
@@ -146,7 +147,9 @@ void KLineData::maybeRequestOlder(Trigger trigger) {
     } else if (waitForUserMove_) {
         return;
     }
-    if (historyStarted_ && priceFirstIndex() >= kPageAheadBars) return;
+    // A page under way is completed at once; the next one waits until the user looks near
+    // the oldest bars.
+    if (historyStarted_ && !paging_.pageUnderway() && priceFirstIndex() >= kPageAheadBars) return;
     requestPage();
 }
 
@@ -186,42 +189,47 @@ void KLineData::onHistoryReply(const TQuoteHisV3& reply) {
     takePage(asked, reply);
 }
 
-// The page's bars by the rule every page shares (HistoryBars): every bar the server sent
-// that can belong there, an older page's only before those held, stray bars of another
-// range left out. Paging goes on from the first item the kept bars start from, whatever
-// the page held, so a page that added nothing (all of it repeated or stray) still leads to
-// the next older one, and an item sent but not kept is asked again.
+// The newest page's bars by the rule every page shares (HistoryBars), every bar the server
+// sent that can belong there; older pages by the paging every page shares (HistoryPaging):
+// only bars that join those held go in front of them, and a page that came short of them
+// has its rest asked at once, before paging goes further back.
 void KLineData::takePage(const Outstanding& asked, const TQuoteHisV3& reply) {
     if (asked.newestAgain) {
         mergeNewest(HistoryBars::of(reply).bars);
         return;
     }
-    const bool older = !asked.firstPage && !store_.empty();
-    const HistoryPage page =
-        HistoryBars::of(reply, older ? std::optional<int64_t>(store_.bars().front().time) : std::nullopt);
-
-    const int64_t end = page.firstItem - 1;
     const bool wasOpen = pagingOpen_;
-    pagingOpen_ = !reply._resp_klines().empty() && end >= 0 && (asked.firstPage || end < asked.end);
-    if (pagingOpen_) {
-        reqEnd_ = static_cast<int32_t>(end);
-        reqBegin_ = std::max(reqEnd_ - kOlderPageSpan, 0);
-    }
-
     bool changed = false;
     if (asked.firstPage) {
+        const HistoryPage page = HistoryBars::of(reply);
+        paging_.start(page, kFirstPageBars);
         store_.replace(page.bars);
         counted_ = countNewestDay();
         historyStarted_ = true;
         changed = !page.bars.empty();
-        if (changed) rebuild(false);
-    } else {
-        changed = store_.prepend(page.bars) > 0;
+    } else if (!store_.empty()) {
+        const HistoryPaging::Taken taken = paging_.take(reply, store_.bars().front().time);
+        changed = store_.prepend(taken.joined) > 0;
         if (!counted_) counted_ = countNewestDay();
+    }
+    followPaging();
+
+    if (asked.firstPage) {
+        if (changed) rebuild(false);
+    } else if (changed || (wasOpen && !pagingOpen_ && store_.firstShown(true) > 0)) {
         // The end of paging also shows the oldest bucket that was held back.
-        if (changed || (wasOpen && !pagingOpen_ && store_.firstShown(true) > 0)) rebuild(userMoved_);
+        rebuild(userMoved_);
     }
     if (changed || pagingOpen_) maybeRequestOlder(Trigger::DataChange);
+}
+
+void KLineData::followPaging() {
+    const auto next = paging_.next();
+    pagingOpen_ = next.has_value();
+    if (next) {
+        reqBegin_ = next->begin;
+        reqEnd_ = next->end;
+    }
 }
 
 // The newest page asked again after a reconnect: it replaces the bars it covers (pushes

@@ -3,15 +3,17 @@
 //
 //  - Page actions: a new period (action 1), a product (action 2) or a refresh (action 5)
 //    clears the panes and starts a new history of the chosen base bars: the newest 120 are
-//    asked first, then older pages of up to 201 bars (end = the item before the first one
-//    the page's bars start from, begin = max(end - 200, 0)) while the user looks near the
-//    oldest bars. Paging goes on while the end is at least 0 and strictly decreases; an
-//    empty page ends it. Any other action clears the panes and forgets the history.
-//  - A page's bars are taken by the rule every page shares (HistoryBars): oldest first, one
-//    per time, every bar the server sent that can belong there (a server may answer the
-//    newest 120 with 121). Paging moves by the items the page's bars start from, not by
-//    what it held: bars a server repeated or mixed in from an older range never stop the
-//    chart from asking for the next older page, and no item is skipped.
+//    asked first, then older pages of 201 items, the items just before the oldest item held
+//    (begin = max(end - 200, 0)), while the user looks near the oldest bars. Any other
+//    action clears the panes and forgets the history.
+//  - The newest page's bars are taken by the rule every page shares (HistoryBars): oldest
+//    first, one per time, every bar the server sent that can belong there (a server may
+//    answer the newest 120 with 121). Older pages follow the paging every page shares
+//    (HistoryPaging): paging moves by the items the bars held start from, not by what a
+//    page held; a page that came short of the bars held (a server that sends a range's
+//    first items only, or leaves out its end) has its rest asked at once, and its bars
+//    join the chart only with it, so no item is skipped and the bars shown have no hole.
+//    Paging ends at item 0, at an empty page or one that brings only bars held.
 //  - Replies: only the answer to the one outstanding request, for the product, the kind and
 //    the history (epoch) it was asked for, is taken. A failed page is asked again on the
 //    next scroll or zoom, never in a loop.
@@ -43,6 +45,7 @@
 // GUI thread only: the chart hands every quote event here on the GUI thread.
 #include "charts/kline/KLineBarStore.h"
 #include "charts/kline/KLinePane.h"
+#include "marketday/HistoryPaging.h"
 #include "marketday/PageQuote.h"
 #include "marketday/SessionLayout.h"
 #include "quote/messages/TCurrentHQ.h"
@@ -92,6 +95,7 @@ class KLineData {
 public:
     static constexpr int32_t kFirstPageBars = 120;
     static constexpr int32_t kOlderPageSpan = 200;
+    static constexpr int32_t kOlderPageItems = kOlderPageSpan + 1;
     static constexpr int32_t kPageAheadBars = 20;  // an older page is asked below this first bar
 
     explicit KLineData(KLineHistorySender& sender);
@@ -154,6 +158,7 @@ private:
     void maybeRequestOlder(Trigger trigger);
     bool isAnswerToOutstanding(const TQuoteHisV3& reply) const;
     void takePage(const Outstanding& asked, const TQuoteHisV3& reply);
+    void followPaging();
     void mergeNewest(const std::vector<_tKLine>& page);
     void rebuild(bool keepFirstVisible);
     void readAfresh();
@@ -183,6 +188,7 @@ private:
     std::optional<KLineProduct> product_;
     KLineBarStore store_;
     std::vector<_tKLine> composed_;
+    HistoryPaging paging_{kOlderPageItems};
 
     uint64_t epoch_ = 0;
     std::optional<Outstanding> outstanding_;

@@ -286,12 +286,10 @@ TEST_P(ResentKLinePagesTest, TheChartAsksTheCleanPagesAndPagesBackToTheOldestBar
 INSTANTIATE_TEST_SUITE_P(KLinePagingServerTest, ResentKLinePagesTest, ::testing::ValuesIn(HistoryFaults::barFaults()),
                          [](const auto& info) { return std::string(HistoryFaults::caseName(info.param)); });
 
-// Whichever way a server counts the newest items a negative begin asks for (as asked, or
-// one more: the newest 120 answered with 121 bars), the chart of every period the K-line
-// offers, composed or not, pages back to the oldest bar holding every bar of the series
-// once, and shows the bars made from the whole series at once. No item is skipped: the
-// first older page ends just before the first page's offset, and each page after it just
-// before the one before it began.
+// However a server counts a page (the newest items as asked or one more; a range whole, its
+// first 100 items only, without its end item, or both), the chart of every period the
+// K-line offers, composed or not, pages back to the oldest bar holding every bar of the
+// series once, and shows the bars made from the whole series at once.
 struct CountedPeriod {
     HistoryCounting counting;
     APKLine period;
@@ -301,35 +299,63 @@ void PrintTo(const CountedPeriod& c, std::ostream* out) {
     *out << c.counting << ", period " << c.period.klinePeriodType();
 }
 
-class CountedKLinePagesTest : public KLinePagingServerTest, public ::testing::WithParamInterface<CountedPeriod> {};
+class CountedKLinePagesTest : public KLinePagingServerTest, public ::testing::WithParamInterface<CountedPeriod> {
+protected:
+    // Every item of a series of `size` was in an answer, none was asked more than twice (a
+    // third time at most for a server of both habits) and "0, 0" never; a server that cuts
+    // nothing is asked page after page, none leaving an item between it and the one before.
+    void expectEveryItemAnsweredAndFewAsked(std::size_t size, const HistoryCounting& counting) {
+        ASSERT_GE(sender.asked.size(), 2u);
+        EXPECT_EQ(sender.asked[0], std::make_pair(-1, KLineData::kFirstPageBars));
+        std::vector<int> answered(size, 0);
+        std::vector<int> asked(size, 0);
+        for (const auto& [begin, end] : sender.asked) {
+            EXPECT_FALSE(begin == 0 && end == 0) << "the whole series asked";
+            const HistoryRange range = HistoryRange::select(size, begin, end, counting);
+            for (std::size_t item = range.offset; item < range.offset + range.count; ++item) ++answered[item];
+            const HistoryRange named = HistoryRange::asked(size, begin, end);
+            for (std::size_t item = named.offset; item < named.offset + named.count; ++item) ++asked[item];
+        }
+        const int most = counting.firstItemsOnly && counting.endExclusive ? 3 : 2;
+        for (std::size_t item = 0; item < size; ++item) {
+            EXPECT_GE(answered[item], 1) << "item " << item << " never answered";
+            EXPECT_LE(asked[item], most) << "item " << item;
+        }
+        if (counting.firstItemsOnly || counting.endExclusive) return;
+        const HistoryRange first = HistoryRange::select(size, -1, KLineData::kFirstPageBars, counting);
+        EXPECT_EQ(sender.asked[1].second, static_cast<int32_t>(first.offset) - 1) << "the item before the first page";
+        for (std::size_t i = 2; i < sender.asked.size(); ++i)
+            EXPECT_GE(sender.asked[i].second, sender.asked[i - 1].first - 1) << "no item skipped, " << i;
+        EXPECT_EQ(sender.asked.back().first, 0);
+    }
+};
 
 TEST_P(CountedKLinePagesTest, EveryBarOfTheSeriesIsHeldOnceAndNoItemSkipped) {
+    const HistoryCounting& counting = GetParam().counting;
     const KLinePeriod period = KLinePeriod::of(GetParam().period);
     const int64_t step = period.hisKind == 2 ? 60 : period.hisKind == 3 ? 300 : 86400;
-    const auto all = series(1234, wire(2024, 1, 5, 9, 5), step);
-    market->setHistory(kCopper, period.hisKind, HistorySeries(all));
-    market->setHistoryCounting(GetParam().counting);
-    data.periodChanged(period, daySessionProduct(kCopper));
-    ASSERT_TRUE(settle());
-    pageToBarZero();
+    // 322 bars: counted as asked, the oldest item is all that is left after one older page.
+    for (const std::size_t size : {1234u, 322u}) {
+        SCOPED_TRACE(std::to_string(size) + " bars");
+        const auto all = series(size, wire(2024, 1, 5, 9, 5), step);
+        market->setHistory(kCopper, period.hisKind, HistorySeries(all));
+        market->setHistoryCounting(counting);
+        sender.asked.clear();
+        data.periodChanged(period, daySessionProduct(kCopper));
+        ASSERT_TRUE(settle());
+        pageToBarZero();
 
-    EXPECT_EQ(data.baseBars(), all);
-    const BarComposer composer(BarBucketRule::forPeriod(period.periodType), BarComposer::BarTime::FirstMember);
-    EXPECT_EQ(data.bars(), composer.compose(all));
-    EXPECT_EQ(panes.price.bars(), data.bars());
-
-    ASSERT_GE(sender.asked.size(), 2u);
-    EXPECT_EQ(sender.asked[0], std::make_pair(-1, KLineData::kFirstPageBars));
-    const HistoryRange first = HistoryRange::select(all.size(), -1, KLineData::kFirstPageBars, GetParam().counting);
-    EXPECT_EQ(sender.asked[1].second, static_cast<int32_t>(first.offset) - 1) << "the item before the first page";
-    for (std::size_t i = 2; i < sender.asked.size(); ++i)
-        EXPECT_EQ(sender.asked[i].second, sender.asked[i - 1].first - 1) << "no item skipped, " << i;
-    EXPECT_EQ(sender.asked.back().first, 0);
+        EXPECT_EQ(data.baseBars(), all);
+        const BarComposer composer(BarBucketRule::forPeriod(period.periodType), BarComposer::BarTime::FirstMember);
+        EXPECT_EQ(data.bars(), composer.compose(all));
+        EXPECT_EQ(panes.price.bars(), data.bars());
+        expectEveryItemAnsweredAndFewAsked(all.size(), counting);
+    }
 }
 
 std::vector<CountedPeriod> countedPeriods() {
     std::vector<CountedPeriod> cases;
-    for (const HistoryCounting counting : {HistoryCounting::AsAsked, HistoryCounting::Inclusive}) {
+    for (const HistoryCounting& counting : HistoryCounting::everyWay(100)) {
         for (const APKLine& period : APKLineEx::getInstance().apKLineDataSource()) cases.push_back({counting, period});
     }
     return cases;
@@ -337,9 +363,8 @@ std::vector<CountedPeriod> countedPeriods() {
 
 INSTANTIATE_TEST_SUITE_P(KLinePagingServerTest, CountedKLinePagesTest, ::testing::ValuesIn(countedPeriods()),
                          [](const auto& info) {
-                             return std::string(info.param.counting == HistoryCounting::Inclusive ? "Inclusive"
-                                                                                                   : "AsAsked") +
-                                    "Period" + std::to_string(info.param.period.klinePeriodType());
+                             return info.param.counting.caseName() + "Period" +
+                                    std::to_string(info.param.period.klinePeriodType());
                          });
 
 }  // namespace
