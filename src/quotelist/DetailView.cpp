@@ -230,6 +230,7 @@ void DetailView::requestData(int tab) {
     mPending.reset();
     mLoadFailed->hide();
     mBaseBars.clear();
+    mBackFill.stop();
     mSendDataRecondCount = 0;
     mBaseHisKind = DetailTabKind::kKindOneMinuteBars;
     mKlineToType = kComposeNone;
@@ -265,6 +266,7 @@ void DetailView::requestACMData() { sendHistory(DetailTabKind::kKindMinutes, 0, 
 
 void DetailView::reqeustKLineData(int32_t kind) {
     mBaseBars.clear();
+    mBackFill.stop();
     mSendDataRecondCount = 1;
     sendHistory(kind, -1, kNewestBars, false);
 }
@@ -317,8 +319,10 @@ void DetailView::onEvent(std::shared_ptr<Vesk3Event> event) {
         showLoadFailed();
         return;
     }
-    // A series without data leaves the list as it is.
-    if (answer->_resp_count() < 2) return;
+    // A series without data leaves the list as it is; a back-fill answer counts whatever
+    // it holds (a server may send the rest of a short page one bar at a time).
+    const bool backFill = mKlineToType != kComposeNone && mSendDataRecondCount == 2;
+    if (!backFill && answer->_resp_count() < 2) return;
     if (mKlineToType == kComposeNone) {
         showAnswer(*answer);
     } else {
@@ -343,26 +347,30 @@ void DetailView::showAnswer(const TQuoteHisV3& answer) {
     mModel->setRows(std::move(rows), mContext);
 }
 
-// The first answer of a composed tab asks once for the base bars before the first item its
-// bars start from; each answer goes in front of the bars held (it is older: only its bars
-// before them count) and the whole store is composed again. The bars of an answer are
-// taken by the rule every page shares (HistoryBars): one per time, none the server sent
-// left out that can belong there, whether it counted the newest items as asked or one more.
+// The first answer of a composed tab (the newest base bars, taken by the rule every page
+// shares: HistoryBars) starts the one back-fill of the base bars before them; the back-fill
+// follows the paging every page shares (HistoryPaging): its bars go in front of those held
+// only once they join them, and a back-fill answer that came short of them has its rest
+// asked until the back-fill reaches its first item, however a server cuts a page. The
+// whole store is composed again after each answer.
 void DetailView::composeAnswer(const TQuoteHisV3& answer) {
-    const std::optional<int64_t> oldestHeld =
-        mBaseBars.empty() ? std::nullopt : std::optional<int64_t>(mBaseBars.front()._data().time);
-    const HistoryPage page = HistoryBars::of(answer, oldestHeld);
     if (mSendDataRecondCount < 2) {
-        if (page.firstItem >= 1) {
-            mEndIndex = static_cast<int32_t>(page.firstItem - 1);
-            mBeginIndex = std::max(mEndIndex - kBackFillSpan, 0);
-            reqeustKLineData(mBaseHisKind, mBeginIndex, mEndIndex);
-        } else {
-            mSendDataRecondCount = 2;
-        }
+        const HistoryPage page = HistoryBars::of(answer);
+        mBackFill.start(page, kNewestBars);
+        mBaseBars = recordsOf(page.bars);
+    } else if (!mBaseBars.empty()) {
+        const HistoryPaging::Taken taken = mBackFill.take(answer, mBaseBars.front()._data().time);
+        if (taken.pageComplete) mBackFill.stop();
+        const std::vector<TKLine> older = recordsOf(taken.joined);
+        mBaseBars.insert(mBaseBars.begin(), older.begin(), older.end());
     }
-    const std::vector<TKLine> older = recordsOf(page.bars);
-    mBaseBars.insert(mBaseBars.begin(), older.begin(), older.end());
+    if (const auto ask = mBackFill.next()) {
+        mBeginIndex = ask->begin;
+        mEndIndex = ask->end;
+        reqeustKLineData(mBaseHisKind, mBeginIndex, mEndIndex);
+    } else {
+        mSendDataRecondCount = 2;
+    }
     mModel->setRows(ExtendsKLine::composeKLine(mBaseHisKind, mKlineToType, mBaseBars), mContext);
 }
 

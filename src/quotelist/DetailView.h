@@ -3,9 +3,10 @@
 // minute records or K-line bars of one of thirteen periods, picked on a strip of fifteen
 // tabs along the bottom. The page asks the quote server for history (TQuoteHisV3) and
 // lists the answer oldest first with the newest row selected. Periods the server does not
-// keep are composed from one-minute, five-minute or daily bars; for them a second request
-// fetches up to 2,000 older base bars once the first answer tells where the newest ones
-// start, and the list grows backwards.
+// keep are composed from one-minute, five-minute or daily bars; for them a back-fill fetches
+// up to 2,001 older base bars once the first answer tells where the newest ones start, and
+// the list grows backwards when they join the bars held (a server that cuts a page short
+// is asked the rest first).
 //
 // Answers are taken by the rules every page shares: the day's deals as the tick table and
 // the tick chart take them (DayTickList), its previous close the reference record's
@@ -31,6 +32,7 @@
 //
 // GUI thread only.
 #include "foundation/catalogue/ProductCodeV3.h"
+#include "marketday/HistoryPaging.h"
 #include "marketday/ProductQuote.h"
 #include "quote/Vesk3EventListener.h"
 #include "quote/messages/TKLine.h"
@@ -102,6 +104,7 @@ public:
     APTableView* tableView() const { return mTableView; }
     TabsView* tabView() const { return mTabView; }
     DetailTableModel* model() const { return mModel; }
+    const std::vector<TKLine>& baseBars() const { return mBaseBars; }  // of a composed tab
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -147,6 +150,7 @@ private:
     int32_t mBeginIndex = 0;
     int32_t mEndIndex = 0;
     std::vector<TKLine> mBaseBars;        // base bars of a composed tab, oldest first
+    HistoryPaging mBackFill{kBackFillSpan + 1, HistoryPaging::PageSpan::Whole};  // the bars before the newest
     std::optional<PendingHistory> mPending;
     ProductQuote mQuote;                  // the product's day, from its snapshot and pushes
 };

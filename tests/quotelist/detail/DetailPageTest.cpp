@@ -127,11 +127,14 @@ public:
     Vesk3EventListener* currentViewListener() override { return this; }
     void onEvent(std::shared_ptr<Vesk3Event> event) override {
         const auto context = event ? event->getContext() : nullptr;
-        if (context && dynamic_cast<const TQuoteHisV3*>(context->getRequest().get())) ++events;
+        const bool history = context && dynamic_cast<const TQuoteHisV3*>(context->getRequest().get());
+        if (history) ++events;
         if (page) page->onEvent(std::move(event));
+        if (history && afterAnswer) afterAnswer();
     }
     DetailView* page = nullptr;
-    int events = 0;  // history answers
+    int events = 0;                    // history answers
+    std::function<void()> afterAnswer;  // a look at the page after each history answer
 };
 
 class DetailPageTest : public ::testing::Test {
@@ -478,45 +481,73 @@ TEST_F(DetailPageTest, TheMinuteTabListsTheIntradayChartsMinutesWhateverTheServe
     }
 }
 
-// However a server counts the newest items a negative begin asks for (the newest 255
-// answered with 255 bars, or with 256 from the item 255 places before the newest), every
-// bar tab lists every bar it sent: a tab of base bars lists the newest page whole; a
-// composed tab asks for the items just before that page's first and composes them all.
+// However a server counts a page (the newest 255 answered with 255 bars, or with 256 from
+// the item 255 places before the newest; a range whole, its first 100 items only, without
+// its end item, or both), every bar tab lists every bar it sent: a tab of base bars lists
+// the newest page whole; a composed tab back-fills the items before that page's first and
+// composes them all. After every answer the base bars of a composed tab are the newest of
+// the series with no hole, and its rows are composed from them: a back-fill answer that
+// came short waits for the rest. No item is asked more than twice (a third time at most of
+// a server of both habits), and the whole series ("0, 0") never.
 TEST_F(DetailPageTest, EveryBarTabListsEveryBarSentWhicheverWayTheServerCounts) {
     const auto barsOf = [&] {
         std::vector<_tKLine> bars;
         for (const TKLine& row : std::get<std::vector<TKLine>>(page->model()->rows())) bars.push_back(row._data());
         return bars;
     };
-    for (const HistoryCounting counting : {HistoryCounting::AsAsked, HistoryCounting::Inclusive}) {
+    const auto composedOf = [](const TabCase& c, const std::vector<TKLine>& base) {
+        std::vector<_tKLine> composed;
+        for (const TKLine& bar : ExtendsKLine::composeKLine(c.kind, DetailTabKind::of(c.tab)->composeType, base))
+            composed.push_back(bar._data());
+        return composed;
+    };
+    for (const HistoryCounting& counting : HistoryCounting::everyWay(100)) {
         futuresMarket->setHistoryCounting(counting);
         for (const TabCase& c : kTabCases) {
             if (c.kind <= 1) continue;
             SCOPED_TRACE(::testing::Message() << counting << ", tab " << c.tab);
             futures.clearFrames();
             const DetailTabKind& kind = *DetailTabKind::of(c.tab);
-            const int eventsBefore = screen.events;
-            page->tabView()->clickAction(c.tab);
-            ASSERT_TRUE(eventsHandled(eventsBefore + (kind.isComposed() ? 2 : 1)));
-            const auto sent = asks(futures, kind.isComposed() ? 2 : 1);
-
             const auto start = c.kind == 2 ? wire("2026-03-02 09:00") : c.kind == 3 ? wire("2026-02-20 09:00")
                                                                                      : wire("2023-09-01 15:00");
             const auto all = barSeries(c.series, start, c.kind == 2 ? 60 : c.kind == 3 ? 300 : 86400);
+            std::vector<TKLine> whole(all.begin(), all.end());
             const HistoryRange newest = HistoryRange::select(all.size(), -1, DetailView::kNewestBars, counting);
             if (!kind.isComposed()) {
+                const int eventsBefore = screen.events;
+                page->tabView()->clickAction(c.tab);
+                ASSERT_TRUE(eventsHandled(eventsBefore + 1));
                 EXPECT_EQ(barsOf(), std::vector<_tKLine>(all.begin() + static_cast<std::ptrdiff_t>(newest.offset), all.end()));
                 continue;
             }
-            ASSERT_EQ(sent.size(), 2u);
-            EXPECT_EQ(sent[1].end, static_cast<int32_t>(newest.offset) - 1) << "the item before the first answer's";
-            EXPECT_EQ(sent[1].begin, 0);
-            std::vector<TKLine> whole;
-            for (const auto& bar : all) whole.emplace_back(bar);
-            std::vector<_tKLine> composed;
-            for (const TKLine& bar : ExtendsKLine::composeKLine(c.kind, kind.composeType, whole))
-                composed.push_back(bar._data());
-            EXPECT_EQ(barsOf(), composed);
+            int holes = 0;
+            screen.afterAnswer = [&] {
+                const std::vector<TKLine>& base = page->baseBars();
+                const auto same = [](const TKLine& a, const TKLine& b) { return a._data() == b._data(); };
+                const bool tail = base.size() <= whole.size() &&
+                                  std::equal(base.begin(), base.end(), whole.end() - static_cast<std::ptrdiff_t>(base.size()), same);
+                if (!tail || barsOf() != composedOf(c, base)) ++holes;
+            };
+            page->tabView()->clickAction(c.tab);
+            const std::vector<_tKLine> composed = composedOf(c, whole);
+            EXPECT_TRUE(waitUntil([&] { return barsOf() == composed; })) << page->baseBars().size() << " base bars of " << all.size() << ", asked " << futures.framesWithOpcode(110).size();
+            screen.afterAnswer = nullptr;
+            EXPECT_EQ(holes, 0) << "rows that do not join the newest bars";
+
+            std::vector<int> asked(all.size(), 0);
+            for (const auto& frame : futures.framesWithOpcode(110)) {
+                const HistoryAsk ask = askOf(frame);
+                EXPECT_FALSE(ask.begin == 0 && ask.end == 0) << "the whole series asked";
+                const HistoryRange named = HistoryRange::asked(all.size(), ask.begin, ask.end);
+                for (std::size_t item = named.offset; item < named.offset + named.count; ++item) ++asked[item];
+            }
+            const int most = counting.firstItemsOnly && counting.endExclusive ? 3 : 2;
+            EXPECT_LE(*std::max_element(asked.begin(), asked.end()), most);
+            if (counting.firstItemsOnly || counting.endExclusive) continue;
+            const auto both = asks(futures, 2);
+            ASSERT_EQ(both.size(), 2u);
+            EXPECT_EQ(both[1].end, static_cast<int32_t>(newest.offset) - 1) << "the item before the first answer's";
+            EXPECT_EQ(both[1].begin, 0);
         }
     }
 }
