@@ -120,11 +120,20 @@ void DayTickPage::requestAutoPrice() {
     front.sendRequest(type, subscription, this);
 }
 
+// A failure after a short page only says that nothing follows it: the day is complete.
 void DayTickPage::failLoad(const char* why, int32_t code) {
     mPending.reset();
-    mLoad.takeFailure();
+    if (mLoad.takeFailure() == DayTickLoad::Next::Completed) {
+        showCompletedDay();
+        return;
+    }
     nlog("day deals of %s not loaded: %s (%d)", mProduct ? mProduct->Alias().c_str() : "-", why, code);
     clearRows();
+    update();
+}
+
+void DayTickPage::showCompletedDay() {
+    catchUpRows(mLoad.day().ticks());
     update();
 }
 
@@ -191,10 +200,7 @@ void DayTickPage::takePage(const TQuoteHisV3& answer) {
     }
     switch (next) {
     case DayTickLoad::Next::AskPage: requestHisPrice(); break;
-    case DayTickLoad::Next::Completed:
-        catchUpRows(mLoad.day().ticks());
-        update();
-        break;
+    case DayTickLoad::Next::Completed: showCompletedDay(); break;
     case DayTickLoad::Next::Failed:
         failLoad("pages did not follow on", answer._resp_offset());
         break;

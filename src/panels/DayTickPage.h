@@ -87,6 +87,7 @@ private:
     void applyPush(const ProductQuote::Reading& push);
     void takePage(const TQuoteHisV3& answer);
     void failLoad(const char* why, int32_t code);
+    void showCompletedDay();
     void showPushes();
 
     ProductPtr mProduct;

@@ -6,6 +6,7 @@
 #include "panels/record/SellBuyPriceTable.h"
 #include "panels/record/TransactionStatisticsTable.h"
 #include "support/protocol/HistoryFaults.h"
+#include "support/protocol/HistoryRange.h"
 
 #include <gtest/gtest.h>
 
@@ -57,8 +58,10 @@ TEST(DayTickLoad, RecordsSentTwiceOrThriceNeverSkipAWindow) {
     EXPECT_EQ(load.window(), (Window{1501, 3000}));
     ASSERT_EQ(load.takePage(1501, tripled(1501, 3000)), Next::AskPage);
     EXPECT_EQ(load.window(), (Window{3001, 4500}));
-    // The last page: 600 deals, 1800 records.
-    EXPECT_EQ(load.takePage(3001, tripled(3001, 3600)), Next::Completed);
+    // The last page: 600 deals, 1800 records; the items after them hold nothing.
+    ASSERT_EQ(load.takePage(3001, tripled(3001, 3600)), Next::AskPage);
+    EXPECT_EQ(load.window(), (Window{3601, 4200})) << "no more items than the server sent";
+    EXPECT_EQ(load.takePage(3601, {}), Next::Completed);
     ASSERT_EQ(load.day().size(), 3600u);
     for (std::size_t i = 0; i < load.day().size(); ++i) EXPECT_EQ(load.day().ticks()[i].acceptVol, 2 * (int64_t(i) + 1));
 }
@@ -90,7 +93,8 @@ TEST(DayTickLoad, TheRepeatsAreCountedPerPage) {
     ASSERT_EQ(load.takePage(1, deals(1, 1500)), Next::AskPage);
     ASSERT_EQ(load.takePage(9, {}), Next::AskPage);
     ASSERT_EQ(load.takePage(9, {}), Next::AskPage);
-    EXPECT_EQ(load.takePage(1501, deals(1501, 1510)), Next::Completed);
+    ASSERT_EQ(load.takePage(1501, deals(1501, 1510)), Next::AskPage);
+    EXPECT_EQ(load.takePage(1511, {}), Next::Completed);
 }
 
 TEST(DayTickLoad, AFailedExchangeEndsTheLoadAndAnotherStartBeginsAfresh) {
@@ -113,7 +117,9 @@ TEST(DayTickLoad, PushedDealsWaitForTheLastPageAndOnlyThoseAboveItJoin) {
         EXPECT_FALSE(load.addPushed({0, volume, 0, 7000, 0, 0, 0, 0, 0}));
     }
     ASSERT_EQ(load.takePage(1, deals(1, 1500)), Next::AskPage);
-    ASSERT_EQ(load.takePage(1501, deals(1501, 1505)), Next::Completed);  // the last deal has 3010
+    ASSERT_EQ(load.takePage(1501, deals(1501, 1505)), Next::AskPage);  // the last deal has 3010
+    EXPECT_GT(load.waitingPushes(), 0u) << "pushed deals wait until nothing follows the short page";
+    ASSERT_EQ(load.takePage(1506, {}), Next::Completed);
     std::vector<int64_t> tail;
     for (std::size_t n = 1505; n < load.day().size(); ++n) tail.push_back(load.day().ticks()[n].acceptVol);
     EXPECT_EQ(tail, (std::vector<int64_t>{3020}));
@@ -164,8 +170,9 @@ TEST_P(SpoiltDayTest, EachBadRecordDropsOnlyItself) {
     DayTickLoad load;
     load.start();
     Next next = Next::AskPage;
-    for (std::size_t p = 0; p < pages.size() && next == Next::AskPage; ++p) {
-        next = load.takePage(load.window().begin, pages[p]);
+    const Records nothingAfterTheDay;
+    for (std::size_t p = 0; p <= pages.size() && next == Next::AskPage; ++p) {
+        next = load.takePage(load.window().begin, p < pages.size() ? pages[p] : nothingAfterTheDay);
     }
     ASSERT_EQ(next, Next::Completed);
     ASSERT_EQ(load.day().size(), day.size());
@@ -226,13 +233,17 @@ Records daySeries() {
     return series;
 }
 
-// The day loaded from the pages the server sends for the windows asked, spoilt by the fault.
-DayTickLoad loadedFrom(const Records& series, std::optional<HistoryFault> fault) {
+// The day loaded from the pages a server counting `counting` sends for the windows asked,
+// spoilt by the fault; `asked`, if given, gets the windows asked.
+DayTickLoad loadedFrom(const Records& series, std::optional<HistoryFault> fault,
+                       const HistoryCounting& counting = HistoryCounting::AsAsked,
+                       std::vector<Window>* asked = nullptr) {
     DayTickLoad load;
     Window window = load.start();
     Next next = Next::AskPage;
-    while (next == Next::AskPage) {
-        const HistoryRange range = HistoryRange::select(series.size(), window.begin, window.end);
+    for (int pages = 0; next == Next::AskPage && pages < 1000; ++pages) {
+        if (asked) asked->push_back(window);
+        const HistoryRange range = HistoryRange::select(series.size(), window.begin, window.end, counting);
         const auto first = series.begin() + static_cast<std::ptrdiff_t>(range.offset);
         const Records page = fault ? HistoryFaults::deals(*fault, series, range)
                                    : Records(first, first + static_cast<std::ptrdiff_t>(range.count));
@@ -240,6 +251,62 @@ DayTickLoad loadedFrom(const Records& series, std::optional<HistoryFault> fault)
         window = load.window();
     }
     return load;
+}
+
+// However a server cuts a window (its first items only, its end item left out, or both),
+// the whole day loads, each item asked at most twice (for one way of cutting); a window that comes back with fewer
+// deals than it asked is followed by the items after it, so the day ends only where the
+// server has nothing more.
+TEST(DayTickLoad, EveryWayAServerCutsAWindowLoadsTheWholeDay) {
+    const Records full = daySeries();
+    for (const HistoryCounting& counting : HistoryCounting::everyWay(100)) {
+        for (const std::size_t deals : {0u, 1u, 99u, 100u, 1499u, 1500u, 1501u, 4000u}) {
+            SCOPED_TRACE(counting.name() + ", " + std::to_string(deals) + " deals");
+            const Records series(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(deals + 1));
+            std::vector<Window> asked;
+            const DayTickLoad load = loadedFrom(series, std::nullopt, counting, &asked);
+            ASSERT_EQ(load.state(), State::Complete);
+            ASSERT_EQ(load.day().size(), deals);
+            EXPECT_TRUE(std::equal(series.begin() + 1, series.end(), load.day().ticks().begin()));
+            std::vector<int> timesAsked(series.size(), 0);  // of the items the server holds
+            for (const Window& window : asked) {
+                for (int32_t item = window.begin; item <= window.end && item < static_cast<int32_t>(series.size()); ++item)
+                    ++timesAsked[static_cast<std::size_t>(item)];
+            }
+            // A server that both caps and leaves out the end has the first window's items
+            // asked again at every boundary of the smaller windows after it: one more time.
+            const int most = counting.firstItemsOnly && counting.endExclusive ? 3 : 2;
+            for (std::size_t item = 0; item < timesAsked.size(); ++item) EXPECT_LE(timesAsked[item], most) << item;
+        }
+    }
+}
+
+// After a window with fewer deals than it asked, an answer for the items after it that holds
+// nothing new, fails, is refused or starts elsewhere ends the load with the day held: the
+// items may simply not exist.
+TEST(DayTickLoad, NothingUsableAfterAShortPageCompletesTheDay) {
+    struct Case {
+        const char* name;
+        std::function<Next(DayTickLoad&)> answer;
+    };
+    const Case cases[] = {
+        {"empty", [](DayTickLoad& load) { return load.takePage(load.window().begin, {}); }},
+        {"only deals held", [](DayTickLoad& load) { return load.takePage(load.window().begin, deals(1700, 1710)); }},
+        {"failed", [](DayTickLoad& load) { return load.takeFailure(); }},
+        {"another product's", [](DayTickLoad& load) { return load.takeStrayPage(); }},
+        {"from elsewhere", [](DayTickLoad& load) { return load.takePage(load.window().begin + 9, deals(1800, 1900)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DayTickLoad load;
+        load.start();
+        ASSERT_EQ(load.takePage(1, deals(1, 1500)), Next::AskPage);
+        ASSERT_EQ(load.takePage(1501, deals(1501, 1710)), Next::AskPage);
+        EXPECT_EQ(load.window(), (Window{1711, 1920}));
+        EXPECT_EQ(c.answer(load), Next::Completed);
+        EXPECT_EQ(load.state(), State::Complete);
+        EXPECT_EQ(load.day().size(), 1710u);
+    }
 }
 
 // The rows a page's table makes of the spoilt day are those it makes of the clean day.
@@ -276,7 +343,8 @@ TEST(DayTickLoad, OfTwoEqualRunsTheEarlierStays) {
     load.start();
     const Records page{{10, 5, 0, 1, 0, 0, 0, 0, 0}, {11, 9, 0, 1, 0, 0, 0, 0, 0}, {12, 7, 0, 1, 0, 0, 0, 0, 0},
                        {13, 8, 0, 1, 0, 0, 0, 0, 0}, {14, 12, 0, 1, 0, 0, 0, 0, 0}};
-    ASSERT_EQ(load.takePage(1, page), Next::Completed);
+    ASSERT_EQ(load.takePage(1, page), Next::AskPage);
+    ASSERT_EQ(load.takePage(6, {}), Next::Completed);
     std::vector<int64_t> volumes;
     for (const _tAcceptDailyHQ& deal : load.day().ticks()) volumes.push_back(deal.acceptVol);
     EXPECT_EQ(volumes, (std::vector<int64_t>{5, 7, 8, 12})) << "9 stands alone against 7 and 8";

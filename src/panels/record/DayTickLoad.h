@@ -1,15 +1,19 @@
 #pragma once
 // The whole day's deals of one product, asked from the history service a page of 1500 at
-// a time, with the deals made from pushes merged behind them.
+// a time (or as many as a server shows it sends at most), with the deals made from pushes
+// merged behind them.
 //
 // Items of the day's series are numbered from 0 (item 0 is the reference record, not a
 // deal), so the first page asks items 1 to 1500. A page is taken only when it starts
 // where it was asked (its offset equals the requested begin); a page that filled its
 // window (1500 different records; a record sent twice counts once) moves the cursor to
 // the window's end and the next window is asked, so the load moves by the windows asked,
-// never by the count of records received. A page with fewer than 1500 deals is the
-// last. A page that starts elsewhere is asked again, at most twice; a failed exchange, a
-// refusal or a third such page ends the load as failed with no deal kept.
+// never by the count of records received. A page with fewer than 1500 deals may be the
+// last, or a server may have sent only the window's first items or left out its end item:
+// the items after it are asked too, and the day is complete when they bring no deal (an
+// empty answer, only deals held, or any answer that is no page of them). A page that
+// starts elsewhere is asked again, at most twice; a failed exchange, a refusal or a third
+// such page ends the load as failed with no deal kept.
 //
 // Of each page the list keeps the deals that rise in volume and time (DayTickList): a
 // record sent twice or out of place drops only itself.
@@ -33,7 +37,7 @@ namespace nuvela {
 
 class DayTickLoad {
 public:
-    static constexpr int32_t kPageSize = 1500;
+    static constexpr int32_t kPageSize = 1500;  // the items a window asks
     static constexpr int kRepeatsPerPage = 2;  // a page that starts elsewhere is asked again this often
 
     enum class State { Idle, Loading, Complete, Failed };
@@ -74,11 +78,15 @@ public:
 
 private:
     Next fail();
+    Next complete();
     static std::size_t distinctRecords(const std::vector<_tAcceptDailyHQ>& deals);
+    static std::size_t itemsOf(const std::vector<_tAcceptDailyHQ>& deals);
 
     State mState = State::Idle;
     int64_t mBeginIndex = 0;  // the last item received; 0 = none yet
     int mRepeats = 0;         // of the page now asked
+    bool mAfterShortPage = false;  // the page before held fewer deals than its window
+    int32_t mWindowItems = kPageSize;  // the items a window asks: fewer for a server that sends fewer
     DayTickList mDay;
     HeldDeals mWaiting;  // pushed deals while the pages come in
 };
