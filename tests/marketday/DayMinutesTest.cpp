@@ -74,7 +74,9 @@ TEST(DayMinutes, OneRecordPerMinuteInTimeOrderAndTheReferenceRecordNeverAMinute)
         const DayMinutes day = DayMinutes::of(c.records, c.offset);
         EXPECT_EQ(shown(day), c.minutes);
         ASSERT_EQ(day.referenceRecord().has_value(), c.previousClose.has_value());
-        if (c.previousClose) EXPECT_EQ(day.referenceRecord()->newPrice, *c.previousClose);
+        if (c.previousClose) {
+            EXPECT_EQ(day.referenceRecord()->newPrice, *c.previousClose);
+        }
     }
 }
 

@@ -24,6 +24,7 @@
 #include "trade/TUserTradeLogin.h"
 #include "trade/TradeClientRouter.h"
 #include "trade/TradeData.h"
+#include "trade/TradeExchangeWorkers.h"
 
 #include <gtest/gtest.h>
 
@@ -141,7 +142,11 @@ protected:
     static constexpr const char* kSeed = "7";
     static constexpr const char* kCode = "rb2701";  // rebar's front month in December 2026
 
-    static void SetUpTestSuite() { TradeClientRouter::install(); }
+    // The trade workers take jobs again after another suite's shutdown in this process.
+    static void SetUpTestSuite() {
+        TradeClientRouter::install();
+        TradeExchangeWorkers::getInstance().reopen();
+    }
     static void TearDownTestSuite() {
         TradeClientRouter::shutdown();
         TradeData::getInstance().setIsLogin(false);

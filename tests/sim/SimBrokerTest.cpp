@@ -18,6 +18,7 @@
 #include "trade/TUserTradeLogin.h"
 #include "trade/TradeClientRouter.h"
 #include "trade/TradeData.h"
+#include "trade/TradeExchangeWorkers.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,7 @@ class SimBrokers : public ::testing::TestWithParam<std::tuple<std::string, std::
 protected:
     static void SetUpTestSuite() {
         TradeClientRouter::install();
+        TradeExchangeWorkers::getInstance().reopen();  // after another suite's shutdown
         sim_ = new SimProcess();
         ASSERT_TRUE(sim_->start({"--seed", "5", "--speed", "1", "--start", "2026-12-07 10:00:00"})) << sim_->errorOutput();
     }
