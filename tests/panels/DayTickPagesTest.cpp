@@ -155,6 +155,24 @@ TEST_F(DayTickPagesTest, ADayOfThreeThousandDealsIsAskedInThreePagesOfOneTrading
     EXPECT_EQ(sellBuy->rows().front().newPrice, kCopperClose + 19) << "the highest price first";
 }
 
+// However the server cuts a window (its first 100 items only, its end item left out, or
+// both), the page holds the whole day, and the day ends where the server has nothing more.
+TEST_F(DayTickPagesTest, EveryWayAServerCutsAWindowTheWholeDayIsHeld) {
+    futuresMarket->setHistory(kCopper, 0, bigDay());
+    for (const HistoryCounting& counting : HistoryCounting::everyWay(100)) {
+        SCOPED_TRACE(counting.name());
+        futuresMarket->setHistoryCounting(counting);
+        futures.clearFrames();
+        showPage(*sellBuy, copper);
+        ASSERT_TRUE(loaded(*sellBuy));
+        ASSERT_EQ(sellBuy->dayTicks().day().size(), static_cast<std::size_t>(kBigDay));
+        int64_t volume = 0;
+        for (const SellBuyPriceStruct& row : sellBuy->rows()) volume += row.transactionNumber;
+        EXPECT_EQ(volume, 2 * kBigDay);
+        EXPECT_GE(windowsAsked().back().begin, kBigDay) << "the last window asked is past the day's deals";
+    }
+}
+
 TEST_F(DayTickPagesTest, ARefusalACutAnswerOrPagesThatNeverFollowOnEndTheLoadFailed) {
     struct Case {
         const char* name;
@@ -220,7 +238,9 @@ TEST_F(DayTickPagesTest, APageAnsweredAfterAnotherProductWasChosenIsDroppedWithN
     ASSERT_TRUE(test::waitUntil([&] { return held->load(); }, 5000));
     ASSERT_TRUE(loaded(*sellBuy));
     settle();
-    EXPECT_EQ(windowsAsked().size(), 2u) << "copper's first page and zinc's only page";
+    const std::vector<PageWindow> windows = windowsAsked();
+    ASSERT_EQ(windows.size(), 3u) << "copper's first page, zinc's only page and the items after it";
+    EXPECT_EQ(windows[2].begin, 13) << "zinc's items after its page, not copper's";
     EXPECT_EQ(sellBuy->dayTicks().day().size(), 12u);
     EXPECT_EQ(sellBuy->product(), zinc);
 }
