@@ -105,6 +105,7 @@ public:
     TabsView* tabView() const { return mTabView; }
     DetailTableModel* model() const { return mModel; }
     const std::vector<TKLine>& baseBars() const { return mBaseBars; }  // of a composed tab
+    bool awaitingHistory() const { return mPending.has_value(); }    // an answer is yet to come
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,9 +1,11 @@
-// The K-line chart's history against the real nuvela-sim, whichever way it counts the newest
-// items a negative begin asks for (--history-counting): as asked, or one more (the newest 120
-// answered with 121 bars). Paged back to the oldest bar, the chart holds the whole series
-// the server gives when asked for it at once, every bar once, and the fifteen-minute and
-// day bars are those made from it; no item is ever skipped by the pages asked. The market
-// stands still, so every answer is of one moment.
+// The K-line chart's history against the real nuvela-sim, whichever way it counts a page
+// (--history-counting): the newest items as asked, or one more (the newest 120 answered
+// with 121 bars); a range's first 100 items only, or without its end item, or both. Paged
+// back to the oldest bar, the chart holds the whole series the server gives when asked for
+// it at once, every bar once, and the fifteen-minute and day bars are those made from it;
+// every item was answered and none asked more than twice. The market stands still, so
+// every answer is of one moment.
+#include "KLinePagingChecks.h"
 #include "KLineServerClient.h"
 #include "RecordingPane.h"
 #include "SimProcess.h"
@@ -111,22 +113,32 @@ TEST_P(SimKLinePagingTest, PagedBackToTheOldestBarTheChartHoldsTheWholeSeries) {
     const BarComposer composer(BarBucketRule::forPeriod(c.period.periodType), BarComposer::BarTime::FirstMember);
     EXPECT_EQ(data.bars(), composer.compose(whole));
 
-    const HistoryRange first = HistoryRange::select(whole.size(), -1, KLineData::kFirstPageBars, c.counting);
-    ASSERT_GE(sender.asked.size(), 2u);
-    EXPECT_EQ(sender.asked[1].second, static_cast<int32_t>(first.offset) - 1) << "the item before the first page";
-    for (std::size_t i = 2; i < sender.asked.size(); ++i)
-        EXPECT_EQ(sender.asked[i].second, sender.asked[i - 1].first - 1) << "no item skipped, " << i;
-    EXPECT_EQ(sender.asked.back().first, 0);
+    kline_test::expectEveryItemAnsweredAndFewAsked(sender.asked, whole.size(), c.counting);
 
+    // The requests and what each answer held, for a reader of the test's output.
     std::string pages;
-    for (const auto& [begin, end] : sender.asked) pages += " (" + std::to_string(begin) + ", " + std::to_string(end) + ")";
+    for (const auto& [begin, end] : sender.asked) {
+        const HistoryRange held = HistoryRange::select(whole.size(), begin, end, c.counting);
+        pages += " (" + std::to_string(begin) + ", " + std::to_string(end) + ")->" + std::to_string(held.offset) + ".." +
+                 std::to_string(held.offset + held.count - 1);
+    }
     RecordProperty("asked", pages);
+    RecordProperty("held", std::to_string(data.baseBars().size()) + " of " + std::to_string(whole.size()));
 }
 
 constexpr KLinePeriod kFifteenMinutes{3, 3, 16};
 constexpr KLinePeriod kDays{4, 1, 21};
 
+const HistoryCounting kFirst100 = HistoryCounting::firstItems(100);
+const HistoryCounting kFirst100EndExclusive{false, 100, true};
+
 const PagingCase kCases[] = {
+    {kFirst100, 0, "rb2505", kFifteenMinutes, "15 minutes"},
+    {kFirst100, 0, "rb2505", kDays, "days"},
+    {HistoryCounting::EndExclusive, 0, "rb2505", kFifteenMinutes, "15 minutes"},
+    {HistoryCounting::EndExclusive, 0, "rb2505", kDays, "days"},
+    {kFirst100EndExclusive, 1, "600519", kFifteenMinutes, "15 minutes"},
+    {kFirst100EndExclusive, 1, "600519", kDays, "days"},
     {HistoryCounting::Inclusive, 0, "rb2505", kFifteenMinutes, "15 minutes"},
     {HistoryCounting::Inclusive, 0, "rb2505", kDays, "days"},
     {HistoryCounting::Inclusive, 1, "600519", kFifteenMinutes, "15 minutes"},
@@ -137,8 +149,7 @@ const PagingCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Counting, SimKLinePagingTest, ::testing::ValuesIn(kCases), [](const auto& info) {
     const PagingCase& c = info.param;
-    std::string name = std::string(c.counting == HistoryCounting::Inclusive ? "Inclusive" : "AsAsked") +
-                       (c.productType == 0 ? "Future" : "Stock") +
+    std::string name = c.counting.caseName() + (c.productType == 0 ? "Future" : "Stock") +
                        (c.period.periodType == kDays.periodType ? "Days" : "FifteenMinutes");
     return name;
 });

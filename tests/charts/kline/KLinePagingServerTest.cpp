@@ -4,6 +4,7 @@
 // time, as the GUI thread does.
 #include "charts/kline/KLineData.h"
 
+#include "KLinePagingChecks.h"
 #include "KLineServerClient.h"
 #include "KLineTestSeries.h"
 #include "RecordingPane.h"
@@ -299,36 +300,7 @@ void PrintTo(const CountedPeriod& c, std::ostream* out) {
     *out << c.counting << ", period " << c.period.klinePeriodType();
 }
 
-class CountedKLinePagesTest : public KLinePagingServerTest, public ::testing::WithParamInterface<CountedPeriod> {
-protected:
-    // Every item of a series of `size` was in an answer, none was asked more than twice (a
-    // third time at most for a server of both habits) and "0, 0" never; a server that cuts
-    // nothing is asked page after page, none leaving an item between it and the one before.
-    void expectEveryItemAnsweredAndFewAsked(std::size_t size, const HistoryCounting& counting) {
-        ASSERT_GE(sender.asked.size(), 2u);
-        EXPECT_EQ(sender.asked[0], std::make_pair(-1, KLineData::kFirstPageBars));
-        std::vector<int> answered(size, 0);
-        std::vector<int> asked(size, 0);
-        for (const auto& [begin, end] : sender.asked) {
-            EXPECT_FALSE(begin == 0 && end == 0) << "the whole series asked";
-            const HistoryRange range = HistoryRange::select(size, begin, end, counting);
-            for (std::size_t item = range.offset; item < range.offset + range.count; ++item) ++answered[item];
-            const HistoryRange named = HistoryRange::asked(size, begin, end);
-            for (std::size_t item = named.offset; item < named.offset + named.count; ++item) ++asked[item];
-        }
-        const int most = counting.firstItemsOnly && counting.endExclusive ? 3 : 2;
-        for (std::size_t item = 0; item < size; ++item) {
-            EXPECT_GE(answered[item], 1) << "item " << item << " never answered";
-            EXPECT_LE(asked[item], most) << "item " << item;
-        }
-        if (counting.firstItemsOnly || counting.endExclusive) return;
-        const HistoryRange first = HistoryRange::select(size, -1, KLineData::kFirstPageBars, counting);
-        EXPECT_EQ(sender.asked[1].second, static_cast<int32_t>(first.offset) - 1) << "the item before the first page";
-        for (std::size_t i = 2; i < sender.asked.size(); ++i)
-            EXPECT_GE(sender.asked[i].second, sender.asked[i - 1].first - 1) << "no item skipped, " << i;
-        EXPECT_EQ(sender.asked.back().first, 0);
-    }
-};
+class CountedKLinePagesTest : public KLinePagingServerTest, public ::testing::WithParamInterface<CountedPeriod> {};
 
 TEST_P(CountedKLinePagesTest, EveryBarOfTheSeriesIsHeldOnceAndNoItemSkipped) {
     const HistoryCounting& counting = GetParam().counting;
@@ -349,7 +321,7 @@ TEST_P(CountedKLinePagesTest, EveryBarOfTheSeriesIsHeldOnceAndNoItemSkipped) {
         const BarComposer composer(BarBucketRule::forPeriod(period.periodType), BarComposer::BarTime::FirstMember);
         EXPECT_EQ(data.bars(), composer.compose(all));
         EXPECT_EQ(panes.price.bars(), data.bars());
-        expectEveryItemAnsweredAndFewAsked(all.size(), counting);
+        kline_test::expectEveryItemAnsweredAndFewAsked(sender.asked, all.size(), counting);
     }
 }
 
