@@ -37,10 +37,19 @@ TEST(SimOptionsTest, ReadsEveryFlagAndRefusesBadValues) {
     EXPECT_FALSE(kernel->historyFault);  // answers as the series holds them
     EXPECT_EQ(kernel->historyCounting, HistoryCounting::AsAsked);
 
-    for (const HistoryCounting counting : {HistoryCounting::AsAsked, HistoryCounting::Inclusive}) {
-        const auto counted = SimOptions::parse({"--history-counting", std::string(nameOf(counting))}, error);
+    std::vector<HistoryCounting> countings = HistoryCounting::everyWay(100);
+    countings.push_back({true, 7, true});
+    for (const HistoryCounting& counting : countings) {
+        const auto counted = SimOptions::parse({"--history-counting", nameOf(counting)}, error);
         ASSERT_TRUE(counted) << error;
         EXPECT_EQ(counted->historyCounting, counting);
+    }
+    EXPECT_EQ(nameOf({true, 7, true}), "inclusive+first-7+end-exclusive");
+    EXPECT_EQ(SimOptions::parse({"--history-counting", "end-exclusive+first-150"}, error)->historyCounting,
+              (HistoryCounting{false, 150, true}));
+    for (const char* bad : {"first-0", "first-", "first-10x", "+end-exclusive", "end-exclusive+", "inclusive+inclusive",
+                            "first-5+first-6", "exclusive", ""}) {
+        EXPECT_FALSE(SimOptions::parse({"--history-counting", bad}, error)) << bad;
     }
 
     for (const HistoryFault fault : {HistoryFault::LateDeal, HistoryFault::StrayBars, HistoryFault::RepeatedMinutes}) {

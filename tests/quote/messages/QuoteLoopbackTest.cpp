@@ -234,7 +234,8 @@ TEST_F(QuoteLoopbackTest, HistoryRangesWithoutLogon) {
     market_->setHistory(5, 4, bars(10));
     client_->setHost("127.0.0.1", server_.port());  // no user check, no long connection
     // A server may count the newest items a negative begin asks for as asked, or from the
-    // item `end` places before the newest (one more); a range is counted alike either way.
+    // item `end` places before the newest (one more); a range is counted alike either way,
+    // unless the server cuts it.
     struct Case {
         HistoryCounting counting;
         int32_t begin, end;
@@ -252,6 +253,17 @@ TEST_F(QuoteLoopbackTest, HistoryRangesWithoutLogon) {
         {HistoryCounting::Inclusive, -1, 9, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
         {HistoryCounting::Inclusive, 2, 4, 2, {2, 3, 4}},
         {HistoryCounting::Inclusive, 0, 0, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        // A range cut to its first 3 items (the newest items to the newest 3), or without its
+        // end item; the whole series stays whole.
+        {HistoryCounting::firstItems(3), 2, 8, 2, {2, 3, 4}},
+        {HistoryCounting::firstItems(3), -1, 5, 7, {7, 8, 9}},
+        {HistoryCounting::firstItems(3), 0, 0, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {HistoryCounting::EndExclusive, 2, 4, 2, {2, 3}},
+        {HistoryCounting::EndExclusive, 8, 20, 8, {8, 9}},
+        {HistoryCounting::EndExclusive, 4, 4, 4, {}},
+        {HistoryCounting::EndExclusive, -1, 3, 7, {7, 8, 9}},
+        {HistoryCounting{false, 3, true}, 2, 4, 2, {2, 3}},
+        {HistoryCounting{false, 3, true}, 2, 9, 2, {2, 3, 4}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.begin << ".." << c.end << ", " << c.counting);
