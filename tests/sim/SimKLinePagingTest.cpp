@@ -137,6 +137,8 @@ const PagingCase kCases[] = {
     {kFirst100, 0, "rb2505", kDays, "days"},
     {HistoryCounting::EndExclusive, 0, "rb2505", kFifteenMinutes, "15 minutes"},
     {HistoryCounting::EndExclusive, 0, "rb2505", kDays, "days"},
+    {kFirst100EndExclusive, 0, "rb2505", kFifteenMinutes, "15 minutes"},
+    {kFirst100EndExclusive, 0, "rb2505", kDays, "days"},
     {kFirst100EndExclusive, 1, "600519", kFifteenMinutes, "15 minutes"},
     {kFirst100EndExclusive, 1, "600519", kDays, "days"},
     {HistoryCounting::Inclusive, 0, "rb2505", kFifteenMinutes, "15 minutes"},
