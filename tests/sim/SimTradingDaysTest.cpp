@@ -540,7 +540,13 @@ INSTANTIATE_TEST_SUITE_P(Faults, SimRepeatingServerTest,
                                            RepeatingServerCase{"StockRepeatedMinutesCountingInclusively",
                                                                {"--history-fault", "repeated-minutes",
                                                                 "--history-counting", "inclusive"},
-                                                               true}),
+                                                               true},
+                                           // Servers that cut every range: the day's deals come
+                                           // in windows cut short, the K-line's pages too.
+                                           RepeatingServerCase{"FutureRangesCutToTheirFirst100",
+                                                               {"--history-counting", "first-100"}, false},
+                                           RepeatingServerCase{"StockRangesWithoutTheirEnd",
+                                                               {"--history-counting", "end-exclusive"}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
