@@ -251,7 +251,10 @@ protected:
                        volumesOf(tickPanel().dayTicks().ticks()) == expected &&
                        volumesOf(tickChart().data().ticks()) == expected &&
                        volumesOf(sellBuy->dayTicks().day().ticks()) == expected &&
-                       volumesOf(statistics->dayTicks().day().ticks()) == expected;
+                       volumesOf(statistics->dayTicks().day().ticks()) == expected &&
+                       // the day loads have ended: nothing more of the day is asked
+                       sellBuy->dayTicks().state() == DayTickLoad::State::Complete &&
+                       statistics->dayTicks().state() == DayTickLoad::State::Complete;
             },
             8000);
     }
