@@ -39,19 +39,11 @@ constexpr int kRowsAround = 2;
 QString gLabel;
 int gNewestBars = 0;
 
-std::string rowText(const nuvela::DetailTableModel& model, int row) {
-    std::string text;
-    for (int column = 0; column < model.columnCount(); ++column) {
-        if (column > 0) text += ' ';
-        text += model.data(model.index(row, column), Qt::DisplayRole).toString().toStdString();
-    }
-    return text;
-}
 
 bool writeRows(const nuvela::DetailTableModel& model, const QString& name) {
     QFile file(folder() + "/" + name);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    for (int row = 0; row < model.rowCount(); ++row) file.write((rowText(model, row) + "\n").c_str());
+    for (int row = 0; row < model.rowCount(); ++row) file.write((detailRowText(model, row) + "\n").c_str());
     return true;
 }
 
@@ -72,7 +64,7 @@ void photographMeeting(QWidget& main, nuvela::DetailView& page) {
     std::printf("15-minute tab (%s): %d rows from %zu base bars; the first answer's first bar is in row %d\n",
                 gLabel.toUtf8().constData(), model.rowCount(), page.baseBars().size(), meeting);
     for (int row = std::max(meeting - kRowsAround, 0); row <= std::min(meeting + kRowsAround, model.rowCount() - 1); ++row)
-        std::printf("  %s%s\n", rowText(model, row).c_str(), row == meeting ? "   <- meets the first answer" : "");
+        std::printf("  %s%s\n", detailRowText(model, row).c_str(), row == meeting ? "   <- meets the first answer" : "");
     if (meeting >= 0) {
         const QModelIndex index = model.index(meeting, 0);
         page.tableView()->selectionModel()->setCurrentIndex(

@@ -4,6 +4,7 @@
 #include "foundation/catalogue/CodeTableV3.h"
 #include "charts/APTradeView.h"
 #include "foundation/TradeSite.h"
+#include "quotelist/DetailTableModel.h"
 #include "quotelist/DetailView.h"
 #include "shell/LoginView.h"
 #include "shell/Terminal.h"
@@ -202,6 +203,15 @@ DetailView* showDataDetailTab(int tab) {
     }
     page->tabView()->clickAction(tab);
     return page;
+}
+
+std::string detailRowText(const DetailTableModel& model, int row) {
+    std::string text;
+    for (int column = 0; column < model.columnCount(); ++column) {
+        if (column > 0) text += ' ';
+        text += model.data(model.index(row, column), Qt::DisplayRole).toString().toStdString();
+    }
+    return text;
 }
 
 int runLoggedIn(int argc, char** argv, std::function<void()> loggedIn) {

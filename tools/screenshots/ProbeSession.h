@@ -6,12 +6,14 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 
 class QMessageBox;
 class QRect;
 class QWidget;
 
 namespace nuvela {
+class DetailTableModel;
 class DetailView;
 }
 
@@ -66,6 +68,9 @@ bool selectFirstFuture();
 // Shows the data-detail page and picks its tab `tab` there; without the page, says so and
 // ends the program with exit code 1 (null).
 DetailView* showDataDetailTab(int tab);
+
+// A row of the data-detail page's table as it shows it, its cells apart by blanks.
+std::string detailRowText(const DetailTableModel& model, int row);
 
 // Runs the terminal, presses the login button once the form is usable, and calls
 // `loggedIn` a second after the main window shows. Returns the program's exit code.

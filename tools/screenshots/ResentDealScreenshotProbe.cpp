@@ -59,21 +59,12 @@ void reportChart(const nuvela::TLineSecView& chart) {
                 static_cast<long long>(data.scale().minPrice), static_cast<long long>(data.scale().maxPrice));
 }
 
-// A row of the tab as the table shows it, its cells apart by blanks.
-std::string rowText(const nuvela::DetailTableModel& model, int row) {
-    std::string text;
-    for (int column = 0; column < model.columnCount(); ++column) {
-        if (column > 0) text += ' ';
-        text += model.data(model.index(row, column), Qt::DisplayRole).toString().toStdString();
-    }
-    return text;
-}
 
 void reportDetail(const char* tab, const nuvela::DetailView& page) {
     const nuvela::DetailTableModel& model = *page.model();
     std::printf("%s tab: %d rows, previous close %lld\n  first: %s\n  last:  %s\n", tab, model.rowCount(),
-                static_cast<long long>(nuvela::APData::getInstance().Fore_Close_Price()), rowText(model, 0).c_str(),
-                rowText(model, model.rowCount() - 1).c_str());
+                static_cast<long long>(nuvela::APData::getInstance().Fore_Close_Price()), detailRowText(model, 0).c_str(),
+                detailRowText(model, model.rowCount() - 1).c_str());
 }
 
 // The tab's newest rows as it opens, then its first rows (where a record re-sent ahead of
