@@ -44,10 +44,10 @@ DeskTime BrokerDesk::wallTime(int64_t local) {
     return DeskTime{date, time};
 }
 
-DeskClock BrokerDesk::exchangeClock() {
-    return [] {
+DeskClock BrokerDesk::exchangeClock(std::chrono::seconds ahead) {
+    return [ahead] {
         const int64_t unix = std::chrono::duration_cast<std::chrono::seconds>(
-                                 std::chrono::system_clock::now().time_since_epoch())
+                                 (std::chrono::system_clock::now() + ahead).time_since_epoch())
                                  .count();
         return wallTime(unix + 8 * 3600);
     };

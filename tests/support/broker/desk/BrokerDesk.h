@@ -73,8 +73,11 @@ public:
     static constexpr std::size_t kKeptRefusals = 1000;
     const std::string& brokerType() const { return brokerType_; }
 
-    // The wall-clock date and time at the exchange (UTC+8), whatever the machine's zone.
-    static DeskClock exchangeClock();
+    // The wall-clock date and time at the exchange (UTC+8), whatever the machine's zone, on
+    // a clock that runs `ahead` of the true time (behind it when negative), as a broker's
+    // clock that is set wrong.
+    static DeskClock exchangeClock(std::chrono::seconds ahead);
+    static DeskClock exchangeClock() { return exchangeClock(std::chrono::seconds(0)); }
     // The date and time of exchange wall-clock seconds counted from 1970-01-01 00:00.
     static DeskTime wallTime(int64_t exchangeSeconds);
 
