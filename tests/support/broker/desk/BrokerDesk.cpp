@@ -94,10 +94,11 @@ std::vector<RefusedRequest> BrokerDesk::refusals() const {
     return refusals_;
 }
 
-void BrokerDesk::holdOrders(std::chrono::milliseconds hold, int count) {
+void BrokerDesk::holdOrders(std::chrono::milliseconds hold, int count, int skip) {
     std::lock_guard lock(mutex_);
     orderHold_ = hold;
     heldOrders_ = count;
+    ordersBeforeHeld_ = skip;
 }
 
 void BrokerDesk::answerOrdersEmpty(int count) {
@@ -109,6 +110,7 @@ void BrokerDesk::releaseHeldOrders() {
     {
         std::lock_guard lock(mutex_);
         heldOrders_ = 0;
+        ordersBeforeHeld_ = 0;
         ++releases_;
     }
     backlogReleased_.notify_all();
@@ -121,6 +123,10 @@ int BrokerDesk::waitingOrderCount() const {
 
 void BrokerDesk::waitOutBacklog(std::unique_lock<std::mutex>& lock) {
     if (heldOrders_ == 0) return;
+    if (ordersBeforeHeld_ > 0) {
+        --ordersBeforeHeld_;
+        return;
+    }
     --heldOrders_;
     ++waitingOrders_;
     const uint64_t release = releases_;

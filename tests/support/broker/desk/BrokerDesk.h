@@ -58,9 +58,9 @@ public:
     // Fills the resting orders that the live prices now reach.
     void sweep();
 
-    // The next `count` orders wait `hold` before the desk takes them (replaces a backlog
-    // set before; orders already waiting keep their time).
-    void holdOrders(std::chrono::milliseconds hold, int count = 1);
+    // The next `count` orders after the next `skip` ones wait `hold` before the desk takes
+    // them (replaces a backlog set before; orders already waiting keep their time).
+    void holdOrders(std::chrono::milliseconds hold, int count = 1, int skip = 0);
     // The next `count` orders are carried out and answered with nothing.
     void answerOrdersEmpty(int count = 1);
     // The orders waiting in the backlog are taken now, and no later one waits.
@@ -105,6 +105,7 @@ private:
     std::condition_variable backlogReleased_;
     std::chrono::milliseconds orderHold_{0};
     int heldOrders_ = 0;         // orders still to be held
+    int ordersBeforeHeld_ = 0;   // orders taken at once before those
     int waitingOrders_ = 0;      // orders held right now
     uint64_t releases_ = 0;      // bumped by each release: the orders waiting go
     int emptyOrderAnswers_ = 0;  // orders still to be answered with nothing
