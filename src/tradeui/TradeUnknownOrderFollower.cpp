@@ -74,6 +74,7 @@ void TradeUnknownOrderFollower::orderBecameUnknown(TradeUnknownOrder order, Trad
     mLookAgain = false;
     TradeUnknownOrderHolder& held = holder();
     held.hold(std::move(order), std::move(account), cause.toStdString());
+    mSaysListed = false;
     mSaid = underCause(TradeText::of("orderMayHaveReached") + countLine("unknownOrdersEarlier", held.orders().size() - 1));
     emit changed();
     look();
@@ -115,6 +116,7 @@ void TradeUnknownOrderFollower::ended() {
     mRequests.forget(mLookInFlight);
     mLookInFlight = nullptr;
     mLookAgain = false;
+    mSaysListed = false;
     if (mSaid.isEmpty()) return;
     mSaid.clear();
     emit changed();
@@ -173,16 +175,19 @@ void TradeUnknownOrderFollower::looked(TFindConsign& list) {
     } else if (list.respIsSuccess()) {
         const TradeReplyTable noRows;
         const auto shown = held.listAnswered(list.respData() ? *list.respData() : noRows);
-        if (!held.orders().empty()) {
+        if (!shown.empty()) {
+            announceListed(shown);
+        } else if (!mSaysListed) {
             // Not there yet proves nothing: a broker with a backlog takes an order later.
+            // What the last list showed stands until there is news.
             mSaid = underCause(notFoundYet());
             emit changed();
         }
-        if (!shown.empty()) announceListed(shown);
         if (!held.orders().empty()) lookLater();
         return;
     } else {
         held.listRefused();
+        mSaysListed = false;
         const QString reason = failure == TradeTransportFailure::None ? shortLine(list.respRefusal())
                                                                       : TradeText::ofFailure(failure);
         mSaid = underCause(TradeText::of("orderCheckRefused") + reason +
@@ -217,7 +222,14 @@ void TradeUnknownOrderFollower::announceListed(const std::vector<TradeUnknownOrd
     const QString said = text(shown.front().cause) + QLatin1Char('\n') + TradeText::of("orderCheckFound") +
                          numbers.join(separator) + countLine("unknownOrdersRemain", holder().orders().size());
     const QString note = seenAt + space + notes.join(separator);
-    if (holder().orders().empty()) ended();
+    if (holder().orders().empty()) {
+        ended();
+    } else {
+        // Said with what is still unknown, in every ticket, until there is news.
+        mSaid = said;
+        mSaysListed = true;
+        emit changed();
+    }
     emit listed(said, note);
 }
 

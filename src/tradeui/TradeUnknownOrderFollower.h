@@ -90,6 +90,7 @@ private:
     const TFindConsign* mLookInFlight = nullptr;
     bool mLookAgain = false;  // a push came while a look was on its way
     QString mSaid;
+    bool mSaysListed = false;  // mSaid tells of orders the last list showed
 };
 
 }  // namespace nuvela

@@ -609,7 +609,7 @@ TEST_P(TradeLateOrderTest, TwoUnknownOrdersOfTheSameTermsAreEachListedUnderTheir
     TradeMainView panel(QRect(0, 0, 1000, 300));
     panel.show();
     TradeConsignView& orders = *panel.findView()->consignView();
-    gateway.desk().holdOrders(2500ms);
+    gateway.desk().holdOrders(4000ms);
     TradeOrderWindowController window;
     TradeOrderViewController& ticket = openTicket(window);
     ticket.checkBt()->setChecked(true);
@@ -617,7 +617,8 @@ TEST_P(TradeLateOrderTest, TwoUnknownOrdersOfTheSameTermsAreEachListedUnderTheir
     ASSERT_TRUE(pumpUntil([&] { return ticket.orderState() == State::NotFoundYet; }));
     const QString firstSent = sentAtLine(ticket.unknownOrders().front());
 
-    // Sent knowingly, and held longer: it lands well after the first.
+    // Sent knowingly a second later, and held longer: it lands well after the first.
+    pumpFor(1100ms);
     gateway.desk().holdOrders(5000ms);
     goOn = true;
     ticket.order(kTradeBuy);
@@ -626,10 +627,13 @@ TEST_P(TradeLateOrderTest, TwoUnknownOrdersOfTheSameTermsAreEachListedUnderTheir
     ASSERT_TRUE(pumpUntil([&] { return ticket.orderState() == State::NotFoundYet; }));
     step(ticket, "two unknown, a list without them");
     const QString secondSent = sentAtLine(ticket.unknownOrders().back());
+    ASSERT_NE(firstSent, secondSent);
+    const QString sentAt = TradeText::of("unknownOrderSentAt");
     goOn = false;
     ticket.order(kTradeSell);
     ASSERT_TRUE(isUnknownQuestion(alerts.back()));
     EXPECT_TRUE(alerts.back().informative.startsWith(TradeText::of("unknownOrdersAsk") + "2"));
+    EXPECT_EQ(alerts.back().informative.count(sentAt), 2) << alerts.back().informative.toStdString();
     EXPECT_TRUE(alerts.back().informative.contains(firstSent)) << alerts.back().informative.toStdString();
     EXPECT_TRUE(alerts.back().informative.contains(secondSent)) << alerts.back().informative.toStdString();
 
@@ -642,9 +646,17 @@ TEST_P(TradeLateOrderTest, TwoUnknownOrdersOfTheSameTermsAreEachListedUnderTheir
     EXPECT_TRUE(ticket.orderStatusLine()->text().endsWith(TradeText::of("unknownOrdersRemain") + "1"));
     EXPECT_TRUE(orders.statusLine()->text().contains(TradeText::of("orderCheckNumber") + "1　"))
         << orders.statusLine()->text().toStdString();
+    // Later lists without the second take nothing back: the notice stands until there is news.
+    const std::size_t lists = gateway.countParams("11|");
+    ASSERT_TRUE(pumpUntil([&] { return gateway.countParams("11|") >= lists + 2; }));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(ticket.unknownOrders().size(), 1u);
+    EXPECT_TRUE(ticket.orderStatusLine()->text().startsWith(listedAs("network error", "1")))
+        << ticket.orderStatusLine()->text().toStdString();
     ticket.order(kTradeSell);
     ASSERT_TRUE(isUnknownQuestion(alerts.back()));
-    EXPECT_FALSE(alerts.back().informative.contains(firstSent)) << alerts.back().informative.toStdString();
+    EXPECT_TRUE(alerts.back().informative.startsWith(TradeText::of("unknownOrderAsk")));
+    EXPECT_EQ(alerts.back().informative.count(sentAt), 1) << alerts.back().informative.toStdString();
     EXPECT_TRUE(alerts.back().informative.contains(secondSent)) << alerts.back().informative.toStdString();
 
     // The second lands: its own notice, under its own number.
