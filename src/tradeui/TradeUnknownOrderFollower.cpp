@@ -99,7 +99,8 @@ void TradeUnknownOrderFollower::orderAnswered(const std::string& answer) {
 
 void TradeUnknownOrderFollower::listSeen(const TradeReplyTable& rows) {
     follows();
-    holder().listSeen(rows);
+    // A list that came while no login is in force is no account's.
+    if (TradeData::getInstance().sessionInForce()) holder().listSeen(rows);
 }
 
 bool TradeUnknownOrderFollower::follows() {
