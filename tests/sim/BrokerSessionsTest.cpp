@@ -24,6 +24,7 @@
 #include "trade/TUserTradeLogin.h"
 #include "trade/TradeClientRouter.h"
 #include "trade/TradeData.h"
+#include "trade/TradeExchangeWorkers.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,8 @@ protected:
     static void SetUpTestSuite() { TradeClientRouter::install(); }
     static void TearDownTestSuite() {
         TradeClientRouter::shutdown();
+        // The exchanges end with the suite, and later suites may trade again.
+        TradeExchangeWorkers::getInstance().reopen();
         TradeData::getInstance().setIsLogin(false);
         TradeData::getInstance().setClient(nullptr);
     }

@@ -18,6 +18,7 @@
 #include "trade/TUserTradeLogin.h"
 #include "trade/TradeClientRouter.h"
 #include "trade/TradeData.h"
+#include "trade/TradeExchangeWorkers.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,8 @@ protected:
     }
     static void TearDownTestSuite() {
         TradeClientRouter::shutdown();
+        // The exchanges end with the suite, and later suites may trade again.
+        TradeExchangeWorkers::getInstance().reopen();
         EXPECT_EQ(sim_->stop(), 0) << sim_->errorOutput();
         delete sim_;
         TradeData::getInstance().setIsLogin(false);
