@@ -3,8 +3,8 @@
 // nothing readable after the order went out. It may stand at the broker already, or only
 // later (a broker with a backlog carries an order out after its answer was due), so it
 // stays unknown until an order-list row shows it; a list without it proves nothing. It
-// belongs to the trade session (TradeUnknownOrderHolder): meanwhile the order list is
-// looked at, at growing intervals, and a new order first asks one more confirmation that
+// belongs to the account it was sent to (TradeUnknownOrderHolder): meanwhile the order list
+// is looked at, at growing intervals, and a new order first asks one more confirmation that
 // names this one.
 //
 // How a row is known to be this order: it names the same product (ignoring case), side,
