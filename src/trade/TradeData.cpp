@@ -1,6 +1,5 @@
 #include "trade/TradeData.h"
 
-#include "quote/Vesk3Account.h"
 #include "quote/Vesk3Client.h"
 
 namespace nuvela {
@@ -113,6 +112,12 @@ void TradeData::setLogin(std::shared_ptr<Vesk3Client> client, std::string client
     mTradePassword = std::move(password);
     // The former login's tradable products are not this broker's.
     mTradeCodeTable.clear();
+    ++mLoginCount;
+}
+
+uint64_t TradeData::loginCount() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mLoginCount;
 }
 
 TradeStateSnapshot TradeData::snapshot() const {
@@ -122,9 +127,8 @@ TradeStateSnapshot TradeData::snapshot() const {
 
 std::optional<TradeSessionId> TradeData::sessionInForce() const {
     std::lock_guard<std::mutex> lock(mMutex);
-    const std::shared_ptr<Vesk3Account> account = mClient ? mClient->getAccount() : nullptr;
-    if (!mIsLogin || !account) return std::nullopt;
-    return TradeSessionId{mClientType, account->getHost(), account->getPort(), account->getProtocol(), mTradeUser};
+    if (!mIsLogin || !mClient) return std::nullopt;
+    return TradeSessionId{mClientType, mTradeUser};
 }
 
 void TradeData::importWithObject(std::optional<Value> value, const std::string& key) {

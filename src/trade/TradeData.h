@@ -2,8 +2,8 @@
 // The one trade state of the program: the client that trade windows send on, the trade
 // user and password of the login in force, the broker type, the tradable products by
 // market, two flags, a map that survives restarts (user-defaults key "dictionary") and a
-// map that lives only in memory. It also holds the session's order whose outcome is
-// unknown (TradeUnknownOrderHolder), which outlives the order window that sent it.
+// map that lives only in memory. It also holds the account's orders whose outcome is
+// unknown (TradeUnknownOrderHolder), which outlive the order window that sent them.
 //
 // Windows write it on the GUI thread; transports, codecs and the trade-return reader read
 // it on worker threads, so every field is behind one mutex. An exchange reads the broker
@@ -15,6 +15,7 @@
 #include "trade/TradeStateSnapshot.h"
 #include "trade/TradeUnknownOrderHolder.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -63,10 +64,13 @@ public:
     void setLogin(std::shared_ptr<Vesk3Client> client, std::string clientType, std::string user,
                   std::string password);
     TradeStateSnapshot snapshot() const;
-    // The broker server and account of the login in force; none while no login is.
+    // The broker type and account of the login in force; none while no login is.
     std::optional<TradeSessionId> sessionInForce() const;
+    // How many logins were made (setLogin): a new value is a new login, to the same
+    // account or not.
+    uint64_t loginCount() const;
 
-    // The session's order whose outcome is unknown. GUI thread only (no worker reads it),
+    // The account's orders whose outcome is unknown. GUI thread only (no worker reads it),
     // so it is not behind the mutex.
     TradeUnknownOrderHolder& unknownOrder() { return mUnknownOrder; }
 
@@ -96,6 +100,7 @@ private:
     std::map<std::string, Value> mDictionary2;
     bool mIsLogin = false;
     bool mIsTradePing = false;
+    uint64_t mLoginCount = 0;
     TradeUnknownOrderHolder mUnknownOrder;
 };
 

@@ -1,16 +1,13 @@
 #pragma once
-// Which broker server (type, host, port, protocol) and account a trade login is made to.
-// Two logins with equal ids reach the same account at the same broker.
-#include <cstdint>
+// Which account a trade login is made to: the broker type and the account. Every server of
+// one broker type (HTTP or TCP, any host or port) reaches the same book, so two logins with
+// equal ids reach the same account, whichever line each took.
 #include <string>
 
 namespace nuvela {
 
 struct TradeSessionId {
     std::string brokerType;
-    std::string host;
-    int32_t port = 0;
-    std::string protocol;
     std::string user;
     bool operator==(const TradeSessionId&) const = default;
 };

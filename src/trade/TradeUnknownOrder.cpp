@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace nuvela {
 
@@ -21,6 +22,11 @@ bool allDigits(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
+std::string_view withoutLeadingZeros(std::string_view digits) {
+    while (!digits.empty() && digits.front() == '0') digits.remove_prefix(1);
+    return digits;
+}
+
 // A decimal in one spelling ("076600.50" and "76600.5" give "76600.5"); none when the text
 // is not a plain decimal.
 std::optional<std::string> decimalKey(std::string_view text) {
@@ -29,7 +35,7 @@ std::optional<std::string> decimalKey(std::string_view text) {
     std::string_view whole = text.substr(0, point);
     std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
     if ((whole.empty() && fraction.empty()) || !allDigits(whole) || !allDigits(fraction)) return std::nullopt;
-    while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
+    whole = withoutLeadingZeros(whole);
     while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
     std::string key = whole.empty() ? std::string("0") : std::string(whole);
     if (!fraction.empty()) key += "." + std::string(fraction);
@@ -80,10 +86,12 @@ std::string text(const char* key) { return StringsTable::localized(key, key); }
 
 }  // namespace
 
-TradeUnknownOrder::TradeUnknownOrder(TradeOrderTerms terms, Clock::time_point sentAt)
+TradeUnknownOrder::TradeUnknownOrder(TradeOrderTerms terms, Clock::time_point sentAt,
+                                     TradeKnownOrderNumbers::Mark knownAtSend)
     : mTerms(std::move(terms)),
       mSentWall(std::chrono::floor<std::chrono::seconds>(sentAt.time_since_epoch()).count() +
-                int64_t{APUtils::kReferenceZoneHours} * 3600) {}
+                int64_t{APUtils::kReferenceZoneHours} * 3600),
+      mKnownAtSend(knownAtSend) {}
 
 std::string TradeUnknownOrder::sentAtText() const { return DatePattern::format(mSentWall, "HH:mm:ss"); }
 
@@ -96,12 +104,14 @@ std::optional<TradeUnknownOrder::CellTime> TradeUnknownOrder::readTime(std::stri
     return std::nullopt;
 }
 
-bool TradeUnknownOrder::notBeforeSend(const CellTime& time) const {
-    if (time.dated) return time.wall >= mSentWall;
-    return intoTradingDay(secondOfDay(time.wall)) >= intoTradingDay(secondOfDay(mSentWall));
+int64_t TradeUnknownOrder::placed(const CellTime& time) const {
+    if (time.dated) return time.wall;
+    const int64_t tradingDayOfSend = mSentWall - intoTradingDay(secondOfDay(mSentWall));
+    return tradingDayOfSend + intoTradingDay(secondOfDay(time.wall));
 }
 
-std::optional<TradeUnknownOrder::Sighting> TradeUnknownOrder::sightingIn(const TradeReplyRow& row) const {
+std::optional<TradeUnknownOrder::Candidate> TradeUnknownOrder::candidate(const TradeReplyRow& row, std::size_t index,
+                                                                        const TradeKnownOrderNumbers& known) const {
     const Layout& layout = kListRow;
     // A row short of its time cell is read without a time.
     const std::size_t needed = std::max({layout.state, layout.number, layout.code, layout.openClose, layout.side,
@@ -111,29 +121,51 @@ std::optional<TradeUnknownOrder::Sighting> TradeUnknownOrder::sightingIn(const T
         !sameOpenClose(row[layout.openClose], mTerms.openClose) || !sameDecimal(row[layout.volume], mTerms.volume) ||
         !sameDecimal(row[layout.price], mTerms.price))
         return std::nullopt;
+    // A row that names no order cannot be told from another.
     const std::string_view number = APUtils::trimmed(row[layout.number]);
+    if (number.empty() || known.knownAt(number, mKnownAtSend)) return std::nullopt;
     const auto time = row.size() > layout.time ? readTime(row[layout.time]) : std::nullopt;
-    if (time ? !notBeforeSend(*time) : !takenAfterFirstList(number)) return std::nullopt;
-    return Sighting{std::string(number), std::string(APUtils::trimmed(row[layout.state]))};
+    std::optional<int64_t> at;
+    if (time) {
+        at = placed(*time);
+        if (*at < mSentWall - kClockTolerance.count()) return std::nullopt;
+    } else if (!mKnownAtFirstMiss || known.knownAt(number, *mKnownAtFirstMiss)) {
+        return std::nullopt;
+    }
+    return Candidate{Sighting{std::string(number), std::string(APUtils::trimmed(row[layout.state]))}, at, index};
 }
 
-bool TradeUnknownOrder::takenAfterFirstList(std::string_view number) const {
-    return mFirstListNumbers && !number.empty() && !mFirstListNumbers->contains(number);
+bool TradeUnknownOrder::earlier(const Candidate& a, const Candidate& b) {
+    // Timed rows first, the earliest first; then the smaller number, where both are numbers
+    // (brokers number their orders upwards); then the list's own order.
+    if (a.time.has_value() != b.time.has_value()) return a.time.has_value();
+    if (a.time && *a.time != *b.time) return *a.time < *b.time;
+    const std::string& x = a.sighting.number;
+    const std::string& y = b.sighting.number;
+    if (allDigits(x) && allDigits(y)) {
+        const std::string_view dx = withoutLeadingZeros(x);
+        const std::string_view dy = withoutLeadingZeros(y);
+        if (dx.size() != dy.size()) return dx.size() < dy.size();
+        if (dx != dy) return dx < dy;
+    }
+    return a.index < b.index;
 }
 
-void TradeUnknownOrder::missedInList(const TradeReplyTable& rows) {
+std::optional<TradeUnknownOrder::Sighting> TradeUnknownOrder::sightingIn(const TradeReplyTable& rows,
+                                                                         const TradeKnownOrderNumbers& known) const {
+    std::optional<Candidate> first;
+    std::size_t index = 0;
+    for (const TradeReplyRow& row : rows) {
+        auto found = candidate(row, index++, known);
+        if (found && (!first || earlier(*found, *first))) first = std::move(found);
+    }
+    if (!first) return std::nullopt;
+    return first->sighting;
+}
+
+void TradeUnknownOrder::missedInList(TradeKnownOrderNumbers::Mark now) {
     ++mMisses;
-    if (mFirstListNumbers) return;
-    mFirstListNumbers.emplace();
-    for (const TradeReplyRow& row : rows)
-        if (row.size() > kListRow.number) mFirstListNumbers->emplace(APUtils::trimmed(row[kListRow.number]));
-}
-
-std::vector<TradeUnknownOrder::Sighting> TradeUnknownOrder::sightingsInList(const TradeReplyTable& rows) const {
-    std::vector<Sighting> seen;
-    for (const TradeReplyRow& row : rows)
-        if (auto sighting = sightingIn(row)) seen.push_back(std::move(*sighting));
-    return seen;
+    if (!mKnownAtFirstMiss) mKnownAtFirstMiss = now;
 }
 
 bool TradeUnknownOrder::pushMayShow(const std::vector<std::string>& fields) const {
@@ -155,15 +187,13 @@ Millis TradeUnknownOrder::nextCheckDelay(const Timing& timing) const {
     return std::min(delay, timing.orderRecheckMax);
 }
 
-std::string TradeUnknownOrder::confirmationText() const {
+std::string TradeUnknownOrder::description() const {
     // Joined piece by piece: nothing of the order is read as a format.
     const std::string colon = "：";
-    return text("unknownOrderAsk") + "\n" +                                                   //
-           text("product") + colon + mTerms.code + "\n" +                                     //
+    return text("product") + colon + mTerms.code + "\n" +                                                //
            text("buySellTip") + colon + text(mTerms.side == kTradeBuy ? "btBuy" : "btSell") + "\n" +  //
-           text("vol") + colon + mTerms.volume + "\n" +                                       //
-           text("unknownOrderSentAt") + colon + sentAtText() + "\n\n" +                       //
-           text("unknownOrderGoOn") + "？";
+           text("vol") + colon + mTerms.volume + "\n" +                                               //
+           text("unknownOrderSentAt") + colon + sentAtText();
 }
 
 }  // namespace nuvela

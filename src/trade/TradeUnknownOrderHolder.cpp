@@ -1,47 +1,93 @@
 #include "trade/TradeUnknownOrderHolder.h"
 
+#include "platform/StringsTable.h"
+
 namespace nuvela {
 
 namespace {
 
+constexpr std::size_t kNumberField = 1;  // where brokers put a push's order number
 constexpr std::size_t kAccountField = 2;
+
+std::string text(const char* key) { return StringsTable::localized(key, key); }
 
 }  // namespace
 
-void TradeUnknownOrderHolder::hold(TradeUnknownOrder order, TradeSessionId session, std::string cause) {
-    mOrder.emplace(std::move(order));
-    mSession = std::move(session);
-    mCause = std::move(cause);
+bool TradeUnknownOrderHolder::follow(const std::optional<TradeSessionId>& now, uint64_t login) {
+    if (!now) return false;  // kept until a login is in force again
+    useAccount(*now);
+    if (mLogin && *mLogin != login && mOrders.empty()) mNumbers.clear();
+    mLogin = login;
+    return !mOrders.empty();
+}
+
+void TradeUnknownOrderHolder::useAccount(const TradeSessionId& account) {
+    if (mAccount && account != *mAccount) {
+        // Another broker type or account: not where the orders may stand.
+        clearOrders();
+        mNumbers.clear();
+    }
+    mAccount = account;
+}
+
+void TradeUnknownOrderHolder::hold(TradeUnknownOrder order, TradeSessionId account, std::string cause) {
+    useAccount(account);
+    mOrders.push_back(Held{std::move(order), std::move(cause)});
     mListAnswered = false;
     mLastLook = Look::None;
     mLooks = 0;
 }
 
-bool TradeUnknownOrderHolder::follow(const std::optional<TradeSessionId>& now) {
-    if (!mOrder) return false;
-    if (!now) return false;  // kept until a login is in force again
-    if (*now != mSession) {
-        clear();  // another server or account: not where the order may stand
-        return false;
-    }
-    return true;
-}
+void TradeUnknownOrderHolder::sessionEnded() { clearOrders(); }
 
 TradeUnknownOrderHolder::Phase TradeUnknownOrderHolder::phase() const {
-    if (!mOrder) return Phase::None;
+    if (mOrders.empty()) return Phase::None;
     return mListAnswered ? Phase::NotFoundYet : Phase::Checking;
 }
 
-std::vector<TradeUnknownOrder::Sighting> TradeUnknownOrderHolder::listAnswered(const TradeReplyTable& rows) {
-    if (!mOrder) return {};
-    auto seen = mOrder->sightingsInList(rows);
-    if (!seen.empty()) {
-        clear();
-        return seen;
+void TradeUnknownOrderHolder::learnNumbers(const TradeReplyTable& rows) {
+    for (const TradeReplyRow& row : rows)
+        if (row.size() > TradeUnknownOrder::kListRow.number) mNumbers.learn(row[TradeUnknownOrder::kListRow.number]);
+}
+
+void TradeUnknownOrderHolder::listSeen(const TradeReplyTable& rows) { learnNumbers(rows); }
+
+bool TradeUnknownOrderHolder::isTheAccounts(const std::vector<std::string>& pushFields) const {
+    return mAccount && pushFields.size() > kAccountField && pushFields[kAccountField] == mAccount->user;
+}
+
+bool TradeUnknownOrderHolder::pushArrived(const std::vector<std::string>& fields) {
+    if (!isTheAccounts(fields)) return false;
+    mNumbers.learn(fields[kNumberField]);
+    for (const Held& held : mOrders)
+        if (held.order.pushMayShow(fields)) return true;
+    return false;
+}
+
+std::vector<TradeUnknownOrderHolder::Listed> TradeUnknownOrderHolder::listAnswered(const TradeReplyTable& rows) {
+    std::vector<Listed> listed;
+    if (mOrders.empty()) {
+        learnNumbers(rows);
+        return listed;
     }
-    mOrder->missedInList(rows);
-    answered(Look::Missing);
-    return seen;
+    // The oldest first: each takes its row, whose number is then its own and no later one's.
+    for (auto held = mOrders.begin(); held != mOrders.end();) {
+        auto seen = held->order.sightingIn(rows, mNumbers);
+        if (!seen) {
+            ++held;
+            continue;
+        }
+        mNumbers.own(seen->number);
+        listed.push_back(Listed{held->order.terms(), std::move(held->cause), std::move(*seen)});
+        held = mOrders.erase(held);
+    }
+    learnNumbers(rows);
+    for (Held& held : mOrders) held.order.missedInList(mNumbers.mark());
+    if (mOrders.empty())
+        clearOrders();
+    else
+        answered(Look::Missing);
+    return listed;
 }
 
 void TradeUnknownOrderHolder::answered(Look look) {
@@ -50,20 +96,20 @@ void TradeUnknownOrderHolder::answered(Look look) {
 }
 
 Millis TradeUnknownOrderHolder::nextLookIn(const Timing& timing) const {
-    if (!mOrder || mLastLook == Look::NoAnswer || mLastLook == Look::None) return timing.orderCheckRetry;
-    return mOrder->nextCheckDelay(timing);
+    if (mOrders.empty() || mLastLook == Look::NoAnswer || mLastLook == Look::None) return timing.orderCheckRetry;
+    return mOrders.back().order.nextCheckDelay(timing);
 }
 
-bool TradeUnknownOrderHolder::pushMayBeIt(const std::vector<std::string>& fields) const {
-    if (!mOrder || !mSession) return false;
-    if (fields.size() <= kAccountField || fields[kAccountField] != mSession->user) return false;
-    return mOrder->pushMayShow(fields);
+std::string TradeUnknownOrderHolder::confirmationText() const {
+    // Joined piece by piece: nothing of an order is read as a format.
+    std::string asked = mOrders.size() == 1 ? text("unknownOrderAsk")
+                                            : text("unknownOrdersAsk") + std::to_string(mOrders.size());
+    for (const Held& held : mOrders) asked += "\n" + held.order.description() + "\n";
+    return asked + "\n" + text("unknownOrderGoOn") + "？";
 }
 
-void TradeUnknownOrderHolder::clear() {
-    mOrder.reset();
-    mSession.reset();
-    mCause.clear();
+void TradeUnknownOrderHolder::clearOrders() {
+    mOrders.clear();
     mListAnswered = false;
     mLastLook = Look::None;
     mLooks = 0;

@@ -1,31 +1,41 @@
 #pragma once
-// The trade session's order whose outcome is unknown (TradeUnknownOrder), held for the
-// session and not for the order window that sent it: a window may close and another open
-// while the broker still has to show whether the order stands. Every order window shows it
-// and asks the question that names it before a new order, and the order list is looked at
-// whether a window is open or not. Its rules:
-//   - It is held from the moment an order's answer never came, with what was said of that
-//     (the cause) and the session it was sent in. Until a list has answered, no new order
-//     may go (Checking); a list without it, or a list the broker refused, lets a new order
-//     go after the question (NotFoundYet).
-//   - A list that shows it ends it; so do the trader going on knowingly (a new order after
-//     the question) and the end of its session.
-//   - Its session is the broker server (type, host, port, protocol) and account it was
-//     sent to. A login in force to the same server and account keeps it, a new login
-//     included: the order may stand at that broker, and looking goes on. A login to
-//     another server or account ends it, as a logout does. While no login is in force (a
-//     login under way, or one that failed) it is kept and not looked for.
-//   - An order push shows it only through the list: a push of the session's account whose
-//     open/close and side can be this order's asks for a look at the list at once.
+// The trade session's orders whose outcome is unknown (TradeUnknownOrder), held for the
+// account and not for the order window that sent them: a window may close and another open
+// while the broker still has to show whether an order stands. Every order window shows them
+// and asks the question that names every one before a new order, and the order list is
+// looked at whether a window is open or not. Its rules:
+//   - An order is held from the moment its answer never came, with what was said of that
+//     (the cause). Until a list has answered after the latest such order, no new order may
+//     go (Checking); a list without it, or a list the broker refused, lets a new order go
+//     after the question (NotFoundYet). Going on knowingly forgets nothing: the new order
+//     is sent, and if its answer never comes either, it is held beside the others.
+//   - Each order is held until a list shows it. Each list row stands for at most one
+//     order: the oldest order takes the earliest row that can show it, and that row's
+//     number is its own from then on (TradeKnownOrderNumbers), never another order's.
+//   - Its account is the broker type and the account it was sent to: every server of that
+//     broker (HTTP or TCP, any host or port) reaches the same book. A login in force to the
+//     same broker type and account keeps every order held, a new login over another line
+//     included: the orders may stand at that broker, and looking goes on. A login to
+//     another broker type or account ends them, and forgets the order numbers known; a
+//     logout ends them too. While no login is in force (a login under way, or one that
+//     failed) they are kept and not looked for.
+//   - The order numbers the account's orders are told apart by are gathered here for each
+//     login: the broker's answers to our orders, the order-list rows and the order pushes.
+//     A new login starts afresh (a broker may number each day's orders from 1 again), except
+//     while orders are held: what was known when they were sent still tells them apart.
+//   - An order push shows an order only through the list: a push of the account whose
+//     open/close and side can be a held order's asks for a look at the list at once.
 //   - Looks: again after orderCheckRetry while the broker does not answer the list, and at
-//     the order's growing intervals after a list without it or refused.
+//     the latest order's growing intervals after a list without it or refused.
 // Qt-free; GUI thread only (the trade windows' thread): no worker reads it.
 #include "platform/Timing.h"
+#include "trade/TradeKnownOrderNumbers.h"
 #include "trade/TradeSessionId.h"
 #include "trade/TradeUnknownOrder.h"
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nuvela {
@@ -34,8 +44,8 @@ class TradeUnknownOrderHolder {
 public:
     enum class Phase {
         None,         // no order is unknown
-        Checking,     // no list has answered yet: no new order may go
-        NotFoundYet,  // a list came without it (or was refused): a new order asks first
+        Checking,     // no list has answered since the latest one: no new order may go
+        NotFoundYet,  // a list came without them (or was refused): a new order asks first
     };
 
     // What the last look at the list brought.
@@ -43,51 +53,79 @@ public:
         None,      // none answered yet
         NoAnswer,  // the broker did not answer it
         Refused,   // the broker refused it
-        Missing,   // the list came without the order
+        Missing,   // the list came without an order held
     };
 
-    // The order whose answer never came, sent in `session`; `cause` is what was said of
-    // its answer. Replaces one held before.
-    void hold(TradeUnknownOrder order, TradeSessionId session, std::string cause);
+    // An order whose answer never came, and what was said of its answer.
+    struct Held {
+        TradeUnknownOrder order;
+        std::string cause;
+    };
 
-    // The session in force now (none while no login is in force). Another server or
-    // account ends the order held. True when an order is held and its session is in
-    // force, so that it may be looked for.
-    bool follow(const std::optional<TradeSessionId>& now);
-    // A logout: the session ends, and the order with it.
-    void sessionEnded() { clear(); }
-    // The trader sent a new order after the question that names this one: it is left to
-    // the order list.
-    void wentOnKnowingly() { clear(); }
+    // An order held until a list showed it.
+    struct Listed {
+        TradeOrderTerms terms;
+        std::string cause;
+        TradeUnknownOrder::Sighting sighting;
+    };
+
+    // The account in force now (none while no login is in force) and which login it is (a
+    // count that grows with each login). Another broker type or account ends every order
+    // held and forgets the numbers known; so does a new login while no order is held. True
+    // when orders are held and their account is in force, so that they may be looked for.
+    bool follow(const std::optional<TradeSessionId>& now, uint64_t login);
+    // The order whose answer never came, sent to `account` (on the login followed last);
+    // `cause` is what was said of its answer. Held beside those held before.
+    void hold(TradeUnknownOrder order, TradeSessionId account, std::string cause);
+    // A logout: the session ends, and the orders with it. The numbers stay the account's.
+    void sessionEnded();
 
     Phase phase() const;
-    const TradeUnknownOrder* order() const { return mOrder ? &*mOrder : nullptr; }
-    const std::string& cause() const { return mCause; }
-    const std::optional<TradeSessionId>& session() const { return mSession; }
+    // Oldest first.
+    const std::vector<Held>& orders() const { return mOrders; }
+    const Held* latest() const { return mOrders.empty() ? nullptr : &mOrders.back(); }
+    const std::optional<TradeSessionId>& account() const { return mAccount; }
+
+    // Where the account's order numbers stand: an order takes it when it is sent.
+    TradeKnownOrderNumbers::Mark sendMark() const { return mNumbers.mark(); }
+    // The broker answered one of our orders: the number it named is that order's.
+    void orderAnswered(std::string_view answer) { mNumbers.ownAnswer(answer); }
+    // An order list came (the open-orders tab's): its numbers are known from now on.
+    void listSeen(const TradeReplyTable& rows);
+    // An order push came (its fields as they came): its number, when it is the account's,
+    // is known from now on. True when it can be a held order's, so that the list is worth a
+    // look: the account, and an open/close and a side that can be the order's.
+    bool pushArrived(const std::vector<std::string>& fields);
+    const TradeKnownOrderNumbers& numbers() const { return mNumbers; }
 
     // A look at the list went out.
     void listAsked() { ++mLooks; }
+    // Lists asked since the latest order was held.
     int looks() const { return mLooks; }
-    // A list answered: the rows that show the order, newest first. When there are any, the
-    // order is known, and no longer held.
-    std::vector<TradeUnknownOrder::Sighting> listAnswered(const TradeReplyTable& rows);
+    // A list answered: the orders it shows, each with its row, oldest order first. They are
+    // no longer held; its numbers are known from now on.
+    std::vector<Listed> listAnswered(const TradeReplyTable& rows);
     void listRefused() { answered(Look::Refused); }
     void listUnanswered() { mLastLook = Look::NoAnswer; }
     Look lastLook() const { return mLastLook; }
     // The wait before the next look, after the last one.
     Millis nextLookIn(const Timing& timing) const;
 
-    // Whether the push (its fields as they came) can be the order's: the session's
-    // account, and an open/close and a side that can be its.
-    bool pushMayBeIt(const std::vector<std::string>& fields) const;
+    // The question a new order asks while orders are held, naming every one.
+    std::string confirmationText() const;
 
 private:
     void answered(Look look);
-    void clear();
+    // Another broker type or account than the one before ends the orders and the numbers.
+    void useAccount(const TradeSessionId& account);
+    void learnNumbers(const TradeReplyTable& rows);
+    void clearOrders();
+    bool isTheAccounts(const std::vector<std::string>& pushFields) const;
 
-    std::optional<TradeUnknownOrder> mOrder;
-    std::optional<TradeSessionId> mSession;
-    std::string mCause;
+    std::vector<Held> mOrders;
+    std::optional<TradeSessionId> mAccount;
+    std::optional<uint64_t> mLogin;
+    TradeKnownOrderNumbers mNumbers;
     bool mListAnswered = false;
     Look mLastLook = Look::None;
     int mLooks = 0;

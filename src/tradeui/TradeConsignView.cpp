@@ -6,6 +6,7 @@
 #include "trade/TradeFlags.h"
 #include "tradeui/TradeAlert.h"
 #include "tradeui/TradeText.h"
+#include "tradeui/TradeUnknownOrderFollower.h"
 
 #include <QPointer>
 
@@ -88,6 +89,11 @@ bool TradeConsignView::canAct(int tag, const TradeReplyRow& row) const {
     if (tag != kCancelTag) return TradeTableTab::canAct(tag, row);
     const std::size_t needed = cellsNeeded(TradeData::getInstance().clientType());
     return mCancel == nullptr && needed > 0 && row.size() >= needed;
+}
+
+void TradeConsignView::takeAnswer(TradeTableQuery& answered) {
+    TradeTableTab::takeAnswer(answered);
+    TradeUnknownOrderFollower::getInstance().listSeen(dataArray());
 }
 
 void TradeConsignView::act(int tag, const TradeReplyRow& row) {

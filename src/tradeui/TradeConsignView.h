@@ -5,7 +5,8 @@
 // quantity, price, side, open/close, order, system and seat numbers) for "jsd" and "sq",
 // the order number alone for the others. A row too short for what its broker needs cannot
 // be cancelled. One cancel at a time; its answer is shown as the broker wrote it, and the
-// list is not asked again: the user refreshes.
+// list is not asked again: the user refreshes. The order numbers of each list it receives
+// are handed to the follower of unknown orders: an order sent later is none of them.
 #include "tradeui/TradeTableTab.h"
 
 #include <memory>
@@ -37,6 +38,7 @@ protected:
     bool canAct(int tag, const TradeReplyRow& row) const override;
     void act(int tag, const TradeReplyRow& row) override;
     std::shared_ptr<TradeTableQuery> makeQuery() override;
+    void takeAnswer(TradeTableQuery& answered) override;
 
 private:
     void cancel(const TradeReplyRow& row);

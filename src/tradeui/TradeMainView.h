@@ -12,8 +12,8 @@
 // After each new broker login the panel subscribes to the trade-return push of that login;
 // each record refreshes the query tab shown (one query at a time). The logout and the next
 // login end the subscription. When an order whose outcome was unknown shows up in the
-// broker's order list, the open-orders tab asks again and notes it at its foot; the logout
-// ends the following of such an order.
+// broker's order list, the open-orders tab asks again and notes it at its foot, with the time
+// it was seen; the logout ends the following of such an order.
 #include "tradeui/TradeRequestTracker.h"
 
 #include <QPointer>

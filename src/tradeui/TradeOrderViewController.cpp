@@ -460,8 +460,8 @@ TradeOrderViewController::OrderState TradeOrderViewController::orderState() cons
     return OrderState::Idle;
 }
 
-const TradeUnknownOrder* TradeOrderViewController::unknownOrder() const {
-    return TradeUnknownOrderFollower::getInstance().order();
+const std::vector<TradeUnknownOrderHolder::Held>& TradeOrderViewController::unknownOrders() const {
+    return TradeUnknownOrderFollower::getInstance().orders();
 }
 
 int TradeOrderViewController::checkCount() const { return TradeUnknownOrderFollower::getInstance().looks(); }
@@ -493,16 +493,14 @@ void TradeOrderViewController::order(TradeBSFlag side) {
     }
     const QString confirmation = confirmationText(code, side, mKpBox->currentText(), price, quantity);
     QPointer<TradeOrderViewController> self(this);
-    // An earlier order, of this window or another, may still appear: the trader goes on only
-    // knowing it.
-    const bool askedAboutUnknown = unknown.order() != nullptr;
-    if (askedAboutUnknown) {
-        const bool goOn = TradeAlert::ask(this, text(unknown.order()->confirmationText()));
+    // Earlier orders, of this window or another, may still appear: the trader goes on only
+    // knowing them, and they are still looked for.
+    if (!unknown.orders().empty()) {
+        const bool goOn = TradeAlert::ask(this, unknown.confirmationText());
         if (!self || !goOn) return;
     }
     const bool yes = TradeAlert::ask(this, confirmation);
     if (!self || !yes || !mayGo()) return;
-    if (askedAboutUnknown) unknown.wentOnKnowingly();  // left to the order list: the trader chose to go on
     sendOrder(side);
 }
 
@@ -524,9 +522,11 @@ void TradeOrderViewController::sendOrder(TradeBSFlag side) {
     const TradeOrderTerms terms{mCodeBox->currentText().toStdString(), side, kpFlag(),
                                 mNumBox->currentText().trimmed().toStdString(),
                                 mPriceField->text().trimmed().toStdString()};
-    // Taken before the order leaves: the broker's stamp on it can be no earlier.
+    // Taken before the order leaves: the broker's stamp on it can be no earlier (as far as
+    // its clock agrees), and no number known by now is its.
     const auto sentAt = ServerClock::getInstance().running();
-    const TradeSessionId session = state.sessionInForce().value_or(TradeSessionId{});
+    const TradeKnownOrderNumbers::Mark mark = TradeUnknownOrderFollower::getInstance().sendMark();
+    const TradeSessionId account = state.sessionInForce().value_or(TradeSessionId{});
     auto request = std::make_shared<TUserOrder>();
     request->setReqUser(state.tradeUser());
     request->setReqPassword(state.tradePassword());
@@ -546,7 +546,8 @@ void TradeOrderViewController::sendOrder(TradeBSFlag side) {
     mOrderInFlight = request.get();
     mSentTerms = terms;
     mSentAt = sentAt;
-    mSentSession = session;
+    mSentAccount = account;
+    mSentMark = mark;
     mBuyBt->setEnabled(false);
     mSellBt->setEnabled(false);
     showOrderStatus(TradeText::of("orderSentWaiting"), true);
@@ -592,7 +593,10 @@ void TradeOrderViewController::orderAnswered(TUserOrder& answered, bool transpor
         TradeAlert::inform(this, said);
         return;  // a failed exchange leaves the ticket open: the trader decides what to do next
     }
+    // The number it names is this order's, never an unknown one's.
+    TradeUnknownOrderFollower::getInstance().orderAnswered(answered.respContext().value_or(""));
     showOrderStatus(QString());
+    showUnknown();  // orders unknown before this one still are
     TradeAlert::inform(this, TradeText::ofAnswer(answered.respContext()));
     if (!self || mCheck) return;
     TradeNotifications::getInstance().post(QString::fromLatin1(TradeNotifications::kWindowClose));
@@ -602,7 +606,7 @@ void TradeOrderViewController::orderAnswered(TUserOrder& answered, bool transpor
 
 void TradeOrderViewController::becomeUnknown(const QString& cause) {
     TradeUnknownOrderFollower& unknown = TradeUnknownOrderFollower::getInstance();
-    unknown.orderBecameUnknown(TradeUnknownOrder(mSentTerms, mSentAt), mSentSession, cause);
+    unknown.orderBecameUnknown(TradeUnknownOrder(mSentTerms, mSentAt, mSentMark), mSentAccount, cause);
     // The window stays: what the list shows is said in it.
     TradeAlert::inform(this, unknown.said());
 }
@@ -630,8 +634,11 @@ void TradeOrderViewController::showUnknown() {
 
 void TradeOrderViewController::unknownListed(const QString& said) {
     if (mOrderInFlight) return;
-    enableSides();
-    showOrderStatus(said, true);
+    // Dark once the list showed every order; red while some are still unknown.
+    const bool settled = TradeUnknownOrderFollower::getInstance().phase() == TradeUnknownOrderHolder::Phase::None;
+    if (settled) enableSides();
+    showOrderStatus(said, settled);
+    mShowsUnknown = !settled;
 }
 
 // ---- maximum order size -------------------------------------------------------------------

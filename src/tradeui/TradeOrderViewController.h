@@ -18,15 +18,17 @@
 //
 // An order whose exchange timed out, was cut or brought nothing readable after it went out
 // may stand at the broker, now or later: it is unknown until an order-list row shows it.
-// It belongs to the trade session, not to the ticket (TradeUnknownOrderFollower follows it
-// for the session and keeps looking after the window has closed): every ticket shows what
-// is known of it. The ticket that sent it says so under the failure text; until the
-// broker's order list has answered, buy and sell stay disabled in every ticket. A list
-// without the order says that it has not been found yet and may still appear; buy and sell
-// work again, but a new order, from this ticket or any later one, first asks one more
-// confirmation that names the unknown one; going on leaves that one to the order list.
-// When a list shows it, the ticket open then shows its order number. A trader never sends
-// a second order believing the first one failed.
+// It belongs to the account, not to the ticket (TradeUnknownOrderFollower follows it for the
+// account and keeps looking after the window has closed, and over a new login to the same
+// broker type and account): every ticket shows what is known of the unknown orders. The
+// ticket that sent one says so under the failure text; until the broker's order list has
+// answered, buy and sell stay disabled in every ticket. A list without it says that it has
+// not been found yet and may still appear; buy and sell work again, but a new order, from
+// this ticket or any later one, first asks one more confirmation that names every order
+// still unknown. Going on knowingly forgets none of them. When a list shows one, the ticket
+// open then shows its order number. The broker's answers to orders tell the account's order
+// numbers, so that none of them is ever taken for an order sent later. A trader never sends a
+// second order believing the first one failed.
 //
 // Close mode (the trade state's close flag set when the ticket is made): product, close
 // and quantity come prefilled from the position, only the closing side's button is
@@ -35,7 +37,7 @@
 #include "quote/Vesk3EventListener.h"
 #include "trade/TradeFlags.h"
 #include "trade/TradeSessionId.h"
-#include "trade/TradeUnknownOrder.h"
+#include "trade/TradeUnknownOrderHolder.h"
 #include "tradeui/TradeRequestTracker.h"
 
 #include <QStringList>
@@ -98,9 +100,9 @@ public:
     bool isCloseMode() const { return mCloseMode; }
     bool isOrderInFlight() const { return mOrderInFlight != nullptr; }
     OrderState orderState() const;
-    // The session's order whose outcome is unknown, if any.
-    const TradeUnknownOrder* unknownOrder() const;
-    // Order lists asked since that order's answer failed to come.
+    // The account's orders whose outcome is unknown, oldest first.
+    const std::vector<TradeUnknownOrderHolder::Held>& unknownOrders() const;
+    // Order lists asked since the latest such order's answer failed to come.
     int checkCount() const;
     bool keepsOpen() const { return mCheck; }
 
@@ -198,11 +200,13 @@ private:
 
     TradeRequestTracker mRequests;
     const TUserOrder* mOrderInFlight = nullptr;
-    // The last order sent, when (by the server's clock, the clock the broker stamps its
-    // orders by), and to which broker server and account.
+    // The last order sent, when (by the quote server's clock, whose time the broker's
+    // clock is measured against), to which broker type and account, and where that
+    // account's order numbers stood then.
     TradeOrderTerms mSentTerms;
     TradeUnknownOrder::Clock::time_point mSentAt;
-    TradeSessionId mSentSession;
+    TradeSessionId mSentAccount;
+    TradeKnownOrderNumbers::Mark mSentMark = 0;
     bool mShowsUnknown = false;  // the status line says what is known of the unknown order
     bool mMaxNotOffered = false;  // the broker has no maximum-size query
     const TFindMaxConsign* mMaxBuy = nullptr;

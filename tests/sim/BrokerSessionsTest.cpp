@@ -142,13 +142,11 @@ protected:
     static constexpr const char* kSeed = "7";
     static constexpr const char* kCode = "rb2701";  // rebar's front month in December 2026
 
-    // The trade workers take jobs again after another suite's shutdown in this process.
-    static void SetUpTestSuite() {
-        TradeClientRouter::install();
-        TradeExchangeWorkers::getInstance().reopen();
-    }
+    static void SetUpTestSuite() { TradeClientRouter::install(); }
     static void TearDownTestSuite() {
         TradeClientRouter::shutdown();
+        // The exchanges end with the suite, and later suites may trade again.
+        TradeExchangeWorkers::getInstance().reopen();
         TradeData::getInstance().setIsLogin(false);
         TradeData::getInstance().setClient(nullptr);
     }

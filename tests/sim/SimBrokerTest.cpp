@@ -66,12 +66,13 @@ class SimBrokers : public ::testing::TestWithParam<std::tuple<std::string, std::
 protected:
     static void SetUpTestSuite() {
         TradeClientRouter::install();
-        TradeExchangeWorkers::getInstance().reopen();  // after another suite's shutdown
         sim_ = new SimProcess();
         ASSERT_TRUE(sim_->start({"--seed", "5", "--speed", "1", "--start", "2026-12-07 10:00:00"})) << sim_->errorOutput();
     }
     static void TearDownTestSuite() {
         TradeClientRouter::shutdown();
+        // The exchanges end with the suite, and later suites may trade again.
+        TradeExchangeWorkers::getInstance().reopen();
         EXPECT_EQ(sim_->stop(), 0) << sim_->errorOutput();
         delete sim_;
         TradeData::getInstance().setIsLogin(false);

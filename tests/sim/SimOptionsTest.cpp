@@ -29,6 +29,7 @@ TEST(SimOptionsTest, ReadsEveryFlagAndRefusesBadValues) {
     EXPECT_FALSE(options->tradeReturnPort);  // 2002
     EXPECT_FALSE(options->kernelBrokerPorts);
     EXPECT_FALSE(options->orderBacklog);
+    EXPECT_TRUE(options->brokerClockAhead.empty());
 
     const auto kernel = SimOptions::parse({"--trade-return-port", "0", "--broker-ports", "0"}, error);
     ASSERT_TRUE(kernel) << error;
@@ -63,13 +64,34 @@ TEST(SimOptionsTest, ReadsEveryFlagAndRefusesBadValues) {
     ASSERT_TRUE(backlog->orderBacklog);
     EXPECT_EQ(backlog->orderBacklog->brokerType, "hs");
     EXPECT_EQ(backlog->orderBacklog->hold, std::chrono::seconds(20));
+    EXPECT_EQ(backlog->orderBacklog->first, 1);
+    EXPECT_EQ(backlog->orderBacklog->last, 1);
+    struct Orders {
+        const char* text;
+        int first;
+        int last;
+    };
+    for (const Orders& held : {Orders{"hs=20/2", 2, 2}, Orders{"xh=5/1-2", 1, 2}, Orders{"jw=0/3-7", 3, 7}}) {
+        const auto some = SimOptions::parse({"--order-backlog", held.text}, error);
+        ASSERT_TRUE(some && some->orderBacklog) << held.text << ": " << error;
+        EXPECT_EQ(some->orderBacklog->first, held.first) << held.text;
+        EXPECT_EQ(some->orderBacklog->last, held.last) << held.text;
+    }
+
+    const auto clocks = SimOptions::parse({"--broker-clock", "hs=+60", "--broker-clock", "xh=-4"}, error);
+    ASSERT_TRUE(clocks) << error;
+    EXPECT_EQ(clocks->brokerClockAhead,
+              (std::map<std::string, std::chrono::seconds>{{"hs", std::chrono::seconds(60)}, {"xh", std::chrono::seconds(-4)}}));
 
     const std::vector<std::vector<std::string>> bad = {
         {"--http-port", "65536"}, {"--speed", "-1"},     {"--speed", "fast"},           {"--seed", "x"},
         {"--start", "tomorrow"},  {"--ports-file"},      {"--announce-update", "soon"}, {"--verbose"},
         {"--broker-ports", "9001"}, {"--trade-return-port", "-1"}, {"--order-backlog", "20"},
         {"--order-backlog", "=20"}, {"--order-backlog", "hs=-1"}, {"--order-backlog", "hs=3601"},
-        {"--order-backlog", "hs=soon"},
+        {"--order-backlog", "hs=soon"}, {"--order-backlog", "hs=20/0"}, {"--order-backlog", "hs=20/3-2"},
+        {"--order-backlog", "hs=20/"}, {"--order-backlog", "hs=20/2-"}, {"--broker-clock", "hs"},
+        {"--broker-clock", "=4"}, {"--broker-clock", "hs=3601"}, {"--broker-clock", "hs=-3601"},
+        {"--broker-clock", "hs=4s"}, {"--broker-clock", "hs=+-4"}, {"--broker-clock", "hs=4", "--broker-clock", "hs=5"},
         {"--history-fault", "lost-deal"}, {"--history-counting", "exclusive"},
     };
     for (const auto& arguments : bad) {

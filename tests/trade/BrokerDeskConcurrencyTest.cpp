@@ -91,6 +91,18 @@ TEST(BrokerDeskThreads, AHeldOrderIsTakenOnlyAfterItsWaitWhileOtherRequestsAreAn
     EXPECT_EQ(ask(order), "");
     EXPECT_NE(ask(list).find("|c;4;"), std::string::npos);
     EXPECT_EQ(ask(order), "委托成功,委托号:5");
+
+    // A backlog from the second order on: the first goes at once, the second waits.
+    desk.holdOrders(300ms, 1, 1);
+    auto asked = Clock::now();
+    EXPECT_EQ(ask(order), "委托成功,委托号:6");
+    EXPECT_LT(Clock::now() - asked, 250ms);
+    asked = Clock::now();
+    EXPECT_EQ(ask(order), "委托成功,委托号:7");
+    EXPECT_GE(Clock::now() - asked, 300ms);
+    asked = Clock::now();
+    EXPECT_EQ(ask(order), "委托成功,委托号:8");
+    EXPECT_LT(Clock::now() - asked, 250ms);
 }
 
 }  // namespace

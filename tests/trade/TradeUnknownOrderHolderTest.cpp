@@ -1,6 +1,7 @@
-// The trade session's unknown order: what ends it and what keeps it (the lists, the trader,
-// the session it was sent in), when the next look at the list is due, and which pushes ask
-// for a look at once.
+// The account's unknown orders: what ends them and what keeps them (the lists, the account
+// they were sent to), how several of the same terms are each accounted for by a row of
+// their own, which order numbers are known before a send, when the next look at the list
+// is due, and which pushes ask for a look at once.
 #include "trade/TradeUnknownOrderHolder.h"
 
 #include <gtest/gtest.h>
@@ -15,17 +16,18 @@ using Cells = std::vector<std::string>;
 using Phase = TradeUnknownOrderHolder::Phase;
 using Look = TradeUnknownOrderHolder::Look;
 
-const TradeSessionId kSession{"hs", "10.0.0.5", 8003, "http", "TRADER7731"};
+const TradeSessionId kSession{"hs", "TRADER7731"};
 const TradeOrderTerms kSentTerms{"cu2503", kTradeBuy, kTradeOpen, "1", "76600"};
 
-TradeUnknownOrder sentOrder() {
-    // Sent at 10:00:05 exchange wall-clock (02:00:05 UTC) on 2026-12-10.
-    return TradeUnknownOrder(kSentTerms, std::chrono::sys_days{2026y / 12 / 10} + 2h + 5s);
+// Sent at 10:00:05 exchange wall-clock (02:00:05 UTC) on 2026-12-10, or `later` after that,
+// with the order numbers the holder knew then.
+TradeUnknownOrder sentOrder(const TradeUnknownOrderHolder& holder, std::chrono::seconds later = 0s) {
+    return TradeUnknownOrder(kSentTerms, std::chrono::sys_days{2026y / 12 / 10} + 2h + 5s + later, holder.sendMark());
 }
 
 TradeUnknownOrderHolder holding() {
     TradeUnknownOrderHolder holder;
-    holder.hold(sentOrder(), kSession, "network error");
+    holder.hold(sentOrder(holder), kSession, "network error");
     return holder;
 }
 
@@ -41,45 +43,50 @@ Cells orderRow(std::string number, std::string time) {
             "76600.00", "1", "0", "0", std::move(time), "上期所"};
 }
 
-TEST(TradeUnknownOrderHolderTest, ALoginToTheSameServerAndAccountKeepsItAnyOtherEndsIt) {
-    const auto with = [](const std::function<void(TradeSessionId&)>& change) {
-        TradeSessionId session = kSession;
-        change(session);
-        return session;
-    };
+TEST(TradeUnknownOrderHolderTest, ALoginToTheSameBrokerTypeAndAccountKeepsItOverAnyLineAnyOtherEndsIt) {
     struct Case {
         const char* what;
         std::optional<TradeSessionId> now;
         bool follows;
         bool kept;
     };
+    // The account is the broker type and the account: which server (HTTP or TCP, which host
+    // or port) the login reached is not part of it.
     const std::vector<Case> cases = {
-        {"the login it was sent in, or a new one to the same server and account", kSession, true, true},
+        {"a new login to the same broker type and account, over any of its servers", kSession, true, true},
         {"no login in force (one under way, or one that failed)", std::nullopt, false, true},
-        {"another account", with([](auto& s) { s.user = "TRADER0002"; }), false, false},
-        {"another host", with([](auto& s) { s.host = "10.0.0.6"; }), false, false},
-        {"another port", with([](auto& s) { s.port = 8004; }), false, false},
-        {"the same broker type over TCP", with([](auto& s) { s.protocol = "tcp"; }), false, false},
-        {"another broker type", with([](auto& s) { s.brokerType = "xh"; }), false, false},
+        {"another account", TradeSessionId{"hs", "TRADER0002"}, false, false},
+        {"another broker type", TradeSessionId{"xh", "TRADER7731"}, false, false},
     };
     for (const Case& c : cases) {
-        TradeUnknownOrderHolder holder = holding();
-        EXPECT_EQ(holder.follow(c.now), c.follows) << c.what;
-        EXPECT_EQ(holder.order() != nullptr, c.kept) << c.what;
-        // Kept through a time without a login, it is followed again once the same login is in force.
+        TradeUnknownOrderHolder holder;
+        holder.follow(kSession, 1);
+        holder.orderAnswered("委托成功,委托号:41");
+        holder.hold(sentOrder(holder), kSession, "network error");
+        EXPECT_EQ(holder.follow(c.now, 2), c.follows) << c.what;
+        EXPECT_EQ(holder.orders().size(), c.kept ? 1u : 0u) << c.what;
+        EXPECT_EQ(holder.numbers().owned("41"), c.kept) << c.what << ": what was known at its send is kept with it";
+        // Kept through a time without a login, it is followed again once the account is in force.
         if (c.kept) {
-            EXPECT_TRUE(holder.follow(kSession)) << c.what;
+            EXPECT_TRUE(holder.follow(kSession, 2)) << c.what;
         }
     }
-    // Nothing held: nothing followed.
+    // Nothing held: nothing followed, and a new login starts its numbers afresh (a broker
+    // may number a new day's orders from 1 again); the same login keeps them.
     TradeUnknownOrderHolder none;
-    EXPECT_FALSE(none.follow(kSession));
+    EXPECT_FALSE(none.follow(kSession, 1));
+    none.orderAnswered("委托成功,委托号:41");
+    EXPECT_FALSE(none.follow(kSession, 1));
+    EXPECT_TRUE(none.numbers().owned("41"));
+    EXPECT_FALSE(none.follow(kSession, 2));
+    EXPECT_FALSE(none.numbers().owned("41"));
 }
 
 TEST(TradeUnknownOrderHolderTest, ListsMoveItOnAndEndItOnlyWhenOneShowsIt) {
     TradeUnknownOrderHolder holder = holding();
     EXPECT_EQ(holder.phase(), Phase::Checking);
-    EXPECT_EQ(holder.cause(), "network error");
+    ASSERT_NE(holder.latest(), nullptr);
+    EXPECT_EQ(holder.latest()->cause, "network error");
     holder.listAsked();
     holder.listUnanswered();
     EXPECT_EQ(holder.phase(), Phase::Checking) << "no list has answered: no order may go";
@@ -99,8 +106,9 @@ TEST(TradeUnknownOrderHolderTest, ListsMoveItOnAndEndItOnlyWhenOneShowsIt) {
 
     const auto seen = holder.listAnswered(rowsOf({orderRow("7", "10:00:25"), orderRow("3", "09:59:00")}));
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0], (TradeUnknownOrder::Sighting{"7", "已报入"}));
-    EXPECT_EQ(holder.order(), nullptr);
+    EXPECT_EQ(seen[0].sighting, (TradeUnknownOrder::Sighting{"7", "已报入"}));
+    EXPECT_EQ(seen[0].cause, "network error");
+    EXPECT_TRUE(holder.orders().empty());
     EXPECT_EQ(holder.phase(), Phase::None);
     EXPECT_EQ(holder.looks(), 0);
 
@@ -109,15 +117,89 @@ TEST(TradeUnknownOrderHolderTest, ListsMoveItOnAndEndItOnlyWhenOneShowsIt) {
     refused.listRefused();
     EXPECT_EQ(refused.phase(), Phase::NotFoundYet);
 
-    // The trader going on knowingly, and a logout, end it.
-    for (const auto& end : std::vector<std::function<void(TradeUnknownOrderHolder&)>>{
-             [](TradeUnknownOrderHolder& h) { h.wentOnKnowingly(); },
-             [](TradeUnknownOrderHolder& h) { h.sessionEnded(); }}) {
-        TradeUnknownOrderHolder ended = holding();
-        end(ended);
-        EXPECT_EQ(ended.phase(), Phase::None);
-        EXPECT_FALSE(ended.follow(kSession));
-        EXPECT_FALSE(ended.pushMayBeIt({"a", "17", "TRADER7731", "cu2503", "1", "1"}));
+    // A logout ends it; the account's numbers stay known.
+    TradeUnknownOrderHolder ended = holding();
+    ended.orderAnswered("委托成功,委托号:41");
+    ended.sessionEnded();
+    EXPECT_EQ(ended.phase(), Phase::None);
+    EXPECT_FALSE(ended.follow(kSession, 0));
+    EXPECT_FALSE(ended.pushArrived({"a", "17", "TRADER7731", "cu2503", "1", "1"}));
+    EXPECT_TRUE(ended.numbers().owned("41"));
+}
+
+// Going on knowingly forgets nothing: a second order of the same terms whose answer never
+// came either is held beside the first, the question names both, and each is accounted for
+// by a row of its own, the oldest first; a row one of them took is never the other's.
+TEST(TradeUnknownOrderHolderTest, TwoUnknownOrdersOfTheSameTermsAreEachAccountedForByTheirOwnRow) {
+    TradeUnknownOrderHolder holder = holding();
+    EXPECT_TRUE(holder.listAnswered(rowsOf({})).empty());
+    holder.hold(sentOrder(holder, 20s), kSession, "broker unreadable");
+    ASSERT_EQ(holder.orders().size(), 2u);
+    EXPECT_EQ(holder.phase(), Phase::Checking) << "no list since the second";
+    const std::string asked = holder.confirmationText();
+    for (const std::string& part : {std::string("10:00:05"), std::string("10:00:25")})
+        EXPECT_NE(asked.find(part), std::string::npos) << part << " in " << asked;
+
+    // The first lands: the oldest takes the row; the second is still unknown.
+    auto listed = holder.listAnswered(rowsOf({orderRow("1", "10:00:40")}));
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].sighting.number, "1");
+    EXPECT_EQ(listed[0].cause, "network error");
+    ASSERT_EQ(holder.orders().size(), 1u);
+    EXPECT_EQ(holder.latest()->cause, "broker unreadable");
+    EXPECT_EQ(holder.phase(), Phase::NotFoundYet);
+    EXPECT_EQ(holder.confirmationText().find("10:00:05"), std::string::npos) << "the listed one is no longer named";
+
+    // The row stays in every later list: never the second order's.
+    EXPECT_TRUE(holder.listAnswered(rowsOf({orderRow("1", "10:00:40")})).empty());
+    listed = holder.listAnswered(rowsOf({orderRow("1", "10:00:40"), orderRow("2", "10:00:45")}));
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].sighting.number, "2");
+    EXPECT_EQ(listed[0].cause, "broker unreadable");
+    EXPECT_EQ(holder.phase(), Phase::None);
+
+    // Both land before a list comes: one row each, the earlier for the older.
+    TradeUnknownOrderHolder both = holding();
+    both.hold(sentOrder(both, 20s), kSession, "network error");
+    const auto each = both.listAnswered(rowsOf({orderRow("2", "10:00:45"), orderRow("1", "10:00:40")}));
+    ASSERT_EQ(each.size(), 2u);
+    EXPECT_EQ(each[0].sighting.number, "1");
+    EXPECT_EQ(each[1].sighting.number, "2");
+    // One row for two orders: the older takes it, the newer waits for its own.
+    TradeUnknownOrderHolder one = holding();
+    one.hold(sentOrder(one, 20s), kSession, "network error");
+    EXPECT_EQ(one.listAnswered(rowsOf({orderRow("1", "10:00:40")})).size(), 1u);
+    EXPECT_EQ(one.orders().size(), 1u);
+}
+
+// The numbers known before a send: an order's answer, a list row (the follower's or the
+// open-orders tab's) and a push of the account. A number first known after the send may be
+// the order's; one known before never is, nor one an answer named at any time.
+TEST(TradeUnknownOrderHolderTest, ANumberKnownBeforeTheSendIsNeverTheUnknownOrder) {
+    struct Case {
+        const char* what;
+        std::function<void(TradeUnknownOrderHolder&)> learn;
+        bool beforeSendCounts;  // the row's number known before the send keeps it out
+        bool afterSendCounts;   // ... known after the send keeps it out too
+    };
+    const std::vector<Case> cases = {
+        {"an order's answer", [](auto& h) { h.orderAnswered("委托成功,委托号:8"); }, true, true},
+        {"the open-orders tab's list", [](auto& h) { h.listSeen(rowsOf({orderRow("8", "10:00:06")})); }, true, false},
+        {"a push of the account", [](auto& h) { h.pushArrived({"c", "8", "TRADER7731", "cu2503", "1", "1"}); }, true, false},
+        {"a push of another account", [](auto& h) { h.pushArrived({"c", "8", "TRADER0002", "cu2503", "1", "1"}); }, false, false},
+        {"nothing", [](auto&) {}, false, false},
+    };
+    const TradeReplyTable row8 = rowsOf({orderRow("8", "10:00:06")});
+    for (const Case& c : cases) {
+        TradeUnknownOrderHolder before;
+        before.follow(kSession, 1);
+        c.learn(before);
+        before.hold(sentOrder(before), kSession, "network error");
+        EXPECT_EQ(before.listAnswered(row8).empty(), c.beforeSendCounts) << c.what << ", before the send";
+
+        TradeUnknownOrderHolder after = holding();
+        c.learn(after);
+        EXPECT_EQ(after.listAnswered(row8).empty(), c.afterSendCounts) << c.what << ", after the send";
     }
 }
 
@@ -143,7 +225,7 @@ TEST(TradeUnknownOrderHolderTest, TheNextLookComesSoonWhileTheBrokerIsSilentAndL
 // the session's account (2), the open/close (4) and the side (5). Prices, volumes, times and
 // codes stand where each broker puts them, so they are never read.
 TEST(TradeUnknownOrderHolderTest, APushOfTheAccountWhoseOpenCloseAndSideCanBeTheOrdersAsksForALook) {
-    const TradeUnknownOrderHolder holder = holding();
+    TradeUnknownOrderHolder holder = holding();
     struct Case {
         const char* what;
         Cells fields;
@@ -162,7 +244,7 @@ TEST(TradeUnknownOrderHolderTest, APushOfTheAccountWhoseOpenCloseAndSideCanBeThe
         {"a close", {"a", "17", "TRADER7731", "cu2503", "2", "1", "1", "76600.00"}, false},
         {"too short to name an account", {"a", "17"}, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(holder.pushMayBeIt(c.fields), c.asks) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(holder.pushArrived(c.fields), c.asks) << c.what;
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 // An order the broker carries out late, or answers with nothing, is never doubled: against
 // the stateful broker desk behind the HTTP (hs) and TCP (xh) gateways, through the real
 // transports and the real trade-return push. An order whose answer never came stays the
-// trade session's unknown order until an order-list row shows it (a list without it proves
+// account's unknown order until an order-list row shows it (a list without it proves
 // nothing; a push that can be it has the list asked at once), whether its window stays open
-// or not, and a new order from any window meanwhile first asks a confirmation that names it.
+// or not and whichever line of the broker the trader logs in over again, and a new order
+// from any window meanwhile first asks a confirmation that names every such order. An older
+// order the terminal knew is never taken for it, however the broker's clock is set, and two
+// of the same terms are each accounted for by a row and a notice of their own.
 #include "TradeUiFixture.h"
 
+#include "foundation/APUtils.h"
+#include "foundation/ServerClock.h"
 #include "support/broker/desk/DeskReplies.h"
 #include "trade/TradeData.h"
 #include "tradeui/TradeConsignView.h"
@@ -17,6 +22,7 @@
 #include "tradeui/TradeText.h"
 #include "tradeui/TradeUnknownOrderFollower.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,7 +72,26 @@ protected:
     std::string brokerType() const { return transport() == BrokerTransport::Http ? "hs" : "xh"; }
 
     static bool isUnknownQuestion(const TradeAlertContent& content) {
-        return content.question && content.informative.startsWith(TradeText::of("unknownOrderAsk"));
+        return content.question && (content.informative.startsWith(TradeText::of("unknownOrderAsk")) ||
+                                    content.informative.startsWith(TradeText::of("unknownOrdersAsk")));
+    }
+    // The line that names an unknown order in the question.
+    static QString sentAtLine(const TradeUnknownOrderHolder::Held& held) {
+        return TradeText::of("unknownOrderSentAt") + "：" + QString::fromStdString(held.order.sentAtText());
+    }
+    // The ticket's line once the list showed the order under `number`.
+    static QString listedAs(const QString& cause, const char* number) {
+        return cause + "\n" + TradeText::of("orderCheckFound") + TradeText::of("orderCheckNumber") + number + "　";
+    }
+    // A foot line's time is the time the order was seen: the exchange's clock now, as the
+    // quote server's clock runs on (not its last report, which came when the test began).
+    static void expectSeenJustNow(const QString& note) {
+        const auto secondOfDay = [](const QString& time) {
+            return time.left(2).toInt() * 3600 + time.mid(3, 2).toInt() * 60 + time.mid(6, 2).toInt();
+        };
+        const QString now = QString::fromStdString(APUtils::stringFromDate(ServerClock::getInstance().running(), "HH:mm:ss"));
+        const int late = (secondOfDay(now) - secondOfDay(note.left(8)) + 86400) % 86400;
+        EXPECT_LE(late, 1) << note.toStdString() << " seen at " << now.toStdString();
     }
     std::size_t unknownQuestions() const {
         return static_cast<std::size_t>(std::count_if(alerts.begin(), alerts.end(), isUnknownQuestion));
@@ -154,7 +179,7 @@ TEST_P(TradeLateOrderTest, AnOrderCarriedOutAfterTheDeadlineStaysUnknownUntilSee
         step(ticket, "first list");
         EXPECT_EQ(gateway.desk().waitingOrderCount(), 1) << "the list was answered while the desk held the order";
         EXPECT_EQ(ticket.orderStatusLine()->text(), "network error\n" + TradeText::of("orderCheckNotFoundYet") + "1");
-        ASSERT_NE(ticket.unknownOrder(), nullptr);
+        ASSERT_EQ(ticket.unknownOrders().size(), 1u);
         EXPECT_TRUE(sidesEnabled(ticket));
 
         // A second press asks first, naming the order that may still appear; "NO" sends nothing.
@@ -163,8 +188,7 @@ TEST_P(TradeLateOrderTest, AnOrderCarriedOutAfterTheDeadlineStaysUnknownUntilSee
         ASSERT_EQ(unknownQuestions(), 1u);
         const QString asked = alerts.back().informative;
         for (const QString& part : {TradeText::of("product") + "：cu2503\n", TradeText::of("buySellTip") + "：" + TradeText::of("btBuy"),
-                                    TradeText::of("vol") + "：1\n",
-                                    TradeText::of("unknownOrderSentAt") + "：" + QString::fromStdString(ticket.unknownOrder()->sentAtText())})
+                                    TradeText::of("vol") + "：1\n", sentAtLine(ticket.unknownOrders().front())})
             EXPECT_TRUE(asked.contains(part)) << part.toStdString() << " in " << asked.toStdString();
         EXPECT_EQ(ticket.orderState(), State::NotFoundYet);
 
@@ -172,10 +196,8 @@ TEST_P(TradeLateOrderTest, AnOrderCarriedOutAfterTheDeadlineStaysUnknownUntilSee
         ASSERT_TRUE(pumpUntil([&] { return ticket.orderState() == State::Idle; }, 10s));
         step(ticket, "seen");
         const QString seen = ticket.orderStatusLine()->text();
-        EXPECT_TRUE(seen.startsWith("network error\n" + TradeText::of("orderCheckFound") + "1　" +
-                                    TradeText::of("orderCheckNumber") + "1　"))
-            << seen.toStdString();
-        EXPECT_EQ(ticket.unknownOrder(), nullptr);
+        EXPECT_TRUE(seen.startsWith(listedAs("network error", "1"))) << seen.toStdString();
+        EXPECT_TRUE(ticket.unknownOrders().empty());
         EXPECT_TRUE(sidesEnabled(ticket));
         EXPECT_TRUE(window.isVisible());
 
@@ -219,8 +241,7 @@ TEST_P(TradeLateOrderTest, AnOrderAnsweredWithNothingIsCheckedAndFoundNeverAnEmp
         EXPECT_EQ(alerts[1].informative, c.cause + "\n" + TradeText::of("orderMayHaveReached"));
         ASSERT_TRUE(pumpUntil([&] { return ticket.orderState() == State::Idle; }));
         step(ticket, c.what);
-        EXPECT_TRUE(ticket.orderStatusLine()->text().startsWith(c.cause + "\n" + TradeText::of("orderCheckFound") + "1　" +
-                                                                TradeText::of("orderCheckNumber") + "1　"))
+        EXPECT_TRUE(ticket.orderStatusLine()->text().startsWith(listedAs(c.cause, "1")))
             << ticket.orderStatusLine()->text().toStdString();
         for (const TradeAlertContent& alert : alerts) EXPECT_FALSE(alert.informative.trimmed().isEmpty());
         EXPECT_TRUE(window.isVisible());
@@ -233,15 +254,17 @@ TEST_P(TradeLateOrderTest, AnOrderAnsweredWithNothingIsCheckedAndFoundNeverAnEmp
 }
 
 // The broker never takes the order while the ticket is open: the ticket keeps asking, at
-// growing intervals, and every new order asks about the unknown one until the trader goes
-// on knowingly; then the new order goes, and the old one is left to the order list.
-TEST_P(TradeLateOrderTest, AnOrderNeverFoundKeepsItsQuestionUntilTheTraderGoesOnKnowingly) {
+// growing intervals, and every new order asks about the unknown one. Going on knowingly
+// sends the new order and forgets nothing: the old one is still looked for, and the next
+// order still asks.
+TEST_P(TradeLateOrderTest, AnOrderNeverFoundIsAskedAboutBeforeEveryNewOrderAndStillFollowedAfterTheTraderGoesOnKnowingly) {
     BrokerGateway gateway(brokerType(), transport());
     ASSERT_TRUE(logInAt(gateway));
     useCopper();
     gateway.desk().holdOrders(60s);
     TradeOrderWindowController window;
     TradeOrderViewController& ticket = openTicket(window);
+    ticket.checkBt()->setChecked(true);  // the window stays after an order
     ticket.order(kTradeBuy);
     ASSERT_TRUE(pumpUntil([&] { return ticket.checkCount() >= 4; }, 15s)) << "the list is asked again and again";
     EXPECT_EQ(ticket.orderState(), State::NotFoundYet);
@@ -255,7 +278,7 @@ TEST_P(TradeLateOrderTest, AnOrderNeverFoundKeepsItsQuestionUntilTheTraderGoesOn
     }
     EXPECT_EQ(unknownQuestions(), 3u);
     EXPECT_EQ(gateway.countParams("1|"), 1u);
-    EXPECT_NE(ticket.unknownOrder(), nullptr);
+    ASSERT_EQ(ticket.unknownOrders().size(), 1u);
 
     goOn = true;
     const std::size_t asked = alerts.size();
@@ -263,17 +286,25 @@ TEST_P(TradeLateOrderTest, AnOrderNeverFoundKeepsItsQuestionUntilTheTraderGoesOn
     ASSERT_EQ(alerts.size(), asked + 2) << "the question about the unknown order, then the usual one";
     EXPECT_TRUE(isUnknownQuestion(alerts[asked]));
     EXPECT_TRUE(alerts[asked + 1].informative.startsWith(TradeText::of("yourOrdersTip")));
-    EXPECT_EQ(ticket.unknownOrder(), nullptr) << "left to the order list";
     ASSERT_TRUE(pumpUntil([&] { return alerts.size() == asked + 3; }));
     EXPECT_TRUE(alerts.back().informative.startsWith("委托成功")) << alerts.back().informative.toStdString();
     EXPECT_EQ(gateway.countParams("1|"), 2u);
-    ASSERT_TRUE(pumpUntil([&] { return !window.isVisible(); }));
-    // A list asked just before the trader went on may still be on its way to the gateway on
-    // a busy machine: count from when it has landed, then over two of the longest intervals.
-    pumpFor(300ms);
+    step(ticket, "went on knowingly");
+
+    // Nothing forgotten: the old order is still unknown, said so, and looked for.
+    ASSERT_EQ(ticket.unknownOrders().size(), 1u);
+    EXPECT_EQ(ticket.orderState(), State::NotFoundYet);
+    EXPECT_TRUE(ticket.orderStatusLine()->text().startsWith("network error\n" + TradeText::of("orderCheckNotFoundYet")))
+        << ticket.orderStatusLine()->text().toStdString();
     const std::size_t lists = gateway.countParams("11|");
-    pumpFor(1300ms);
-    EXPECT_EQ(gateway.countParams("11|"), lists) << "the old order is no longer looked for";
+    pumpFor(1300ms);  // over two of the longest intervals
+    EXPECT_GT(gateway.countParams("11|"), lists) << "the old order is still looked for";
+    goOn = false;
+    ticket.order(kTradeBuy);
+    EXPECT_TRUE(isUnknownQuestion(alerts.back()));
+    EXPECT_TRUE(alerts.back().informative.contains(sentAtLine(ticket.unknownOrders().front())));
+    EXPECT_EQ(gateway.countParams("1|"), 2u);
+    window.reject();
     mTicket = nullptr;
 }
 
@@ -321,8 +352,10 @@ TEST_P(TradeLateOrderTest, AnOrderUnknownWhenItsWindowClosesIsAskedAboutInTheNex
     }
     EXPECT_EQ(gateway.countParams("1|"), 1u);
 
-    // The broker takes it: a list shows it, and the open-orders tab asks again and says so.
-    ASSERT_TRUE(pumpUntil([&] { return TradeUnknownOrderFollower::getInstance().order() == nullptr; }));
+    // The broker takes it: a list shows it, and the open-orders tab asks again and says so,
+    // with the time it was seen.
+    ASSERT_TRUE(pumpUntil([&] { return TradeUnknownOrderFollower::getInstance().orders().empty(); }));
+    expectSeenJustNow(orders.statusLine()->text());
     ASSERT_TRUE(pumpUntil([&] { return orders.dataArray().size() == 1 && !orders.isBusy(); }));
     EXPECT_EQ(orders.dataArray()[0][3], "cu2503");
     const QString note = orders.statusLine()->text();
@@ -393,8 +426,7 @@ TEST_P(TradeLateOrderTest, APushThatCanBeTheOrdersHasTheListAskedAtOnceAndTheLis
         step(ticket, "the order's push");
         ASSERT_NE(pushedAt.load(), std::chrono::steady_clock::time_point{});
         EXPECT_LT(endedAt - pushedAt.load(), 1s);
-        EXPECT_TRUE(ticket.orderStatusLine()->text().startsWith("network error\n" + TradeText::of("orderCheckFound") +
-                                                               "1　" + TradeText::of("orderCheckNumber") + "1　"))
+        EXPECT_TRUE(ticket.orderStatusLine()->text().startsWith(listedAs("network error", "1")))
             << ticket.orderStatusLine()->text().toStdString();
         ASSERT_TRUE(settle());
         EXPECT_EQ(gateway.countParams("1|"), 1u);
@@ -403,16 +435,18 @@ TEST_P(TradeLateOrderTest, APushThatCanBeTheOrdersHasTheListAskedAtOnceAndTheLis
     }
 }
 
-// The session decides how long an unknown order is followed: a new login to the same broker
-// server and account keeps it (the order may stand there) and looks on; a login elsewhere or
-// a logout ends it, and nothing is looked for any more.
+// The account decides how long an unknown order is followed: a new login to the same broker
+// type and account keeps it (the order may stand there) and looks on; a login to another
+// broker type or account, or a logout, ends it, and nothing is looked for any more.
 TEST_P(TradeLateOrderTest, ANewLoginToTheSameAccountKeepsTheUnknownOrderAnotherLoginOrALogoutEndsIt) {
-    enum class Then { SameAccountAgain, AnotherServer, Logout };
-    const char* const told[] = {"a new login to the same server and account", "a login to another server", "a logout"};
-    for (const Then then : {Then::SameAccountAgain, Then::AnotherServer, Then::Logout}) {
+    enum class Then { SameAccountAgain, AnotherBrokerType, AnotherAccount, Logout };
+    const char* const told[] = {"a new login to the same account", "a login to another broker type",
+                                "a login to another account", "a logout"};
+    for (const Then then : {Then::SameAccountAgain, Then::AnotherBrokerType, Then::AnotherAccount, Then::Logout}) {
         SCOPED_TRACE(told[static_cast<int>(then)]);
         alerts.clear();
         BrokerGateway gateway(brokerType(), transport());
+        gateway.desk().addAccount(AccountSetup{"TRADER0002", kPassword});
         ASSERT_TRUE(logInAt(gateway));
         useCopper();
         gateway.desk().holdOrders(60s);
@@ -424,11 +458,13 @@ TEST_P(TradeLateOrderTest, ANewLoginToTheSameAccountKeepsTheUnknownOrderAnotherL
             window.reject();
             mTicket = nullptr;
         }
-        BrokerGateway elsewhere(brokerType(), transport());
+        // Another broker type over the same transport.
+        BrokerGateway elsewhere(transport() == BrokerTransport::Http ? "jsd" : "hs", transport());
         TradeMainView panel(QRect(0, 0, 1000, 300));
         switch (then) {
             case Then::SameAccountAgain: ASSERT_TRUE(logInAt(gateway)); break;
-            case Then::AnotherServer: ASSERT_TRUE(logInAt(elsewhere)); break;
+            case Then::AnotherBrokerType: ASSERT_TRUE(logInAt(elsewhere)); break;
+            case Then::AnotherAccount: ASSERT_TRUE(logInAt(gateway, transport(), "TRADER0002")); break;
             case Then::Logout: panel.loginOut(); break;
         }
         useCopper();  // a login's tradable products
@@ -458,6 +494,184 @@ TEST_P(TradeLateOrderTest, ANewLoginToTheSameAccountKeepsTheUnknownOrderAnotherL
             EXPECT_EQ(listsAsked(), lists) << "no longer looked for";
         TradeUnknownOrderFollower::getInstance().sessionEnded();
     }
+}
+
+// The natural reaction to a network error: the trader closes the window and logs in to the
+// same broker type and account over the broker's other line (HTTP after TCP, TCP after HTTP;
+// one book behind both). The new window shows the unknown order, its buy asks the question
+// that names it ("NO" sends nothing), the list is asked over the new line, and the order is
+// listed once, with the time it was seen at the open-orders tab's foot.
+TEST_P(TradeLateOrderTest, AnOrderUnknownWhenTheTraderLogsInOverTheBrokersOtherLineIsKeptAskedAboutAndListedOnce) {
+    const BrokerTransport other = transport() == BrokerTransport::Http ? BrokerTransport::Tcp : BrokerTransport::Http;
+    BrokerGateway gateway(brokerType(), transport());
+    gateway.addLine(other);
+    ASSERT_TRUE(logInAt(gateway));
+    useCopper();
+    TradeMainView panel(QRect(0, 0, 1000, 300));
+    panel.show();
+    TradeConsignView& orders = *panel.findView()->consignView();
+    gateway.desk().holdOrders(4000ms);
+    {
+        TradeOrderWindowController first;
+        TradeOrderViewController& ticket = openTicket(first);
+        ticket.order(kTradeBuy);
+        ASSERT_TRUE(pumpUntil([&] { return ticket.orderState() == State::NotFoundYet; }));
+        step(ticket, "first line, first list");
+        first.reject();
+        mTicket = nullptr;
+    }
+    ASSERT_TRUE(logInAt(gateway, other));
+    useCopper();
+    const std::size_t paramsBefore = gateway.params().size();
+    {
+        TradeOrderWindowController second;
+        TradeOrderViewController& ticket = openTicket(second);
+        step(ticket, "the other line");
+        EXPECT_EQ(ticket.orderState(), State::NotFoundYet);
+        EXPECT_TRUE(ticket.orderStatusLine()->text().startsWith("network error\n" + TradeText::of("orderCheckNotFoundYet")))
+            << ticket.orderStatusLine()->text().toStdString();
+        goOn = false;
+        const std::size_t before = alerts.size();
+        ticket.order(kTradeBuy);
+        ASSERT_EQ(alerts.size(), before + 1) << "the question that names the unknown order, and no more";
+        EXPECT_TRUE(isUnknownQuestion(alerts.back()));
+        ASSERT_EQ(ticket.unknownOrders().size(), 1u);
+        EXPECT_TRUE(alerts.back().informative.contains(sentAtLine(ticket.unknownOrders().front())));
+        second.reject();
+        mTicket = nullptr;
+    }
+    EXPECT_EQ(gateway.countParams("1|"), 1u);
+
+    ASSERT_TRUE(pumpUntil([&] { return TradeUnknownOrderFollower::getInstance().orders().empty(); }));
+    expectSeenJustNow(orders.statusLine()->text());
+    ASSERT_TRUE(pumpUntil([&] { return orders.dataArray().size() == 1 && !orders.isBusy(); }));
+    const QString note = orders.statusLine()->text();
+    std::printf("[open-orders tab] %s\n", qPrintable(note));
+    EXPECT_TRUE(note.endsWith(TradeText::of("orderCheckNumber") + "1　" + TradeText::of("orderCheckState") + "全部成交"))
+        << note.toStdString();
+    // Looked for over the line logged in last.
+    const std::vector<std::string> params = gateway.params();
+    EXPECT_GT(std::count_if(params.begin() + static_cast<std::ptrdiff_t>(std::min(paramsBefore, params.size())),
+                            params.end(), [](const std::string& p) { return p.rfind("11|", 0) == 0; }),
+              0);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(gateway.countParams("1|"), 1u) << "one order at the desk";
+    EXPECT_EQ(ordersListed(), 1u);
+}
+
+// The broker's clock runs ahead of or behind the quote server's. An older order of the same
+// terms, answered at once (its number known from the answer), stands in the list when the
+// next order's answer never comes: it is never taken for the unknown one, and the unknown one
+// is recognised under its own number when the broker takes it.
+TEST_P(TradeLateOrderTest, ABrokerClockAheadOrBehindNeitherTakesAKnownOlderOrderForTheUnknownOneNorKeepsItOut) {
+    for (const std::chrono::seconds ahead : {4s, -4s, 60s, -60s}) {
+        SCOPED_TRACE(std::to_string(ahead.count()) + " s ahead");
+        alerts.clear();
+        BrokerGateway gateway(brokerType(), transport(), ahead);
+        ASSERT_TRUE(logInAt(gateway));
+        useCopper();
+        TradeOrderWindowController window;
+        TradeOrderViewController& ticket = openTicket(window);
+        ticket.checkBt()->setChecked(true);  // the window stays after an order
+
+        ticket.order(kTradeBuy);
+        ASSERT_TRUE(pumpUntil([&] { return alerts.size() == 2; }));
+        EXPECT_TRUE(alerts[1].informative.startsWith("委托成功")) << alerts[1].informative.toStdString();
+
+        gateway.desk().holdOrders(kBacklog);
+        ticket.order(kTradeBuy);
+        ASSERT_TRUE(pumpUntil([&] { return ticket.orderState() == State::NotFoundYet; }))
+            << ticket.orderStatusLine()->text().toStdString();
+        step(ticket, "first list");
+        EXPECT_EQ(gateway.desk().waitingOrderCount(), 1) << "the list was answered while the desk held the order";
+        EXPECT_EQ(ticket.orderStatusLine()->text(), "network error\n" + TradeText::of("orderCheckNotFoundYet") + "1");
+
+        ASSERT_TRUE(pumpUntil([&] { return ticket.orderState() == State::Idle; }, 10s))
+            << ticket.orderStatusLine()->text().toStdString();
+        step(ticket, "seen");
+        EXPECT_TRUE(ticket.orderStatusLine()->text().startsWith(listedAs("network error", "2")))
+            << ticket.orderStatusLine()->text().toStdString();
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(gateway.countParams("1|"), 2u);
+        window.reject();
+        mTicket = nullptr;
+    }
+}
+
+// The trader goes on knowingly while an order is unknown, and the new order's answer never
+// comes either. Both are held: a new order's question names both; when the first lands, it
+// is listed under its own number and the second is still unknown and asked about; when the
+// second lands, it gets its own notice.
+TEST_P(TradeLateOrderTest, TwoUnknownOrdersOfTheSameTermsAreEachListedUnderTheirOwnNumber) {
+    BrokerGateway gateway(brokerType(), transport());
+    ASSERT_TRUE(logInAt(gateway));
+    useCopper();
+    TradeMainView panel(QRect(0, 0, 1000, 300));
+    panel.show();
+    TradeConsignView& orders = *panel.findView()->consignView();
+    gateway.desk().holdOrders(4000ms);
+    TradeOrderWindowController window;
+    TradeOrderViewController& ticket = openTicket(window);
+    ticket.checkBt()->setChecked(true);
+    ticket.order(kTradeBuy);
+    ASSERT_TRUE(pumpUntil([&] { return ticket.orderState() == State::NotFoundYet; }));
+    const QString firstSent = sentAtLine(ticket.unknownOrders().front());
+
+    // Sent knowingly a second later, and held longer: it lands well after the first.
+    pumpFor(1100ms);
+    gateway.desk().holdOrders(5000ms);
+    goOn = true;
+    ticket.order(kTradeBuy);
+    ASSERT_TRUE(pumpUntil([&] { return ticket.unknownOrders().size() == 2; }));
+    step(ticket, "two unknown");
+    ASSERT_TRUE(pumpUntil([&] { return ticket.orderState() == State::NotFoundYet; }));
+    step(ticket, "two unknown, a list without them");
+    const QString secondSent = sentAtLine(ticket.unknownOrders().back());
+    ASSERT_NE(firstSent, secondSent);
+    const QString sentAt = TradeText::of("unknownOrderSentAt");
+    goOn = false;
+    ticket.order(kTradeSell);
+    ASSERT_TRUE(isUnknownQuestion(alerts.back()));
+    EXPECT_TRUE(alerts.back().informative.startsWith(TradeText::of("unknownOrdersAsk") + "2"));
+    EXPECT_EQ(alerts.back().informative.count(sentAt), 2) << alerts.back().informative.toStdString();
+    EXPECT_TRUE(alerts.back().informative.contains(firstSent)) << alerts.back().informative.toStdString();
+    EXPECT_TRUE(alerts.back().informative.contains(secondSent)) << alerts.back().informative.toStdString();
+
+    // The first lands: listed under its number; the second is still unknown.
+    ASSERT_TRUE(pumpUntil([&] { return ticket.unknownOrders().size() == 1; }, 10s));
+    expectSeenJustNow(orders.statusLine()->text());
+    step(ticket, "first listed");
+    EXPECT_TRUE(ticket.orderStatusLine()->text().startsWith(listedAs("network error", "1")))
+        << ticket.orderStatusLine()->text().toStdString();
+    EXPECT_TRUE(ticket.orderStatusLine()->text().endsWith(TradeText::of("unknownOrdersRemain") + "1"));
+    EXPECT_TRUE(orders.statusLine()->text().contains(TradeText::of("orderCheckNumber") + "1　"))
+        << orders.statusLine()->text().toStdString();
+    // Later lists without the second take nothing back: the notice stands until there is news.
+    const std::size_t lists = gateway.countParams("11|");
+    ASSERT_TRUE(pumpUntil([&] { return gateway.countParams("11|") >= lists + 2; }));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(ticket.unknownOrders().size(), 1u);
+    EXPECT_TRUE(ticket.orderStatusLine()->text().startsWith(listedAs("network error", "1")))
+        << ticket.orderStatusLine()->text().toStdString();
+    ticket.order(kTradeSell);
+    ASSERT_TRUE(isUnknownQuestion(alerts.back()));
+    EXPECT_TRUE(alerts.back().informative.startsWith(TradeText::of("unknownOrderAsk")));
+    EXPECT_EQ(alerts.back().informative.count(sentAt), 1) << alerts.back().informative.toStdString();
+    EXPECT_TRUE(alerts.back().informative.contains(secondSent)) << alerts.back().informative.toStdString();
+
+    // The second lands: its own notice, under its own number.
+    ASSERT_TRUE(pumpUntil([&] { return ticket.unknownOrders().empty(); }, 10s));
+    expectSeenJustNow(orders.statusLine()->text());
+    step(ticket, "second listed");
+    EXPECT_TRUE(ticket.orderStatusLine()->text().startsWith(listedAs("network error", "2")))
+        << ticket.orderStatusLine()->text().toStdString();
+    EXPECT_TRUE(orders.statusLine()->text().contains(TradeText::of("orderCheckNumber") + "2　"))
+        << orders.statusLine()->text().toStdString();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(gateway.countParams("1|"), 2u);
+    EXPECT_EQ(ordersListed(), 2u);
+    window.reject();
+    mTicket = nullptr;
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <memory>
 
 namespace nuvela::test {
 namespace {
@@ -87,7 +88,8 @@ TEST_P(TradeLoginOverTransport, LogsInThenStoresTheTradeCodeTableAndCloses) {
     BrokerGateway gateway(GetParam().type, GetParam().transport);
     useSites({gateway.site("经纪商甲")});
     int longons = 0;
-    QObject::connect(&TradeNotifications::getInstance(), &TradeNotifications::longon, [&] { ++longons; });
+    QObject listening;  // ends the connection with the test
+    QObject::connect(&TradeNotifications::getInstance(), &TradeNotifications::longon, &listening, [&] { ++longons; });
     auto dialog = openDialog();
     fill(*dialog, kUser, kPassword);
     QTest::mouseClick(dialog->loginButton(), Qt::LeftButton);
@@ -113,7 +115,6 @@ TEST_P(TradeLoginOverTransport, LogsInThenStoresTheTradeCodeTableAndCloses) {
     EXPECT_EQ(std::get<TradeSite>(*site).port(), std::to_string(gateway.port()));
     EXPECT_EQ(longons, 1);
     EXPECT_EQ(defaultsText().find(kPassword), std::string::npos);
-    QObject::disconnect(&TradeNotifications::getInstance(), nullptr, nullptr, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Brokers, TradeLoginOverTransport,
@@ -268,7 +269,8 @@ TEST_F(TradeLoginDialogTest, WithTheRememberBoxOffNothingIsRememberedOrAnnounced
     useSites({gateway.site("经纪商甲")});
     TradeData::getInstance().importWithObject(int64_t{1}, TradeData::kUserSave);
     int longons = 0;
-    QObject::connect(&TradeNotifications::getInstance(), &TradeNotifications::longon, [&] { ++longons; });
+    auto listening = std::make_unique<QObject>();  // the connection ends with it
+    QObject::connect(&TradeNotifications::getInstance(), &TradeNotifications::longon, listening.get(), [&] { ++longons; });
     auto dialog = openDialog();
     EXPECT_FALSE(dialog->saveButton()->isChecked());
     EXPECT_TRUE(dialog->isSave());
@@ -280,7 +282,7 @@ TEST_F(TradeLoginDialogTest, WithTheRememberBoxOffNothingIsRememberedOrAnnounced
     EXPECT_FALSE(stored(TradeData::kUserTradeSite).has_value());
     EXPECT_EQ(storedNumber(TradeData::kUserSave), std::optional<int64_t>(1));
     EXPECT_EQ(longons, 0);
-    QObject::disconnect(&TradeNotifications::getInstance(), nullptr, nullptr, nullptr);
+    listening.reset();
 
     // Switching the box on again remembers the next login.
     auto again = openDialog();
@@ -393,11 +395,12 @@ TEST_F(TradeLoginDialogTest, TheTradeNotificationsArriveOnTheGuiThread) {
     int longons = 0;
     int closes = 0;
     bool onGuiThread = true;
-    const auto a = QObject::connect(&TradeNotifications::getInstance(), &TradeNotifications::longon, [&] {
+    QObject listening;  // ends the connections with the test
+    QObject::connect(&TradeNotifications::getInstance(), &TradeNotifications::longon, &listening, [&] {
         ++longons;
         onGuiThread = onGuiThread && QThread::currentThread() == QCoreApplication::instance()->thread();
     });
-    const auto b = QObject::connect(&TradeNotifications::getInstance(), &TradeNotifications::windowClose, [&] {
+    QObject::connect(&TradeNotifications::getInstance(), &TradeNotifications::windowClose, &listening, [&] {
         ++closes;
         onGuiThread = onGuiThread && QThread::currentThread() == QCoreApplication::instance()->thread();
     });
@@ -413,8 +416,6 @@ TEST_F(TradeLoginDialogTest, TheTradeNotificationsArriveOnTheGuiThread) {
     EXPECT_EQ(longons, 1);
     EXPECT_EQ(closes, 1);
     EXPECT_TRUE(onGuiThread);
-    QObject::disconnect(a);
-    QObject::disconnect(b);
 }
 
 TEST_F(TradeLoginDialogTest, NoPasswordAccountOrParamTextReachesStandardError) {

@@ -16,6 +16,7 @@
 #include "tradeui/TradeOrderWindowController.h"
 #include "tradeui/TradeRequestTracker.h"
 #include "tradeui/TradeText.h"
+#include "tradeui/TradeUnknownOrderFollower.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -260,6 +261,9 @@ TEST_F(TradeOrderTicketTest, AFailedExchangeShowsNetworkErrorKeepsTheWindowAndSe
         if (stalled) {
             window.reject();  // the trader may close a ticket whose order is being checked
             EXPECT_FALSE(window.isVisible());
+            // The order stays the account's until a logout: the next case logs in to the
+            // same account afresh.
+            TradeUnknownOrderFollower::getInstance().sessionEnded();
         }
     }
 }

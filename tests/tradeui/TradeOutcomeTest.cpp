@@ -123,7 +123,9 @@ TEST_P(TradeOutcomeTest, AnOrderAnsweredAfterTheDeadlineIsCheckedAndNoSecondOrde
     EXPECT_TRUE(ticket.buyBt()->isEnabled());
     EXPECT_TRUE(ticket.sellBt()->isEnabled());
     const QString listed = ticket.orderStatusLine()->text();
-    EXPECT_TRUE(listed.startsWith("network error\n" + TradeText::of("orderCheckFound") + "1　")) << listed.toStdString();
+    EXPECT_TRUE(listed.startsWith("network error\n" + TradeText::of("orderCheckFound") + TradeText::of("orderCheckNumber") +
+                                  "1　"))
+        << listed.toStdString();
     EXPECT_TRUE(listed.endsWith(TradeText::of("orderCheckState") + "全部成交")) << listed.toStdString();
     EXPECT_EQ(alerts.size(), 2u);
     EXPECT_TRUE(window.isVisible());

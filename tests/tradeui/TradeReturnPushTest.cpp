@@ -266,7 +266,7 @@ TEST_F(TradeReturnPushTest, AnOrderTakenAfterItsTicketClosedShowsInTheOpenOrders
         ticket.priceField()->setText(QStringLiteral("76600"));
         ticket.order(kTradeBuy);
         pumpUntil([&] { return ticket.orderState() == TradeOrderViewController::OrderState::NotFoundYet; });
-        closedUnknown = ticket.unknownOrder() != nullptr && ticket.codeBox()->currentText() == "cu2503";
+        closedUnknown = ticket.unknownOrders().size() == 1 && ticket.codeBox()->currentText() == "cu2503";
         window->reject();  // the trader leaves it to the order list
     });
     panel.trade();

@@ -39,15 +39,19 @@ std::shared_ptr<FixedBrokerMarket> fixedMarket() {
 
 }  // namespace
 
-BrokerGateway::BrokerGateway(const std::string& type, BrokerTransport transport)
+BrokerGateway::BrokerGateway(const std::string& type, BrokerTransport transport, std::chrono::seconds clockAhead)
     : mType(type), mTransport(transport), mMarket(fixedMarket()) {
-    mDesk = std::make_unique<BrokerDesk>(mType, mMarket);
+    mDesk = std::make_unique<BrokerDesk>(mType, mMarket, BrokerDesk::exchangeClock(clockAhead));
     mDesk->addAccount(AccountSetup{kUser, kPassword});
+    addLine(transport);
+}
+
+void BrokerGateway::addLine(BrokerTransport transport) {
     const BrokerHandler handler = [this](const BrokerExchange& exchange) { return answer(exchange); };
-    if (transport == BrokerTransport::Http) {
+    if (transport == BrokerTransport::Http && !mHttp) {
         mHttp = std::make_unique<FakeTradeHttpServer>(handler);
         EXPECT_TRUE(mHttp->start());
-    } else {
+    } else if (transport == BrokerTransport::Tcp && !mLine) {
         mLine = std::make_unique<FakeTradeLineServer>(handler);
         mLine->setScrambledLines(mType == "zss2" || mType == "zss3" || mType == "zss4");
         EXPECT_TRUE(mLine->start());
@@ -107,17 +111,20 @@ void BrokerGateway::answerWith(std::string text) {
     std::atomic_store(&mFixedAnswer, std::make_shared<std::string>(std::move(text)));
 }
 
-int BrokerGateway::port() const { return mHttp ? mHttp->port() : mLine->port(); }
+int BrokerGateway::port(BrokerTransport transport) const {
+    if (transport == BrokerTransport::Http) return mHttp ? mHttp->port() : 0;
+    return mLine ? mLine->port() : 0;
+}
 
 std::size_t BrokerGateway::exchangeCount() const {
-    return mHttp ? mHttp->exchanges().size() : mLine->exchanges().size();
+    return (mHttp ? mHttp->exchanges().size() : 0) + (mLine ? mLine->exchanges().size() : 0);
 }
 
 std::vector<std::string> BrokerGateway::params() const {
     std::vector<std::string> texts;
     if (mHttp)
         for (const auto& exchange : mHttp->exchanges()) texts.push_back(exchange.param);
-    else
+    if (mLine)
         for (const auto& exchange : mLine->exchanges()) texts.push_back(exchange.param.value_or(""));
     return texts;
 }
@@ -152,9 +159,9 @@ void BrokerGateway::clearFault() {
     if (mLine) mLine->clearFault();
 }
 
-TradeSite BrokerGateway::site(const std::string& name) const {
-    return TradeSite(name, std::string("127.0.0.1"), std::to_string(port()), mType,
-                     std::string(mTransport == BrokerTransport::Http ? "http" : "tcp"));
+TradeSite BrokerGateway::site(const std::string& name, BrokerTransport transport) const {
+    return TradeSite(name, std::string("127.0.0.1"), std::to_string(port(transport)), mType,
+                     std::string(transport == BrokerTransport::Http ? "http" : "tcp"));
 }
 
 bool TestPushServer::attach() {
@@ -231,19 +238,21 @@ void TradeUiFixture::useSites(const std::vector<TradeSite>& sites) {
     for (const TradeSite& site : sites) list.push_back(std::make_shared<TradeSite>(site));
 }
 
-bool TradeUiFixture::logInAt(BrokerGateway& gateway) {
+bool TradeUiFixture::logInAt(BrokerGateway& gateway) { return logInAt(gateway, gateway.transport()); }
+
+bool TradeUiFixture::logInAt(BrokerGateway& gateway, BrokerTransport transport, const std::string& user) {
     auto account = std::make_shared<Vesk3Account>();
     account->set_host("127.0.0.1");
-    account->set_port(gateway.port());
+    account->set_port(gateway.port(transport));
     account->set_clientType(gateway.type());
-    account->set_protocol(gateway.transport() == BrokerTransport::Http ? "http" : "tcp");
-    account->set_user(kUser);
+    account->set_protocol(transport == BrokerTransport::Http ? "http" : "tcp");
+    account->set_user(user);
     account->set_password(kPassword);
     auto client = Vesk3Client::newClient();
     client->set_account(account);
-    TradeData::getInstance().setLogin(client, gateway.type(), kUser, kPassword);
+    TradeData::getInstance().setLogin(client, gateway.type(), user, kPassword);
     auto login = std::make_shared<TUserTradeLogin>();
-    login->setReqUser(std::string(kUser));
+    login->setReqUser(user);
     login->setReqPassWord(std::string(kPassword));
     std::optional<bool> accepted;
     TradeRequestTracker tracker;

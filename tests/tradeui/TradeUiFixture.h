@@ -28,15 +28,22 @@ inline constexpr const char* kUser = "TRADER7731";
 inline constexpr const char* kPassword = "Pw-s3cret-42";
 
 // One broker gateway: a desk of the type with the account kUser / kPassword, behind an
-// HTTP or a TCP line gateway. Answers can be held back for a while (delay).
+// HTTP or a TCP line gateway, and behind one of the other transport too once addLine() is
+// called (one book over two lines, as the simulator's broker types have). The desk's clock
+// may run ahead of the true time (behind it when negative). Answers can be held back for a
+// while (delay).
 class BrokerGateway {
 public:
-    BrokerGateway(const std::string& type, BrokerTransport transport);
+    BrokerGateway(const std::string& type, BrokerTransport transport,
+                  std::chrono::seconds clockAhead = std::chrono::seconds(0));
     ~BrokerGateway();
 
-    int port() const;
+    // A gateway of the other transport in front of the same desk.
+    void addLine(BrokerTransport transport);
+    int port() const { return port(mTransport); }
+    int port(BrokerTransport transport) const;
     std::size_t exchangeCount() const;
-    std::vector<std::string> params() const;  // the Param texts received, in order
+    std::vector<std::string> params() const;  // the Param texts received, in order (over each line in turn)
     void setDelay(std::chrono::milliseconds delay) { mDelay = delay; }
     void stall();  // no answer until the client gives up
     void closeWithoutByte();  // each request is read and its connection closed unanswered
@@ -61,7 +68,8 @@ public:
     // A request whose Param text starts with the prefix is acted on by the desk and answered
     // with this text instead of the desk's.
     void replaceAnswer(std::string prefix, std::string text);
-    TradeSite site(const std::string& name) const;
+    TradeSite site(const std::string& name) const { return site(name, mTransport); }
+    TradeSite site(const std::string& name, BrokerTransport transport) const;
     BrokerDesk& desk() { return *mDesk; }
     FixedBrokerMarket& market() { return *mMarket; }
 
@@ -104,10 +112,11 @@ protected:
 
     // The configured trade servers.
     void useSites(const std::vector<TradeSite>& sites);
-    // A session at the gateway's desk in the trade state, with kUser / kPassword over the
-    // gateway's transport, logged in at the desk (false when the desk refused) and flagged
-    // logged in.
+    // A session at the gateway's desk in the trade state, with the user (kUser unless
+    // given) and kPassword over the gateway's transport (or the one given), logged in at the
+    // desk (false when the desk refused) and flagged logged in.
     bool logInAt(BrokerGateway& gateway);
+    bool logInAt(BrokerGateway& gateway, BrokerTransport transport, const std::string& user = kUser);
     // Turns Qt's loop until pred holds; false when the time ran out.
     static bool pumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
     // Turns Qt's loop for a while (lets late answers arrive).

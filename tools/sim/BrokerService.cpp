@@ -18,8 +18,13 @@ AccountSetup demoAccount() {
 
 }  // namespace
 
-BrokerService::BrokerService(std::shared_ptr<SimBrokerMarket> market, DeskClock clock) : market_(std::move(market)) {
+BrokerService::BrokerService(std::shared_ptr<SimBrokerMarket> market, std::function<int64_t()> exchangeSeconds,
+                             const std::map<std::string, std::chrono::seconds>& clockAhead)
+    : market_(std::move(market)) {
     for (const std::string& type : DialectLayouts::brokerTypes()) {
+        const auto offset = clockAhead.find(type);
+        const int64_t ahead = offset == clockAhead.end() ? 0 : offset->second.count();
+        const DeskClock clock = [exchangeSeconds, ahead] { return BrokerDesk::wallTime(exchangeSeconds() + ahead); };
         Gateway gateway;
         gateway.desk = std::make_unique<BrokerDesk>(type, market_, clock);
         gateway.desk->setOpenOnLogin(true, demoAccount());
@@ -60,10 +65,10 @@ int BrokerService::port(const std::string& type, const std::string& protocol) co
     return 0;
 }
 
-bool BrokerService::holdFirstOrder(const std::string& type, std::chrono::milliseconds hold) {
+bool BrokerService::holdOrders(const std::string& type, std::chrono::milliseconds hold, int first, int last) {
     const auto at = gateways_.find(type);
     if (at == gateways_.end()) return false;
-    at->second.desk->holdOrders(hold, 1);
+    at->second.desk->holdOrders(hold, last - first + 1, first - 1);
     return true;
 }
 

@@ -7,7 +7,8 @@
 // bundle's fixed ports in front of them.
 //
 // Any account can log in: its first login opens it with the password given and a
-// starting balance of a hundred million, as a demo account would.
+// starting balance of a hundred million, as a demo account would. Each desk stamps its
+// orders and deals by the market's clock, or by a clock set ahead of or behind it.
 #include "sim/SimBrokerMarket.h"
 #include "support/broker/FakeTradeHttpServer.h"
 #include "support/broker/FakeTradeLineServer.h"
@@ -15,6 +16,8 @@
 #include "support/broker/desk/BrokerDesk.h"
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,7 +26,10 @@ namespace nuvela {
 
 class BrokerService {
 public:
-    BrokerService(std::shared_ptr<SimBrokerMarket> market, DeskClock clock);
+    // `exchangeSeconds` is the market's clock (exchange wall-clock seconds since 1970);
+    // `clockAhead` sets a type's desk clock that much ahead of it (behind when negative).
+    BrokerService(std::shared_ptr<SimBrokerMarket> market, std::function<int64_t()> exchangeSeconds,
+                  const std::map<std::string, std::chrono::seconds>& clockAhead = {});
     ~BrokerService();
     BrokerService(const BrokerService&) = delete;
     BrokerService& operator=(const BrokerService&) = delete;
@@ -37,9 +43,12 @@ public:
 
     // Feed thread, after the prices moved: fills the resting orders they reach.
     void sweep();
-    // The first order the type's desk takes (over HTTP or TCP) waits `hold` before the desk
-    // takes it, answers it and pushes it: a broker with a backlog. False for no such type.
-    bool holdFirstOrder(const std::string& type, std::chrono::milliseconds hold);
+    // The type's desk's orders `first` to `last` (counted from 1, over HTTP or TCP) each wait
+    // `hold` before the desk takes it, answers it and pushes it: a broker with a backlog.
+    // False for no such type.
+    bool holdOrders(const std::string& type, std::chrono::milliseconds hold, int first, int last);
+    // Whether the simulator has a broker desk of the type.
+    bool hasType(const std::string& type) const { return gateways_.count(type) != 0; }
 
 private:
     struct Gateway {

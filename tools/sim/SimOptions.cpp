@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace nuvela {
 
@@ -46,13 +47,42 @@ bool isDate(const std::string& text) {
            MarketClock::wireMsOfText(text + " 00:00").has_value();
 }
 
-// "TYPE=SECONDS", a whole number of seconds up to an hour.
-std::optional<SimOptions::OrderBacklog> backlogOf(const std::string& text) {
+// "TYPE=VALUE": the type and the value's text; none without a type.
+std::optional<std::pair<std::string, std::string>> typeAndValue(const std::string& text) {
     const auto equals = text.find('=');
     if (equals == std::string::npos || equals == 0) return std::nullopt;
-    const auto seconds = number<int>(text.substr(equals + 1));
+    return std::make_pair(text.substr(0, equals), text.substr(equals + 1));
+}
+
+// "TYPE=SECONDS[/FIRST[-LAST]]", a whole number of seconds up to an hour, orders counted from 1.
+std::optional<SimOptions::OrderBacklog> backlogOf(const std::string& text) {
+    const auto typed = typeAndValue(text);
+    if (!typed) return std::nullopt;
+    const std::string& value = typed->second;
+    const auto slash = value.find('/');
+    const auto seconds = number<int>(value.substr(0, slash));
     if (!seconds || *seconds < 0 || *seconds > 3600) return std::nullopt;
-    return SimOptions::OrderBacklog{text.substr(0, equals), std::chrono::seconds(*seconds)};
+    SimOptions::OrderBacklog backlog{typed->first, std::chrono::seconds(*seconds)};
+    if (slash == std::string::npos) return backlog;
+    const std::string orders = value.substr(slash + 1);
+    const auto dash = orders.find('-');
+    const auto first = number<int>(orders.substr(0, dash));
+    const auto last = dash == std::string::npos ? first : number<int>(orders.substr(dash + 1));
+    if (!first || !last || *first < 1 || *last < *first || *last > 1000) return std::nullopt;
+    backlog.first = *first;
+    backlog.last = *last;
+    return backlog;
+}
+
+// "TYPE=SECONDS", a whole number of seconds (signed: "+4" or "-4"), an hour at most either way.
+std::optional<std::pair<std::string, std::chrono::seconds>> clockOf(const std::string& text) {
+    const auto typed = typeAndValue(text);
+    if (!typed) return std::nullopt;
+    const std::string& value = typed->second;
+    const bool plus = value.rfind('+', 0) == 0;
+    const auto seconds = number<int>(plus ? value.substr(1) : value);
+    if (!seconds || (plus && *seconds < 0) || *seconds < -3600 || *seconds > 3600) return std::nullopt;
+    return std::make_pair(typed->first, std::chrono::seconds(*seconds));
 }
 
 }  // namespace
@@ -62,7 +92,8 @@ std::string SimOptions::usage() {
            "                  [--speed X] [--speed-at \"yyyy-MM-dd HH:mm[:ss]=X\"]... [--seed N]\n"
            "                  [--start \"yyyy-MM-dd HH:mm[:ss]\"] [--ports-file PATH]\n"
            "                  [--resources DIR] [--announce-update yyyy-MM-dd] [--trade-return-port N]\n"
-           "                  [--broker-ports 0] [--order-backlog TYPE=SECONDS] [--history-fault NAME]\n"
+           "                  [--broker-ports 0] [--order-backlog TYPE=SECONDS[/FIRST[-LAST]]]\n"
+           "                  [--broker-clock TYPE=SECONDS]... [--history-fault NAME]\n"
            "                  [--history-counting as-asked|inclusive|first-N|end-exclusive[+...]]\n"
            "Serves a moving sample market on 127.0.0.1 (a port of 0 is chosen by the kernel) and prints\n"
            "READY boot=<port> futures=<port> stock=<port> news=<port> http=<port> trade-return=<port>\n"
@@ -72,7 +103,10 @@ std::string SimOptions::usage() {
            "The market clock runs --speed times as fast as real time (0 stands still); each --speed-at\n"
            "switches it to X at that market time exactly (X = 0 freezes the market there while the\n"
            "servers keep answering). Times are exchange time (UTC+8).\n"
-           "--order-backlog holds the first order of that broker type SECONDS before it is carried out.\n"
+           "--order-backlog holds the first order of that broker type (or its orders FIRST to LAST,\n"
+           "counted from 1) SECONDS before each is carried out.\n"
+           "--broker-clock runs that broker type's clock SECONDS ahead of the market's (behind when\n"
+           "negative).\n"
            "--history-fault spoils every history answer as a server that re-sends records does: late-deal,\n"
            "repeated-deals, reference-third, two-bars, stray-bars, repeated-minutes or overlapping-minutes.\n"
            "--history-counting inclusive answers a negative begin with end + 1 of the newest items\n"
@@ -119,6 +153,10 @@ std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& argu
         {"--ports-file", [&](const std::string& text) { options.portsFile = text; return !text.empty(); }},
         {"--resources", [&](const std::string& text) { options.resources = text; return !text.empty(); }},
         {"--order-backlog", [&](const std::string& text) { return (options.orderBacklog = backlogOf(text)).has_value(); }},
+        {"--broker-clock", [&](const std::string& text) {
+             const auto clock = clockOf(text);
+             return clock && options.brokerClockAhead.emplace(clock->first, clock->second).second;
+         }},
         {"--announce-update", [&](const std::string& text) {
              if (!isDate(text)) return false;
              options.announcedVersion = text;

@@ -23,10 +23,15 @@
 //   --resources DIR the bundle folder to read (default: the usual search)
 //   --announce-update DATE
 //                   the update check answers DATE ("yyyy-MM-dd") and offers an installer
-//   --order-backlog TYPE=SECONDS
-//                   the first order the broker desk of TYPE takes (over HTTP or TCP) waits
-//                   SECONDS before the desk takes it, answers it and pushes it: a broker
-//                   with a backlog, for an order carried out after the terminal's deadline
+//   --order-backlog TYPE=SECONDS[/FIRST[-LAST]]
+//                   the first order the broker desk of TYPE takes (over HTTP or TCP), or its
+//                   orders FIRST to LAST (counted from 1), each wait SECONDS before the desk
+//                   takes it, answers it and pushes it: a broker with a backlog, for an
+//                   order carried out after the terminal's deadline
+//   --broker-clock TYPE=SECONDS
+//                   the broker desk of TYPE stamps its orders and deals by a clock SECONDS
+//                   ahead of the market's (behind it when negative, an hour at most either
+//                   way): a broker whose clock is set wrong; repeatable, one per type
 //   --history-fault NAME
 //                   history answers as a server that re-sends records gives them:
 //                   late-deal, repeated-deals, reference-third, two-bars, stray-bars,
@@ -46,6 +51,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,8 +76,11 @@ struct SimOptions {
     struct OrderBacklog {
         std::string brokerType;
         std::chrono::milliseconds hold{0};
+        int first = 1;  // the orders held, counted from 1
+        int last = 1;
     };
     std::optional<OrderBacklog> orderBacklog;
+    std::map<std::string, std::chrono::seconds> brokerClockAhead;  // by broker type
     std::optional<HistoryFault> historyFault;
     HistoryCounting historyCounting = HistoryCounting::AsAsked;
     bool help = false;

@@ -69,11 +69,17 @@ bool Simulator::start(std::string& error) {
     boot_ = std::make_unique<BootService>();
     brokerMarket_ = std::make_shared<SimBrokerMarket>(catalogue->futures(), catalogue->markets());
     brokerMarket_->updatePrices(futures_->market().latestDeals());
-    brokers_ = std::make_unique<BrokerService>(brokerMarket_, [clock = clock_.get()] {
-        return BrokerDesk::wallTime(clock->nowMs() / 1000 - APUtils::kSecondsFrom1900To1970);
-    });
-    if (const auto& backlog = options_.orderBacklog; backlog && !brokers_->holdFirstOrder(backlog->brokerType, backlog->hold)) {
+    brokers_ = std::make_unique<BrokerService>(
+        brokerMarket_, [clock = clock_.get()] { return clock->nowMs() / 1000 - APUtils::kSecondsFrom1900To1970; },
+        options_.brokerClockAhead);
+    if (const auto& backlog = options_.orderBacklog;
+        backlog && !brokers_->holdOrders(backlog->brokerType, backlog->hold, backlog->first, backlog->last)) {
         error = "no broker desk of type \"" + backlog->brokerType + "\" for --order-backlog";
+        return false;
+    }
+    for (const auto& [type, ahead] : options_.brokerClockAhead) {
+        if (brokers_->hasType(type)) continue;
+        error = "no broker desk of type \"" + type + "\" for --broker-clock";
         return false;
     }
     if (!startServers(settings, error)) {

@@ -44,10 +44,10 @@ DeskTime BrokerDesk::wallTime(int64_t local) {
     return DeskTime{date, time};
 }
 
-DeskClock BrokerDesk::exchangeClock() {
-    return [] {
+DeskClock BrokerDesk::exchangeClock(std::chrono::seconds ahead) {
+    return [ahead] {
         const int64_t unix = std::chrono::duration_cast<std::chrono::seconds>(
-                                 std::chrono::system_clock::now().time_since_epoch())
+                                 (std::chrono::system_clock::now() + ahead).time_since_epoch())
                                  .count();
         return wallTime(unix + 8 * 3600);
     };
@@ -94,10 +94,11 @@ std::vector<RefusedRequest> BrokerDesk::refusals() const {
     return refusals_;
 }
 
-void BrokerDesk::holdOrders(std::chrono::milliseconds hold, int count) {
+void BrokerDesk::holdOrders(std::chrono::milliseconds hold, int count, int skip) {
     std::lock_guard lock(mutex_);
     orderHold_ = hold;
     heldOrders_ = count;
+    ordersBeforeHeld_ = skip;
 }
 
 void BrokerDesk::answerOrdersEmpty(int count) {
@@ -109,6 +110,7 @@ void BrokerDesk::releaseHeldOrders() {
     {
         std::lock_guard lock(mutex_);
         heldOrders_ = 0;
+        ordersBeforeHeld_ = 0;
         ++releases_;
     }
     backlogReleased_.notify_all();
@@ -121,6 +123,10 @@ int BrokerDesk::waitingOrderCount() const {
 
 void BrokerDesk::waitOutBacklog(std::unique_lock<std::mutex>& lock) {
     if (heldOrders_ == 0) return;
+    if (ordersBeforeHeld_ > 0) {
+        --ordersBeforeHeld_;
+        return;
+    }
     --heldOrders_;
     ++waitingOrders_;
     const uint64_t release = releases_;

@@ -58,9 +58,9 @@ public:
     // Fills the resting orders that the live prices now reach.
     void sweep();
 
-    // The next `count` orders wait `hold` before the desk takes them (replaces a backlog
-    // set before; orders already waiting keep their time).
-    void holdOrders(std::chrono::milliseconds hold, int count = 1);
+    // The next `count` orders after the next `skip` ones wait `hold` before the desk takes
+    // them (replaces a backlog set before; orders already waiting keep their time).
+    void holdOrders(std::chrono::milliseconds hold, int count = 1, int skip = 0);
     // The next `count` orders are carried out and answered with nothing.
     void answerOrdersEmpty(int count = 1);
     // The orders waiting in the backlog are taken now, and no later one waits.
@@ -73,8 +73,11 @@ public:
     static constexpr std::size_t kKeptRefusals = 1000;
     const std::string& brokerType() const { return brokerType_; }
 
-    // The wall-clock date and time at the exchange (UTC+8), whatever the machine's zone.
-    static DeskClock exchangeClock();
+    // The wall-clock date and time at the exchange (UTC+8), whatever the machine's zone, on
+    // a clock that runs `ahead` of the true time (behind it when negative), as a broker's
+    // clock that is set wrong.
+    static DeskClock exchangeClock(std::chrono::seconds ahead);
+    static DeskClock exchangeClock() { return exchangeClock(std::chrono::seconds(0)); }
     // The date and time of exchange wall-clock seconds counted from 1970-01-01 00:00.
     static DeskTime wallTime(int64_t exchangeSeconds);
 
@@ -102,6 +105,7 @@ private:
     std::condition_variable backlogReleased_;
     std::chrono::milliseconds orderHold_{0};
     int heldOrders_ = 0;         // orders still to be held
+    int ordersBeforeHeld_ = 0;   // orders taken at once before those
     int waitingOrders_ = 0;      // orders held right now
     uint64_t releases_ = 0;      // bumped by each release: the orders waiting go
     int emptyOrderAnswers_ = 0;  // orders still to be answered with nothing

@@ -1,0 +1,84 @@
+// The order numbers the terminal knows for an account: a number seen counts from the moment
+// it was seen, one of our own orders' always; an answer gives every number it holds; a flood
+// past the cap makes every number count as known, never one taken wrongly.
+#include "trade/TradeKnownOrderNumbers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace nuvela {
+namespace {
+
+TEST(TradeKnownOrderNumbersTest, ANumberSeenIsKnownFromThenOnAndOneOfOurOwnAlways) {
+    TradeKnownOrderNumbers known;
+    const auto start = known.mark();
+    known.learn(" 1001\t");
+    const auto afterFirst = known.mark();
+    known.learn("1002");
+    known.learn("1001");  // seen again: known since the first time
+    known.own("2001");
+    known.learn("");      // a row without a number
+    const auto end = known.mark();
+
+    struct Case {
+        const char* number;
+        TradeKnownOrderNumbers::Mark at;
+        bool known;
+    };
+    const std::vector<Case> cases = {
+        {"1001", start, false},     {"1001", afterFirst, true}, {"1002", afterFirst, false},
+        {"1002", end, true},        {"2001", start, true},      {"\u30001001 ", end, true},
+        {"1003", end, false},       {"", end, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(known.knownAt(c.number, c.at), c.known) << c.number << " at " << c.at;
+    EXPECT_TRUE(known.owned("2001"));
+    EXPECT_FALSE(known.owned("1001"));
+    known.own("1001");  // an unknown order took it: no one else's from now on
+    EXPECT_TRUE(known.knownAt("1001", start));
+
+    known.clear();  // another account
+    EXPECT_FALSE(known.knownAt("2001", known.mark()));
+    EXPECT_EQ(known.size(), 0u);
+}
+
+TEST(TradeKnownOrderNumbersTest, AnAnswerToOneOfOurOrdersGivesEveryNumberItHolds) {
+    struct Case {
+        const char* answer;
+        std::vector<std::string> owned;
+        std::vector<std::string> notOwned;
+    };
+    const std::vector<Case> cases = {
+        {"委托成功,委托号:1001", {"1001"}, {"100", "1"}},
+        {"委托成功，合同号0042，数量3手", {"0042", "3"}, {"42"}},
+        {"1001", {"1001"}, {}},
+        {"委托失败:可用资金不足", {}, {""}},
+        {"network error", {}, {}},
+    };
+    for (const Case& c : cases) {
+        TradeKnownOrderNumbers known;
+        known.ownAnswer(c.answer);
+        for (const std::string& number : c.owned) EXPECT_TRUE(known.owned(number)) << number << " of " << c.answer;
+        for (const std::string& number : c.notOwned) EXPECT_FALSE(known.owned(number)) << number << " of " << c.answer;
+        EXPECT_EQ(known.size(), c.owned.size()) << c.answer;
+    }
+}
+
+TEST(TradeKnownOrderNumbersTest, PastTheCapEveryNumberCountsAsKnown) {
+    TradeKnownOrderNumbers known;
+    known.learn(std::string(TradeKnownOrderNumbers::kMaxNumberLength + 1, '7'));
+    EXPECT_EQ(known.size(), 0u) << "no order number is that long";
+    for (std::size_t n = 0; n < TradeKnownOrderNumbers::kMaxNumbers; ++n) known.learn(std::to_string(n));
+    const auto mark = known.mark();
+    EXPECT_FALSE(known.knownAt("never seen", mark)) << "at the cap, not past it";
+    known.learn("one too many");
+    EXPECT_EQ(known.size(), TradeKnownOrderNumbers::kMaxNumbers);
+    EXPECT_TRUE(known.knownAt("never seen", mark));
+    EXPECT_TRUE(known.owned("never seen"));
+    known.clear();
+    EXPECT_FALSE(known.knownAt("never seen", known.mark()));
+}
+
+}  // namespace
+}  // namespace nuvela
