@@ -24,6 +24,7 @@
 #include "trade/TUserTradeLogin.h"
 #include "trade/TradeClientRouter.h"
 #include "trade/TradeData.h"
+#include "trade/TradeExchangeWorkers.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,7 @@ protected:
     static void SetUpTestSuite() { TradeClientRouter::install(); }
     static void TearDownTestSuite() {
         TradeClientRouter::shutdown();
+        TradeExchangeWorkers::getInstance().reopen();  // the suites after this one trade too
         TradeData::getInstance().setIsLogin(false);
         TradeData::getInstance().setClient(nullptr);
     }

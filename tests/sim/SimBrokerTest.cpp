@@ -18,6 +18,7 @@
 #include "trade/TUserTradeLogin.h"
 #include "trade/TradeClientRouter.h"
 #include "trade/TradeData.h"
+#include "trade/TradeExchangeWorkers.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,7 @@ protected:
     }
     static void TearDownTestSuite() {
         TradeClientRouter::shutdown();
+        TradeExchangeWorkers::getInstance().reopen();  // the suites after this one trade too
         EXPECT_EQ(sim_->stop(), 0) << sim_->errorOutput();
         delete sim_;
         TradeData::getInstance().setIsLogin(false);
