@@ -11,16 +11,13 @@
 namespace nuvela {
 namespace {
 
-using Column = ColumnRoom::Column;
-
-struct Case {
-    const char* what;
-    std::vector<Column> columns;
-    int room;
-    std::vector<int> widths;
-};
-
 TEST(ColumnRoomTest, ColumnsGiveWayInOrderAndKeepTheirTextsWhole) {
+    struct Case {
+        const char* what;
+        std::vector<ColumnRoom::Column> columns;
+        int room;
+        std::vector<int> widths;
+    };
     const Case cases[] = {
         {"own widths kept where every text fits", {{80, 60}, {80, 0, true}, {80, 70}, {80, 40}}, 322, {80, 80, 80, 80}},
         {"more room than the widths: nothing grows", {{80, 60}, {80, 40}}, 500, {80, 80}},
@@ -51,7 +48,7 @@ TEST(ColumnRoomTest, ColumnsGiveWayInOrderAndKeepTheirTextsWhole) {
 TEST(ColumnRoomTest, TheColumnsFitTheRoomWheneverTheWholeTextsDo) {
     for (int room = 0; room <= 400; room += 7) {
         for (int text = 0; text <= 160; text += 23) {
-            const std::vector<Column> columns = {{80, text}, {80, 130, true}, {80, text / 2}, {120, 0, true}};
+            const std::vector<ColumnRoom::Column> columns = {{80, text}, {80, 130, true}, {80, text / 2}, {120, 0, true}};
             const std::vector<int> widths = ColumnRoom::widths(columns, room);
             const int held = text + text / 2;
             const int sum = std::accumulate(widths.begin(), widths.end(), 0);
