@@ -1,5 +1,6 @@
 #include "panels/NewsView.h"
 
+#include "foundation/ColumnRoom.h"
 #include "foundation/SampleToT.h"
 #include "foundation/catalogue/APData.h"
 #include "panels/NewsArticlePanel.h"
@@ -15,15 +16,18 @@
 #include "platform/StringsTable.h"
 #include "shell/kit/APFont.h"
 #include "shell/kit/BundleImage.h"
+#include "shell/kit/CellText.h"
 #include "shell/kit/CocoaColor.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QTableView>
 
 #include <algorithm>
+#include <vector>
 
 namespace nuvela {
 
@@ -133,6 +137,10 @@ void NewsView::initView() {
     colours.setColor(QPalette::HighlightedText, CocoaColor::orangeColor());
     mTable->setPalette(colours);
     connect(mTable, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { doubleClick(index.row()); });
+    // The room beside the scroll bar changes as the bar comes and goes with the rows, and
+    // the times to hold change with them.
+    mTable->viewport()->installEventFilter(this);
+    connect(mModel, &QAbstractItemModel::modelReset, this, &NewsView::layoutColumns);
     layoutColumns();
 
     for (int tag = 0; tag < 4; ++tag) {
@@ -172,6 +180,11 @@ void NewsView::resizeEvent(QResizeEvent* event) {
     layoutColumns();
 }
 
+bool NewsView::eventFilter(QObject* watched, QEvent* event) {
+    if (mTable && watched == mTable->viewport() && event->type() == QEvent::Resize) layoutColumns();
+    return APView::eventFilter(watched, event);
+}
+
 void NewsView::hideEvent(QHideEvent* event) {
     // Off screen nothing turns: the spinners end for good (the article panel's too, though
     // its window stays open), the list still fills.
@@ -182,12 +195,19 @@ void NewsView::hideEvent(QHideEvent* event) {
 
 void NewsView::layoutColumns() {
     if (!mTable) return;
-    // The columns share the table's width in the proportion of their natural widths.
-    const int width = mTable->width();
-    const int date = std::clamp(width * kDateColumnWidth / (kTitleColumnWidth + kDateColumnWidth), kDateColumnMin,
+    // The columns share the room beside the scroll bar in the proportion of their natural
+    // widths; the time stays whole, the headline gives way.
+    const int room = mTable->viewport()->width();
+    const int date = std::clamp(room * kDateColumnWidth / (kTitleColumnWidth + kDateColumnWidth), kDateColumnMin,
                                 kDateColumnMax);
-    mTable->setColumnWidth(NewsListModel::kTitleColumn, std::max(0, width - date));
-    mTable->setColumnWidth(NewsListModel::kDateColumn, date);
+    const QFontMetricsF metrics(mFont);
+    int widestTime = 0;
+    for (const NewsHeadline& row : mList.shown())
+        widestTime = std::max(widestTime, CellText::widthNeeded(*mTable, metrics, QString::fromStdString(row.time)));
+    const std::vector<int> widths =
+        ColumnRoom::widths({{std::max(0, room - date), 0, true}, {date, widestTime}}, room);
+    mTable->setColumnWidth(NewsListModel::kTitleColumn, widths[NewsListModel::kTitleColumn]);
+    mTable->setColumnWidth(NewsListModel::kDateColumn, widths[NewsListModel::kDateColumn]);
 }
 
 bool NewsView::traditional() const { return StringsTable::localized("language") == "Hant"; }

@@ -3,7 +3,8 @@
 // sub-category tabs on the left, the headlines of the chosen category thirty a page
 // (headline and time) with first / previous / next / last page buttons and a page label,
 // and a spinner while a list request runs. A double click on a headline opens the
-// article in a floating panel.
+// article in a floating panel. The time of each headline stays whole beside the list's
+// scroll bar; the headline gives way.
 //
 // The list comes over the second-generation quote protocol on a client of the screen's
 // own, one per request; only the newest request's answer is shown, whether the screen is
@@ -89,6 +90,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void initView();

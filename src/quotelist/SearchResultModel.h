@@ -13,6 +13,7 @@ class SearchResultModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     static constexpr int kColumnCount = 4;
+    static constexpr int kEnglishNameColumn = 1;  // Alias2
 
     explicit SearchResultModel(QObject* parent = nullptr);
 

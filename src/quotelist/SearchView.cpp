@@ -1,16 +1,22 @@
 #include "quotelist/SearchView.h"
 
+#include "foundation/ColumnRoom.h"
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/CodeTableV3.h"
 #include "platform/StringsTable.h"
 #include "quotelist/SearchResultModel.h"
 #include "shell/kit/APTextFieldFormatter.h"
 #include "shell/kit/APWindow.h"
+#include "shell/kit/CellText.h"
 
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
+
+#include <algorithm>
+#include <vector>
 
 namespace nuvela {
 
@@ -76,7 +82,28 @@ void SearchView::windowDidBecomeMain() {
 void SearchView::textDidChange() {
     const std::string text = mInput->text().toStdString();
     mModel->setProducts(text.empty() ? std::vector<ProductPtr>{} : CodeTableV3::getInstance().searchProduct(text));
+    fitColumns();
     if (mModel->rowCount() > 0) selectRow(0);
+}
+
+void SearchView::fitColumns() {
+    // Every column holds its title and its cells whole beside the scroll bar; where the
+    // columns cannot all be whole, the English name gives way (the Chinese name and the
+    // code tell the products apart).
+    const QFontMetricsF cells(mTableView->font());
+    QHeaderView* header = mTableView->horizontalHeader();
+    std::vector<ColumnRoom::Column> columns;
+    for (int column = 0; column < SearchResultModel::kColumnCount; ++column) {
+        int widest = header->sectionSizeHint(column);
+        for (const ProductPtr& product : mModel->products()) {
+            if (product)
+                widest = std::max(widest, CellText::widthNeeded(*mTableView, cells, SearchResultModel::cellText(*product, column)));
+        }
+        columns.push_back({kColumnWidth, widest, column == SearchResultModel::kEnglishNameColumn});
+    }
+    const std::vector<int> widths = ColumnRoom::widths(columns, mTableView->maximumViewportSize().width());
+    for (int column = 0; column < SearchResultModel::kColumnCount; ++column)
+        header->resizeSection(column, widths[static_cast<std::size_t>(column)]);
 }
 
 int SearchView::selectedRow() const {

@@ -2,7 +2,8 @@
 // The content of the keyboard search dialog: the products whose code, name, aliases or
 // pinyin contain the input, refreshed on every keystroke, above the input line. Up and
 // Down move the selection, Return, Enter or a double click choose the selected product,
-// Esc leaves with none; the result goes to APData's searchProductCode.
+// Esc leaves with none; the result goes to APData's searchProductCode. The columns hold
+// the products listed whole beside the scroll bar (the English name gives way first).
 #include "shell/kit/APView.h"
 #include "shell/kit/KeyDownDelegate.h"
 
@@ -45,6 +46,7 @@ protected:
 
 private:
     void setupControllers();
+    void fitColumns();
     void selectRow(int row);
     void moveSelection(int step);
 

@@ -19,8 +19,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace nuvela {
 namespace {
@@ -187,6 +189,62 @@ TEST(NewsWritingTest, StoriesFitTheHourAndTheDay) {
     for (uint64_t story = 0; story < 200; ++story) {
         EXPECT_FALSE(has(NewsWriting::headline(4, story * 0x9E3779B97F4A7C15ull, {7 * 60 + 40, 1}, index), "夜盘"));
         EXPECT_FALSE(has(NewsWriting::headline(4, story * 0x9E3779B97F4A7C15ull, {15 * 60 + 40, 1}, index), "收"));
+    }
+}
+
+// Every story's words fit what its subject is, told at every hour and weekday, with and
+// without figures: a stock index and an index of commodity futures have no stock report,
+// inventories or import arrivals, and goods are not moved by shares. Each kind has words
+// of its own, so none of them is left with the market-wide ones alone.
+TEST(NewsWritingTest, TheWordsFitTheKindOfSubject) {
+    struct Kind {
+        const char* name;
+        std::vector<int32_t> categories;
+        std::vector<const char*> never;      // in no headline or article of the kind
+        std::vector<const char*> somewhere;  // in some story of the kind
+    };
+    const std::vector<const char*> goodsOnly = {"库存", "进口", "到港", "下游需求", "供应", "成本支撑", "万吨"};
+    std::vector<int32_t> goods;
+    for (int32_t category = 0; category <= 24; ++category)
+        if (category != 0 && category != 4) goods.push_back(category);
+    const Kind kinds[] = {
+        {"stock index", {4}, goodsOnly, {"两市成交额", "权重股", "政策预期"}},
+        {"commodity index", {0}, goodsOnly, {"板块"}},
+        {"goods", goods, {"两市", "权重股", "盈利预期", "股市"}, {"库存数据超预期", "进口到港增加", "库存周报"}},
+    };
+    for (const Kind& kind : kinds) {
+        std::set<std::string> seen;
+        for (const int32_t category : kind.categories) {
+            const std::string family = NewsWriting::familyOf(category);
+            std::optional<Figures> figures;
+            if (!family.empty()) {
+                figures.emplace();
+                figures->code = family + "2701";
+                figures->previousClose = 38000;
+                figures->open = figures->low = 37900;
+                figures->high = 38400;
+                figures->volume = 5000;
+                figures->nightSession = family != "IF";
+            }
+            for (int minute = 7 * 60 + 30; minute < 22 * 60; minute += 17) {
+                if (figures) {
+                    figures->closed = minute >= 15 * 60 && minute < 21 * 60;
+                    figures->last = 37900 + 100 * (minute % 5);  // falls, rises and holds
+                }
+                for (int weekday = 0; weekday < 5; ++weekday) {
+                    for (uint64_t story = 0; story < 8; ++story) {
+                        const uint64_t bits = (story * 5 + static_cast<uint64_t>(minute + weekday)) * 0x9E3779B97F4A7C15ull;
+                        const NewsWriting::Moment moment{minute, weekday};
+                        const std::string text = NewsWriting::headline(category, bits, moment, figures) + "\n" +
+                                                 NewsWriting::article(category, bits, moment, ~bits, "2026年12月14日", figures);
+                        for (const char* word : kind.never) ASSERT_FALSE(has(text, word)) << kind.name << ": " << word << " in " << text;
+                        for (const char* word : kind.somewhere)
+                            if (has(text, word)) seen.insert(word);
+                    }
+                }
+            }
+        }
+        for (const char* word : kind.somewhere) EXPECT_TRUE(seen.count(word)) << kind.name << " never says " << word;
     }
 }
 

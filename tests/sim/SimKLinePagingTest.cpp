@@ -12,6 +12,7 @@
 #include "SimTestSupport.h"
 #include "charts/kline/KLineData.h"
 #include "quote/Vesk3Client.h"
+#include "quote/Vesk3Context.h"
 #include "support/RecordPrinting.h"
 #include "support/protocol/HistoryRange.h"
 

@@ -16,6 +16,7 @@
 #include "charts/APTradeView.h"
 #include "quote/session/LastPushTime.h"
 #include "shell/ViewManager.h"
+#include "shell/kit/APWindow.h"
 #include "trade/TradeFlags.h"
 #include "tradeui/ColorButtonCell.h"
 #include "tradeui/TradeConsignView.h"

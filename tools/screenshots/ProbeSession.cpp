@@ -7,6 +7,7 @@
 #include "quotelist/DetailTableModel.h"
 #include "quotelist/DetailView.h"
 #include "shell/LoginView.h"
+#include "shell/MainWindowController.h"
 #include "shell/Terminal.h"
 #include "shell/ViewManager.h"
 #include "shell/kit/APButton.h"
@@ -22,6 +23,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
@@ -29,6 +31,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 namespace nuvela::probe {
@@ -58,24 +61,47 @@ QWidget* visibleTopLevel(const QString& objectName) {
     return nullptr;
 }
 
-bool saveWindow(QWidget& window, const QString& name) {
-    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    const QRect frame = window.frameGeometry();
-    QPixmap shot = screen ? screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()) : QPixmap();
-    if (shot.isNull()) shot = window.grab();
-    const QString path = folder() + "/" + name;
-    const bool saved = shot.save(path);
-    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
-    return saved;
-}
+namespace {
 
-bool saveRegion(const QRect& region, const QString& name) {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const QPixmap shot = screen ? screen->grabWindow(0, region.x(), region.y(), region.width(), region.height()) : QPixmap();
+bool savePicture(const QPixmap& shot, const QString& name) {
     const QString path = folder() + "/" + name;
     const bool saved = !shot.isNull() && shot.save(path);
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
     return saved;
+}
+
+// The screen's picture of a region, or none where the screen does not hold all of it.
+QPixmap screenPicture(const QRect& region) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || !screen->geometry().contains(region)) return {};
+    return screen->grabWindow(0, region.x(), region.y(), region.width(), region.height());
+}
+
+}  // namespace
+
+bool saveWindow(QWidget& window, const QString& name) {
+    QPixmap shot = screenPicture(window.frameGeometry());
+    if (shot.isNull()) shot = window.grab();
+    return savePicture(shot, name);
+}
+
+bool saveWindowWith(QWidget& window, QWidget& over, const QString& name) {
+    const QRect region = window.frameGeometry().united(over.frameGeometry());
+    QPixmap shot = screenPicture(region);
+    if (shot.isNull()) {
+        shot = QPixmap(region.size());
+        shot.fill(Qt::black);
+        QPainter painter(&shot);
+        painter.drawPixmap(window.geometry().topLeft() - region.topLeft(), window.grab());
+        painter.drawPixmap(over.geometry().topLeft() - region.topLeft(), over.grab());
+    }
+    return savePicture(shot, name);
+}
+
+bool saveRegion(const QRect& region, const QString& name) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return savePicture(screen ? screen->grabWindow(0, region.x(), region.y(), region.width(), region.height()) : QPixmap(),
+                       name);
 }
 
 QMessageBox* visibleAlert() {
@@ -138,6 +164,33 @@ void logInToSimulatedHs(std::function<void()> loggedIn) {
         }
         loggedIn();
     });
+}
+
+namespace {
+
+using SizeShot = std::function<void(const QString& size, std::function<void()> next)>;
+
+void shootFromSize(QWidget& main, int settleMs, std::size_t index, const QRect& restored, const SizeShot& shot,
+                   const std::function<void()>& then) {
+    static const QSize kSizes[] = {{1600, 1000}, {800, 600}, {MainWindowController::kMinimumWidth, MainWindowController::kMinimumHeight}};
+    if (index == std::size(kSizes)) {
+        main.setGeometry(restored);
+        then();
+        return;
+    }
+    const QSize size = kSizes[index];
+    main.resize(size);
+    QTimer::singleShot(settleMs, [&main, settleMs, index, restored, shot, then, size] {
+        std::printf("main window %dx%d\n", main.width(), main.height());
+        shot(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()),
+             [&main, settleMs, index, restored, shot, then] { shootFromSize(main, settleMs, index + 1, restored, shot, then); });
+    });
+}
+
+}  // namespace
+
+void atEachWindowSize(QWidget& main, int settleMs, SizeShot shot, std::function<void()> then) {
+    shootFromSize(main, settleMs, 0, main.geometry(), shot, then);
 }
 
 void whenReady(const char* what, std::function<bool()> ready, std::function<void()> then, int triesLeft) {

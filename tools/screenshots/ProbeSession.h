@@ -27,8 +27,12 @@ void setFolder(int argc, char** argv);
 QWidget* visibleTopLevel(const QString& objectName);
 
 // Writes the window as the screen shows it (its own rendering where the screen gives
-// nothing) to <folder>/<name> and says so on standard output.
+// nothing or holds only part of it) to <folder>/<name> and says so on standard output.
 bool saveWindow(QWidget& window, const QString& name);
+// Writes the window with another top-level window over it (a dialog), both as they are
+// placed, to <folder>/<name>: the screen's picture of the two, or their own renderings
+// where the screen holds only part of them. Says so on standard output.
+bool saveWindowWith(QWidget& window, QWidget& over, const QString& name);
 // Writes that part of the screen to <folder>/<name> and says so on standard output.
 bool saveRegion(const QRect& region, const QString& name);
 
@@ -48,6 +52,13 @@ bool logInToTradeServer(const QString& server, const QString& user);
 // HTTP, its trade-return push at NUVELA_SHOTS_TRADE_RETURN_PORT when that is set, and then
 // `loggedIn`; says so and ends the program with exit code 1 when no login is in force.
 void logInToSimulatedHs(std::function<void()> loggedIn);
+
+// The main window's sizes a layout is looked at in: a large screen, a small one and the
+// window's minimum. Resizes `main` to each in turn, waits `settleMs`, and calls `shot` with
+// the size's name ("1600x1000") and the step that goes on to the next size; after the last
+// one the window takes its former frame again and `then` runs.
+void atEachWindowSize(QWidget& main, int settleMs, std::function<void(const QString& size, std::function<void()> next)> shot,
+                      std::function<void()> then);
 
 // Polls every 50 ms until `ready` holds, then runs `then`; gives up after `triesLeft`
 // looks, saying what never happened, and ends the program with exit code 1.

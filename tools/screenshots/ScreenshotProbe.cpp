@@ -2,10 +2,11 @@
 // after pressing its login button against the running simulator, the main window once it
 // has opened, then the price table once its prices are live, at a moment when a pushed
 // cell is enlarged, then the keyboard search after typing "zsyh" in the main window (the
-// initials a trader says for 招商银行, whose stored letters are "zsyx"). Writes
-// <folder>/login.png, <folder>/main.png, <folder>/price-table.png and
-// <folder>/keyboard-search.png and ends the program. Run by screenshots.sh under a
-// virtual X server.
+// initials a trader says for 招商银行, whose stored letters are "zsyx"), then the search
+// for "index" over the main window at 1600x1000, 800x600 and 500x300 (the index futures
+// listed). Writes <folder>/login.png, <folder>/main.png, <folder>/price-table.png,
+// <folder>/keyboard-search.png and <folder>/keyboard-search-index-<size>.png and ends the
+// program. Run by screenshots.sh under a virtual X server.
 //
 // With NUVELA_SHOTS_SIM_PID naming the simulator's process it also photographs what needs
 // the market to stop answering for a moment (the simulator is paused with SIGSTOP and
@@ -38,9 +39,11 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -80,31 +83,73 @@ void whenPriceTableFlashes(QWidget& main, std::function<void()> then, int triesL
     QTimer::singleShot(5, [&main, then, triesLeft] { whenPriceTableFlashes(main, then, triesLeft - 1); });
 }
 
+// Opens the keyboard search with `typed` as a trader does in the main window: the first
+// letter reaches the main window, the rest the search's input. Runs `listed` with the
+// search window once its list names a product, from inside its modal run.
+void searchFor(QWidget& main, const QString& typed, std::function<void(QWidget& window, nuvela::SearchView& search)> listed) {
+    whenVisible(QStringLiteral("SearchWindow"), 200, [typed, listed](QWidget& window) {
+        auto* search = window.findChild<nuvela::SearchView*>();
+        QTest::keyClicks(search->input(), typed.mid(1));
+        whenReady("a product found", [search] { return search->model().rowCount() > 0; },
+                  [&window, search, listed] { QTimer::singleShot(300, [&window, search, listed] { listed(window, *search); }); });
+    });
+    // The search runs modally from the key's own handling, so the key is posted: the steps
+    // above run inside that modal run.
+    const QString first = typed.left(1);
+    const auto key = static_cast<Qt::Key>(first.toUpper().at(0).unicode());
+    QCoreApplication::postEvent(&main, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, first));
+    QCoreApplication::postEvent(&main, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, first));
+}
+
+// Leaves the search with Esc and goes on once it has closed.
+void leaveSearch(nuvela::SearchView& search, std::function<void()> then) {
+    QTest::keyClick(search.input(), Qt::Key_Escape);
+    whenReady("the search to close", [] { return visibleTopLevel(QStringLiteral("SearchWindow")) == nullptr; }, then);
+}
+
+// The index futures the search lists for "index" (中证1000, 中证500 and 沪深300 by their
+// English names), at each window size: the main window with the search over it
+// (keyboard-search-index-<size>.png), and the room each name and English name needs and has.
+void photographIndexFutureSearch(QWidget& main, std::function<void()> then) {
+    atEachWindowSize(
+        main, 500,
+        [&main](const QString& size, std::function<void()> next) {
+            searchFor(main, QStringLiteral("index"), [&main, size, next](QWidget& window, nuvela::SearchView& search) {
+                window.repaint();
+                saveWindowWith(main, window, "keyboard-search-index-" + size + ".png");
+                const QTableView* table = search.tableView();
+                const QFontMetrics metrics(table->font());
+                std::printf("search at %s: list room %d, columns", qPrintable(size), table->viewport()->width());
+                for (int column = 0; column < nuvela::SearchResultModel::kColumnCount; ++column)
+                    std::printf(" %d", table->columnWidth(column));
+                std::printf("\n");
+                for (const auto& product : search.model().products()) {
+                    const auto width = [&metrics](const std::string& text) {
+                        return metrics.horizontalAdvance(QString::fromStdString(text));
+                    };
+                    std::printf("  %s %s: name %d px in a column of %d, %s %d px in %d\n", product->Alias().c_str(),
+                                product->Name().c_str(), width(product->Name()), table->columnWidth(2),
+                                product->Alias2().c_str(), width(product->Alias2()), table->columnWidth(1));
+                }
+                leaveSearch(search, next);
+            });
+        },
+        then);
+}
+
 // Types "zsyh" as a trader does in the main window: the first letter opens the keyboard
 // search, the rest goes into its input. Photographs the search with its list once it
 // names a product (keyboard-search.png), leaves it with Esc and goes on once it has closed.
 void photographKeyboardSearch(QWidget& main, std::function<void()> then) {
-    whenVisible(QStringLiteral("SearchWindow"), 200, [then](QWidget& window) {
-        auto* search = window.findChild<nuvela::SearchView*>();
-        QTest::keyClicks(search->input(), QStringLiteral("syh"));
-        whenReady("a product found for zsyh", [search] { return search->model().rowCount() > 0; }, [&window, search, then] {
-            QTimer::singleShot(300, [&window, search, then] {
-                window.repaint();
-                saveWindow(window, "keyboard-search.png");
-                for (const auto& product : search->model().products()) {
-                    std::printf("found for %s: %s %s\n", qPrintable(search->input()->text()), product->Alias().c_str(),
-                                product->Name().c_str());
-                }
-                QTest::keyClick(search->input(), Qt::Key_Escape);
-                whenReady("the search to close", [] { return visibleTopLevel(QStringLiteral("SearchWindow")) == nullptr; },
-                          then);
-            });
-        });
+    searchFor(main, QStringLiteral("zsyh"), [then](QWidget& window, nuvela::SearchView& search) {
+        window.repaint();
+        saveWindow(window, "keyboard-search.png");
+        for (const auto& product : search.model().products()) {
+            std::printf("found for %s: %s %s\n", qPrintable(search.input()->text()), product->Alias().c_str(),
+                        product->Name().c_str());
+        }
+        leaveSearch(search, then);
     });
-    // The search runs modally from the key's own handling, so the key is posted: the steps
-    // above run inside that modal run.
-    QCoreApplication::postEvent(&main, new QKeyEvent(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z")));
-    QCoreApplication::postEvent(&main, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z")));
 }
 
 // Cuts the futures long connection while the simulator is paused, so that the next logon
@@ -203,13 +248,15 @@ int main(int argc, char** argv) {
                 saveWindow(main, "main.png");
                 whenPriceTableFlashes(main, [&main] {
                     photographKeyboardSearch(main, [&main] {
-                        if (simulatorPid() > 0 && std::getenv("NUVELA_SHOTS_KILL_SIM") != nullptr) {
-                            photographKilledSimulator(main);
-                        } else if (simulatorPid() > 0) {
-                            photographLostConnection(main);
-                        } else {
-                            QCoreApplication::exit(0);
-                        }
+                        photographIndexFutureSearch(main, [&main] {
+                            if (simulatorPid() > 0 && std::getenv("NUVELA_SHOTS_KILL_SIM") != nullptr) {
+                                photographKilledSimulator(main);
+                            } else if (simulatorPid() > 0) {
+                                photographLostConnection(main);
+                            } else {
+                                QCoreApplication::exit(0);
+                            }
+                        });
                     });
                 });
             });

@@ -2,12 +2,14 @@
 # Screenshots taken on the local simulator under a virtual X server: the login window
 # (before, while and after logging in, and after a refused logon), the main window with
 # the live price table, the keyboard search after typing zsyh (招商银行 found by 行's
-# reading háng) and the main window with a lost futures connection (nuvela-screenshots),
+# reading háng), the search listing the index futures over the main window at 1600x1000,
+# 800x600 and 500x300, and the main window with a lost futures connection (nuvela-screenshots),
 # the data-detail page with fifteen-minute bars of the first futures product
 # (nuvela-screenshot-detail), the time-sharing, K-line and tick pages of that product
 # (nuvela-screenshot-charts), the detail-quote panel of the time-sharing page for a future
-# and a stock (nuvela-screenshot-panel), the news page with a sub-tab row, its spinner and
-# an article (nuvela-screenshot-news), the trade panel with the trade login dialog, its
+# and a stock (nuvela-screenshot-panel), the news page with a sub-tab row, its spinner,
+# an article and its list of all news with the trade panel open at the three sizes
+# (nuvela-screenshot-news), the trade panel with the trade login dialog, its
 # server list and editor, before and after a demo login, and its open orders, positions,
 # funds and history after three orders (one dealt for nine digits), the order ticket before a
 # product is chosen, its password and statement pages (nuvela-screenshot-trade), an order the
@@ -62,13 +64,16 @@ bundle "$work/refused"
 # Nothing listens on port 1: every logon of this copy is refused.
 sed -i 's/\(<hqSitItem [^>]*socketport="\)[0-9]*/\11/' "$work/refused/config.xml"
 
+# The screen is as large as the largest window the layouts are looked at in (the main
+# window opens filling it and cannot grow past it).
+screen=1600x1000
 # photograph <bundle> <probe> [VARIABLE=value ...]
 photograph() {
     home=$(mktemp -d "$work/home.XXXXXX")
     resources=$1
     probe=$2
     shift 2
-    HOME="$home" XDG_CONFIG_HOME="$home/.config" xvfb-run --auto-servernum --server-args="-screen 0 1440x900x24" \
+    HOME="$home" XDG_CONFIG_HOME="$home/.config" xvfb-run --auto-servernum --server-args="-screen 0 ${screen}x24" \
         env QT_QPA_PLATFORM=xcb NUVELA_RESOURCES="$resources" "$@" "$probe" "$out"
 }
 for probe in $probes; do

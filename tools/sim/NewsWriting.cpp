@@ -8,19 +8,25 @@ namespace nuvela {
 
 namespace {
 
+// What a subject is decides the words that fit it: goods are stored, shipped and
+// processed; an index of commodity futures moves with its sectors; a stock index with the
+// shares it is made of. Neither index has a stock of goods or an import to wait for.
+enum class Kind { Goods, CommodityIndex, StockIndex };
+
 struct Subject {
     const char* name;    // as a headline names it
     const char* family;  // the contracts it quotes; empty: a market the simulator does not trade
     const char* unit;
     const char* driver;  // what moves it
+    Kind kind = Kind::Goods;
 };
 
 // By category code: the top tabs 0 to 5, then their sub-tabs 6 to 24.
 const Subject& subjectOf(int32_t category) {
     static const auto* subjects = new std::vector<Subject>{
-        {"南华商品指数", "", "点", "宏观预期"},          {"沪铜", "cu", "元/吨", "美元指数"},
+        {"南华商品指数", "", "点", "宏观预期", Kind::CommodityIndex}, {"沪铜", "cu", "元/吨", "美元指数"},
         {"豆粕", "m", "元/吨", "美豆走势"},               {"原油", "sc", "元/桶", "地缘局势"},
-        {"沪深300股指期货", "IF", "点", "北向资金"},      {"长江现货铜", "", "元/吨", "下游采购"},
+        {"沪深300股指期货", "IF", "点", "北向资金", Kind::StockIndex}, {"长江现货铜", "", "元/吨", "下游采购"},
         {"沪铝", "al", "元/吨", "电解铝产能"},            {"玉米", "c", "元/吨", "新粮上市"},
         {"甲醇", "MA", "元/吨", "装置检修"},              {"沪铜", "cu", "元/吨", "冶炼加工费"},
         {"沪铝", "al", "元/吨", "氧化铝价格"},            {"沪锌", "zn", "元/吨", "矿山复产"},
@@ -39,13 +45,27 @@ const Subject& subjectOf(int32_t category) {
 const std::vector<const char*> kRises = {"小幅走高", "震荡上行", "低开高走", "大幅拉升", "稳步回升"};
 const std::vector<const char*> kFalls = {"震荡回落", "承压下行", "高开低走", "冲高回落", "弱势整理"};
 const std::vector<const char*> kFlats = {"窄幅震荡", "横盘整理", "平盘附近徘徊"};
-const std::vector<const char*> kReasons = {"资金持续流入", "市场观望情绪浓厚", "库存数据超预期", "下游需求回暖",
-                                           "宏观情绪偏暖", "进口到港增加", "供应担忧升温", "成本支撑增强"};
+// What a story says moves the market, by the subject's kind.
+const std::vector<const char*> kGoodsReasons = {"资金持续流入", "市场观望情绪浓厚", "库存数据超预期", "下游需求回暖",
+                                                "宏观情绪偏暖", "进口到港增加", "供应担忧升温", "成本支撑增强"};
+const std::vector<const char*> kCommodityIndexReasons = {"资金持续流入", "市场观望情绪浓厚", "工业品板块轮动",
+                                                         "农产品板块分化", "宏观情绪偏暖", "海外大宗商品波动"};
+const std::vector<const char*> kStockIndexReasons = {"资金持续流入", "市场观望情绪浓厚", "权重股表现分化", "两市成交额放大",
+                                                     "宏观情绪偏暖", "政策预期升温", "外围股市波动", "企业盈利预期改善"};
 const std::vector<const char*> kOutlooks = {"维持区间震荡", "延续反弹", "震荡偏弱", "寻求支撑", "挑战前高"};
 const std::vector<const char*> kAdvice = {"逢低轻仓试多", "观望为主", "区间内高抛低吸", "等待回调后介入",
                                           "关注区间上沿压力", "控制仓位、设好止损"};
 
 const char* pick(const std::vector<const char*>& list, uint64_t bits) { return list[bits % list.size()]; }
+
+const std::vector<const char*>& reasonsOf(const Subject& subject) {
+    switch (subject.kind) {
+    case Kind::CommodityIndex: return kCommodityIndexReasons;
+    case Kind::StockIndex: return kStockIndexReasons;
+    case Kind::Goods: break;
+    }
+    return kGoodsReasons;
+}
 
 // Which way the subject went: the sign of its change where the market is known, else a
 // bit of the seed (a story of an untraded market quotes no figure it could contradict).
@@ -93,22 +113,25 @@ std::vector<Story> storiesAt(NewsWriting::Moment moment) {
     return {Story::Night, Story::Institution};
 }
 
-// Whether the market as known can tell the story: a close only once the day is over, a
-// noon change only with figures, a night session only of a product that has one.
-bool canTell(Story story, const std::optional<NewsWriting::Figures>& figures) {
+// Whether the subject and the market as known can tell the story: a close only once the
+// day is over, a noon change only with figures, a night session only of a product that has
+// one, a stock report only of goods.
+bool canTell(Story story, const Subject& subject, const std::optional<NewsWriting::Figures>& figures) {
     switch (story) {
     case Story::Close: return figures && figures->closed;
     case Story::Noon: return figures.has_value();
     case Story::Review: return !figures || figures->closed;
     case Story::Night: return !figures || figures->nightSession;
+    case Story::Stocks: return subject.kind == Kind::Goods;
     default: return true;
     }
 }
 
-Story storyOf(uint64_t bits, NewsWriting::Moment moment, const std::optional<NewsWriting::Figures>& figures) {
+Story storyOf(uint64_t bits, NewsWriting::Moment moment, const Subject& subject,
+              const std::optional<NewsWriting::Figures>& figures) {
     std::vector<Story> stories;
     for (const Story story : storiesAt(moment))
-        if (canTell(story, figures)) stories.push_back(story);
+        if (canTell(story, subject, figures)) stories.push_back(story);
     return stories[(bits >> 16) % stories.size()];  // every moment offers Institution
 }
 
@@ -154,10 +177,10 @@ std::string NewsWriting::headline(int32_t category, uint64_t bits, Moment moment
     const std::string name = subject.name;
     const uint64_t words = bits >> 20;
     const Trend trend = trendOf(bits, figures);
-    switch (storyOf(bits, moment, figures)) {
+    switch (storyOf(bits, moment, subject, figures)) {
     case Story::Close:
         return name + changeText(*figures, "收涨", "收跌", "收平") + "，报" + priceText(figures->last, figures->dot) + subject.unit;
-    case Story::Morning: return "早盘提示：" + name + trendWords(trend, words) + "，" + pick(kReasons, words >> 4);
+    case Story::Morning: return "早盘提示：" + name + trendWords(trend, words) + "，" + pick(reasonsOf(subject), words >> 4);
     case Story::Institution:
         return "机构观点：" + name + "短期或" + pick(kOutlooks, words) + "，关注" +
                (figures ? priceText(figures->last, figures->dot) + "一线" : std::string(subject.driver) + "变化");
@@ -171,9 +194,9 @@ std::string NewsWriting::headline(int32_t category, uint64_t bits, Moment moment
         const int64_t lots = 1000 + static_cast<int64_t>(words % 9000);
         return name + "持仓日报：前二十名多头" + ((bits >> 1) & 1 ? "增持" : "减持") + std::to_string(lots) + "手";
     }
-    case Story::Noon: return "午间快讯：" + name + "半日" + changeText(*figures, "上涨", "下跌", "持平") + "，" + pick(kReasons, words);
+    case Story::Noon: return "午间快讯：" + name + "半日" + changeText(*figures, "上涨", "下跌", "持平") + "，" + pick(reasonsOf(subject), words);
     case Story::Night: return name + "夜盘" + trendWords(trend, words) + "，市场聚焦" + subject.driver;
-    case Story::Basis: return name + "基差走" + ((bits >> 1) & 1 ? "强" : "弱") + "，" + pick(kReasons, words);
+    case Story::Basis: return name + "基差走" + ((bits >> 1) & 1 ? "强" : "弱") + "，" + pick(reasonsOf(subject), words);
     }
     return name;
 }
@@ -186,7 +209,7 @@ std::string NewsWriting::article(int32_t category, uint64_t bits, Moment moment,
 
     std::string text = "【" + dateText + "】" + headline(category, bits, moment, figures) + "。\n\n";
     text += marketParagraph(subject, trend, moreBits, figures);
-    text += "消息面上，" + std::string(subject.driver) + "依旧是市场关注的焦点，" + pick(kReasons, moreBits >> 44) + "，对价格形成" +
+    text += "消息面上，" + std::string(subject.driver) + "依旧是市场关注的焦点，" + pick(reasonsOf(subject), moreBits >> 44) + "，对价格形成" +
             (trend == Trend::Up ? "支撑" : trend == Trend::Down ? "压制" : "扰动") + "。\n\n";
     text += "分析人士认为，短期内" + name + "或" + pick(kOutlooks, moreBits >> 48);
     if (figures) {

@@ -7,7 +7,10 @@
 // close or the latest price, the change, the high, the low, the volume) in the product's
 // decimals and unit, and its words of direction follow the sign of the change, so every
 // story of a product and day tells the one close the market shows. A subject the
-// simulator does not trade is written without figures. Plain UTF-8 text, no markup.
+// simulator does not trade is written without figures. The words fit what the subject is:
+// goods have stocks, imports and buyers downstream; an index of commodity futures moves
+// with its sectors and a stock index with its shares, and neither has a stock report or
+// an import arrival. Plain UTF-8 text, no markup.
 #include <cstdint>
 #include <optional>
 #include <string>

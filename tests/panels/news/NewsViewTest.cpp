@@ -16,6 +16,7 @@
 #include "panels/news/NewsListFetcher.h"
 #include "platform/StringsTable.h"
 #include "platform/Timing.h"
+#include "support/CellTextRoom.h"
 #include "support/FakeQuoteServer.h"
 #include "support/FrameReader.h"
 #include "support/Responder.h"
@@ -26,6 +27,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -436,6 +438,48 @@ TEST_F(NewsViewTest, WithoutAUsableNewsSiteNothingIsSent) {
     }
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(quotes_.connectionCount(), 0);
+}
+
+// The time of every headline reads whole at each size the main window allows, with the
+// trade panel open or not: measured in the list's font against its cell's margins, and
+// where its right alignment puts it, left of the scroll bar.
+TEST_F(NewsViewTest, EveryTimeReadsWholeBesideTheScrollBarAtEveryWindowSize) {
+    script(-1, [](Responder& responder) { responder.send(replyOf(newsOf(99, 45))); });
+    host_ = std::make_unique<APNewsView>(QRect(0, 0, 1200, 800));
+    host_->show();
+    ASSERT_TRUE(listSettled());
+    ASSERT_EQ(rows(), 30);
+    // The page's height is the window's less the title bar (64) and, with the trade panel
+    // open, the panel's 280.
+    struct Size {
+        int window;
+        int page;
+        bool scrolls;  // thirty rows do not fit
+    };
+    std::vector<Size> sizes;
+    for (const int width : {1600, 800, 620, 500}) {
+        sizes.push_back({width, 1000 - 64 - 280, true});
+        sizes.push_back({width, 420 - 64 - 280, true});
+        sizes.push_back({width, 600 - 64, true});
+        sizes.push_back({width, 300 - 64, true});
+        sizes.push_back({width, 1000 - 64, false});
+    }
+    QTableView& table = *view().table();
+    for (const Size& size : sizes) {
+        host_->resize(size.window, size.page);
+        QCoreApplication::processEvents();
+        const std::string where = std::to_string(size.window) + " x " + std::to_string(size.page);
+        ASSERT_EQ(table.verticalScrollBar()->isVisible(), size.scrolls) << where;
+        for (int row = 0; row < rows(); ++row) {
+            const std::string cut = test::cutCellText(table, view().model()->index(row, NewsListModel::kDateColumn));
+            ASSERT_EQ(cut, "") << where;
+        }
+        const int headlineEnd = table.columnViewportPosition(NewsListModel::kTitleColumn) +
+                                table.columnWidth(NewsListModel::kTitleColumn);
+        EXPECT_EQ(headlineEnd, table.columnViewportPosition(NewsListModel::kDateColumn)) << where;
+        EXPECT_GT(table.columnWidth(NewsListModel::kTitleColumn), table.viewport()->width() / 2)
+            << where << ": the headline has the most room";
+    }
 }
 
 class NewsArticleTest : public NewsViewTest {
