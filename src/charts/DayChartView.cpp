@@ -145,11 +145,14 @@ void DayChartView::toggleCrossHair(QPointF at) {
     update();
 }
 
-void DayChartView::drawAxisTime(ChartPainter& painter, qreal x, qreal axisY, qreal gap, const QString& time,
-                                int pixelSize) const {
+void DayChartView::drawAxisTime(ChartPainter& painter, qreal x, qreal axisY, const QString& time, int pixelSize,
+                                std::span<const LabelPlace::Span> axisLabels) const {
     const qreal textWidth = painter.textWidth(time, pixelSize);
     const qreal textX = LabelPlace::inside(x - textWidth / 2, textWidth, 0, width());
-    painter.fillRect(QRectF(textX - 1, axisY + 1, textWidth + 2, gap - 1), CocoaColor::blackColor());
+    // The box starts under the volume box's bottom line and reaches the chart's bottom edge.
+    const LabelPlace::Span box = LabelPlace::cover({textX, textWidth}, axisLabels);
+    painter.fillRect(QRectF(box.left, axisY + 1, box.width, height() - axisY - 1),
+                     CocoaColor::blackColor());
     drawTime(painter, QPointF(textX, axisY), time, CocoaColor::whiteColor(), pixelSize);
 }
 

@@ -485,5 +485,44 @@ TEST_F(IntradayChart, TheCrossHairTimeStaysWholeInsideTheChartAtBothEdges) {
     }
 }
 
+// The cursor on every minute of a whole day, in the main window from the full screen down to
+// the least size it allows: its time on the axis stands on a black box that hides whole every
+// axis label it comes near and keeps clear of the others (never "110:01" of the cursor 10:01
+// beside the axis 10:00); the axis labels themselves never touch, and the title runs into no
+// scale.
+TEST_F(IntradayChart, TheCrossHairTimeCoversTheAxisLabelsBesideItAtEveryWindowSize) {
+    select(product(kLunchBreak));
+    chart.onEvent(snapshot(at(15, 0, 30), 39950));
+    chart.onEvent(history(day(at(9, 0), at(15, 0))));
+    const int32_t count = chart.minutes().count();
+    for (const int windowWidth : testing_charts::kWindowWidths) {
+        for (const int windowHeight : testing_charts::kWindowHeights) {
+            SCOPED_TRACE(testing::Message() << "window " << windowWidth << "x" << windowHeight);
+            chart.resize(testing_charts::chartIn(windowWidth, windowHeight));
+            RecordingChartPainter laidOut;
+            laidOut.measuresFont = true;
+            chart.paintChart(laidOut);
+            const IntradayScene& scene = chart.scene();
+            testing_charts::expectAxisLabelsApart(scene.axisSpans(), chart.width());
+            laidOut.expectTitleClearOfTheOtherTexts();
+            const auto pointAt = [&](int32_t slot) { return QPointF(scene.xOf(slot), scene.priceTop() + 10); };
+            if (chart.detailBox()->isHidden()) QTest::mouseClick(&chart, Qt::LeftButton, {}, pointAt(0).toPoint());
+            ASSERT_FALSE(chart.detailBox()->isHidden());
+            int hidden = 0;
+            for (int32_t slot = 0; slot < count; ++slot) {
+                QMouseEvent move(QEvent::MouseMove, pointAt(slot), chart.mapToGlobal(pointAt(slot)), Qt::NoButton,
+                                 Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(&chart, &move);
+                RecordingChartPainter painter;
+                painter.measuresFont = true;
+                chart.paintChart(painter);
+                hidden += painter.expectAxisTimeCoversTheLabelsItMeets(scene.volumeBottom());
+                ASSERT_FALSE(HasFailure()) << "the cursor on minute " << slot;
+            }
+            EXPECT_GT(hidden, 0) << "the cursor stood beside axis labels";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace nuvela

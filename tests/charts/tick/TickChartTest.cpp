@@ -189,7 +189,10 @@ TEST(TickScene, GridRowsFollowTheHeight) {
     struct Case {
         qreal height;
         int32_t rows;
-    } cases[] = {{500, 12}, {260, 1}, {860, 30}, {100, 1}};
+    } cases[] = {{500, 12}, {860, 30}, {100, 1},
+                 // A short chart keeps its price box a usable height (the volume box gives way):
+                 // 120 px, six rows.
+                 {260, 6}};
     const TickChartData data = loaded(dayAnswer(50));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.height);
@@ -197,7 +200,7 @@ TEST(TickScene, GridRowsFollowTheHeight) {
         TickScene scene;
         scene.prepare(data, QSizeF(800, c.height), "t", 0, painter);
         EXPECT_EQ(scene.rows(), c.rows);
-        if (c.height >= 260) {
+        if (c.height >= 360) {  // the price box to H - 220
             EXPECT_DOUBLE_EQ(scene.rowHeight(), (c.height - 240) / c.rows);
         }
         scene.paint(painter);  // a chart too low for its boxes still paints
@@ -357,6 +360,34 @@ TEST(TickScene, TimeLabelsShowTheExchangeClock) {
             if (text.topLeft.y() == scene.volumeBottom()) times.push_back(text.text.toStdString());
         }
         EXPECT_EQ(times, c.times);
+    }
+}
+
+// A window of deals seconds apart labels its axis "HH:mm:ss", a label at each of the seven grid
+// columns where they fit: from the full screen down to the least window width, no two labels
+// touch; each stands centred on its column, the first on the plot's left edge.
+TEST(TickScene, TheTimeAxisIsThinnedAsTheIntradayChartsSoThatNoTwoLabelsTouch) {
+    const TickChartData data = loaded(dayAnswer(190));
+    for (const int windowWidth : testing_charts::kWindowWidths) {
+        SCOPED_TRACE(testing::Message() << "window width " << windowWidth);
+        const QSize size = testing_charts::chartIn(windowWidth, 1000);
+        RecordingChartPainter painter;
+        painter.measuresFont = true;
+        TickScene scene;
+        scene.prepare(data, size, "t", 0, painter);
+        testing_charts::expectAxisLabelsApart(scene.axisSpans(), size.width());
+        const qreal column = (scene.right() - scene.left()) / TickScene::kColumns;
+        for (const LabelPlace::Span& label : scene.axisSpans()) {
+            const qreal columns = (label.left + label.width / 2 - scene.left()) / column;
+            if (label.left > 0) {
+                EXPECT_NEAR(columns, std::round(columns), 1e-6) << label.left;
+            }
+        }
+        EXPECT_LE(scene.axisSpans().front().left, scene.left());
+        // A wide chart has room for all seven.
+        if (windowWidth == 1600) {
+            EXPECT_EQ(scene.axisSpans().size(), std::size_t{TickScene::kColumns});
+        }
     }
 }
 
@@ -631,6 +662,42 @@ TEST_F(TickChart, TheCrossHairTimeStaysWholeInsideTheChartAtBothEdges) {
             chart.paintChart(painter);
             painter.expectCrossHairTime(ChartTimeText::format(chart.data().ticks()[tick].time, "HH:mm:ss"),
                                         scene.xOfTick(tick), W, chart.height());
+        }
+    }
+}
+
+// The cursor on every deal of the window, in the main window from the full screen down to the
+// least size it allows: its time on the axis stands on a black box that hides whole every
+// axis label it comes near and keeps clear of the others (never "113:32:15"); the axis
+// labels never touch, and the title runs into no scale.
+TEST_F(TickChart, TheCrossHairTimeCoversTheAxisLabelsBesideItAtEveryWindowSize) {
+    loadDay(100);  // every deal in the window
+    for (const int windowWidth : testing_charts::kWindowWidths) {
+        for (const int windowHeight : testing_charts::kWindowHeights) {
+            SCOPED_TRACE(testing::Message() << "window " << windowWidth << "x" << windowHeight);
+            chart.resize(testing_charts::chartIn(windowWidth, windowHeight));
+            RecordingChartPainter laidOut;
+            laidOut.measuresFont = true;
+            chart.paintChart(laidOut);
+            const TickScene& scene = chart.scene();
+            testing_charts::expectAxisLabelsApart(scene.axisSpans(), chart.width());
+            laidOut.expectTitleClearOfTheOtherTexts();
+            const auto pointAt = [&](int32_t tick) { return QPointF(scene.xOfTick(tick), scene.priceTop() + 10); };
+            if (chart.detailBox()->isHidden()) QTest::mouseClick(&chart, Qt::LeftButton, {}, pointAt(50).toPoint());
+            ASSERT_FALSE(chart.detailBox()->isHidden());
+            int hidden = 0;
+            for (int32_t tick = 0; tick < chart.data().count(); ++tick) {
+                QMouseEvent move(QEvent::MouseMove, pointAt(tick), chart.mapToGlobal(pointAt(tick)), Qt::NoButton,
+                                 Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(&chart, &move);
+                if (chart.pointedTick() != tick) continue;  // a step narrower than a pixel
+                RecordingChartPainter painter;
+                painter.measuresFont = true;
+                chart.paintChart(painter);
+                hidden += painter.expectAxisTimeCoversTheLabelsItMeets(scene.volumeBottom());
+                ASSERT_FALSE(HasFailure()) << "the cursor on deal " << tick;
+            }
+            EXPECT_GT(hidden, 0) << "the cursor stood beside axis labels";
         }
     }
 }
