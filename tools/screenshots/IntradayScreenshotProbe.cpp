@@ -5,8 +5,11 @@
 // chart holds the day's minutes and a few pushes have landed, a click on the chart shows
 // the cross-hair and the detail box; the window is written to <folder>/<file>. Prints the
 // product, the minutes held and the newest minute before and after the pushes it waited
-// for. Run by intraday-screenshots.sh under a virtual X server.
-//   nuvela-screenshot-intraday <folder> <file> day|night
+// for. With "sizes", the main window is then set to 1600x1000, 800x600 and 500x300 in
+// turn, the cross-hair put on the minute after an axis label, and each written to
+// <folder>/intraday-cursor-axis-<w>x<h>.png, the axis labels and the cursor's time printed.
+// Run by intraday-screenshots.sh under a virtual X server.
+//   nuvela-screenshot-intraday <folder> <file> day|night [sizes]
 #include "ProbeSession.h"
 #include "charts/ChartPage.h"
 #include "charts/TLineView.h"
@@ -20,6 +23,8 @@
 #include "shell/kit/APWindow.h"
 
 #include <QApplication>
+#include <QSize>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -27,6 +32,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,6 +42,8 @@ constexpr int kPushesMs = 4000;  // pushes land on the loaded day before the pic
 
 QString gFile;
 bool gNight = false;
+bool gSizes = false;
+const std::vector<QSize> kSizes{{1600, 1000}, {800, 600}, {500, 300}};
 
 nuvela::TLineView* chartOnScreen() {
     auto* page = dynamic_cast<nuvela::ChartPage*>(nuvela::ViewManager::getInstance().currentView());
@@ -46,6 +54,49 @@ std::string newest(const nuvela::TLineView& chart) {
     if (chart.minutes().empty()) return "none";
     return nuvela::ChartTimeText::format(chart.minutes().minutes().back().time, QStringLiteral("yyyy-MM-dd HH:mm"))
         .toStdString();
+}
+
+// The last axis label with a minute of the day after it: the cross-hair goes there.
+int32_t minuteAfterALabel(const nuvela::TLineView& chart, const nuvela::IntradayScene& scene) {
+    int32_t found = chart.minutes().count() - 1;
+    for (int32_t slot = 0; slot + 1 < chart.minutes().count(); ++slot) {
+        const QString text = QString::fromStdString(chart.minutes().labelOfSlot(slot));
+        for (const nuvela::SceneText& label : scene.axisTexts())
+            if (label.text == text) found = slot + 1;
+    }
+    return found;
+}
+
+// In a main window of each size in turn, the cross-hair on the minute after an axis label.
+void photographSizes(QWidget* main, std::size_t index) {
+    using namespace nuvela;
+    if (index == kSizes.size()) {
+        QCoreApplication::exit(0);
+        return;
+    }
+    main->resize(kSizes[index]);
+    QTimer::singleShot(500, [main, index] {
+        TLineView* chart = chartOnScreen();
+        const IntradayScene& scene = chart->scene();
+        const int32_t slot = minuteAfterALabel(*chart, scene);
+        const QPoint point(static_cast<int>(scene.xOf(slot) + 0.5), chart->height() / 3);
+        QTest::mouseMove(chart, point);
+        QTimer::singleShot(300, [main, chart, index, slot] {
+            QStringList axis;
+            for (const SceneText& label : chart->scene().axisTexts()) axis << label.text;
+            std::printf("window %dx%d, chart %dx%d: axis %s; cross-hair on %s\n", main->width(), main->height(),
+                        chart->width(), chart->height(), qPrintable(axis.join(' ')),
+                        qPrintable(ChartTimeText::format(chart->minutes().minutes()[static_cast<std::size_t>(slot)].time,
+                                                         QStringLiteral("HH:mm"))));
+            const QString file =
+                QStringLiteral("intraday-cursor-axis-%1x%2.png").arg(kSizes[index].width()).arg(kSizes[index].height());
+            if (!saveWindow(*main, file)) {
+                QCoreApplication::exit(1);
+                return;
+            }
+            photographSizes(main, index + 1);
+        });
+    });
 }
 
 void photograph() {
@@ -87,7 +138,14 @@ void photograph() {
                                          chart->height() / 3);
                       QTest::mouseMove(chart, point);
                       QTest::mouseClick(chart, Qt::LeftButton, {}, point);
-                      QTimer::singleShot(300, [main] { QCoreApplication::exit(saveWindow(*main, gFile) ? 0 : 1); });
+                      QTimer::singleShot(300, [main] {
+                          if (!saveWindow(*main, gFile)) {
+                              QCoreApplication::exit(1);
+                              return;
+                          }
+                          if (gSizes) photographSizes(main, 0);
+                          else QCoreApplication::exit(0);
+                      });
                   });
               });
 }
@@ -97,5 +155,6 @@ void photograph() {
 int main(int argc, char** argv) {
     gFile = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("intraday.png");
     gNight = argc > 3 && std::string(argv[3]) == "night";
+    gSizes = argc > 4 && std::string(argv[4]) == "sizes";
     return nuvela::probe::runLoggedIn(argc, argv, photograph);
 }

@@ -16,7 +16,9 @@
 # the per-price volume page (two pages) and the transaction statistics in both modes
 # (nuvela-screenshot-daytick), and the K-line chart with day bars and KDJ, the cross-hair on
 # the newest day bar (also in the narrowest main window), fifteen-minute bars with MACD and
-# the bar box, OHLC bars with BOLL, the bar box across a period change,
+# the bar box, OHLC bars with BOLL, the cursor's KDJ and MACD read-outs in main windows of
+# 1600x1000, 800x600 and 500x300 and day bars in a short one of 900x360, the bar box across a
+# period change,
 # every indicator pane of a two-decimal product on thirty-minute and day bars paged back to
 # the oldest bar, and the bar box across a product change (nuvela-screenshot-kline). Each
 # probe runs with a fresh home folder of its own.
@@ -68,7 +70,7 @@ photograph() {
     resources=$1
     probe=$2
     shift 2
-    HOME="$home" XDG_CONFIG_HOME="$home/.config" xvfb-run --auto-servernum --server-args="-screen 0 1440x900x24" \
+    HOME="$home" XDG_CONFIG_HOME="$home/.config" xvfb-run --auto-servernum --server-args="-screen 0 1920x1200x24" \
         env QT_QPA_PLATFORM=xcb NUVELA_RESOURCES="$resources" "$@" "$probe" "$out"
 }
 for probe in $probes; do
