@@ -363,11 +363,14 @@ TEST(TickScene, TimeLabelsShowTheExchangeClock) {
     }
 }
 
-// A window of deals seconds apart labels its axis "HH:mm:ss", a label at each of the seven grid
+// A window of a deal a second labels its axis "HH:mm:ss", a label at each of the seven grid
 // columns where they fit: from the full screen down to the least window width, no two labels
-// touch; each stands centred on its column, the first on the plot's left edge.
+// touch ("21:00:0021:00:32" at 800 px); each stands centred on its column, the first on the
+// plot's left edge.
 TEST(TickScene, TheTimeAxisIsThinnedAsTheIntradayChartsSoThatNoTwoLabelsTouch) {
-    const TickChartData data = loaded(dayAnswer(190));
+    std::vector<_tAcceptDailyHQ> answer{{at(20, 59), 0, 0, kClose, 0, 0, 0, 0, 0}};
+    for (int i = 0; i < 190; ++i) answer.push_back({at(21, 0) + i, i + 1, 0, 40000 + i % 7, 0, 0, 0, 0, 0});
+    const TickChartData data = loaded(answer);
     for (const int windowWidth : testing_charts::kWindowWidths) {
         SCOPED_TRACE(testing::Message() << "window width " << windowWidth);
         const QSize size = testing_charts::chartIn(windowWidth, 1000);
