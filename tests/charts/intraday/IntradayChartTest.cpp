@@ -9,6 +9,7 @@
 #include "charts/kit/ChartTimeText.h"
 #include "charts/kit/LeftDetView.h"
 #include "marketday/WireClock.h"
+#include "charts/support/AxisCursorChecks.h"
 #include "charts/support/ChartWidths.h"
 #include "charts/support/RecordingChartPainter.h"
 #include "foundation/catalogue/APData.h"
@@ -494,34 +495,12 @@ TEST_F(IntradayChart, TheCrossHairTimeCoversTheAxisLabelsBesideItAtEveryWindowSi
     select(product(kLunchBreak));
     chart.onEvent(snapshot(at(15, 0, 30), 39950));
     chart.onEvent(history(day(at(9, 0), at(15, 0))));
-    const int32_t count = chart.minutes().count();
-    for (const int windowWidth : testing_charts::kWindowWidths) {
-        for (const int windowHeight : testing_charts::kWindowHeights) {
-            SCOPED_TRACE(testing::Message() << "window " << windowWidth << "x" << windowHeight);
-            chart.resize(testing_charts::chartIn(windowWidth, windowHeight));
-            RecordingChartPainter laidOut;
-            laidOut.measuresFont = true;
-            chart.paintChart(laidOut);
-            const IntradayScene& scene = chart.scene();
-            testing_charts::expectAxisLabelsApart(scene.axisSpans(), chart.width());
-            laidOut.expectTitleClearOfTheOtherTexts();
-            const auto pointAt = [&](int32_t slot) { return QPointF(scene.xOf(slot), scene.priceTop() + 10); };
-            if (chart.detailBox()->isHidden()) QTest::mouseClick(&chart, Qt::LeftButton, {}, pointAt(0).toPoint());
-            ASSERT_FALSE(chart.detailBox()->isHidden());
-            int hidden = 0;
-            for (int32_t slot = 0; slot < count; ++slot) {
-                QMouseEvent move(QEvent::MouseMove, pointAt(slot), chart.mapToGlobal(pointAt(slot)), Qt::NoButton,
-                                 Qt::NoButton, Qt::NoModifier);
-                QCoreApplication::sendEvent(&chart, &move);
-                RecordingChartPainter painter;
-                painter.measuresFont = true;
-                chart.paintChart(painter);
-                hidden += painter.expectAxisTimeCoversTheLabelsItMeets(scene.volumeBottom());
-                ASSERT_FALSE(HasFailure()) << "the cursor on minute " << slot;
-            }
-            EXPECT_GT(hidden, 0) << "the cursor stood beside axis labels";
-        }
-    }
+    testing_charts::expectTheCursorTimeCoversTheAxisAtEveryWindowSize(
+        chart, {.count = chart.minutes().count(),
+                .axisLabels = [&] { return chart.scene().axisSpans(); },
+                .pointAt = [&](int32_t slot) { return QPointF(chart.scene().xOf(slot), chart.scene().priceTop() + 10); },
+                .cursorOn = [&](int32_t slot) { return chart.crossSlot() == slot; },
+                .axisY = [&] { return chart.scene().volumeBottom(); }});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "charts/kit/ChartTimeText.h"
 #include "charts/kit/LeftDetView.h"
 #include "marketday/WireClock.h"
+#include "charts/support/AxisCursorChecks.h"
 #include "charts/support/ChartWidths.h"
 #include "charts/support/RecordingChartPainter.h"
 #include "foundation/catalogue/APData.h"
@@ -675,34 +676,12 @@ TEST_F(TickChart, TheCrossHairTimeStaysWholeInsideTheChartAtBothEdges) {
 // labels never touch, and the title runs into no scale.
 TEST_F(TickChart, TheCrossHairTimeCoversTheAxisLabelsBesideItAtEveryWindowSize) {
     loadDay(100);  // every deal in the window
-    for (const int windowWidth : testing_charts::kWindowWidths) {
-        for (const int windowHeight : testing_charts::kWindowHeights) {
-            SCOPED_TRACE(testing::Message() << "window " << windowWidth << "x" << windowHeight);
-            chart.resize(testing_charts::chartIn(windowWidth, windowHeight));
-            RecordingChartPainter laidOut;
-            laidOut.measuresFont = true;
-            chart.paintChart(laidOut);
-            const TickScene& scene = chart.scene();
-            testing_charts::expectAxisLabelsApart(scene.axisSpans(), chart.width());
-            laidOut.expectTitleClearOfTheOtherTexts();
-            const auto pointAt = [&](int32_t tick) { return QPointF(scene.xOfTick(tick), scene.priceTop() + 10); };
-            if (chart.detailBox()->isHidden()) QTest::mouseClick(&chart, Qt::LeftButton, {}, pointAt(50).toPoint());
-            ASSERT_FALSE(chart.detailBox()->isHidden());
-            int hidden = 0;
-            for (int32_t tick = 0; tick < chart.data().count(); ++tick) {
-                QMouseEvent move(QEvent::MouseMove, pointAt(tick), chart.mapToGlobal(pointAt(tick)), Qt::NoButton,
-                                 Qt::NoButton, Qt::NoModifier);
-                QApplication::sendEvent(&chart, &move);
-                if (chart.pointedTick() != tick) continue;  // a step narrower than a pixel
-                RecordingChartPainter painter;
-                painter.measuresFont = true;
-                chart.paintChart(painter);
-                hidden += painter.expectAxisTimeCoversTheLabelsItMeets(scene.volumeBottom());
-                ASSERT_FALSE(HasFailure()) << "the cursor on deal " << tick;
-            }
-            EXPECT_GT(hidden, 0) << "the cursor stood beside axis labels";
-        }
-    }
+    testing_charts::expectTheCursorTimeCoversTheAxisAtEveryWindowSize(
+        chart, {.count = chart.data().count(),
+                .axisLabels = [&] { return chart.scene().axisSpans(); },
+                .pointAt = [&](int32_t tick) { return QPointF(chart.scene().xOfTick(tick), chart.scene().priceTop() + 10); },
+                .cursorOn = [&](int32_t tick) { return chart.pointedTick() == tick; },
+                .axisY = [&] { return chart.scene().volumeBottom(); }});
 }
 
 }  // namespace
