@@ -31,6 +31,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,35 +69,27 @@ int32_t minuteAfterALabel(const nuvela::TLineView& chart, const nuvela::Intraday
 }
 
 // In a main window of each size in turn, the cross-hair on the minute after an axis label.
-void photographSizes(QWidget* main, std::size_t index) {
+void photographSizes(QWidget* main) {
     using namespace nuvela;
-    if (index == kSizes.size()) {
-        QCoreApplication::exit(0);
-        return;
-    }
-    main->resize(kSizes[index]);
-    QTimer::singleShot(500, [main, index] {
-        TLineView* chart = chartOnScreen();
-        const IntradayScene& scene = chart->scene();
-        const int32_t slot = minuteAfterALabel(*chart, scene);
-        const QPoint point(static_cast<int>(scene.xOf(slot) + 0.5), chart->height() / 3);
-        QTest::mouseMove(chart, point);
-        QTimer::singleShot(300, [main, chart, index, slot] {
+    photographAtSizes(
+        *main, kSizes, QStringLiteral("intraday-cursor-axis"),
+        [] {
+            TLineView* chart = chartOnScreen();
+            const int32_t slot = minuteAfterALabel(*chart, chart->scene());
+            QTest::mouseMove(chart, QPoint(static_cast<int>(chart->scene().xOf(slot) + 0.5), chart->height() / 3));
+        },
+        [main] {
+            TLineView* chart = chartOnScreen();
             QStringList axis;
             for (const SceneText& label : chart->scene().axisTexts()) axis << label.text;
+            const std::optional<int32_t> slot = chart->crossSlot();
             std::printf("window %dx%d, chart %dx%d: axis %s; cross-hair on %s\n", main->width(), main->height(),
                         chart->width(), chart->height(), qPrintable(axis.join(' ')),
-                        qPrintable(ChartTimeText::format(chart->minutes().minutes()[static_cast<std::size_t>(slot)].time,
-                                                         QStringLiteral("HH:mm"))));
-            const QString file =
-                QStringLiteral("intraday-cursor-axis-%1x%2.png").arg(kSizes[index].width()).arg(kSizes[index].height());
-            if (!saveWindow(*main, file)) {
-                QCoreApplication::exit(1);
-                return;
-            }
-            photographSizes(main, index + 1);
-        });
-    });
+                        slot ? qPrintable(ChartTimeText::format(
+                                   chart->minutes().minutes()[static_cast<std::size_t>(*slot)].time, QStringLiteral("HH:mm")))
+                             : "nothing");
+        },
+        [] { QCoreApplication::exit(0); });
 }
 
 void photograph() {
@@ -143,7 +136,7 @@ void photograph() {
                               QCoreApplication::exit(1);
                               return;
                           }
-                          if (gSizes) photographSizes(main, 0);
+                          if (gSizes) photographSizes(main);
                           else QCoreApplication::exit(0);
                       });
                   });

@@ -97,37 +97,34 @@ int32_t dealAfterALabel(const nuvela::TickScene& scene, const nuvela::TickChartD
 
 // In a main window of each size in turn, the cross-hair on the deal after an axis label;
 // then the window as it was, zoomed in.
-void photographSizes(QWidget* main, QRect restored, std::size_t index) {
+void photographSizes(QWidget* main) {
     using namespace nuvela;
-    if (index == kSizes.size()) {
-        main->setGeometry(restored);
-        QTimer::singleShot(500, [main] { zoomAndPoint(main); });
-        return;
-    }
-    main->resize(kSizes[index]);
-    QTimer::singleShot(500, [main, restored, index] {
-        TLineSecView* chart = chartOnScreen();
-        const int32_t tick = dealAfterALabel(chart->scene(), chart->data());
-        const QPoint point(static_cast<int>(chart->scene().xOfTick(tick)), chart->height() / 3);
-        QTest::mouseMove(chart, point);
-        if (chart->detailBox()->isHidden()) QTest::mouseClick(chart, Qt::LeftButton, {}, point);
-        QTimer::singleShot(300, [main, chart, restored, index, tick] {
+    const QRect restored = main->geometry();
+    photographAtSizes(
+        *main, kSizes, QStringLiteral("tick-cursor-axis"),
+        [] {
+            TLineSecView* chart = chartOnScreen();
+            const int32_t tick = dealAfterALabel(chart->scene(), chart->data());
+            const QPoint point(static_cast<int>(chart->scene().xOfTick(tick)), chart->height() / 3);
+            QTest::mouseMove(chart, point);
+            if (chart->detailBox()->isHidden()) QTest::mouseClick(chart, Qt::LeftButton, {}, point);
+        },
+        [main] {
+            TLineSecView* chart = chartOnScreen();
             QStringList axis;
             for (const TickScene::Text& text : chart->scene().texts())
                 if (text.topLeft.y() == chart->scene().volumeBottom()) axis << text.text;
+            const std::optional<int32_t> tick = chart->pointedTick();
             std::printf("window %dx%d, chart %dx%d: axis %s; cross-hair on %s\n", main->width(), main->height(),
                         chart->width(), chart->height(), qPrintable(axis.join(' ')),
-                        qPrintable(ChartTimeText::format(chart->data().ticks()[static_cast<std::size_t>(tick)].time,
-                                                         QStringLiteral("HH:mm:ss"))));
-            const QString file =
-                QStringLiteral("tick-cursor-axis-%1x%2.png").arg(kSizes[index].width()).arg(kSizes[index].height());
-            if (!saveWindow(*main, file)) {
-                QCoreApplication::exit(1);
-                return;
-            }
-            photographSizes(main, restored, index + 1);
+                        tick ? qPrintable(ChartTimeText::format(chart->data().ticks()[static_cast<std::size_t>(*tick)].time,
+                                                                QStringLiteral("HH:mm:ss")))
+                             : "nothing");
+        },
+        [main, restored] {
+            main->setGeometry(restored);
+            QTimer::singleShot(500, [main] { zoomAndPoint(main); });
         });
-    });
 }
 
 void zoomAndPoint(QWidget* main) {
@@ -177,7 +174,7 @@ void photograph() {
                           QCoreApplication::exit(1);
                           return;
                       }
-                      photographSizes(main, main->geometry(), 0);
+                      photographSizes(main);
                   });
               });
 }
