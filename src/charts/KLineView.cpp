@@ -3,6 +3,7 @@
 #include "charts/kit/ChartDrawing.h"
 #include "charts/kit/ChartPainter.h"
 #include "charts/kit/ChartTimeText.h"
+#include "charts/kit/FloatingBoxText.h"
 #include "charts/kit/LeftHQView.h"
 #include "charts/record/LabelPlace.h"
 #include "foundation/APIndicator.h"
@@ -337,11 +338,15 @@ void KLineView::paintChart(ChartPainter& painter, const QRect& region) const {
     drawLine(painter, QPointF(mPointer.x(), 20), QPointF(mPointer.x(), H - 15), white);
     drawLine(painter, QPointF(kPlotLeft, mPointer.y()), QPointF(W, mPointer.y()), white);
     if (!mCrossTime.isEmpty()) {
-        // The label starts at the line, and moves left of it as far as the chart's edge needs.
-        const qreal x = LabelPlace::inside(mPointer.x(), painter.textWidth(mCrossTime, kCrossTimePixels), 0, W);
+        // The label starts at the line, and moves left of it as far as the chart's edge needs;
+        // in a short chart, right of the bar box where it reaches down over the label's row.
+        const qreal low = FloatingBoxText::clearOf(*mBox, H - 20, H, 0);
+        const qreal x = LabelPlace::inside(std::max(mPointer.x(), low), painter.textWidth(mCrossTime, kCrossTimePixels),
+                                           low, W);
         drawTime(painter, QPointF(x, H - 20), mCrossTime, white, kCrossTimePixels);
     }
-    mIndicator->drawReadOut(painter, mCrossBar);
+    mIndicator->drawReadOut(painter, mCrossBar,
+                            FloatingBoxText::clearOf(*mBox, mIndicator->top() - 20, mIndicator->bottom(), 0));
 }
 
 void KLineView::paintEvent(QPaintEvent* event) {

@@ -633,7 +633,7 @@ std::vector<ReadOutItem> IndicatorPane::readOut(int32_t bar) const {
     return items;
 }
 
-void IndicatorPane::drawReadOut(ChartPainter& painter, int32_t bar) const {
+void IndicatorPane::drawReadOut(ChartPainter& painter, int32_t bar, qreal clearOf) const {
     if (!shown()) return;
     const std::vector<ReadOutItem> items = readOut(bar);
     std::vector<double> widths, shortWidths;
@@ -644,7 +644,7 @@ void IndicatorPane::drawReadOut(ChartPainter& painter, int32_t bar) const {
     // From the Part's place right of the label column to the chart's right frame line.
     const LabelPlace::RowRoom room{.start = kReadOutStart,
                                    .step = static_cast<double>(style_.readOutStep),
-                                   .left = kPlotLeft + kReadOutInset,
+                                   .left = std::max<qreal>(kPlotLeft, clearOf) + kReadOutInset,
                                    .right = viewSize().width() - 1 - kReadOutInset};
     const std::vector<LabelPlace::RowPlace> places = LabelPlace::readOut(widths, shortWidths, room);
     const qreal pitch = ChartFont::lineHeight(kLabelPixels);

@@ -100,10 +100,10 @@ public:
 
     // The read-out of bar `bar` (bare labels outside the bars).
     virtual std::vector<ReadOutItem> readOut(int32_t bar) const;
-    // Draws the read-out row just above the pane: every item whole inside the chart,
-    // giving way as a narrow chart needs (LabelPlace::readOut); a second row and more stand
-    // over the top of the plot, on black.
-    void drawReadOut(ChartPainter& painter, int32_t bar) const;
+    // Draws the read-out row just above the pane: every item whole inside the chart and
+    // right of `clearOf` (a floating box over the row), giving way as a narrow chart needs
+    // (LabelPlace::readOut); a second row and more stand over the top of the plot, on black.
+    void drawReadOut(ChartPainter& painter, int32_t bar, qreal clearOf = 0) const;
 
 protected:
     void dataChanged(const BarColumns& columns, int32_t from) override;

@@ -21,6 +21,7 @@
 #include "quote/messages/TQuotePriceTableRes.h"
 #include "quote/messages/TQuoteZipHQV3.h"
 #include "support/protocol/QuoteReplyFrames.h"
+#include "shell/MainWindowController.h"
 #include "shell/kit/APFont.h"
 #include "shell/kit/APProgressIndicator.h"
 
@@ -1139,11 +1140,12 @@ QRectF inkOf(const testing_charts::RecordedText& text) {
     return font.tightBoundingRect(text.text).translated(text.topLeft.x(), text.topLeft.y() + font.ascent());
 }
 
-// The cursor's read-out over the newest bar of a two-decimal product, on the pane the chart
-// starts with (KDJ), MACD and MIKE (six prices), in the main window from the full screen down
-// to its least width: every value it names is drawn, whole inside the chart right of the label
-// column and across no other; rows under the first stand on black; and where the steps hold
-// them (the full screen), the items stand at their steps from x 100.
+// The cursor's read-out over a bar of a two-decimal product, on the pane the chart starts
+// with (KDJ), MACD and MIKE (six prices), in the main window from the full screen down to its
+// least width, tall and short: every value it names is drawn, whole inside the chart right of
+// the label column, across no other and clear of the bar box (which reaches down over the
+// row in a short window), as is the cursor's date; rows under the first stand on black; and
+// where the steps hold them (the full screen), the items stand at their steps from x 100.
 TEST_F(KLineViewTest, TheReadOutShowsEveryValueItNamesAtEveryWindowWidth) {
     choosePeriod(1, gold());
     answerAll(goldBars(150));
@@ -1152,36 +1154,49 @@ TEST_F(KLineViewTest, TheReadOutShowsEveryValueItNamesAtEveryWindowWidth) {
         const char* title;
     } panes[] = {{KLineView::kStartIndicatorTag, "KDJ(9,3,3)"}, {20, "MACD"}, {4, "MIKE"}};
     for (const int windowWidth : testing_charts::kWindowWidths) {
-        view->setGeometry(QRect(QPoint(0, 0), testing_charts::chartIn(windowWidth, 1000)));
-        const qreal W = view->width();
-        for (const auto& pane : panes) {
-            SCOPED_TRACE(testing::Message() << pane.title << " in a window " << windowWidth << " wide");
-            view->chooseIndicator(pane.tag, pane.title);
-            const IndicatorPane& indicator = view->indicatorPane();
-            const int32_t bar = indicator.dataNum() - 1;
-            const std::vector<ReadOutItem> items = indicator.readOut(bar);
-            ASSERT_GE(items.size(), 3u);
-            RecordingChartPainter painter;
-            painter.measuresFont = true;
-            indicator.drawReadOut(painter, bar);
-            ASSERT_EQ(painter.texts.size(), items.size());
-            const qreal firstRow = painter.texts.front().topLeft.y();
-            for (std::size_t k = 0; k < items.size(); ++k) {
-                const auto& text = painter.texts[k];
-                SCOPED_TRACE(text.text.toStdString());
-                EXPECT_TRUE(text.text == items[k].text || text.text == items[k].brief());
-                EXPECT_TRUE(text.text.contains('=')) << "a value it names";
-                const QRectF box = painter.boxOf(text);
-                EXPECT_GE(box.left(), kPlotLeft);
-                EXPECT_LE(box.right(), W - 1);
-                for (std::size_t j = 0; j < k; ++j) EXPECT_FALSE(box.intersects(painter.boxOf(painter.texts[j])));
-                if (text.topLeft.y() > firstRow) {
-                    EXPECT_TRUE(std::any_of(painter.fills.begin(), painter.fills.end(), [&](const auto& fill) {
-                        return fill.color == QColor(0, 0, 0) && fill.rect.contains(inkOf(text));
-                    })) << "a row over the plot on black";
-                }
-                if (windowWidth == 1600) {
-                    EXPECT_EQ(text.topLeft, QPointF(100 + 80.0 * static_cast<qreal>(k), indicator.top() - 20));
+        for (const int windowHeight : {1000, MainWindowController::kMinimumHeight}) {
+            view->setGeometry(QRect(QPoint(0, 0), testing_charts::chartIn(windowWidth, windowHeight)));
+            const qreal W = view->width();
+            const PricePane& price = view->pricePane();
+            const QPointF over(price.slotLeft(price.visibleEnd() - 3) + 1, 30);
+            moveTo(over);
+            if (!view->crossHairOn()) QTest::mouseClick(view, Qt::LeftButton, {}, over.toPoint());
+            ASSERT_TRUE(view->barBox()->isVisible());
+            const QRectF barBox(view->barBox()->geometry());
+            for (const auto& pane : panes) {
+                SCOPED_TRACE(testing::Message() << pane.title << " in a window " << windowWidth << "x" << windowHeight);
+                view->chooseIndicator(pane.tag, pane.title);
+                const IndicatorPane& indicator = view->indicatorPane();
+                const std::vector<ReadOutItem> items = indicator.readOut(view->crossHairBar());
+                ASSERT_GE(items.size(), 3u);
+                RecordingChartPainter painter;
+                painter.measuresFont = true;
+                view->paintChart(painter);
+                // The read-out is drawn last of all, after the cursor's date.
+                ASSERT_GT(painter.texts.size(), items.size());
+                const std::size_t first = painter.texts.size() - items.size();
+                const auto& date = painter.texts[first - 1];
+                ASSERT_EQ(date.text, view->crossHairTimeText());
+                EXPECT_FALSE(painter.boxOf(date).intersects(barBox)) << "the date under the bar box";
+                const qreal firstRow = painter.texts[first].topLeft.y();
+                for (std::size_t k = 0; k < items.size(); ++k) {
+                    const auto& text = painter.texts[first + k];
+                    SCOPED_TRACE(text.text.toStdString());
+                    EXPECT_TRUE(text.text == items[k].text || text.text == items[k].brief());
+                    const QRectF box = painter.boxOf(text);
+                    EXPECT_GE(box.left(), kPlotLeft);
+                    EXPECT_LE(box.right(), W - 1);
+                    EXPECT_FALSE(box.intersects(barBox)) << "under the bar box";
+                    for (std::size_t j = 0; j < k; ++j)
+                        EXPECT_FALSE(box.intersects(painter.boxOf(painter.texts[first + j])));
+                    if (text.topLeft.y() > firstRow) {
+                        EXPECT_TRUE(std::any_of(painter.fills.begin(), painter.fills.end(), [&](const auto& fill) {
+                            return fill.color == QColor(0, 0, 0) && fill.rect.contains(inkOf(text));
+                        })) << "a row over the plot on black";
+                    }
+                    if (windowWidth == 1600 && windowHeight == 1000) {
+                        EXPECT_EQ(text.topLeft, QPointF(100 + 80.0 * static_cast<qreal>(k), indicator.top() - 20));
+                    }
                 }
             }
         }

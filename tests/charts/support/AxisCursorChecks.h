@@ -2,7 +2,7 @@
 // The check the intraday and the tick chart share: in main windows of every size from the full
 // screen down to the least, the chart laid out (its time axis thinned, its title clear of its
 // scales), then the cursor on each point of the chart in turn, its time on the axis on a box
-// that hides whole the axis labels it meets.
+// that hides whole the axis labels it meets, and never under the detail box.
 #include "charts/DayChartView.h"
 #include "charts/kit/LeftDetView.h"
 #include "charts/record/LabelPlace.h"
@@ -54,9 +54,17 @@ inline void expectTheCursorTimeCoversTheAxisAtEveryWindowSize(DayChartView& char
                 painter.measuresFont = true;
                 chart.paintChart(painter);
                 hidden += painter.expectAxisTimeCoversTheLabelsItMeets(points.axisY());
+                // In a short chart the detail box reaches down over the axis: the time stays
+                // in sight beside it.
+                EXPECT_FALSE(painter.boxOf(painter.texts.back()).intersects(QRectF(chart.detailBox()->geometry())));
                 ASSERT_FALSE(::testing::Test::HasFailure()) << "the cursor on point " << i;
             }
-            EXPECT_GT(hidden, 0) << "the cursor stood beside axis labels";
+            // (Where the detail box reaches down over the axis, the time stands right of it,
+            // and may meet no label there.)
+            const QRect box = chart.detailBox()->geometry();
+            if (box.top() + box.height() < points.axisY()) {
+                EXPECT_GT(hidden, 0) << "the cursor stood beside axis labels";
+            }
         }
     }
 }
