@@ -86,12 +86,13 @@ void photographTwoDecimals(QWidget* main) {
 
 void zoomAndPoint(QWidget* main);
 
-// The deal after the last axis label but one: the cross-hair goes there.
+// The deal after the last axis label but one: the cross-hair goes there; on an axis of one
+// label (the narrowest chart), the deal at two thirds of the window.
 int32_t dealAfterALabel(const nuvela::TickScene& scene, const nuvela::TickChartData& data) {
     const auto& labels = scene.axisSpans();
-    const std::size_t label = labels.size() >= 2 ? labels.size() - 2 : 0;
-    const std::optional<int32_t> under =
-        labels.empty() ? std::nullopt : scene.tickAt(labels[label].left + labels[label].width / 2);
+    if (labels.size() < 2) return data.first() + data.windowCount() * 2 / 3;
+    const nuvela::LabelPlace::Span& label = labels[labels.size() - 2];
+    const std::optional<int32_t> under = scene.tickAt(label.left + label.width / 2);
     return std::min(under.value_or(data.first()) + 1, data.end() - 1);
 }
 
@@ -105,7 +106,7 @@ void photographSizes(QWidget* main) {
         [] {
             TLineSecView* chart = chartOnScreen();
             const int32_t tick = dealAfterALabel(chart->scene(), chart->data());
-            const QPoint point(static_cast<int>(chart->scene().xOfTick(tick)), chart->height() / 3);
+            const QPoint point(static_cast<int>(chart->scene().xOfTick(tick) + 0.5), chart->height() / 3);
             QTest::mouseMove(chart, point);
             if (chart->detailBox()->isHidden()) QTest::mouseClick(chart, Qt::LeftButton, {}, point);
         },
