@@ -641,7 +641,7 @@ void IndicatorPane::drawReadOut(ChartPainter& painter, int32_t bar, qreal clearO
         widths.push_back(painter.textWidth(item.text, kLabelPixels));
         shortWidths.push_back(painter.textWidth(item.brief(), kLabelPixels));
     }
-    // From the Part's place right of the label column to the chart's right frame line.
+    // From its place right of the label column (x 100) to the chart's right frame line.
     const LabelPlace::RowRoom room{.start = kReadOutStart,
                                    .step = static_cast<double>(style_.readOutStep),
                                    .left = std::max<qreal>(kPlotLeft, clearOf) + kReadOutInset,

@@ -76,9 +76,9 @@ public:
     // Lays out items whose texts are `widths` wide (`shortWidths`: with their decimals
     // shortened, no wider), giving way as a narrow chart needs: at their steps; else side by
     // side kItemGap apart from `start`, then from `left`; else with shortened decimals; else
-    // in as many rows as they take, the full texts when they take no more rows than the
+    // in as many rows as they take, the full texts when they fit in no more rows than the
     // shortened ones. Every item is drawn, none across another or past `right` (an item
-    // wider than the whole room starts at `left` on a row of its own).
+    // wider than the whole room starts at `left` on a row of its own, shortened).
     static std::vector<RowPlace> readOut(std::span<const double> widths, std::span<const double> shortWidths,
                                          const RowRoom& room);
 
