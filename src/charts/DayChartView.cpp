@@ -4,6 +4,7 @@
 
 #include "charts/kit/ChartDrawing.h"
 #include "charts/kit/ChartPainter.h"
+#include "charts/kit/FloatingBoxText.h"
 #include "charts/kit/LeftDetView.h"
 #include "charts/record/LabelPlace.h"
 #include "foundation/catalogue/APData.h"
@@ -145,11 +146,16 @@ void DayChartView::toggleCrossHair(QPointF at) {
     update();
 }
 
-void DayChartView::drawAxisTime(ChartPainter& painter, qreal x, qreal axisY, qreal gap, const QString& time,
-                                int pixelSize) const {
+void DayChartView::drawAxisTime(ChartPainter& painter, qreal x, qreal axisY, const QString& time, int pixelSize,
+                                std::span<const LabelPlace::Span> axisLabels) const {
     const qreal textWidth = painter.textWidth(time, pixelSize);
-    const qreal textX = LabelPlace::inside(x - textWidth / 2, textWidth, 0, width());
-    painter.fillRect(QRectF(textX - 1, axisY + 1, textWidth + 2, gap - 1), CocoaColor::blackColor());
+    // In a short chart the detail box reaches down over the axis: the time stands right of it.
+    const qreal low = FloatingBoxText::clearOf(*mDetailBox, axisY, height(), 0);
+    const qreal textX = LabelPlace::inside(x - textWidth / 2, textWidth, low, width());
+    // The box starts under the volume box's bottom line and reaches the chart's bottom edge.
+    const LabelPlace::Span box = LabelPlace::cover({textX, textWidth}, axisLabels);
+    painter.fillRect(QRectF(box.left, axisY + 1, box.width, height() - axisY - 1),
+                     CocoaColor::blackColor());
     drawTime(painter, QPointF(textX, axisY), time, CocoaColor::whiteColor(), pixelSize);
 }
 

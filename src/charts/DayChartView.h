@@ -14,9 +14,11 @@
 //    indicator turns until it (or its failure) arrives.
 //  - A change of product hides the detail box and drops what it showed.
 //  - The pointer: its place over the chart, forgotten when it leaves; a click shows or
-//    hides the cross-hair, whose time is written on the axis over the labels there.
+//    hides the cross-hair, whose time is written on the axis on a box that hides the axis
+//    labels it meets, whole.
 //
 // GUI thread only.
+#include "charts/record/LabelPlace.h"
 #include "foundation/catalogue/ProductCodeV3.h"
 #include "marketday/PageQuote.h"
 #include "quote/Vesk3EventListener.h"
@@ -31,6 +33,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace nuvela {
@@ -95,9 +98,10 @@ protected:
     bool sceneDirty() const { return mSceneDirty; }
     void sceneLaidOut() { mSceneDirty = false; }
 
-    // The cross-hair's time written on the axis at x, over the labels there.
-    void drawAxisTime(ChartPainter& painter, qreal x, qreal axisY, qreal gap, const QString& time,
-                      int pixelSize) const;
+    // The cross-hair's time written on the axis at x, on a box that covers whole every axis
+    // label (`axisLabels`, where they stand along the axis) it comes near.
+    void drawAxisTime(ChartPainter& painter, qreal x, qreal axisY, const QString& time, int pixelSize,
+                      std::span<const LabelPlace::Span> axisLabels) const;
     // Shows or hides the cross-hair after a click at `at`.
     void toggleCrossHair(QPointF at);
 

@@ -4,6 +4,7 @@
 #include "charts/kit/ChartDrawing.h"
 #include "charts/record/IPhConst.h"
 #include "charts/record/LabelPlace.h"
+#include "charts/record/PaneHeights.h"
 #include "charts/record/PercentLabels.h"
 #include "shell/kit/CocoaColor.h"
 
@@ -25,10 +26,19 @@ QString price(int64_t value, uint32_t dot) { return QString::fromStdString(ToDot
 void IntradayScene::prepare(const IntradayMinutes& minutes, QSizeF size, const QString& title, uint32_t dot,
                             const ChartPainter& painter) {
     size_ = size;
+    const DayChartHeights rows = DayChartHeights::of(size.height());
+    priceBottom_ = rows.priceBottom;
+    volumeTop_ = rows.volumeTop;
+    volumeBottom_ = rows.volumeBottom;
     count_ = minutes.count();
     const int32_t slotTotal = minutes.slotCount();
     step_ = stepFor(size.width(), slotTotal);
-    title_ = SceneText{QPointF(5, 1), title, CocoaColor::whiteColor(), 12};
+    // A long name in a narrow chart is cut at its end, not at the chart's edge.
+    constexpr qreal kTitleLeft = 5;
+    constexpr int kTitleSize = 12;
+    title_ = SceneText{QPointF(kTitleLeft, 1),
+                       painter.elided(title, kTitleSize, size.width() - kTitleLeft - LabelPlace::kClearance),
+                       CocoaColor::whiteColor(), kTitleSize};
     prepareFrame();
     prepareAxis(minutes, painter);
     prepareLines(minutes);
@@ -36,14 +46,13 @@ void IntradayScene::prepare(const IntradayMinutes& minutes, QSizeF size, const Q
 }
 
 void IntradayScene::prepareFrame() {
-    const qreal h = size_.height();
     frameLines_ = {QLineF(left(), priceTop(), right(), priceTop()), QLineF(left(), priceTop(), left(), priceBottom()),
                    QLineF(left(), priceBottom(), right(), priceBottom()),
                    QLineF(right(), priceBottom(), right(), priceTop()),
                    QLineF(left(), volumeTop(), left(), volumeBottom()),
                    QLineF(right(), volumeTop(), right(), volumeBottom()),
                    QLineF(left(), volumeBottom(), right(), volumeBottom())};
-    const qreal priceHeight = h - kPriceTop - kPriceBottomGap;
+    const qreal priceHeight = priceBottom() - priceTop();
     // An even number of rows, so that the base price sits on the middle line.
     gridRows_ = std::max(2, static_cast<int32_t>(priceHeight / kGridRow) & ~1);
     gridLines_.clear();
@@ -57,9 +66,11 @@ void IntradayScene::prepareFrame() {
 }
 
 // Labels every 30, 60 or 120 traded minutes (no more than a dozen), walking the windows so
-// that a label never falls in a break; the day's close labels the right edge.
+// that a label never falls in a break; the day's close labels the right edge. Labels that
+// would touch are left out, the close never.
 void IntradayScene::prepareAxis(const IntradayMinutes& minutes, const ChartPainter& painter) {
     axisTexts_.clear();
+    axisSpans_.clear();
     if (count_ == 0 || minutes.slotCount() < 2) return;
     const int32_t total = minutes.tradedMinutes();
     int32_t every = 30;
@@ -69,14 +80,15 @@ void IntradayScene::prepareAxis(const IntradayMinutes& minutes, const ChartPaint
         every *= 2;
     }
     const qreal y = volumeBottom();
-    const auto placed = [&](int32_t slot) {
+    std::vector<SceneText> texts;
+    std::vector<LabelPlace::Span> spans;
+    const auto place = [&](int32_t slot) {
         const QString text = QString::fromStdString(minutes.labelOfSlot(slot));
         const qreal width = painter.textWidth(text, kTextSize);
         const qreal x = LabelPlace::inside(xOf(slot) - width / 2, width, 0, size_.width());
-        return std::pair{SceneText{QPointF(x, y), text, CocoaColor::whiteColor(), kTextSize}, width};
+        texts.push_back(SceneText{QPointF(x, y), text, CocoaColor::whiteColor(), kTextSize});
+        spans.push_back({x, width});
     };
-    const auto [close, closeWidth] = placed(minutes.slotCount() - 1);
-    qreal nextFree = 0;
     for (int32_t i = 0; i * every < total; ++i) {
         const int32_t slot = *minutes.slotAfterTradedMinutes(i * every);
         const qreal x = xOf(slot);
@@ -89,13 +101,16 @@ void IntradayScene::prepareAxis(const IntradayMinutes& minutes, const ChartPaint
             dashLines_.append(inPrice);
             dashLines_.append(inVolume);
         }
-        const auto [label, width] = placed(slot);
-        constexpr qreal kGap = 4;
-        if (label.topLeft.x() < nextFree || label.topLeft.x() + width + kGap > close.topLeft.x()) continue;
-        axisTexts_.push_back(label);
-        nextFree = label.topLeft.x() + width + kGap;
+        place(slot);
     }
-    axisTexts_.push_back(close);
+    place(minutes.slotCount() - 1);
+    const std::size_t close[] = {spans.size() - 1};
+    const std::vector<bool> stands = LabelPlace::thinned(spans, close);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (!stands[i]) continue;
+        axisTexts_.push_back(texts[i]);
+        axisSpans_.push_back(spans[i]);
+    }
 }
 
 qreal IntradayScene::priceY(int64_t price) const {
@@ -181,9 +196,17 @@ void IntradayScene::prepareScales(const IntradayMinutes& minutes, uint32_t dot, 
     }
     constexpr qreal kVolumeColumn = kSide - 5;
     const qreal volumeRow = (volumeBottom() - volumeTop()) / 5;
+    std::vector<LabelPlace::Row> rows;
+    for (int32_t k = 0; k <= 5; ++k)
+        rows.push_back({k < 5 ? volumeBottom() - 10 - k * volumeRow : volumeTop(), ChartFont::ascent(kTextSize)});
+    // A short volume box has rows closer than its labels' digits are high: its column is
+    // thinned, the scale's top kept.
+    const std::size_t top[] = {5};
+    const std::vector<bool> stands = LabelPlace::thinnedColumn(rows, top);
     for (int32_t k = 0; k <= 5; ++k) {
-        const qreal y = k < 5 ? volumeBottom() - 10 - k * volumeRow : volumeTop();
-        leftOf(kVolumeColumn, y, QString::number(static_cast<qlonglong>(k * volumeStep_)), CocoaColor::yellowColor());
+        if (!stands[static_cast<std::size_t>(k)]) continue;
+        leftOf(kVolumeColumn, rows[static_cast<std::size_t>(k)].top, QString::number(static_cast<qlonglong>(k * volumeStep_)),
+               CocoaColor::yellowColor());
     }
 }
 

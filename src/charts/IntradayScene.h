@@ -6,9 +6,11 @@
 // percent and volume scales.
 //
 // Layout in the chart's own coordinates (origin top left, W x H): the boxes run from x 60
-// to W - 60; the price box from y 20 to H - 220, the volume box from H - 215 to H - 15; the
-// time axis texts sit below the volume box. Point i of the day is at x 60 + i x step, the
-// day's last slot on the right edge.
+// to W - 60; the price box from y 20 to H - 220, the volume box from H - 215 to H - 15 (in a
+// short chart the volume box gives way first: DayChartHeights); the time axis texts sit
+// below the volume box, thinned so that no two touch, the day's close always at the right
+// end (LabelPlace). Point i of the day is at x 60 + i x step, the day's last slot on the
+// right edge.
 //
 // The price scale is symmetric about the base price (the previous close): its step is a
 // whole number of price units, large enough that the lines stay inside the box. The volume
@@ -16,6 +18,7 @@
 // GUI thread.
 #include "charts/kit/ChartPainter.h"
 #include "charts/record/IntradayMinutes.h"
+#include "charts/record/LabelPlace.h"
 
 #include <QColor>
 #include <QLineF>
@@ -41,9 +44,6 @@ class IntradayScene {
 public:
     static constexpr qreal kSide = 60;
     static constexpr qreal kPriceTop = 20;
-    static constexpr qreal kPriceBottomGap = 220;
-    static constexpr qreal kVolumeTopGap = 215;
-    static constexpr qreal kVolumeBottomGap = 15;
     static constexpr qreal kGridRow = 20;
     static constexpr int kTextSize = 10;
 
@@ -57,9 +57,9 @@ public:
     qreal left() const { return kSide; }
     qreal right() const { return size_.width() - kSide; }
     qreal priceTop() const { return kPriceTop; }
-    qreal priceBottom() const { return size_.height() - kPriceBottomGap; }
-    qreal volumeTop() const { return size_.height() - kVolumeTopGap; }
-    qreal volumeBottom() const { return size_.height() - kVolumeBottomGap; }
+    qreal priceBottom() const { return priceBottom_; }
+    qreal volumeTop() const { return volumeTop_; }
+    qreal volumeBottom() const { return volumeBottom_; }
     int32_t gridRows() const { return gridRows_; }
     qreal step() const { return step_; }
     qreal xOf(int32_t slot) const { return kSide + slot * step_; }
@@ -76,6 +76,8 @@ public:
     const QVector<QPointF>& holdPoints() const { return holdPoints_; }
     const QVector<QLineF>& volumeBars() const { return volumeBars_; }
     const std::vector<SceneText>& axisTexts() const { return axisTexts_; }
+    // Where the axis texts stand along the axis, in their order.
+    const std::vector<LabelPlace::Span>& axisSpans() const { return axisSpans_; }
     const std::vector<SceneText>& scaleTexts() const { return scaleTexts_; }
     const SceneText& title() const { return title_; }
 
@@ -87,6 +89,9 @@ private:
     qreal priceY(int64_t price) const;
 
     QSizeF size_;
+    qreal priceBottom_ = 0;
+    qreal volumeTop_ = 0;
+    qreal volumeBottom_ = 0;
     int32_t count_ = 0;
     int32_t gridRows_ = 2;
     qreal step_ = 0;
@@ -102,6 +107,7 @@ private:
     QVector<QPointF> holdPoints_;
     QVector<QLineF> volumeBars_;
     std::vector<SceneText> axisTexts_;
+    std::vector<LabelPlace::Span> axisSpans_;
     std::vector<SceneText> scaleTexts_;
 };
 

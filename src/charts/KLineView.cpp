@@ -3,6 +3,7 @@
 #include "charts/kit/ChartDrawing.h"
 #include "charts/kit/ChartPainter.h"
 #include "charts/kit/ChartTimeText.h"
+#include "charts/kit/FloatingBoxText.h"
 #include "charts/kit/LeftHQView.h"
 #include "charts/record/LabelPlace.h"
 #include "foundation/APIndicator.h"
@@ -160,7 +161,7 @@ QRegion KLineView::changedArea(const Layout& before) const {
     const Layout now = layout();
     // The read-out and the bar box follow the bar under the cross-hair: the newest bar's
     // change shows there too.
-    const bool crossOnNewest = mBox->isVisible() && now.crossBar >= 0 && now.crossBar >= now.bars - 1;
+    const bool crossOnNewest = mCrossHairOn && now.crossBar >= 0 && now.crossBar >= now.bars - 1;
     const bool sameWindow = now.bars == before.bars && now.first == before.first && now.perScreen == before.perScreen;
     if (!sameWindow || now.bars < 2 || crossOnNewest || !(now.price == before.price)) return rect();
     // The newest bar's slot, and the lines that reach it from the slot before (their pen
@@ -218,6 +219,7 @@ void KLineView::actionPerformed(int32_t action, const MainWindowActionObject& ob
 
 void KLineView::forgetBarBox() {
     mBox->forget();
+    mCrossHairOn = false;
     mCrossBar = -1;
     mCrossTime.clear();
 }
@@ -279,12 +281,14 @@ void KLineView::showBusy() {
     }
 }
 
-// The bar under the pointer feeds the bar box and the time label.
+// The bar under the pointer feeds the bar box and the time label. The box shows while the
+// cross-hair is on and a bar stands under the pointer: never a bar it left, over the empty
+// slots left of the oldest bar, the margin or an empty chart.
 void KLineView::followPointer() {
     mCrossBar = -1;
     mCrossTime.clear();
-    if (mPointer.x() <= kPlotLeft) return;
-    const int32_t bar = mPrice.barAt(mPointer.x());
+    const int32_t bar = mPointer.x() > kPlotLeft ? mPrice.barAt(mPointer.x()) : -1;
+    mBox->setVisible(mCrossHairOn && bar >= 0);
     if (bar < 0) return;
     mCrossBar = bar;
     const auto bars = mPrice.records();
@@ -329,16 +333,20 @@ void KLineView::paintChart(ChartPainter& painter, const QRect& region) const {
         mVolume->drawing().paint(painter, area);
         mIndicator->drawing().paint(painter, area);
     }
-    if (!mBox->isVisible() || mCrossBar < 0) return;
+    if (!mCrossHairOn || mCrossBar < 0) return;
     const QColor white(255, 255, 255);
     drawLine(painter, QPointF(mPointer.x(), 20), QPointF(mPointer.x(), H - 15), white);
     drawLine(painter, QPointF(kPlotLeft, mPointer.y()), QPointF(W, mPointer.y()), white);
     if (!mCrossTime.isEmpty()) {
-        // The label starts at the line, and moves left of it as far as the chart's edge needs.
-        const qreal x = LabelPlace::inside(mPointer.x(), painter.textWidth(mCrossTime, kCrossTimePixels), 0, W);
+        // The label starts at the line, and moves left of it as far as the chart's edge needs;
+        // in a short chart, right of the bar box where it reaches down over the label's row.
+        const qreal low = FloatingBoxText::clearOf(*mBox, H - 20, H, 0);
+        const qreal x = LabelPlace::inside(std::max(mPointer.x(), low), painter.textWidth(mCrossTime, kCrossTimePixels),
+                                           low, W);
         drawTime(painter, QPointF(x, H - 20), mCrossTime, white, kCrossTimePixels);
     }
-    mIndicator->drawReadOut(painter, mCrossBar);
+    mIndicator->drawReadOut(painter, mCrossBar,
+                            FloatingBoxText::clearOf(*mBox, mIndicator->top() - 20, mIndicator->bottom(), 0));
 }
 
 void KLineView::paintEvent(QPaintEvent* event) {
@@ -364,10 +372,13 @@ void KLineView::resizeEvent(QResizeEvent* event) {
 
 // ---- input -------------------------------------------------------------------------------
 
-void KLineView::mouseMoveEvent(QMouseEvent* event) {
-    const QPointF p = event->position();
+void KLineView::notePointer(QPointF p) {
     if (p.x() + 5 > kPlotLeft && p.x() < width() && p.y() < height()) mPointer = p;
     else mPointer = QPointF();
+}
+
+void KLineView::mouseMoveEvent(QMouseEvent* event) {
+    notePointer(event->position());
     followPointer();
     update();
 }
@@ -382,7 +393,9 @@ void KLineView::leaveEvent(QEvent* event) {
 void KLineView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         setFocus(Qt::MouseFocusReason);
-        mBox->setVisible(!mBox->isVisible());
+        mCrossHairOn = !mCrossHairOn;
+        notePointer(event->position());
+        followPointer();
         update();
     } else if (event->button() == Qt::RightButton) {
         indicatorMenu()->popup(event->globalPosition().toPoint());

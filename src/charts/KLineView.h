@@ -92,6 +92,8 @@ public:
     APProgressIndicator* busyIndicator() const { return mBusy; }
     // The bar under the cross-hair, -1 when none.
     int32_t crossHairBar() const { return mCrossBar; }
+    // Whether a click turned the cross-hair on (it and the bar box show over a bar only).
+    bool crossHairOn() const { return mCrossHairOn; }
     QString crossHairTimeText() const { return mCrossTime; }
     QString titleText() const;
 
@@ -115,6 +117,8 @@ private:
     bool panesChanged() const;
     void refreshChangedPanes();
     void afterStep();
+    // The pointer at p: kept over the chart, (0, 0) outside it.
+    void notePointer(QPointF p);
     void followPointer();
     void showBusy();
     // Hides the bar box and drops its bar and the cross-hair's (another product or period).
@@ -141,6 +145,7 @@ private:
     QString mPeriodName;
     int32_t mPeriodType = 0;
     QPointF mPointer;  // (0, 0): outside the chart
+    bool mCrossHairOn = false;  // a click turns it on, the next off
     int32_t mCrossBar = -1;
     QString mCrossTime;
     int32_t mWheelRemainder = 0;

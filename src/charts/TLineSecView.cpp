@@ -147,7 +147,7 @@ void TLineSecView::paintCrossHair(ChartPainter& painter) {
     if (!tick) return;
     const QString time =
         ChartTimeText::format(mData.ticks()[static_cast<std::size_t>(*tick)].time, QStringLiteral("HH:mm:ss"));
-    drawAxisTime(painter, x, mScene.volumeBottom(), TickScene::kVolumeBottomGap, time, TickScene::kLabelSize);
+    drawAxisTime(painter, x, mScene.volumeBottom(), time, TickScene::kLabelSize, mScene.axisSpans());
 }
 
 // ---- pointer, wheel and keys --------------------------------------------------------------

@@ -175,7 +175,7 @@ void TLineView::paintCrossHair(ChartPainter& painter) {
     drawLine(painter, QPointF(mScene.left(), y), QPointF(mScene.right(), y), white);
     const QString time = ChartTimeText::format(mMinutes.minutes()[static_cast<std::size_t>(*slot)].time,
                                                QStringLiteral("HH:mm"));
-    drawAxisTime(painter, x, bottom, IntradayScene::kVolumeBottomGap, time, IntradayScene::kTextSize);
+    drawAxisTime(painter, x, bottom, time, IntradayScene::kTextSize, mScene.axisSpans());
 }
 
 // ---- pointer and keys ---------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "charts/kit/ChartTimeText.h"
 #include "charts/record/IPhConst.h"
 #include "charts/record/LabelPlace.h"
+#include "charts/record/PaneHeights.h"
 #include "charts/record/PercentLabels.h"
 #include "shell/kit/CocoaColor.h"
 
@@ -18,6 +19,7 @@ namespace {
 constexpr qreal kLabelGap = 2;          // between a scale label and its box
 constexpr qreal kLastLabelRoom = 45;    // the last price and volume show when this is free right of the line
 constexpr qreal kLastLabelLift = 20;
+constexpr qreal kTitleBottom = 1 + TickScene::kTextSize + 4;  // labels under the title start here
 
 QString priceText(int64_t value, uint32_t dot) { return QString::fromStdString(ToDot(value, dot)); }
 
@@ -38,9 +40,10 @@ void TickScene::prepare(const TickChartData& data, QSizeF size, const QString& t
     const qreal h = size.height();
     mLeft = kSide;
     mRight = std::max(kSide, w - kSide);
-    mPriceBottom = std::max(kPriceTop, h - kPriceBottomGap);
-    mVolumeTop = std::max(mPriceBottom, h - kVolumeTopGap);
-    mVolumeBottom = std::max(mVolumeTop, h - kVolumeBottomGap);
+    const DayChartHeights rows = DayChartHeights::of(h);
+    mPriceBottom = rows.priceBottom;
+    mVolumeTop = rows.volumeTop;
+    mVolumeBottom = rows.volumeBottom;
     mBaseLine = kPriceTop + (mPriceBottom - kPriceTop) / 2;
     const qreal priceHeight = mPriceBottom - kPriceTop;
     mRows = static_cast<int32_t>(priceHeight / kRowHeight);
@@ -58,6 +61,7 @@ void TickScene::prepare(const TickChartData& data, QSizeF size, const QString& t
     mPricePoints.clear();
     mVolumeBars.clear();
     mTexts.clear();
+    mAxisSpans.clear();
     mPriceStep = 0;
     mVolumeStep = 0;
     mBasePrice = data.scale().basePrice;
@@ -65,8 +69,11 @@ void TickScene::prepare(const TickChartData& data, QSizeF size, const QString& t
 
     const bool withTicks = !data.empty() && n > 0;
     layOutFrame(withTicks);
-    // Right of the scale labels' column, whose top label stands level with it.
-    mTexts.push_back({QPointF(kSide, 1), title, CocoaColor::whiteColor(), kTextSize});
+    // Right of the scale labels' column, whose top label stands level with it; a long name in
+    // a narrow chart is cut at its end, not at the chart's edge.
+    const QString shownTitle = painter.elided(title, kTextSize, w - kSide - LabelPlace::kClearance);
+    mTitleEnd = kSide + painter.textWidth(shownTitle, kTextSize);
+    mTexts.push_back({QPointF(kSide, 1), shownTitle, CocoaColor::whiteColor(), kTextSize});
     if (!withTicks) return;
     layOutScales(data, dot, painter);
     layOutSeries(data, dot);
@@ -131,8 +138,11 @@ void TickScene::layOutScales(const TickChartData& data, uint32_t dot, const Char
             const qreal y = y0 - i * mRowHeight;
             addRightAligned(mLeft - kLabelGap, y, priceText(price, dot), color, kLabelSize, painter);
             const std::string& percent = percentTexts[static_cast<std::size_t>(i + labelRows)];
+            // A title that reaches over the percent column keeps its top label under it.
+            const qreal percentY = mTitleEnd > mRight + kLabelGap ? std::max(y, kTitleBottom) : y;
             if (!percent.empty())
-                mTexts.push_back({QPointF(mRight + kLabelGap, y), QString::fromStdString(percent), color, kLabelSize});
+                mTexts.push_back(
+                    {QPointF(mRight + kLabelGap, percentY), QString::fromStdString(percent), color, kLabelSize});
         }
     }
 
@@ -140,10 +150,17 @@ void TickScene::layOutScales(const TickChartData& data, uint32_t dot, const Char
     mVolumeStep = ceilDiv(scale.maxVolumeDif, kVolumeRows);
     const qreal volumeRow = (mVolumeBottom - mVolumeTop) / kVolumeRows;
     const int labels = mVolumeStep > 0 ? kVolumeRows : 1;
+    std::vector<LabelPlace::Row> rows;
+    for (int k = 0; k < labels; ++k) rows.push_back({mVolumeBottom - 10 - k * volumeRow, ChartFont::ascent(kLabelSize)});
+    // A short volume box has rows closer than its labels' digits are high: its column is
+    // thinned, the scale's top kept.
+    const std::size_t top[] = {static_cast<std::size_t>(labels - 1)};
+    const std::vector<bool> stands = LabelPlace::thinnedColumn(rows, top);
     for (int k = 0; k < labels; ++k) {
-        addRightAligned(mLeft - kLabelGap, mVolumeBottom - 10 - k * volumeRow,
-                        QString::number(static_cast<qlonglong>(k * mVolumeStep)), CocoaColor::yellowColor(),
-                        kLabelSize, painter);
+        if (!stands[static_cast<std::size_t>(k)]) continue;
+        addRightAligned(mLeft - kLabelGap, rows[static_cast<std::size_t>(k)].top,
+                        QString::number(static_cast<qlonglong>(k * mVolumeStep)), CocoaColor::yellowColor(), kLabelSize,
+                        painter);
     }
 }
 
@@ -243,11 +260,20 @@ void TickScene::layOutTimes(const TickChartData& data, const ChartPainter& paint
     bool repeats = false;
     for (std::size_t j = 1; j < times.size(); ++j) repeats = repeats || times[j] / 60 == times[j - 1] / 60;
     const QString pattern = repeats ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm");
+    std::vector<QString> texts;
+    std::vector<LabelPlace::Span> spans;
     for (std::size_t j = 0; j < times.size(); ++j) {
-        const QString text = ChartTimeText::format(times[j], pattern);
-        const qreal width = painter.textWidth(text, kTextSize);
-        const qreal x = LabelPlace::inside(mLeft + static_cast<qreal>(j) * column - width / 2, width, 0, mSize.width());
-        mTexts.push_back({QPointF(x, mVolumeBottom), text, CocoaColor::whiteColor(), kTextSize});
+        texts.push_back(ChartTimeText::format(times[j], pattern));
+        const qreal width = painter.textWidth(texts.back(), kTextSize);
+        spans.push_back({LabelPlace::inside(mLeft + static_cast<qreal>(j) * column - width / 2, width, 0, mSize.width()),
+                         width});
+    }
+    // A narrow chart has no room for a label at every column: the axis is thinned.
+    const std::vector<bool> stands = LabelPlace::thinned(spans);
+    for (std::size_t j = 0; j < texts.size(); ++j) {
+        if (!stands[j]) continue;
+        mTexts.push_back({QPointF(spans[j].left, mVolumeBottom), texts[j], CocoaColor::whiteColor(), kTextSize});
+        mAxisSpans.push_back(spans[j]);
     }
 }
 

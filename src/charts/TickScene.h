@@ -6,9 +6,11 @@
 // per tick, the time labels and the last price and volume.
 //
 // Layout in the chart's own coordinates (origin top left, W x H): the boxes run from x 60
-// to W - 60; the price box from y 20 to H - 220, the volume box from H - 215 to H - 15;
-// the time labels sit below the volume box. The window's ticks stand at equal steps, tick
-// k at the centre of step k.
+// to W - 60; the price box from y 20 to H - 220, the volume box from H - 215 to H - 15 (in
+// a short chart the volume box gives way first: DayChartHeights); the time labels sit
+// below the volume box, one at each grid column, thinned as the intraday chart's so that
+// no two touch (LabelPlace). The window's ticks stand at equal steps, tick k at the centre
+// of step k.
 //
 // The price scale is centred on the middle of the window's price range; its grid rows are
 // labelled a whole number of price units apart, enough for the line to stay inside the
@@ -18,6 +20,7 @@
 // whole lots at the rows they stand on; the largest bar reaches about half the box.
 // GUI thread.
 #include "charts/kit/ChartPainter.h"
+#include "charts/record/LabelPlace.h"
 #include "charts/record/TickChartData.h"
 
 #include <QColor>
@@ -37,9 +40,6 @@ class TickScene {
 public:
     static constexpr qreal kSide = 60;          // left and right margins of the boxes
     static constexpr qreal kPriceTop = 20;
-    static constexpr qreal kPriceBottomGap = 220;
-    static constexpr qreal kVolumeTopGap = 215;
-    static constexpr qreal kVolumeBottomGap = 15;
     static constexpr qreal kRowHeight = 20;     // wanted height of a price grid row
     static constexpr int kVolumeRows = 5;
     static constexpr int kColumns = 7;          // grid columns of the plotting width
@@ -79,6 +79,8 @@ public:
     const QVector<QPointF>& pricePoints() const { return mPricePoints; }
     const QVector<QLineF>& volumeBars() const { return mVolumeBars; }
     const std::vector<Text>& texts() const { return mTexts; }
+    // Where the time labels stand along the axis, left to right.
+    const std::vector<LabelPlace::Span>& axisSpans() const { return mAxisSpans; }
     // The y of a price on the prepared scale. Inline: a dense window converts thousands.
     qreal yOfPrice(int64_t price) const {
         const qreal halfHeight = (mPriceBottom - kPriceTop) / 2;
@@ -111,6 +113,7 @@ private:
     int64_t mPriceSpan = 1;  // price units from the middle row to the box's top edge
     int64_t mPriceStep = 0;
     int64_t mVolumeStep = 0;
+    qreal mTitleEnd = 0;  // the right end of the title
 
     QVector<QLineF> mSolid;   // white, 1 px
     QVector<QLineF> mThin;    // white, 0.2 px
@@ -118,6 +121,7 @@ private:
     QVector<QPointF> mPricePoints;
     QVector<QLineF> mVolumeBars;
     std::vector<Text> mTexts;
+    std::vector<LabelPlace::Span> mAxisSpans;
 };
 
 }  // namespace nuvela

@@ -5,8 +5,11 @@
 // chart holds the day's minutes and a few pushes have landed, a click on the chart shows
 // the cross-hair and the detail box; the window is written to <folder>/<file>. Prints the
 // product, the minutes held and the newest minute before and after the pushes it waited
-// for. Run by intraday-screenshots.sh under a virtual X server.
-//   nuvela-screenshot-intraday <folder> <file> day|night
+// for. With "sizes", the main window is then set to 1600x1000, 800x600 and 500x300 in
+// turn, the cross-hair put on the minute after an axis label, and each written to
+// <folder>/intraday-cursor-axis-<w>x<h>.png, the axis labels and the cursor's time printed.
+// Run by intraday-screenshots.sh under a virtual X server.
+//   nuvela-screenshot-intraday <folder> <file> day|night [sizes]
 #include "ProbeSession.h"
 #include "charts/ChartPage.h"
 #include "charts/TLineView.h"
@@ -20,13 +23,17 @@
 #include "shell/kit/APWindow.h"
 
 #include <QApplication>
+#include <QSize>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,6 +43,8 @@ constexpr int kPushesMs = 4000;  // pushes land on the loaded day before the pic
 
 QString gFile;
 bool gNight = false;
+bool gSizes = false;
+const std::vector<QSize> kSizes{{1600, 1000}, {800, 600}, {500, 300}};
 
 nuvela::TLineView* chartOnScreen() {
     auto* page = dynamic_cast<nuvela::ChartPage*>(nuvela::ViewManager::getInstance().currentView());
@@ -46,6 +55,41 @@ std::string newest(const nuvela::TLineView& chart) {
     if (chart.minutes().empty()) return "none";
     return nuvela::ChartTimeText::format(chart.minutes().minutes().back().time, QStringLiteral("yyyy-MM-dd HH:mm"))
         .toStdString();
+}
+
+// The last axis label with a minute of the day after it: the cross-hair goes there.
+int32_t minuteAfterALabel(const nuvela::TLineView& chart, const nuvela::IntradayScene& scene) {
+    int32_t found = chart.minutes().count() - 1;
+    for (int32_t slot = 0; slot + 1 < chart.minutes().count(); ++slot) {
+        const QString text = QString::fromStdString(chart.minutes().labelOfSlot(slot));
+        for (const nuvela::SceneText& label : scene.axisTexts())
+            if (label.text == text) found = slot + 1;
+    }
+    return found;
+}
+
+// In a main window of each size in turn, the cross-hair on the minute after an axis label.
+void photographSizes(QWidget* main) {
+    using namespace nuvela;
+    photographAtSizes(
+        *main, kSizes, QStringLiteral("intraday-cursor-axis"),
+        [] {
+            TLineView* chart = chartOnScreen();
+            const int32_t slot = minuteAfterALabel(*chart, chart->scene());
+            QTest::mouseMove(chart, QPoint(static_cast<int>(chart->scene().xOf(slot) + 0.5), chart->height() / 3));
+        },
+        [main] {
+            TLineView* chart = chartOnScreen();
+            QStringList axis;
+            for (const SceneText& label : chart->scene().axisTexts()) axis << label.text;
+            const std::optional<int32_t> slot = chart->crossSlot();
+            std::printf("window %dx%d, chart %dx%d: axis %s; cross-hair on %s\n", main->width(), main->height(),
+                        chart->width(), chart->height(), qPrintable(axis.join(' ')),
+                        slot ? qPrintable(ChartTimeText::format(
+                                   chart->minutes().minutes()[static_cast<std::size_t>(*slot)].time, QStringLiteral("HH:mm")))
+                             : "nothing");
+        },
+        [] { QCoreApplication::exit(0); });
 }
 
 void photograph() {
@@ -87,7 +131,14 @@ void photograph() {
                                          chart->height() / 3);
                       QTest::mouseMove(chart, point);
                       QTest::mouseClick(chart, Qt::LeftButton, {}, point);
-                      QTimer::singleShot(300, [main] { QCoreApplication::exit(saveWindow(*main, gFile) ? 0 : 1); });
+                      QTimer::singleShot(300, [main] {
+                          if (!saveWindow(*main, gFile)) {
+                              QCoreApplication::exit(1);
+                              return;
+                          }
+                          if (gSizes) photographSizes(main);
+                          else QCoreApplication::exit(0);
+                      });
                   });
               });
 }
@@ -97,5 +148,6 @@ void photograph() {
 int main(int argc, char** argv) {
     gFile = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("intraday.png");
     gNight = argc > 3 && std::string(argv[3]) == "night";
+    gSizes = argc > 4 && std::string(argv[4]) == "sizes";
     return nuvela::probe::runLoggedIn(argc, argv, photograph);
 }

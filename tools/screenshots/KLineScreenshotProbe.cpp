@@ -4,6 +4,9 @@
 // starts with ("KDJ(9,3,3)"), then with the cross-hair and the bar box on the newest bar (its
 // date at the chart's right edge), the same in the narrowest main window, fifteen-minute
 // candlesticks with MACD and the bar box under the cross-hair, and day OHLC bars with BOLL.
+// Then the cursor's read-out of KDJ (day bars) and of MACD (fifteen-minute bars) in main
+// windows of 1600x1000, 800x600 and 500x300, and day bars with KDJ in a short window of
+// 900x360, the cross-hair on.
 // Then the bar box across a period change: shown on one-minute bars, gone after the choice
 // of fifteen-minute bars, and shown again there by a click. Then, on the first futures
 // product whose prices have two decimals, on thirty-minute and on day bars paged back to
@@ -11,6 +14,8 @@
 // oldest; and last the bar box before and after the choice of another product.
 // Writes <folder>/kline-day-kdj.png, kline-day-cursor-newest.png,
 // kline-day-cursor-newest-narrow.png, kline-15min-macd-box.png, kline-ohlc-boll.png,
+// kline-readout-kdj-<w>x<h>.png and kline-readout-macd-<w>x<h>.png for the three sizes,
+// kline-short-900x360.png,
 // kline-box-before-period-change.png, kline-box-after-period-change.png,
 // kline-box-after-period-change-clicked.png, kline-30min-oldest-<pane>.png and
 // kline-day-oldest-<pane>.png (one per pane), kline-box-before-product-change.png and
@@ -28,7 +33,9 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -54,14 +61,23 @@ struct Shot {
     int32_t indicatorTag;
     const char* indicatorTitle;  // null: the pane shown stays
     Pointer pointer;
-    bool narrowest;  // in the main window at its least width
+    QSize window;  // the main window's size for the shot (a zero width or height: as it is)
     const char* file;
 };
-const std::vector<Shot> kShots{{21, 1, 0, nullptr, Pointer::None, false, "kline-day-kdj.png"},
-                               {21, 1, 0, nullptr, Pointer::Newest, false, "kline-day-cursor-newest.png"},
-                               {21, 1, 0, nullptr, Pointer::Newest, true, "kline-day-cursor-newest-narrow.png"},
-                               {16, 1, 20, "MACD", Pointer::SomeWayBack, false, "kline-15min-macd-box.png"},
-                               {21, 2, 1, "BOLL", Pointer::None, false, "kline-ohlc-boll.png"}};
+constexpr int kLeast = nuvela::MainWindowController::kMinimumWidth;
+const std::vector<Shot> kShots{
+    {21, 1, 0, nullptr, Pointer::None, {}, "kline-day-kdj.png"},
+    {21, 1, 0, nullptr, Pointer::Newest, {}, "kline-day-cursor-newest.png"},
+    {21, 1, 0, nullptr, Pointer::Newest, {kLeast, 0}, "kline-day-cursor-newest-narrow.png"},
+    {16, 1, 20, "MACD", Pointer::SomeWayBack, {}, "kline-15min-macd-box.png"},
+    {21, 2, 1, "BOLL", Pointer::None, {}, "kline-ohlc-boll.png"},
+    {21, 1, 31, "KDJ", Pointer::SomeWayBack, {1600, 1000}, "kline-readout-kdj-1600x1000.png"},
+    {21, 1, 31, "KDJ", Pointer::SomeWayBack, {800, 600}, "kline-readout-kdj-800x600.png"},
+    {21, 1, 31, "KDJ", Pointer::SomeWayBack, {500, 300}, "kline-readout-kdj-500x300.png"},
+    {16, 1, 20, "MACD", Pointer::SomeWayBack, {1600, 1000}, "kline-readout-macd-1600x1000.png"},
+    {16, 1, 20, "MACD", Pointer::SomeWayBack, {800, 600}, "kline-readout-macd-800x600.png"},
+    {16, 1, 20, "MACD", Pointer::SomeWayBack, {500, 300}, "kline-readout-macd-500x300.png"},
+    {21, 1, 31, "KDJ", Pointer::SomeWayBack, {900, 360}, "kline-short-900x360.png"}};
 
 nuvela::KLineView* chart() {
     QWidget* page = nuvela::ViewManager::getInstance().pageOfView(nuvela::kViewKLine);
@@ -74,17 +90,34 @@ void sendPointer(nuvela::KLineView* view, QEvent::Type type, QPointF at);
 void pointAt(nuvela::KLineView* view, Pointer pointer) {
     const nuvela::PricePane& price = view->pricePane();
     if (pointer == Pointer::None) {
-        if (view->barBox()->isVisible()) sendPointer(view, QEvent::MouseButtonRelease, QPointF(price.slotLeft(0), 200));
+        if (view->crossHairOn()) sendPointer(view, QEvent::MouseButtonRelease, QPointF(price.slotLeft(0), 200));
         return;
     }
     const int32_t bar = pointer == Pointer::Newest ? price.visibleEnd() - 1 : price.visibleEnd() - 12;
-    const QPointF at(price.slotLeft(bar) + price.cxPerLine() / 2, 200);
+    // Over the price pane, half way down it.
+    const QPointF at(price.slotLeft(bar) + price.cxPerLine() / 2, (20 + price.yOf(price.range().minValue)) / 2);
     sendPointer(view, QEvent::MouseMove, at);
-    if (!view->barBox()->isVisible()) sendPointer(view, QEvent::MouseButtonRelease, at);
+    if (!view->crossHairOn()) sendPointer(view, QEvent::MouseButtonRelease, at);
 }
 
 void photographPanes(std::size_t period, std::size_t pane);
 void photographPeriodChange();
+
+// The rows of the chart as laid out (the price area and the panes under it) and the
+// cursor's read-out as the chart reads it, on standard output.
+void reportRows(const nuvela::KLineView& view) {
+    const nuvela::IndicatorPane& volume = view.volumePane();
+    const nuvela::IndicatorPane& indicator = view.indicatorPane();
+    std::printf("  price area 20..%.0f, volume pane %s, indicator pane %.0f..%.0f\n",
+                view.pricePane().yOf(view.pricePane().range().minValue),
+                volume.shown() ? qPrintable(QStringLiteral("%1..%2").arg(volume.top()).arg(volume.bottom()))
+                               : "given way",
+                indicator.top(), indicator.bottom());
+    if (view.crossHairBar() < 0) return;
+    QStringList items;
+    for (const nuvela::ReadOutItem& item : indicator.readOut(view.crossHairBar())) items << item.text;
+    std::printf("  read-out: %s\n", qPrintable(items.join(QStringLiteral("  "))));
+}
 
 void photograph(std::size_t index) {
     using namespace nuvela;
@@ -113,19 +146,22 @@ void photograph(std::size_t index) {
     }
     if (shot.indicatorTitle) view->chooseIndicator(shot.indicatorTag, QString::fromUtf8(shot.indicatorTitle));
     const QRect restored = main->geometry();
-    if (shot.narrowest) main->resize(MainWindowController::kMinimumWidth, main->height());
+    if (shot.window.width() > 0 || shot.window.height() > 0)
+        main->resize(shot.window.width() > 0 ? shot.window.width() : main->width(),
+                     shot.window.height() > 0 ? shot.window.height() : main->height());
     whenReady("the first page of bars", [view] { return !view->data().busy() && view->pricePane().dataNum() > 0; },
               [main, view, shot, index, restored] {
                   QTimer::singleShot(kSettleMs, [main, view, shot, index, restored] {
                       pointAt(view, shot.pointer);
                       QTimer::singleShot(300, [main, view, shot, index, restored] {
                           const bool drawn = view->pricePane().dataNum() > 0;
-                          std::printf("%s: chart %d px wide, %d bars, indicator %s titled %s, cross-hair time %s\n",
-                                      shot.file, view->width(), view->pricePane().dataNum(),
+                          std::printf("%s: chart %dx%d, %d bars, indicator %s titled %s, cross-hair time %s\n",
+                                      shot.file, view->width(), view->height(), view->pricePane().dataNum(),
                                       view->indicatorPane().name(), qPrintable(view->indicatorPane().title()),
                                       qPrintable(view->crossHairTimeText()));
+                          reportRows(*view);
                           gAllDrawn = drawn && saveWindow(*main, shot.file) && gAllDrawn;
-                          if (shot.narrowest) main->setGeometry(restored);
+                          if (shot.window.width() > 0 || shot.window.height() > 0) main->setGeometry(restored);
                           photograph(index + 1);
                       });
                   });
@@ -158,7 +194,7 @@ void photographPeriodChange() {
     using namespace nuvela;
     KLineView* view = chart();
     choosePeriod(11, [view] {
-        if (!view->barBox()->isVisible()) clickOverABar(view);
+        if (!view->crossHairOn()) clickOverABar(view);
         QTimer::singleShot(300, [view] {
             std::printf("one-minute bars, the box %s\n", view->barBox()->isVisible() ? "shown" : "hidden");
             gAllDrawn = view->barBox()->isVisible() &&
@@ -272,7 +308,7 @@ void photographPanes(std::size_t period, std::size_t pane) {
                       const int32_t bar = std::min(view->pricePane().visibleEnd() - 1, 40);
                       const QPointF at(view->pricePane().slotLeft(bar) + 3, 200);
                       sendPointer(view, QEvent::MouseMove, at);
-                      if (!view->barBox()->isVisible()) sendPointer(view, QEvent::MouseButtonRelease, at);
+                      if (!view->crossHairOn()) sendPointer(view, QEvent::MouseButtonRelease, at);
                       shoot();
                   });
               });

@@ -206,6 +206,29 @@ void whenReady(const char* what, std::function<bool()> ready, std::function<void
     QTimer::singleShot(kPollMs, [=] { whenReady(what, ready, then, triesLeft - 1); });
 }
 
+void photographAtSizes(QWidget& window, std::vector<QSize> sizes, const QString& stem, std::function<void()> arrange,
+                       std::function<void()> report, std::function<void()> then) {
+    if (sizes.empty()) {
+        then();
+        return;
+    }
+    const QSize size = sizes.front();
+    sizes.erase(sizes.begin());
+    window.resize(size);
+    QWidget* shown = &window;
+    QTimer::singleShot(500, [=] {
+        arrange();
+        QTimer::singleShot(300, [=] {
+            report();
+            if (!saveWindow(*shown, QStringLiteral("%1-%2x%3.png").arg(stem).arg(size.width()).arg(size.height()))) {
+                QCoreApplication::exit(1);
+                return;
+            }
+            photographAtSizes(*shown, sizes, stem, arrange, report, then);
+        });
+    });
+}
+
 void whenVisible(const QString& objectName, int settleMs, std::function<void(QWidget&)> then, int triesLeft) {
     if (visibleTopLevel(objectName)) {
         QTimer::singleShot(settleMs, [objectName, then] {

@@ -3,10 +3,12 @@
 // photographing a window, and the terminal's real start path up to a logged-in main window.
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class QMessageBox;
 class QRect;
@@ -63,6 +65,12 @@ void atEachWindowSize(QWidget& main, int settleMs, std::function<void(const QStr
 // Polls every 50 ms until `ready` holds, then runs `then`; gives up after `triesLeft`
 // looks, saying what never happened, and ends the program with exit code 1.
 void whenReady(const char* what, std::function<bool()> ready, std::function<void()> then, int triesLeft = 600);
+
+// The window set to each of `sizes` in turn: half a second after each resize `arrange` runs,
+// and 300 ms later `report`, then the window is written to <folder>/<stem>-<w>x<h>.png; after
+// the last, `then`. Ends the program with exit code 1 when a picture cannot be written.
+void photographAtSizes(QWidget& window, std::vector<QSize> sizes, const QString& stem, std::function<void()> arrange,
+                       std::function<void()> report, std::function<void()> then);
 
 // Calls `then` once the window named so is visible, then waits `settleMs` more.
 void whenVisible(const QString& objectName, int settleMs, std::function<void(QWidget&)> then, int triesLeft = 600);

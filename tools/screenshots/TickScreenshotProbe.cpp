@@ -2,7 +2,10 @@
 // its login button pressed once the form is usable, then in the main window the first
 // futures product selected and the tick page shown through its toolbar command. Once the
 // chart holds the day's deals and some pushes have landed, the window is written to
-// <folder>/tick-day.png; then the chart is zoomed in by the wheel, the pointer put on a
+// <folder>/tick-day.png; then, in main windows of 1600x1000, 800x600 and 500x300 in turn,
+// with the cross-hair on the deal after an axis label, to
+// <folder>/tick-cursor-axis-<w>x<h>.png (the axis labels and the cursor's time printed);
+// then, in the window as it was, the chart is zoomed in by the wheel, the pointer put on a
 // deal and clicked to show the cross-hair and the detail box, and the window is written to
 // <folder>/tick-zoomed.png. Last the first futures product with two decimals (gold, whose
 // rows are a fraction of a tick and a few thousandths of a percent apart) is chosen and,
@@ -14,6 +17,7 @@
 #include "charts/ChartPage.h"
 #include "charts/TLineSecView.h"
 #include "charts/kit/ChartTimeText.h"
+#include "charts/kit/LeftDetView.h"
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/CodeTableV3.h"
 #include "shell/MainView.h"
@@ -22,14 +26,19 @@
 #include "shell/kit/APWindow.h"
 
 #include <QApplication>
+#include <QSize>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 
 #include <cstdio>
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,6 +46,7 @@ using namespace nuvela::probe;
 
 constexpr int kPushesMs = 4000;            // pushes land on the loaded day before the picture
 constexpr int kZoomSteps = 40;             // wheel steps in: 190 deals down to 30
+const std::vector<QSize> kSizes{{1600, 1000}, {800, 600}, {500, 300}};
 
 nuvela::TLineSecView* chartOnScreen() {
     auto* page = dynamic_cast<nuvela::ChartPage*>(nuvela::ViewManager::getInstance().currentView());
@@ -74,6 +84,50 @@ void photographTwoDecimals(QWidget* main) {
     });
 }
 
+void zoomAndPoint(QWidget* main);
+
+// The deal after the last axis label but one: the cross-hair goes there; on an axis of one
+// label (the narrowest chart), the deal at two thirds of the window.
+int32_t dealAfterALabel(const nuvela::TickScene& scene, const nuvela::TickChartData& data) {
+    const auto& labels = scene.axisSpans();
+    if (labels.size() < 2) return data.first() + data.windowCount() * 2 / 3;
+    const nuvela::LabelPlace::Span& label = labels[labels.size() - 2];
+    const std::optional<int32_t> under = scene.tickAt(label.left + label.width / 2);
+    return std::min(under.value_or(data.first()) + 1, data.end() - 1);
+}
+
+// In a main window of each size in turn, the cross-hair on the deal after an axis label;
+// then the window as it was, zoomed in.
+void photographSizes(QWidget* main) {
+    using namespace nuvela;
+    const QRect restored = main->geometry();
+    photographAtSizes(
+        *main, kSizes, QStringLiteral("tick-cursor-axis"),
+        [] {
+            TLineSecView* chart = chartOnScreen();
+            const int32_t tick = dealAfterALabel(chart->scene(), chart->data());
+            const QPoint point(static_cast<int>(chart->scene().xOfTick(tick) + 0.5), chart->height() / 3);
+            QTest::mouseMove(chart, point);
+            if (chart->detailBox()->isHidden()) QTest::mouseClick(chart, Qt::LeftButton, {}, point);
+        },
+        [main] {
+            TLineSecView* chart = chartOnScreen();
+            QStringList axis;
+            for (const TickScene::Text& text : chart->scene().texts())
+                if (text.topLeft.y() == chart->scene().volumeBottom()) axis << text.text;
+            const std::optional<int32_t> tick = chart->pointedTick();
+            std::printf("window %dx%d, chart %dx%d: axis %s; cross-hair on %s\n", main->width(), main->height(),
+                        chart->width(), chart->height(), qPrintable(axis.join(' ')),
+                        tick ? qPrintable(ChartTimeText::format(chart->data().ticks()[static_cast<std::size_t>(*tick)].time,
+                                                                QStringLiteral("HH:mm:ss")))
+                             : "nothing");
+        },
+        [main, restored] {
+            main->setGeometry(restored);
+            QTimer::singleShot(500, [main] { zoomAndPoint(main); });
+        });
+}
+
 void zoomAndPoint(QWidget* main) {
     using namespace nuvela;
     TLineSecView* chart = chartOnScreen();
@@ -88,7 +142,7 @@ void zoomAndPoint(QWidget* main) {
     const int32_t tick = chart->data().first() + chart->data().windowCount() * 2 / 3;
     const QPoint point(static_cast<int>(chart->scene().xOfTick(tick)), chart->height() / 3);
     QTest::mouseMove(chart, point);
-    QTest::mouseClick(chart, Qt::LeftButton, {}, point);
+    if (chart->detailBox()->isHidden()) QTest::mouseClick(chart, Qt::LeftButton, {}, point);
     QTimer::singleShot(300, [main] {
         if (!saveWindow(*main, "tick-zoomed.png")) {
             QCoreApplication::exit(1);
@@ -121,7 +175,7 @@ void photograph() {
                           QCoreApplication::exit(1);
                           return;
                       }
-                      zoomAndPoint(main);
+                      photographSizes(main);
                   });
               });
 }

@@ -18,7 +18,9 @@
 # the per-price volume page (two pages) and the transaction statistics in both modes
 # (nuvela-screenshot-daytick), and the K-line chart with day bars and KDJ, the cross-hair on
 # the newest day bar (also in the narrowest main window), fifteen-minute bars with MACD and
-# the bar box, OHLC bars with BOLL, the bar box across a period change,
+# the bar box, OHLC bars with BOLL, the cursor's KDJ and MACD read-outs in main windows of
+# 1600x1000, 800x600 and 500x300 and day bars in a short one of 900x360, the bar box across a
+# period change,
 # every indicator pane of a two-decimal product on thirty-minute and day bars paged back to
 # the oldest bar, and the bar box across a product change (nuvela-screenshot-kline). Each
 # probe runs with a fresh home folder of its own.

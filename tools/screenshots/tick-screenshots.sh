@@ -1,6 +1,8 @@
 #!/bin/sh
 # The tick chart photographed on the local simulator under a virtual X server, at 10:00 of
-# a weekday, an hour into the day session: the day's deals (tick-day.png), then zoomed in
+# a weekday, an hour into the day session: the day's deals (tick-day.png), the cross-hair
+# beside an axis label in main windows of 1600x1000, 800x600 and 500x300
+# (tick-cursor-axis-<w>x<h>.png), then zoomed in
 # with the cross-hair and the detail box (tick-zoomed.png), then a two-decimal product
 # (gold), whose percent scale steps a few thousandths of a percent a row
 # (tick-two-decimals.png) (nuvela-screenshot-tick). The simulator and the terminal use a
@@ -35,5 +37,5 @@ simlog="$work/sim.log"
 simpid=$!
 waitforsim
 home=$(mktemp -d "$work/home.XXXXXX")
-HOME="$home" XDG_CONFIG_HOME="$home/.config" xvfb-run --auto-servernum --server-args="-screen 0 1440x900x24" \
+HOME="$home" XDG_CONFIG_HOME="$home/.config" xvfb-run --auto-servernum --server-args="-screen 0 1920x1200x24" \
     env QT_QPA_PLATFORM=xcb NUVELA_RESOURCES="$work/resources" "$probe" "$out"

@@ -35,6 +35,16 @@ void ChartPainter::fillRects(const QVector<QRectF>& rects, const QColor& color) 
     for (const QRectF& rect : rects) fillRect(rect, color);
 }
 
+QString ChartPainter::elided(const QString& text, int pixelSize, qreal width) const {
+    if (textWidth(text, pixelSize) <= width) return text;
+    const QString ellipsis(QChar(0x2026));
+    for (qsizetype kept = text.size() - 1; kept > 0; --kept) {
+        const QString cut = text.left(kept) + ellipsis;
+        if (textWidth(cut, pixelSize) <= width) return cut;
+    }
+    return ellipsis;
+}
+
 QtChartPainter::QtChartPainter(QPainter& painter) : painter_(painter) {}
 
 namespace {
@@ -201,6 +211,14 @@ qreal ChartFont::textWidth(const QString& text, int pixelSize) {
     const qreal width = QFontMetricsF(font).horizontalAdvance(text);
     texts.widths.insert(text, width);
     return width;
+}
+
+qreal ChartFont::lineHeight(int pixelSize) {
+    return QFontMetricsF(APFont::defaultFont(static_cast<float>(pixelSize))).height();
+}
+
+qreal ChartFont::ascent(int pixelSize) {
+    return QFontMetricsF(APFont::defaultFont(static_cast<float>(pixelSize))).ascent();
 }
 
 QString ChartFont::elided(const QString& text, int pixelSize, qreal width) {

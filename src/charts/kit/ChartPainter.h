@@ -37,6 +37,9 @@ public:
     virtual void drawText(QPointF topLeft, const QString& text, const QColor& color, int pixelSize) = 0;
     // The width the text takes in the system font of `pixelSize`.
     virtual qreal textWidth(const QString& text, int pixelSize) const = 0;
+    // The text as it is when it takes at most `width`, else cut at its end, an ellipsis
+    // marking the cut, so that it does.
+    QString elided(const QString& text, int pixelSize, qreal width) const;
     // A linear two-colour gradient from `start` to `end`, painted inside `clip` only;
     // `extendBefore` / `extendAfter` paint the end colours beyond the two ends too.
     virtual void fillGradient(const QRectF& clip, QPointF start, QPointF end, const QColor& startColor,
@@ -49,6 +52,10 @@ class ChartFont {
 public:
     // The width the text takes in the system font of `pixelSize`.
     static qreal textWidth(const QString& text, int pixelSize);
+    // The height of a line of text in the system font of `pixelSize`, and of the part of it
+    // from its top to the baseline, where digits and capitals end.
+    static qreal lineHeight(int pixelSize);
+    static qreal ascent(int pixelSize);
     // The text cut at its end, an ellipsis marking the cut, so that it takes at most `width`.
     static QString elided(const QString& text, int pixelSize, qreal width);
 };

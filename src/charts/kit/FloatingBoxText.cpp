@@ -15,6 +15,13 @@ qreal FloatingBoxText::valueX(const ChartPainter& painter, qreal estimateX, qrea
     return std::max<qreal>(1, std::min(estimateX, lastFit));
 }
 
+qreal FloatingBoxText::clearOf(const QWidget& box, qreal top, qreal bottom, qreal low) {
+    constexpr qreal kGap = 2;
+    const QRect frame = box.geometry();
+    if (box.isHidden() || frame.top() > bottom || frame.top() + frame.height() < top) return low;
+    return std::max(low, frame.left() + frame.width() + kGap);
+}
+
 uint32_t FloatingBoxText::selectedDot() {
     const ProductPtr& product = APData::getInstance().currentSelectProductCode();
     return product ? product->Dot() : 0;

@@ -4,6 +4,7 @@
 #include "charts/kit/ChartPainter.h"
 
 #include <QString>
+#include <QWidget>
 
 #include <cstdint>
 
@@ -17,6 +18,11 @@ public:
     // far as needed for the text to end before the box's outline.
     static qreal valueX(const ChartPainter& painter, qreal estimateX, qreal boxWidth, const QString& text,
                         int pixelSize);
+
+    // Where a chart's text on the rows from `top` to `bottom` starts so that the floating
+    // `box`, shown over those rows (in a short chart), hides none of it: just right of the
+    // box; `low` where the box is hidden or stands above or below the rows.
+    static qreal clearOf(const QWidget& box, qreal top, qreal bottom, qreal low);
 
     // The implied decimals of the product selected now (0 when none is).
     static uint32_t selectedDot();

@@ -3,6 +3,7 @@
 #include "charts/kit/ChartPainter.h"
 #include "charts/record/IPhConst.h"
 #include "charts/record/LabelPlace.h"
+#include "charts/record/PaneHeights.h"
 #include "indicators/compute/IndexAVCompute.h"
 #include "indicators/compute/IndexBBIBOLLCompute.h"
 #include "indicators/compute/IndexBBICompute.h"
@@ -23,9 +24,11 @@
 #include "indicators/compute/IndexPBXCompute.h"
 #include "indicators/compute/IndexVolCompute.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
 namespace nuvela {
 
@@ -45,6 +48,11 @@ const QColor kBlack(0, 0, 0);
 constexpr int kLabelPixels = 10;
 constexpr int kTitlePixels = 12;
 constexpr qreal kTitleLeft = 4;
+// The read-out row: its first item's place, its height above the pane, and the room kept
+// clear of the frame lines at its ends.
+constexpr qreal kReadOutStart = 100;
+constexpr qreal kReadOutAbove = 20;
+constexpr qreal kReadOutInset = 3;
 
 using Title = IndicatorStyle::Title;
 using Source = IndicatorStyle::Source;
@@ -330,20 +338,31 @@ const std::vector<MenuRow>& menuRows() {
 
 std::unique_ptr<IndicatorPane> makePane(PaneKind kind, SharedBarColumns& columns,
                                         std::unique_ptr<IndicatorCompute> compute, const IndicatorStyle& style,
-                                        qreal above, qreal height) {
+                                        PaneRow row) {
     switch (kind) {
-    case PaneKind::Volume: return std::make_unique<VolumePane>(columns, std::move(compute), style, above, height);
-    case PaneKind::Macd: return std::make_unique<MacdPane>(columns, std::move(compute), style, above, height);
-    case PaneKind::Candles: return std::make_unique<CandlePane>(columns, std::move(compute), style, above, height);
+    case PaneKind::Volume: return std::make_unique<VolumePane>(columns, std::move(compute), style, row);
+    case PaneKind::Macd: return std::make_unique<MacdPane>(columns, std::move(compute), style, row);
+    case PaneKind::Candles: return std::make_unique<CandlePane>(columns, std::move(compute), style, row);
     case PaneKind::Lines: break;
     }
-    return std::make_unique<IndicatorPane>(columns, std::move(compute), style, above, height);
+    return std::make_unique<IndicatorPane>(columns, std::move(compute), style, row);
 }
 
 // A value with its implied decimals: 37 with 2 reads "0.37".
 QString valueText(int64_t value, int32_t decimals) {
     if (decimals <= 0) return QString::number(value);
     return QString::fromStdString(ToDot(value, static_cast<uint32_t>(decimals)));
+}
+
+// A read-out item "label=value", with its shortened form where the value has decimals to
+// spare.
+ReadOutItem valueItem(const QString& label, int64_t value, int32_t decimals, const QColor& color) {
+    ReadOutItem item{label + valueText(value, decimals), color};
+    if (decimals > 0) {
+        const QString brief = label + QString::fromStdString(ToDotShortened(value, static_cast<uint32_t>(decimals)));
+        if (brief != item.text) item.shortText = brief;
+    }
+    return item;
 }
 
 // Digits as the labels count them: a negative value counts as one digit.
@@ -357,31 +376,28 @@ int32_t digitsOf(int64_t value) {
 }  // namespace
 
 IndicatorPane::IndicatorPane(SharedBarColumns& columns, std::unique_ptr<IndicatorCompute> compute,
-                             IndicatorStyle style, qreal heightAboveBottom, qreal plotHeight)
-    : KLinePaneWindow(columns), compute_(std::move(compute)), style_(std::move(style)),
-      heightAboveBottom_(heightAboveBottom), plotHeight_(plotHeight) {}
+                             IndicatorStyle style, PaneRow row)
+    : KLinePaneWindow(columns), compute_(std::move(compute)), style_(std::move(style)), row_(row) {}
 
 std::unique_ptr<IndicatorPane> IndicatorPane::forMenuTag(int32_t tag, SharedBarColumns& columns,
-                                                         const KLinePaneWindow& source, qreal above,
-                                                         qreal height) {
+                                                         const KLinePaneWindow& source, PaneRow paneRow) {
     std::unique_ptr<IndicatorPane> pane;
     for (const MenuRow& row : menuRows()) {
-        if (row.tag == tag) pane = makePane(row.kind, columns, row.make(), row.style, above, height);
+        if (row.tag == tag) pane = makePane(row.kind, columns, row.make(), row.style, paneRow);
     }
-    if (!pane) pane = std::make_unique<IndicatorPane>(columns, make<IndexKDJCompute>(), kKdjStyle, above, height);
+    if (!pane) pane = std::make_unique<IndicatorPane>(columns, make<IndexKDJCompute>(), kKdjStyle, paneRow);
     pane->takeOver(source);
     return pane;
 }
 
 std::unique_ptr<IndicatorPane> IndicatorPane::volumePane(SharedBarColumns& columns) {
-    return std::make_unique<VolumePane>(columns, make<IndexVolCompute>(), kVolStyle, kVolumeHeightAboveBottom,
-                                        kVolumePlotHeight);
+    return std::make_unique<VolumePane>(columns, make<IndexVolCompute>(), kVolStyle, PaneRow::Volume);
 }
 
 std::unique_ptr<IndicatorPane> IndicatorPane::mdiPane(SharedBarColumns& columns) {
     return std::make_unique<MdiPane>(columns, make<IndexMDICompute>(),
                                      IndicatorStyle{.name = "MDI", .pixelsPerDigit = 9, .digitsOfMagnitude = true},
-                                     kIndicatorHeightAboveBottom, kIndicatorPlotHeight);
+                                     PaneRow::Indicator);
 }
 
 int32_t IndicatorPane::decimals() const {
@@ -423,10 +439,15 @@ ValueRange IndicatorPane::visibleRange() const {
 }
 
 void IndicatorPane::prepareDrawing(PaneDrawing& drawing) {
-    top_ = viewSize().height() - heightAboveBottom_;
-    if (hasWindow()) range_ = visibleRange();
+    const KLineHeights rows = KLineHeights::of(viewSize().height());
+    top_ = row_ == PaneRow::Volume ? rows.volumeTop : rows.indicatorTop;
+    plotHeight_ = row_ == PaneRow::Volume ? rows.volumeHeight : rows.indicatorHeight;
     lineEnds_.clear();
     linesPlaced_ = false;
+    labelsTop_ = top_;
+    labelsBottom_ = top_;
+    if (!shown()) return;  // its row gave way in a short chart
+    if (hasWindow()) range_ = visibleRange();
     prepareGrid(drawing);
     if (hasWindow() && range_.maxValue > range_.minValue) prepareSeries(drawing);
     prepareLabels(drawing);
@@ -502,8 +523,8 @@ bool IndicatorPane::rewriteNewest(PaneDrawing& drawing) {
     return true;
 }
 
-void IndicatorPane::prepareTitle(PaneDrawing& drawing) const {
-    if (title_.isEmpty()) return;
+std::optional<LabelPlace::Row> IndicatorPane::prepareTitle(PaneDrawing& drawing) const {
+    if (title_.isEmpty()) return std::nullopt;
     const qreal B = bottom();
     QPointF at;
     switch (style_.title) {
@@ -518,10 +539,12 @@ void IndicatorPane::prepareTitle(PaneDrawing& drawing) const {
     const LabelPlace::Title place =
         LabelPlace::title(at.x(), width, {.columnLeft = 0, .frameLine = kPlotLeft, .plotRight = viewSize().width() - 1});
     drawing.text({place.left, at.y()}, ChartFont::elided(title_, kTitlePixels, place.room), kYellow, kTitlePixels);
+    if (place.left >= kPlotLeft) return std::nullopt;
+    return LabelPlace::Row{at.y(), ChartFont::ascent(kTitlePixels)};
 }
 
 void IndicatorPane::prepareLabels(PaneDrawing& drawing) {
-    prepareTitle(drawing);
+    const std::optional<LabelPlace::Row> title = prepareTitle(drawing);
     const LabelGrid& grid = compute_->labelGrid();
     // A window without a defined value has no scale: its labels read 0, as without bars.
     const std::vector<int64_t> values = compute_->labelValues(range_, dataNum() > 0 && range_ != kUnsetRange);
@@ -531,31 +554,57 @@ void IndicatorPane::prepareLabels(PaneDrawing& drawing) {
         if (decimals > 0) return style_.pixelsPerDigit * static_cast<int32_t>(valueText(v, decimals).size());
         return style_.pixelsPerDigit * digitsOf(style_.digitsOfMagnitude ? std::llabs(v) : v);
     };
-    // A label's glyphs stay well within twice its pixel size below its top.
-    labelsTop_ = top_;
-    labelsBottom_ = bottom();
-    const auto label = [&](QPointF at, const QString& text, const QColor& color) {
-        drawing.text(at, text, color, kLabelPixels);
-        labelsTop_ = std::min(labelsTop_, at.y() - 1);
-        labelsBottom_ = std::max(labelsBottom_, at.y() + 2 * kLabelPixels);
+    struct Label {
+        QPointF at;
+        QString text;
+        QColor color;
+        bool kept = false;  // stands whatever its neighbours: the zero line's "0", the title
     };
+    std::vector<Label> labels;
     if (grid.kind == LabelGrid::Kind::AroundZero) {
         const double middle = grid.divisions / 2.0;
-        label({52, labelRowTop(middle)}, QStringLiteral("0"), kRed);
+        labels.push_back({{52, labelRowTop(middle)}, QStringLiteral("0"), kRed, true});
         for (size_t j = 0; j < values.size(); ++j) {
             const int32_t k = grid.firstLabel + static_cast<int32_t>(j);
             const int64_t v = std::llabs(values[j]);
             const qreal w = width(v);
-            label({std::max<qreal>(0, 52 - w), labelRowTop(middle - k)}, QStringLiteral("-") + valueText(v, decimals),
-                  kWhite);
-            label({std::max<qreal>(0, 60 - w), labelRowTop(middle + k)}, valueText(v, decimals), kWhite);
+            labels.push_back({{std::max<qreal>(0, 52 - w), labelRowTop(middle - k)},
+                              QStringLiteral("-") + valueText(v, decimals), kWhite});
+            labels.push_back({{std::max<qreal>(0, 60 - w), labelRowTop(middle + k)}, valueText(v, decimals), kWhite});
         }
-        return;
+    } else {
+        for (size_t j = 0; j < values.size(); ++j) {
+            const int32_t k = grid.firstLabel + static_cast<int32_t>(j);
+            const int64_t v = values[j];
+            labels.push_back({{std::max<qreal>(0, 60 - width(v)), labelRowTop(k)}, valueText(v, decimals), kWhite});
+        }
     }
-    for (size_t j = 0; j < values.size(); ++j) {
-        const int32_t k = grid.firstLabel + static_cast<int32_t>(j);
-        const int64_t v = values[j];
-        label({std::max<qreal>(0, 60 - width(v)), labelRowTop(k)}, valueText(v, decimals), kWhite);
+    // The title in the label column stands among the labels; a short pane's rows, closer
+    // than its labels' digits are high, keep only the labels that overlap none.
+    if (title) labels.push_back({{0, title->top}, QString(), QColor(), true});
+    // The column bottom to top; the labels are drawn in their own order.
+    std::vector<std::size_t> upwards(labels.size());
+    for (std::size_t i = 0; i < upwards.size(); ++i) upwards[i] = i;
+    std::stable_sort(upwards.begin(), upwards.end(),
+                     [&](std::size_t a, std::size_t b) { return labels[a].at.y() > labels[b].at.y(); });
+    std::vector<LabelPlace::Row> rows;
+    std::vector<std::size_t> kept;
+    for (const std::size_t i : upwards) {
+        if (labels[i].kept) kept.push_back(rows.size());
+        rows.push_back({labels[i].at.y(), labels[i].text.isEmpty() ? title->height : ChartFont::ascent(kLabelPixels)});
+    }
+    const std::vector<bool> standsUpwards = LabelPlace::thinnedColumn(rows, kept);
+    std::vector<bool> stands(labels.size());
+    for (std::size_t n = 0; n < upwards.size(); ++n) stands[upwards[n]] = standsUpwards[n];
+    // A label's glyphs stay well within twice its pixel size below its top.
+    labelsTop_ = top_;
+    labelsBottom_ = bottom();
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const Label& label = labels[i];
+        if (!stands[i] || label.text.isEmpty()) continue;
+        drawing.text(label.at, label.text, label.color, kLabelPixels);
+        labelsTop_ = std::min(labelsTop_, label.at.y() - 1);
+        labelsBottom_ = std::max(labelsBottom_, label.at.y() + 2 * kLabelPixels);
     }
 }
 
@@ -566,29 +615,52 @@ std::vector<ReadOutItem> IndicatorPane::readOut(int32_t bar) const {
         if (!inside) return {};
         const IndicatorBar& record = records()[static_cast<size_t>(bar)];
         const bool closes = style_.source == Source::Closes;
-        items.push_back({QStringLiteral("%1 = %2").arg(closes ? "Close" : "Open",
-                                                       valueText(closes ? record.closePrice : record.openPrice,
-                                                                 decimals())),
-                         kWhite});
+        items.push_back(valueItem(closes ? QStringLiteral("Close = ") : QStringLiteral("Open = "),
+                                  closes ? record.closePrice : record.openPrice, decimals(), kWhite));
         return items;
     }
     const auto& colors = style_.readOutColors.empty() ? style_.lineColors : style_.readOutColors;
     const int32_t count = std::min<int32_t>(compute_->seriesCount(), static_cast<int32_t>(colors.size()));
     for (int32_t line = 0; line < count; ++line) {
-        QString text = QString::fromStdString(compute_->seriesLabel(line));
+        const QString label = QString::fromStdString(compute_->seriesLabel(line));
+        const QColor& color = colors[static_cast<size_t>(line)];
         // A value not yet defined reads as the bare label, as outside the bars.
         if (inside && bar >= compute_->firstDefinedBar(line))
-            text += valueText(compute_->series(line).getIntAtIndex(bar), decimals());
-        items.push_back({text, colors[static_cast<size_t>(line)]});
+            items.push_back(valueItem(label, compute_->series(line).getIntAtIndex(bar), decimals(), color));
+        else
+            items.push_back({label, color});
     }
     return items;
 }
 
-void IndicatorPane::drawReadOut(ChartPainter& painter, int32_t bar) const {
+void IndicatorPane::drawReadOut(ChartPainter& painter, int32_t bar, qreal clearOf) const {
+    if (!shown()) return;
     const std::vector<ReadOutItem> items = readOut(bar);
-    for (size_t k = 0; k < items.size(); ++k) {
-        painter.drawText({100.0 + style_.readOutStep * static_cast<qreal>(k), top_ - 20}, items[k].text,
-                         items[k].color, 10);
+    std::vector<double> widths, shortWidths;
+    for (const ReadOutItem& item : items) {
+        widths.push_back(painter.textWidth(item.text, kLabelPixels));
+        shortWidths.push_back(painter.textWidth(item.brief(), kLabelPixels));
+    }
+    // From its place right of the label column (x 100) to the chart's right frame line.
+    const LabelPlace::RowRoom room{.start = kReadOutStart,
+                                   .step = static_cast<double>(style_.readOutStep),
+                                   .left = std::max<qreal>(kPlotLeft, clearOf) + kReadOutInset,
+                                   .right = viewSize().width() - 1 - kReadOutInset};
+    const std::vector<LabelPlace::RowPlace> places = LabelPlace::readOut(widths, shortWidths, room);
+    const qreal pitch = ChartFont::lineHeight(kLabelPixels);
+    const qreal firstRow = top_ - kReadOutAbove;
+    // The rows under the first stand over the plot's top: on black, so that no line runs
+    // through their texts.
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        if (places[k].row == 0) continue;
+        const qreal y = firstRow + places[k].row * pitch;
+        const double width = places[k].shortened ? shortWidths[k] : widths[k];
+        painter.fillRect(QRectF(places[k].x - kReadOutInset, y, width + 2 * kReadOutInset, pitch), kBlack);
+    }
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        const ReadOutItem& item = items[k];
+        painter.drawText({places[k].x, firstRow + places[k].row * pitch}, places[k].shortened ? item.brief() : item.text,
+                         item.color, kLabelPixels);
     }
 }
 

@@ -5,9 +5,14 @@
 // MACD histogram and the candlestick pane draw what lines cannot. Every pane writes its
 // title inside its own frame, clear of its value labels.
 //
-// A pane sits `heightAboveBottom` px above the chart's bottom edge and is `plotHeight` px
-// high: the volume pane 235 and 90, the indicator pane 125 and 100.
+// A pane stands in one of the two rows under the price pane, the volume row or the
+// indicator row, whose place and height follow the chart's height (KLineHeights): at full
+// height the volume pane 235 px above the chart's bottom edge and 90 px high, the
+// indicator pane 125 and 100. In a short chart they shrink first, and the volume row gives
+// way whole before the price pane loses its usable height; a pane in a row that gave way
+// draws nothing.
 #include "charts/panes/KLinePaneWindow.h"
+#include "charts/record/LabelPlace.h"
 #include "indicators/compute/IndicatorCompute.h"
 
 #include <QColor>
@@ -15,6 +20,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace nuvela {
@@ -41,29 +47,29 @@ struct IndicatorStyle {
     Unit unit = Unit::Plain;
 };
 
-// One read-out item: a text in its colour.
+// One read-out item: a text in its colour, and the same with its value's decimals
+// shortened for a narrow chart (empty: the text has none to shorten).
 struct ReadOutItem {
     QString text;
     QColor color;
+    QString shortText = {};
+    const QString& brief() const { return shortText.isEmpty() ? text : shortText; }
     bool operator==(const ReadOutItem&) const = default;
 };
 
+// The row under the price pane a lower pane stands in.
+enum class PaneRow { Volume, Indicator };
+
 class IndicatorPane : public KLinePaneWindow {
 public:
-    static constexpr qreal kVolumeHeightAboveBottom = 235;
-    static constexpr qreal kVolumePlotHeight = 90;
-    static constexpr qreal kIndicatorHeightAboveBottom = 125;
-    static constexpr qreal kIndicatorPlotHeight = 100;
-
     IndicatorPane(SharedBarColumns& columns, std::unique_ptr<IndicatorCompute> compute,
-                  IndicatorStyle style, qreal heightAboveBottom, qreal plotHeight);
+                  IndicatorStyle style, PaneRow row);
 
     // The menu tag's pane: volume, MACD, candlesticks or a line indicator; KDJ for a tag the
     // menu does not name. Starts with the given pane's bars and window, computed.
     static std::unique_ptr<IndicatorPane> forMenuTag(int32_t tag, SharedBarColumns& columns,
                                                      const KLinePaneWindow& source,
-                                                     qreal heightAboveBottom = kIndicatorHeightAboveBottom,
-                                                     qreal plotHeight = kIndicatorPlotHeight);
+                                                     PaneRow row = PaneRow::Indicator);
     // The fixed volume pane between the price and the indicator pane.
     static std::unique_ptr<IndicatorPane> volumePane(SharedBarColumns& columns);
     // A pane of the directional-movement lines that computes nothing; no menu tag makes it.
@@ -86,14 +92,18 @@ public:
     const ValueRange& range() const { return range_; }
     qreal top() const { return top_; }
     qreal bottom() const { return top_ + plotHeight_; }
+    // Whether its row stands in the chart's height (a short chart leaves the volume row out).
+    bool shown() const { return plotHeight_ > 0; }
     // The rows a move of the pane's scale changes: the plot and the labels beside it.
     int32_t scaleTop() const { return static_cast<int32_t>(std::floor(std::min(top_ - 2, labelsTop_))); }
     int32_t scaleBottom() const { return static_cast<int32_t>(std::ceil(std::max(bottom() + 3, labelsBottom_))); }
 
     // The read-out of bar `bar` (bare labels outside the bars).
     virtual std::vector<ReadOutItem> readOut(int32_t bar) const;
-    // Draws the read-out row just above the pane.
-    void drawReadOut(ChartPainter& painter, int32_t bar) const;
+    // Draws the read-out row just above the pane: every item whole inside the chart and
+    // right of `clearOf` (a floating box over the row), giving way as a narrow chart needs
+    // (LabelPlace::readOut); a second row and more stand over the top of the plot, on black.
+    void drawReadOut(ChartPainter& painter, int32_t bar, qreal clearOf = 0) const;
 
 protected:
     void dataChanged(const BarColumns& columns, int32_t from) override;
@@ -113,7 +123,9 @@ protected:
     // labels, whatever the indicator. A title too wide for the label column from there (one
     // with its parameters, "KDJ(9,3,3)") stands on the same row just inside the plot, cut at
     // its end only when the plot is narrower still: never across a frame line.
-    void prepareTitle(PaneDrawing& drawing) const;
+    // Returns the title's row when it stands in the label column, where the value labels
+    // keep clear of it.
+    std::optional<LabelPlace::Row> prepareTitle(PaneDrawing& drawing) const;
     // The top of a text on row `row` of the label column, counted in grid steps up from the
     // pane's bottom line: value labels and the title stand on these rows.
     qreal labelRowTop(double row) const {
@@ -127,7 +139,7 @@ protected:
     }
     qreal plotHeight() const { return plotHeight_; }
     const IndicatorStyle& style() const { return style_; }
-    bool hasWindow() const { return dataNum() > 0 && visibleEnd() > visibleBegin() && cxPerLine() > 0; }
+    bool hasWindow() const { return shown() && dataNum() > 0 && visibleEnd() > visibleBegin() && cxPerLine() > 0; }
 
 private:
     const NSIntArray& sourceSeries(int32_t line) const;
@@ -145,8 +157,8 @@ private:
 
     std::unique_ptr<IndicatorCompute> compute_;
     IndicatorStyle style_;
-    qreal heightAboveBottom_;
-    qreal plotHeight_;
+    PaneRow row_;
+    qreal plotHeight_ = 0;
     qreal top_ = 0;
     qreal labelsTop_ = 0, labelsBottom_ = 0;  // the rows the labels' texts may cover
     ValueRange range_ = kUnsetRange;

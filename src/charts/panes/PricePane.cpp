@@ -1,6 +1,7 @@
 #include "charts/panes/PricePane.h"
 
 #include "charts/record/IPhConst.h"
+#include "charts/record/PaneHeights.h"
 #include "indicators/compute/PaneGeometry.h"
 
 #include <cmath>
@@ -29,7 +30,7 @@ void PricePane::dataChanged(const BarColumns& columns, int32_t from) {
 }
 
 void PricePane::prepareDrawing(PaneDrawing& drawing) {
-    bottom_ = viewSize().height() - kBottomGap;
+    bottom_ = KLineHeights::of(viewSize().height()).priceBottom;
     // Set again below for a window whose newest bar is drawn.
     newest_.valid = false;
     prepareFrame(drawing);
@@ -41,18 +42,26 @@ void PricePane::prepareDrawing(PaneDrawing& drawing) {
     prepareLabels(drawing);
 }
 
+// The frame of the whole chart: at full height the price area to H - 255, the volume area to
+// H - 145 and the indicator area to H - 20; the rows under the price area follow the
+// chart's height (KLineHeights), the volume area left out in a short chart.
 void PricePane::prepareFrame(PaneDrawing& drawing) const {
     const qreal W = viewSize().width();
     const qreal H = viewSize().height();
+    const KLineHeights rows = KLineHeights::of(H);
+    const qreal bottom = H - kFrameBottomGap;
+    const qreal band = rows.indicatorBand();
     const QColor white(255, 255, 255);
     drawing.line({60, kTop}, {W - 1, kTop}, white);
-    drawing.line({60, kTop}, {60, H - 255}, white);
-    drawing.line({W - 1, kTop}, {W - 1, H - 20}, white);
-    drawing.line({60, H - 20}, {W - 1, H - 20}, white);
-    drawing.line({60, H - 255}, {W - 1, H - 255}, white);
-    drawing.line({60, H - 250}, {60, H - 145}, white);
-    drawing.line({60, H - 141}, {60, H - 20}, white);
-    drawing.line({60, H - 145}, {W - 1, H - 145}, white);
+    drawing.line({60, kTop}, {60, bottom_}, white);
+    drawing.line({W - 1, kTop}, {W - 1, bottom}, white);
+    drawing.line({60, bottom}, {W - 1, bottom}, white);
+    drawing.line({60, bottom_}, {W - 1, bottom_}, white);
+    if (rows.volumeShown()) {
+        drawing.line({60, bottom_ + 5}, {60, band}, white);
+        drawing.line({60, band}, {W - 1, band}, white);
+    }
+    drawing.line({60, band + 4}, {60, bottom}, white);
     const qreal d = (bottom_ - kTop) / 11;
     for (int k = 0; k < 5; ++k) {
         const qreal y = std::trunc(bottom_ - (2 * k + 1) * d);

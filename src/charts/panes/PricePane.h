@@ -4,7 +4,9 @@
 // candlesticks or OHLC bars (rising red, falling cyan; a flat bar takes the colour of its
 // close against the bar before, and as an OHLC bar shows its close tick in white), the 5-,
 // 10- and 15-bar averages of the close over them, and the price labels of the left margin
-// in the product's decimals.
+// in the product's decimals. The price area runs from y 20 to H - 255 where the chart's
+// height holds the panes under it; in a short chart it keeps a usable height and they give
+// way (KLineHeights).
 #include "charts/panes/KLinePaneWindow.h"
 #include "indicators/compute/DrawKlineCompute.h"
 #include "indicators/compute/PaneGeometry.h"
@@ -25,7 +27,7 @@ enum class KLineBarStyle : int32_t { None = 0, Candles = 1, OhlcBars = 2 };
 class PricePane final : public KLinePaneWindow {
 public:
     static constexpr qreal kTop = 20;
-    static constexpr qreal kBottomGap = 255;  // the price area ends this far above the bottom
+    static constexpr qreal kFrameBottomGap = 20;  // the frame's bottom line, above the cursor's time
 
     explicit PricePane(SharedBarColumns& columns) : KLinePaneWindow(columns) {}
 

@@ -36,6 +36,22 @@ std::string ToDot(int64_t value, uint32_t dot) {
     return digits;
 }
 
+std::string ToDotShortened(int64_t value, uint32_t dot) {
+    dot = std::min(dot, kMaxDecimals);
+    constexpr uint32_t kMaxPower = 18;  // 10^18 is the largest power of ten in 64 bits
+    for (uint32_t kept = dot > kMaxPower ? dot - kMaxPower : 0; kept < dot; ++kept) {
+        int64_t power = 1;
+        for (uint32_t i = kept; i < dot; ++i) power *= 10;
+        int64_t rounded = value / power;
+        const int64_t rest = value % power;
+        if (2 * (rest < 0 ? -rest : rest) >= power) rounded += value < 0 ? -1 : 1;
+        const uint64_t magnitude =
+            rounded < 0 ? uint64_t{0} - static_cast<uint64_t>(rounded) : static_cast<uint64_t>(rounded);
+        if (magnitude >= 100) return ToDot(rounded, kept);
+    }
+    return ToDot(value, dot);
+}
+
 int32_t timeToMins(std::string_view text) {
     const int64_t hours = leadingNumber(text.substr(0, 2));
     const int64_t minutes = text.size() > 3 ? leadingNumber(text.substr(3)) : 0;

@@ -9,6 +9,7 @@
 #include "charts/kit/ChartTimeText.h"
 #include "charts/kit/LeftDetView.h"
 #include "marketday/WireClock.h"
+#include "charts/support/AxisCursorChecks.h"
 #include "charts/support/ChartWidths.h"
 #include "charts/support/RecordingChartPainter.h"
 #include "foundation/catalogue/APData.h"
@@ -483,6 +484,23 @@ TEST_F(IntradayChart, TheCrossHairTimeStaysWholeInsideTheChartAtBothEdges) {
                                         chart.scene().xOf(slot), W, chart.height());
         }
     }
+}
+
+// The cursor on every minute of a whole day, in the main window from the full screen down to
+// the least size it allows: its time on the axis stands on a black box that hides whole every
+// axis label it comes near and keeps clear of the others (never "110:01" of the cursor 10:01
+// beside the axis 10:00); the axis labels themselves never touch, and the title runs into no
+// scale.
+TEST_F(IntradayChart, TheCrossHairTimeCoversTheAxisLabelsBesideItAtEveryWindowSize) {
+    select(product(kLunchBreak));
+    chart.onEvent(snapshot(at(15, 0, 30), 39950));
+    chart.onEvent(history(day(at(9, 0), at(15, 0))));
+    testing_charts::expectTheCursorTimeCoversTheAxisAtEveryWindowSize(
+        chart, {.count = chart.minutes().count(),
+                .axisLabels = [&] { return chart.scene().axisSpans(); },
+                .pointAt = [&](int32_t slot) { return QPointF(chart.scene().xOf(slot), chart.scene().priceTop() + 10); },
+                .cursorOn = [&](int32_t slot) { return chart.crossSlot() == slot; },
+                .axisY = [&] { return chart.scene().volumeBottom(); }});
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "quote/messages/TQuotePriceTableRes.h"
 #include "quote/messages/TQuoteZipHQV3.h"
 #include "support/protocol/QuoteReplyFrames.h"
+#include "shell/MainWindowController.h"
 #include "shell/kit/APFont.h"
 #include "shell/kit/APProgressIndicator.h"
 
@@ -768,8 +769,11 @@ TEST_F(KLineViewTest, AnotherProductHidesTheBarBoxAndDropsItsBar) {
     QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(price.slotLeft(30) + 2, 300));
     ASSERT_TRUE(view->barBox()->isVisible());
     ASSERT_NE(view->barBox()->shownBar().closePrice, 0);
-    // The same product again (a refresh of the period) keeps the box.
+    // The same product again (a refresh of the period) keeps the cross-hair: the box shows
+    // again over the bar once the bars are back (while they load, no bar stands there).
     view->actionPerformed(kActionProductSelected, {}, copper());
+    EXPECT_TRUE(view->crossHairOn());
+    answerAll(dayBars(60));
     EXPECT_TRUE(view->barBox()->isVisible());
     view->actionPerformed(kActionProductSelected, {}, zinc());
     EXPECT_FALSE(view->barBox()->isVisible());
@@ -800,7 +804,9 @@ TEST_F(KLineViewTest, APeriodChangeHidesTheBarBoxAndDropsItsBar) {
     ASSERT_NE(quarterHour.closePrice, 0);
 
     view->actionPerformed(kActionKLinePeriod, &catalogue, copper());
-    EXPECT_TRUE(view->barBox()->isVisible()) << "the same period again";
+    EXPECT_TRUE(view->crossHairOn()) << "the same period again";
+    answerAll(kline_test::series(80, kline_test::wire(2010, 1, 4, 9), 900));
+    EXPECT_TRUE(view->barBox()->isVisible()) << "the same period again, its bars back";
     EXPECT_EQ(view->barBox()->shownBar(), quarterHour);
 
     catalogue.setCurrentSelectPeriod(catalogue.findAPKLineByKLinePeriodType(21));
@@ -1101,7 +1107,7 @@ TEST_F(KLineViewTest, TheCrossHairTimeLabelStaysWholeInsideTheChartAtBothEdges) 
             answerAll(bars);
             const PricePane& price = view->pricePane();
             const auto pointAt = [&](int32_t bar) { return QPointF(price.slotLeft(bar) + price.cxPerLine() / 2, 300); };
-            if (!view->barBox()->isVisible())
+            if (!view->crossHairOn())
                 QTest::mouseClick(view, Qt::LeftButton, {}, pointAt(price.visibleBegin()).toPoint());
             ASSERT_TRUE(view->barBox()->isVisible());
             const int32_t begin = price.visibleBegin(), end = price.visibleEnd();
@@ -1123,6 +1129,165 @@ TEST_F(KLineViewTest, TheCrossHairTimeLabelStaysWholeInsideTheChartAtBothEdges) 
                 if (pointAt(bar).x() + box.width() <= W) {
                     EXPECT_EQ(box.left(), pointAt(bar).x());
                 }
+            }
+        }
+    }
+}
+
+// What a text's glyphs cover, drawn with its top-left corner where it was recorded.
+QRectF inkOf(const testing_charts::RecordedText& text) {
+    const QFontMetricsF font(APFont::defaultFont(static_cast<float>(text.pixelSize)));
+    return font.tightBoundingRect(text.text).translated(text.topLeft.x(), text.topLeft.y() + font.ascent());
+}
+
+// The cursor's read-out over a bar of a two-decimal product, on the pane the chart starts
+// with (KDJ), MACD and MIKE (six prices), in the main window from the full screen down to its
+// least width, tall and short: every value it names is drawn, whole inside the chart right of
+// the label column, across no other and clear of the bar box (which reaches down over the
+// row in a short window), as is the cursor's date; rows under the first stand on black; and
+// where the steps hold them (the full screen), the items stand at their steps from x 100.
+TEST_F(KLineViewTest, TheReadOutShowsEveryValueItNamesAtEveryWindowWidth) {
+    choosePeriod(1, gold());
+    answerAll(goldBars(150));
+    const struct {
+        int32_t tag;
+        const char* title;
+    } panes[] = {{KLineView::kStartIndicatorTag, "KDJ(9,3,3)"}, {20, "MACD"}, {4, "MIKE"}};
+    for (const int windowWidth : testing_charts::kWindowWidths) {
+        for (const int windowHeight : {1000, MainWindowController::kMinimumHeight}) {
+            view->setGeometry(QRect(QPoint(0, 0), testing_charts::chartIn(windowWidth, windowHeight)));
+            const qreal W = view->width();
+            const PricePane& price = view->pricePane();
+            const QPointF over(price.slotLeft(price.visibleEnd() - 3) + 1, 30);
+            moveTo(over);
+            if (!view->crossHairOn()) QTest::mouseClick(view, Qt::LeftButton, {}, over.toPoint());
+            ASSERT_TRUE(view->barBox()->isVisible());
+            const QRectF barBox(view->barBox()->geometry());
+            for (const auto& pane : panes) {
+                SCOPED_TRACE(testing::Message() << pane.title << " in a window " << windowWidth << "x" << windowHeight);
+                view->chooseIndicator(pane.tag, pane.title);
+                const IndicatorPane& indicator = view->indicatorPane();
+                const std::vector<ReadOutItem> items = indicator.readOut(view->crossHairBar());
+                ASSERT_GE(items.size(), 3u);
+                RecordingChartPainter painter;
+                painter.measuresFont = true;
+                view->paintChart(painter);
+                // The read-out is drawn last of all, after the cursor's date.
+                ASSERT_GT(painter.texts.size(), items.size());
+                const std::size_t first = painter.texts.size() - items.size();
+                const auto& date = painter.texts[first - 1];
+                ASSERT_EQ(date.text, view->crossHairTimeText());
+                EXPECT_FALSE(painter.boxOf(date).intersects(barBox)) << "the date under the bar box";
+                const qreal firstRow = painter.texts[first].topLeft.y();
+                for (std::size_t k = 0; k < items.size(); ++k) {
+                    const auto& text = painter.texts[first + k];
+                    SCOPED_TRACE(text.text.toStdString());
+                    EXPECT_TRUE(text.text == items[k].text || text.text == items[k].brief());
+                    const QRectF box = painter.boxOf(text);
+                    EXPECT_GE(box.left(), kPlotLeft);
+                    EXPECT_LE(box.right(), W - 1);
+                    EXPECT_FALSE(box.intersects(barBox)) << "under the bar box";
+                    for (std::size_t j = 0; j < k; ++j)
+                        EXPECT_FALSE(box.intersects(painter.boxOf(painter.texts[first + j])));
+                    if (text.topLeft.y() > firstRow) {
+                        EXPECT_TRUE(std::any_of(painter.fills.begin(), painter.fills.end(), [&](const auto& fill) {
+                            return fill.color == QColor(0, 0, 0) && fill.rect.contains(inkOf(text));
+                        })) << "a row over the plot on black";
+                    }
+                    if (windowWidth == 1600 && windowHeight == 1000) {
+                        EXPECT_EQ(text.topLeft, QPointF(100 + 80.0 * static_cast<qreal>(k), indicator.top() - 20));
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Scrolled to the newest bars, which stand right-aligned with empty slots on their left: with
+// the cross-hair on, the bar box and the read-out show over a bar and hide over the empty
+// slots, the margin and outside the chart, and show the bar the pointer comes back to.
+TEST_F(KLineViewTest, TheBarBoxHidesWhereNoBarStands) {
+    choosePeriod();
+    const auto bars = dayBars(120);
+    answerAll(bars);
+    const PricePane& price = view->pricePane();
+    while (view->pricePane().firstLineIndex() < price.dataNum() - 4) view->scroll(1);
+    const int32_t newest = price.dataNum() - 1;
+    ASSERT_EQ(price.visibleEnd() - price.visibleBegin(), 4);
+    const QPointF overNewest(price.slotLeft(newest) + 2, 300);
+    moveTo(overNewest);
+    QTest::mouseClick(view, Qt::LeftButton, {}, overNewest.toPoint());
+    ASSERT_TRUE(view->barBox()->isVisible());
+    const struct {
+        const char* where;
+        QPointF at;
+        int32_t bar;  // -1: none, the box hidden
+    } cases[] = {
+        {"over the empty slots", QPointF(price.slotLeft(newest - 3) - 40, 300), -1},
+        {"over the oldest bar shown", QPointF(price.slotLeft(newest - 3) + 2, 300), newest - 3},
+        {"over the margin left of the plot", QPointF(58, 300), -1},
+        {"over the newest bar", overNewest, newest},
+        {"over the first empty slot", QPointF(price.slotLeft(newest - 4) + 2, 300), -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        moveTo(c.at);
+        EXPECT_EQ(view->crossHairBar(), c.bar);
+        EXPECT_EQ(view->barBox()->isVisible(), c.bar >= 0);
+        if (c.bar >= 0) {
+            EXPECT_EQ(view->barBox()->shownBar().time, bars[static_cast<std::size_t>(c.bar)].time);
+        }
+        RecordingChartPainter painter;
+        view->paintChart(painter);
+        const bool readOut = std::any_of(painter.texts.begin(), painter.texts.end(),
+                                         [](const auto& text) { return text.text.startsWith("K="); });
+        EXPECT_EQ(readOut, c.bar >= 0);
+    }
+    // The pointer leaving the chart takes the box with it; it comes back over a bar.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(view, &leave);
+    EXPECT_FALSE(view->barBox()->isVisible());
+    moveTo(overNewest);
+    EXPECT_TRUE(view->barBox()->isVisible());
+}
+
+// In short windows (900x420, 900x360 and the least, 500x300) as in tall ones, on gold with
+// panes of five and six rows: the price pane keeps a usable height (its bars span at least
+// 100 px), the lower panes giving way first, and no text of the chart runs into another
+// (the page title over the price scale least of all) or leaves the chart.
+TEST_F(KLineViewTest, AShortWindowKeepsAUsablePricePaneAndNoTextRunsIntoAnother) {
+    choosePeriod(1, gold());
+    answerAll(goldBars(150));
+    const QSize windows[] = {{1600, 1000}, {800, 600}, {900, 420}, {900, 360}, {620, 300}, {500, 300}};
+    const int32_t tags[] = {KLineView::kStartIndicatorTag, 20, 16, 47, 1, 26};
+    for (const QSize& window : windows) {
+        const QSize chartSize = testing_charts::chartIn(window.width(), window.height());
+        view->setGeometry(QRect(QPoint(0, 0), chartSize));
+        for (const int32_t tag : tags) {
+            view->chooseIndicator(tag, QString());
+            view->chooseIndicator(tag, titleWithParameters(view->indicatorPane()));
+            SCOPED_TRACE(testing::Message() << view->indicatorPane().title().toStdString() << " in a window "
+                                            << window.width() << "x" << window.height());
+            RecordingChartPainter bars;
+            view->pricePane().drawing().paint(bars);
+            qreal high = 1e9, low = -1e9;
+            for (const auto& line : bars.lines) {
+                if (line.color != QColor(255, 0, 0) && line.color != QColor(0, 255, 255)) continue;  // wicks
+                high = std::min({high, line.from.y(), line.to.y()});
+                low = std::max({low, line.from.y(), line.to.y()});
+            }
+            EXPECT_GE(low - high, 100) << "the bars' span";
+            RecordingChartPainter painter;
+            view->paintChart(painter);
+            for (std::size_t i = 0; i < painter.texts.size(); ++i) {
+                const QRectF ink = inkOf(painter.texts[i]);
+                SCOPED_TRACE(painter.texts[i].text.toStdString());
+                EXPECT_GE(ink.left(), 0);
+                EXPECT_LE(ink.right(), chartSize.width());
+                EXPECT_GE(ink.top(), 0);
+                EXPECT_LE(ink.bottom(), chartSize.height());
+                for (std::size_t j = 0; j < i; ++j)
+                    EXPECT_FALSE(ink.intersects(inkOf(painter.texts[j]))) << "over " << painter.texts[j].text.toStdString();
             }
         }
     }

@@ -51,6 +51,31 @@ TEST(ChartText, ToDotCutsAbsurdDecimalsInsteadOfGrowingWithoutEnd) {
     EXPECT_EQ(text.back(), '3');
 }
 
+// Where a read-out row is short of room a value loses the decimals that three significant
+// digits do not need, rounded; a small difference keeps them all.
+TEST(ChartText, ToDotShortenedKeepsThreeSignificantDigits) {
+    const DotCase cases[] = {
+        {64012, 2, "640"},          // a gold price: a whole price
+        {64062, 2, "641"},          // rounded, not cut
+        {-64062, 2, "-641"},        // away from zero below it too
+        {6451, 2, "64.5"},          // two digits before the point keep one after it
+        {-123, 2, "-1.23"},         // a MACD of gold keeps every decimal
+        {-12, 1, "-1.2"},
+        {5, 2, "0.05"},             // fewer than three digits at all: as written
+        {-4, 2, "-0.04"},
+        {345678, 1, "34568"},
+        {99446, 3, "99.4"},
+        {99996, 3, "100"},          // rounding up reaches a digit more
+        {9996, 2, "100"},
+        {52, 0, "52"},              // no decimals to shorten
+        {std::numeric_limits<int64_t>::min(), 2, "-92233720368547758"},  // the 64-bit ends
+        {std::numeric_limits<int64_t>::max(), 1, "922337203685477581"},
+        {std::numeric_limits<int64_t>::max(), 20, "0.0922"},
+        {123456789, 30, "0.000000000000000000000123"},  // more decimals than a power of ten in 64 bits
+    };
+    for (const DotCase& c : cases) EXPECT_EQ(ToDotShortened(c.value, c.dot), c.text) << c.value << " dot " << c.dot;
+}
+
 TEST(ChartText, TimeToMinsReadsSessionBounds) {
     const std::pair<const char*, int32_t> cases[] = {
         {"09:30", 570}, {"21:00", 1260}, {"02:30", 150}, {"00:00", 0}, {"23:59", 1439},

@@ -10,6 +10,7 @@
 #include "charts/kit/ChartTimeText.h"
 #include "charts/kit/LeftDetView.h"
 #include "marketday/WireClock.h"
+#include "charts/support/AxisCursorChecks.h"
 #include "charts/support/ChartWidths.h"
 #include "charts/support/RecordingChartPainter.h"
 #include "foundation/catalogue/APData.h"
@@ -189,7 +190,10 @@ TEST(TickScene, GridRowsFollowTheHeight) {
     struct Case {
         qreal height;
         int32_t rows;
-    } cases[] = {{500, 12}, {260, 1}, {860, 30}, {100, 1}};
+    } cases[] = {{500, 12}, {860, 30}, {100, 1},
+                 // A short chart keeps its price box a usable height (the volume box gives way):
+                 // 120 px, six rows.
+                 {260, 6}};
     const TickChartData data = loaded(dayAnswer(50));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.height);
@@ -197,7 +201,7 @@ TEST(TickScene, GridRowsFollowTheHeight) {
         TickScene scene;
         scene.prepare(data, QSizeF(800, c.height), "t", 0, painter);
         EXPECT_EQ(scene.rows(), c.rows);
-        if (c.height >= 260) {
+        if (c.height >= 360) {  // the price box to H - 220
             EXPECT_DOUBLE_EQ(scene.rowHeight(), (c.height - 240) / c.rows);
         }
         scene.paint(painter);  // a chart too low for its boxes still paints
@@ -357,6 +361,37 @@ TEST(TickScene, TimeLabelsShowTheExchangeClock) {
             if (text.topLeft.y() == scene.volumeBottom()) times.push_back(text.text.toStdString());
         }
         EXPECT_EQ(times, c.times);
+    }
+}
+
+// A window of a deal a second labels its axis "HH:mm:ss", a label at each of the seven grid
+// columns where they fit: from the full screen down to the least window width, no two labels
+// touch ("21:00:0021:00:32" at 800 px); each stands centred on its column, the first on the
+// plot's left edge.
+TEST(TickScene, TheTimeAxisIsThinnedAsTheIntradayChartsSoThatNoTwoLabelsTouch) {
+    std::vector<_tAcceptDailyHQ> answer{{at(20, 59), 0, 0, kClose, 0, 0, 0, 0, 0}};
+    for (int i = 0; i < 190; ++i) answer.push_back({at(21, 0) + i, i + 1, 0, 40000 + i % 7, 0, 0, 0, 0, 0});
+    const TickChartData data = loaded(answer);
+    for (const int windowWidth : testing_charts::kWindowWidths) {
+        SCOPED_TRACE(testing::Message() << "window width " << windowWidth);
+        const QSize size = testing_charts::chartIn(windowWidth, 1000);
+        RecordingChartPainter painter;
+        painter.measuresFont = true;
+        TickScene scene;
+        scene.prepare(data, size, "t", 0, painter);
+        testing_charts::expectAxisLabelsApart(scene.axisSpans(), size.width());
+        const qreal column = (scene.right() - scene.left()) / TickScene::kColumns;
+        for (const LabelPlace::Span& label : scene.axisSpans()) {
+            const qreal columns = (label.left + label.width / 2 - scene.left()) / column;
+            if (label.left > 0) {
+                EXPECT_NEAR(columns, std::round(columns), 1e-6) << label.left;
+            }
+        }
+        EXPECT_LE(scene.axisSpans().front().left, scene.left());
+        // A wide chart has room for all seven.
+        if (windowWidth == 1600) {
+            EXPECT_EQ(scene.axisSpans().size(), std::size_t{TickScene::kColumns});
+        }
     }
 }
 
@@ -633,6 +668,20 @@ TEST_F(TickChart, TheCrossHairTimeStaysWholeInsideTheChartAtBothEdges) {
                                         scene.xOfTick(tick), W, chart.height());
         }
     }
+}
+
+// The cursor on every deal of the window, in the main window from the full screen down to the
+// least size it allows: its time on the axis stands on a black box that hides whole every
+// axis label it comes near and keeps clear of the others (never "113:32:15"); the axis
+// labels never touch, and the title runs into no scale.
+TEST_F(TickChart, TheCrossHairTimeCoversTheAxisLabelsBesideItAtEveryWindowSize) {
+    loadDay(100);  // every deal in the window
+    testing_charts::expectTheCursorTimeCoversTheAxisAtEveryWindowSize(
+        chart, {.count = chart.data().count(),
+                .axisLabels = [&] { return chart.scene().axisSpans(); },
+                .pointAt = [&](int32_t tick) { return QPointF(chart.scene().xOfTick(tick), chart.scene().priceTop() + 10); },
+                .cursorOn = [&](int32_t tick) { return chart.pointedTick() == tick; },
+                .axisY = [&] { return chart.scene().volumeBottom(); }});
 }
 
 }  // namespace
