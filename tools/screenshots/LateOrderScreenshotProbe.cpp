@@ -33,6 +33,8 @@
 namespace {
 
 using nuvela::probe::answerAlert;
+using nuvela::probe::fillTicket;
+using nuvela::probe::orderWindow;
 using nuvela::probe::saveWindow;
 using nuvela::probe::visibleAlert;
 using nuvela::probe::visibleTopLevel;
@@ -51,40 +53,11 @@ void finish() {
     });
 }
 
-nuvela::TradeOrderWindowController* orderWindow() {
-    auto* window = qobject_cast<nuvela::TradeOrderWindowController*>(
-        visibleTopLevel(QStringLiteral("TradeOrderWindowController")));
-    if (!window) {
-        std::printf("the order window never appeared\n");
-        QCoreApplication::exit(1);
-    }
-    return window;
-}
-
-// Chooses the first tradable product, and once its quote came puts its ask and one lot in
-// the ticket and calls `then`. Without tradable products the window is closed.
-void fillTicket(nuvela::TradeOrderWindowController* window, std::function<void()> then) {
-    nuvela::TradeOrderViewController& ticket = *window->ticket();
-    if (ticket.marketBox()->count() == 0) {
-        std::printf("no tradable codes\n");
-        window->reject();
-        return;
-    }
-    ticket.marketBox()->setCurrentIndex(0);
-    ticket.marketChosen(0);
-    whenReady("the product's quote", [&ticket] { return !ticket.sellJiaBt()->text().isEmpty(); },
-              [&ticket, then = std::move(then)] {
-                  ticket.sellJiaBt()->click();  // the ask: the broker fills it once it takes it
-                  ticket.numBox()->setEditText(QStringLiteral("1"));
-                  then();
-              });
-}
-
 // Inside the second order window's modal run: the order of the first is still unknown.
 void askInSecondWindow() {
     nuvela::TradeOrderWindowController* window = orderWindow();
     if (!window) return;
-    fillTicket(window, [window] {
+    fillTicket(window, false, [window] {
         nuvela::TradeOrderViewController& ticket = *window->ticket();
         QTimer::singleShot(300, [window, &ticket] {
             saveWindow(*window, "late-order-second-window.png");
@@ -105,7 +78,7 @@ void askInSecondWindow() {
 void placeLateOrder() {
     nuvela::TradeOrderWindowController* window = orderWindow();
     if (!window) return;
-    fillTicket(window, [window] {
+    fillTicket(window, false, [window] {
         nuvela::TradeOrderViewController& ticket = *window->ticket();
         answerAlert(QStringLiteral("YES"));  // the confirmation
         // The deadline's alert: the order may have reached the broker.

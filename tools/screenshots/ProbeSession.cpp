@@ -14,11 +14,14 @@
 #include "trade/TradeData.h"
 #include "tradeui/TradeLoginWindowController.h"
 #include "tradeui/TradeMainView.h"
+#include "tradeui/TradeOrderWindowController.h"
+#include "tradeui/TradeOrderViewController.h"
 #include "shell/kit/APWindow.h"
 #include "shell/kit/TabsView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -279,6 +282,34 @@ DetailView* showDataDetailTab(int tab) {
     }
     page->tabView()->clickAction(tab);
     return page;
+}
+
+TradeOrderWindowController* orderWindow() {
+    auto* window = qobject_cast<TradeOrderWindowController*>(
+        visibleTopLevel(QStringLiteral("TradeOrderWindowController")));
+    if (!window) {
+        std::printf("the order window never appeared\n");
+        QCoreApplication::exit(1);
+    }
+    return window;
+}
+
+void fillTicket(TradeOrderWindowController* window, bool keepOpen, std::function<void()> then) {
+    TradeOrderViewController& ticket = *window->ticket();
+    if (ticket.marketBox()->count() == 0) {
+        std::printf("no tradable codes\n");
+        window->reject();
+        return;
+    }
+    ticket.checkBt()->setChecked(keepOpen);
+    ticket.marketBox()->setCurrentIndex(0);
+    ticket.marketChosen(0);
+    whenReady("the product's quote", [&ticket] { return !ticket.sellJiaBt()->text().isEmpty(); },
+              [&ticket, then = std::move(then)] {
+                  ticket.sellJiaBt()->click();  // the ask: the broker fills it once it takes it
+                  ticket.numBox()->setEditText(QStringLiteral("1"));
+                  then();
+              });
 }
 
 std::string detailRowText(const DetailTableModel& model, int row) {

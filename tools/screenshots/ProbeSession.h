@@ -17,6 +17,7 @@ class QWidget;
 namespace nuvela {
 class DetailTableModel;
 class DetailView;
+class TradeOrderWindowController;
 }
 
 namespace nuvela::probe {
@@ -87,6 +88,15 @@ bool selectFirstFuture();
 // Shows the data-detail page and picks its tab `tab` there; without the page, says so and
 // ends the program with exit code 1 (null).
 DetailView* showDataDetailTab(int tab);
+
+// The order window on screen; without one, says so and ends the program with exit code 1
+// (null).
+TradeOrderWindowController* orderWindow();
+
+// In the order window: chooses the first tradable product, and once its quote came puts its
+// ask and one lot in the ticket (kept open after an order when `keepOpen`) and calls `then`.
+// Without tradable products the window is closed.
+void fillTicket(TradeOrderWindowController* window, bool keepOpen, std::function<void()> then);
 
 // A row of the data-detail page's table as it shows it, its cells apart by blanks.
 std::string detailRowText(const DetailTableModel& model, int row);

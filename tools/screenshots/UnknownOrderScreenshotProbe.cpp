@@ -48,6 +48,8 @@
 namespace {
 
 using nuvela::probe::answerAlert;
+using nuvela::probe::fillTicket;
+using nuvela::probe::orderWindow;
 using nuvela::probe::saveWindow;
 using nuvela::probe::visibleAlert;
 using nuvela::probe::visibleTopLevel;
@@ -98,36 +100,6 @@ void finish() {
         if (QWidget* main = visibleTopLevel(QStringLiteral("MainWindow"))) saveWindow(*main, shot("orders"));
         QCoreApplication::exit(0);
     });
-}
-
-nuvela::TradeOrderWindowController* orderWindow() {
-    auto* window = qobject_cast<nuvela::TradeOrderWindowController*>(
-        visibleTopLevel(QStringLiteral("TradeOrderWindowController")));
-    if (!window) {
-        std::printf("the order window never appeared\n");
-        QCoreApplication::exit(1);
-    }
-    return window;
-}
-
-// Chooses the first tradable product, and once its quote came puts its ask and one lot in
-// the ticket (kept open after an order when `keepOpen`) and calls `then`.
-void fillTicket(nuvela::TradeOrderWindowController* window, bool keepOpen, std::function<void()> then) {
-    nuvela::TradeOrderViewController& ticket = *window->ticket();
-    if (ticket.marketBox()->count() == 0) {
-        std::printf("no tradable codes\n");
-        window->reject();
-        return;
-    }
-    ticket.checkBt()->setChecked(keepOpen);
-    ticket.marketBox()->setCurrentIndex(0);
-    ticket.marketChosen(0);
-    whenReady("the product's quote", [&ticket] { return !ticket.sellJiaBt()->text().isEmpty(); },
-              [&ticket, then = std::move(then)] {
-                  ticket.sellJiaBt()->click();  // the ask: the broker fills it once it takes it
-                  ticket.numBox()->setEditText(QStringLiteral("1"));
-                  then();
-              });
 }
 
 // Sends a buy whose answer never comes: "YES" to the confirmation (after `asked` more
