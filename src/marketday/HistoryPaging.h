@@ -76,9 +76,6 @@ public:
     // The answer to the request next() gave; `oldestHeld`, the time of the oldest bar held.
     Taken take(const TQuoteHisV3& answer, int64_t oldestHeld);
 
-    int64_t heldFrom() const { return heldFrom_; }  // the oldest item held
-    std::optional<int64_t> cap() const { return capacity_; }
-    bool leavesOutRangeEnd() const { return dropsEnd_; }
 
 private:
     // Bars of the page underway that wait for a gap before those held to be filled.

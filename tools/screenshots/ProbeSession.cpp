@@ -13,6 +13,7 @@
 #include "shell/kit/APButton.h"
 #include "trade/TradeData.h"
 #include "tradeui/TradeLoginWindowController.h"
+#include "tradeui/ColorButtonCell.h"
 #include "tradeui/TradeMainView.h"
 #include "tradeui/TradeOrderWindowController.h"
 #include "tradeui/TradeOrderViewController.h"

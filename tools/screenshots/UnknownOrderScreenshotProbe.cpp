@@ -27,6 +27,7 @@
 #include "charts/APTradeView.h"
 #include "foundation/TradeSite.h"
 #include "shell/ViewManager.h"
+#include "shell/kit/APWindow.h"
 #include "trade/TradeData.h"
 #include "tradeui/ColorButtonCell.h"
 #include "tradeui/TradeConsignView.h"
