@@ -339,7 +339,7 @@ void MainView::doKeySearch(QKeyEvent* event) {
     data.setSearchProductCode(nullptr);
     {
         SearchWindowController search;
-        search.runModal();
+        search.runModal(mWindow);
     }
     takeBackTheKeys();
     if (ProductPtr product = data.searchProductCode()) {

@@ -494,6 +494,12 @@ protected:
         });
         poller->start();
     }
+    static QWidget* visibleSearchWindow() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("SearchWindow") && w->isVisible()) return w;
+        }
+        return nullptr;
+    }
     std::unique_ptr<QTimer> poller;
     bool opened = false;
 };
@@ -607,6 +613,32 @@ TEST_F(KeyboardSearchTest, ATradeTableLeavesTypedDigitsToTheSearchAndKeepsItsOwn
     clickRow(0);
     type(Qt::Key_F4);
     EXPECT_EQ(manager().currentView(), manager().pageOfView(kViewTimeSharing));
+}
+
+// Typed with no pause: the first key opens the search, and the window system hands the keys
+// after it to the main window until the dialog has the focus. Every one reaches the search's
+// input, in order, and a Return typed as fast chooses what they found.
+TEST_F(KeyboardSearchTest, KeysTypedWhileTheSearchOpensReachItsInputInOrder) {
+    for (const char* typed : {"IM", "zz1000"}) {
+        SCOPED_TRACE(typed);
+        const QString keys = QString::fromLatin1(typed);
+        const std::vector<ProductPtr> found = CodeTableV3::getInstance().searchProduct(typed);
+        ASSERT_FALSE(found.empty());
+        QString shownInput;
+        bool closedByReturn = false;
+        // The first turn of the search's modal run, before the dialog has taken the keys.
+        QTimer::singleShot(0, [&] {
+            for (const QChar key : keys.mid(1)) QTest::keyClick(window()->windowHandle(), key.toLatin1());
+            if (QWidget* search = visibleSearchWindow()) shownInput = search->findChild<SearchView*>()->input()->text();
+            QTest::keyClick(window()->windowHandle(), Qt::Key_Return);
+            closedByReturn = visibleSearchWindow() == nullptr;
+            if (QWidget* search = visibleSearchWindow()) search->close();  // the keys never reached it
+        });
+        QTest::keyClick(window()->windowHandle(), keys.front().toLatin1());
+        EXPECT_EQ(shownInput, keys);
+        EXPECT_TRUE(closedByReturn);
+        EXPECT_EQ(APData::getInstance().currentSelectProductCode(), found.front()) << "the product listed first";
+    }
 }
 
 TEST_F(KeyboardSearchTest, EscLeavesWithoutAProduct) {
