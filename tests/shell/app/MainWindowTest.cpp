@@ -30,12 +30,14 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -459,6 +461,82 @@ TEST_F(MainWindowTest, MaximizeRestoresTo800By600AndBack) {
     QTest::mouseDClick(&view(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 30));
     EXPECT_TRUE(view().isMax());
     EXPECT_TRUE(test::waitUntil([&] { return window()->size() == MainWindowController::visibleFrame().size(); }));
+}
+
+// A window made small another way (the window system, a resize) is maximised by the first
+// press of its maximise button; a maximised one is restored.
+TEST_F(MainWindowTest, TheMaximiseButtonMaximisesAWindowMadeSmallAnotherWay) {
+    const QSize visible = MainWindowController::visibleFrame().size();
+    ASSERT_TRUE(view().isMax());
+    window()->resize(620, 500);
+    ASSERT_TRUE(test::waitUntil([&] { return window()->size() == QSize(620, 500); }));
+    EXPECT_FALSE(view().isMax()) << "the window no longer fills the visible frame";
+    QTest::mouseClick(view().buttonWithTag(kTagMaximize), Qt::LeftButton);
+    EXPECT_TRUE(view().isMax());
+    EXPECT_TRUE(test::waitUntil([&] { return window()->size() == visible; }));
+    QTest::mouseClick(view().buttonWithTag(kTagMaximize), Qt::LeftButton);
+    EXPECT_FALSE(view().isMax()) << "a maximised window is restored";
+}
+
+// At the restored width and narrower, every toolbar item is within reach, in the toolbar's
+// order: a button standing whole in the title bar, then, for those the row has no room for,
+// an entry of the menu that the button at the row's end opens. The day K-line is chosen
+// through that menu, which shows it checked when it opens again.
+TEST_F(MainWindowTest, EveryToolbarItemIsReachedAtEveryWidth) {
+    selectProduct();
+    std::vector<int32_t> tags;
+    for (const ToolBarItem& item : view().toolbarItems())
+        if (item.action()) tags.push_back(item.tag());
+    const auto insideTheTitleBar = [&](const QWidget* button) {
+        return button->isVisible() && QRect(QPoint(0, 0), view().titleBar()->size()).contains(button->geometry());
+    };
+    const auto openMenu = [&](APButton* overflow) -> QMenu* {
+        QTest::mouseClick(overflow, Qt::LeftButton);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+    for (const int width : {800, 620, 500}) {
+        SCOPED_TRACE(testing::Message() << width << " px");
+        manager().changeView(kViewPriceTable);
+        window()->resize(width, 600);
+        ASSERT_TRUE(test::waitUntil([&] { return view().width() == width; }));
+        auto* overflow = view().titleBar()->findChild<APButton*>(QStringLiteral("ToolbarOverflow"));
+        ASSERT_NE(overflow, nullptr) << "no overflow button";
+        ASSERT_TRUE(insideTheTitleBar(overflow));
+        std::size_t standing = 0;
+        while (standing < tags.size() && insideTheTitleBar(view().buttonWithTag(tags[standing]))) ++standing;
+        ASSERT_LT(standing, tags.size()) << "the whole toolbar in the row";
+        APKLineEx& periods = APKLineEx::getInstance();
+        periods.setCurrentSelectPeriod(periods.findAPKLineByKLinePeriodType(kTagFirstPeriod));
+        QMenu* menu = openMenu(overflow);
+        ASSERT_NE(menu, nullptr) << "the button opened no menu";
+        std::vector<int32_t> inMenu;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator()) inMenu.push_back(action->data().toInt());
+        EXPECT_EQ(inMenu, std::vector<int32_t>(tags.begin() + static_cast<std::ptrdiff_t>(standing), tags.end()))
+            << "the items the row has no room for, in order";
+        for (std::size_t i = standing; i < tags.size(); ++i) EXPECT_FALSE(view().buttonWithTag(tags[i])->isVisible());
+
+        // The day K-line, from the menu.
+        const QList<QAction*> entries = menu->actions();
+        const auto day = std::find_if(entries.begin(), entries.end(), [](QAction* action) { return action->data().toInt() == 21; });
+        ASSERT_NE(day, entries.end());
+        EXPECT_EQ((*day)->text(), QStringLiteral("日"));
+        EXPECT_FALSE((*day)->isChecked());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(*day).center());
+        EXPECT_EQ(manager().currentView(), manager().pageOfView(kViewKLine));
+        EXPECT_EQ(periods.currentSelectPeriod(), periods.findAPKLineByKLinePeriodType(21));
+        EXPECT_EQ(page(kViewKLine)->lastAction(), kActionKLinePeriod);
+
+        menu = openMenu(overflow);
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator()) continue;
+            const int32_t tag = action->data().toInt();
+            EXPECT_EQ(action->isCheckable(), tag >= kTagFirstPeriod && tag <= kTagLastPeriod) << tag;
+            EXPECT_EQ(action->isChecked(), tag == 21) << tag;
+        }
+        menu->close();
+    }
 }
 
 TEST_F(MainWindowTest, NewsTakesNoActionsAndSelectInPriceTableAlwaysReachesTheTable) {
