@@ -34,6 +34,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -695,8 +696,17 @@ TEST_F(KeyboardSearchTest, ATradeTableLeavesTypedDigitsToTheSearchAndKeepsItsOwn
 
 // Typed with no pause: the first key opens the search, and the window system hands the keys
 // after it to the main window until the dialog has the focus. Every one reaches the search's
-// input, in order, and a Return typed as fast chooses what they found.
+// input, in order, and a Return typed as fast chooses what they found. While the search is
+// open the main window acts on nothing else: neither a click on its toolbar nor Ctrl+Q.
 TEST_F(KeyboardSearchTest, KeysTypedWhileTheSearchOpensReachItsInputInOrder) {
+    // The quit item's own handler would end the test program: count the triggers instead.
+    QAction* quit = view().quitAction();
+    QObject::disconnect(quit, &QAction::triggered, nullptr, nullptr);
+    int quits = 0;
+    QObject::connect(quit, &QAction::triggered, [&quits] { ++quits; });
+    QWindow* main = window()->windowHandle();
+    APButton* news = view().buttonWithTag(kTagNews);
+    const QPoint overNews = news->mapTo(window(), news->rect().center());
     for (const char* typed : {"IM", "zz1000"}) {
         SCOPED_TRACE(typed);
         const QString keys = QString::fromLatin1(typed);
@@ -706,17 +716,24 @@ TEST_F(KeyboardSearchTest, KeysTypedWhileTheSearchOpensReachItsInputInOrder) {
         bool closedByReturn = false;
         // The first turn of the search's modal run, before the dialog has taken the keys.
         QTimer::singleShot(0, [&] {
-            for (const QChar key : keys.mid(1)) QTest::keyClick(window()->windowHandle(), key.toLatin1());
+            for (const QChar key : keys.mid(1)) QTest::keyClick(main, key.toLatin1());
+            QTest::mouseClick(main, Qt::LeftButton, {}, overNews);
+            QTest::keyClick(main, Qt::Key_Q, Qt::ControlModifier);
             if (QWidget* search = visibleSearchWindow()) shownInput = search->findChild<SearchView*>()->input()->text();
-            QTest::keyClick(window()->windowHandle(), Qt::Key_Return);
+            QTest::keyClick(main, Qt::Key_Return);
             closedByReturn = visibleSearchWindow() == nullptr;
             if (QWidget* search = visibleSearchWindow()) search->close();  // the keys never reached it
         });
-        QTest::keyClick(window()->windowHandle(), keys.front().toLatin1());
-        EXPECT_EQ(shownInput, keys);
+        QTest::keyClick(main, keys.front().toLatin1());
+        EXPECT_EQ(shownInput.toStdString(), typed);
         EXPECT_TRUE(closedByReturn);
         EXPECT_EQ(APData::getInstance().currentSelectProductCode(), found.front()) << "the product listed first";
+        EXPECT_EQ(manager().currentView(), manager().priceTable()) << "the click reached the toolbar";
+        EXPECT_EQ(quits, 0);
     }
+    // The search closed, the window acts on its toolbar again.
+    QTest::mouseClick(main, Qt::LeftButton, {}, overNews);
+    EXPECT_EQ(manager().currentView(), manager().pageOfView(kViewNews));
 }
 
 TEST_F(KeyboardSearchTest, EscLeavesWithoutAProduct) {
