@@ -217,6 +217,16 @@ void KLineView::actionPerformed(int32_t action, const MainWindowActionObject& ob
     afterStep();
 }
 
+// The bar box takes the form in which every row it names stands inside the chart; where
+// none fits, it does not show.
+void KLineView::placeBarBox() {
+    const std::optional<BarBoxLayout> form = LeftHQView::formFor(size());
+    mBoxFits = form.has_value();
+    if (!form) return;
+    mBox->setForm(*form);
+    mBox->setGeometry(LeftHQView::frameOf(*form));
+}
+
 void KLineView::forgetBarBox() {
     mBox->forget();
     mCrossHairOn = false;
@@ -288,7 +298,7 @@ void KLineView::followPointer() {
     mCrossBar = -1;
     mCrossTime.clear();
     const int32_t bar = mPointer.x() > kPlotLeft ? mPrice.barAt(mPointer.x()) : -1;
-    mBox->setVisible(mCrossHairOn && bar >= 0);
+    mBox->setVisible(mCrossHairOn && bar >= 0 && mBoxFits);
     if (bar < 0) return;
     mCrossBar = bar;
     const auto bars = mPrice.records();
@@ -365,7 +375,7 @@ void KLineView::paintEvent(QPaintEvent* event) {
 void KLineView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     mBusy->setGeometry(width() / 2 - 75, height() / 2 - 15, 150, 30);
-    mBox->setGeometry(LeftHQView::defaultFrame());
+    placeBarBox();
     preparePanes();
     followPointer();
 }

@@ -123,6 +123,8 @@ private:
     void showBusy();
     // Hides the bar box and drops its bar and the cross-hair's (another product or period).
     void forgetBarBox();
+    // Gives the bar box the form and frame that keep its rows inside the chart.
+    void placeBarBox();
 
     SharedBarColumns mColumns;
     PricePane mPrice{mColumns};
@@ -138,6 +140,7 @@ private:
     std::array<uint64_t, 3> mPrepared{};
 
     LeftHQView* mBox = nullptr;
+    bool mBoxFits = true;  // a form of the bar box keeps every row inside the chart
     APProgressIndicator* mBusy = nullptr;
     QMenu* mMenu = nullptr;
     int32_t mIndicatorTag = kStartIndicatorTag;

@@ -19,6 +19,7 @@ constexpr int kGap = 5;
 constexpr int kColumnHeightInLines = 6;
 constexpr int kColumnOverlap = 5;
 constexpr int kTitleSize = 12;
+constexpr int kTitlePadding = 8;  // around a title in a button of a narrow row
 
 }  // namespace
 
@@ -69,10 +70,6 @@ void SegmentedControlView::setTextFont(const QFont& font) {
 void SegmentedControlView::initSubViews() {
     for (SegmentButton* button : mButtons) delete button;
     mButtons.clear();
-    const QSize sample = QFontMetrics(mTextFont).size(Qt::TextSingleLine, QString::fromUtf8(kSampleText));
-    const int lineHeight = sample.height() * kColumnHeightInLines;
-    int x = kFirstX;
-    int y = 0;
     for (int i = 0; i < mTitles.size(); ++i) {
         auto* button = new SegmentButton(i, *this);
         button->setText(mTitles[i]);
@@ -81,9 +78,35 @@ void SegmentedControlView::initSubViews() {
         button->setChecked(i == mSelectedIndex);
         connect(button, &QAbstractButton::clicked, this, [this, i] { clickAction(i); });
         mButtons.push_back(button);
+    }
+    placeButtons();
+    // Later buttons overlap the earlier ones in a column: the selected one goes on top.
+    update();
+}
+
+// In a row the buttons are as wide as the sample text where the bar holds them so; a
+// narrower bar shares its width among them, each still as wide as the widest title needs,
+// so that every title reads whole and every one can be chosen.
+int SegmentedControlView::rowButtonWidth(int sampleWidth) const {
+    const int count = static_cast<int>(mButtons.size());
+    const int room = width() - 2 * kFirstX - (count - 1) * kGap;
+    if (count == 0 || count * sampleWidth <= room) return sampleWidth;
+    const QFontMetrics metrics(mTextFont);
+    int widest = 0;
+    for (const QString& title : mTitles) widest = std::max(widest, metrics.horizontalAdvance(title));
+    return std::min(sampleWidth, std::max(room / count, widest + kTitlePadding));
+}
+
+void SegmentedControlView::placeButtons() {
+    const QSize sample = QFontMetrics(mTextFont).size(Qt::TextSingleLine, QString::fromUtf8(kSampleText));
+    const int lineHeight = sample.height() * kColumnHeightInLines;
+    const int buttonWidth = rowButtonWidth(sample.width());
+    int x = kFirstX;
+    int y = 0;
+    for (SegmentButton* button : mButtons) {
         if (mDirection == kHorizontal) {
-            button->setGeometry(x, 0, sample.width(), height());
-            x += sample.width() + kGap;
+            button->setGeometry(x, 0, buttonWidth, height());
+            x += buttonWidth + kGap;
         } else if (mDirection == kVertical) {
             button->setGeometry(0, y, width(), lineHeight);
             y += lineHeight - kColumnOverlap;
@@ -93,8 +116,11 @@ void SegmentedControlView::initSubViews() {
         }
         button->show();
     }
-    // Later buttons overlap the earlier ones in a column: the selected one goes on top.
-    update();
+}
+
+void SegmentedControlView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeButtons();
 }
 
 void SegmentedControlView::setSubViews() {

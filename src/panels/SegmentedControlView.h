@@ -7,7 +7,8 @@
 //
 // Buttons are as wide as the sample text "你好你好你好呀" in the title font: in a row
 // they start 10 px in, 5 px apart, as high as the bar; in a column each is six sample
-// heights tall, the first at the top and each next one 5 px into the one above.
+// heights tall, the first at the top and each next one 5 px into the one above. A row too
+// narrow for buttons that wide shares its width among them, every title still whole.
 #include "panels/ToggleImageButton.h"
 
 #include <QColor>
@@ -67,9 +68,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void initSubViews();
+    void placeButtons();
+    int rowButtonWidth(int sampleWidth) const;
     void setSubViews();
 
     QStringList mTitles;

@@ -27,6 +27,7 @@
 #include "shell/kit/CocoaColor.h"
 #include "shell/kit/TabsView.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QHideEvent>
 #include <QResizeEvent>
@@ -101,7 +102,7 @@ DetailView::DetailView(const QRect& frame, QWidget* parent)
     mLabelProductCode->setTextColor(CocoaColor::redColor());
     mLabelProductCode->setTextSide(APLabel::kCenter);
     if (const ProductPtr& product = APData::getInstance().currentSelectProductCode()) {
-        mLabelProductCode->setText(QString::fromStdString(product->Name() + "  " + product->Alias2()));
+        mTitle = QString::fromStdString(product->Name() + "  " + product->Alias2());
     }
 
     mTableView->setModel(mModel);
@@ -138,8 +139,6 @@ DetailView::DetailView(const QRect& frame, QWidget* parent)
 
 DetailView::~DetailView() = default;
 
-QString DetailView::titleText() const { return mLabelProductCode->text(); }
-
 void DetailView::resizeEvent(QResizeEvent* event) {
     APView::resizeEvent(event);
     layoutSubviews();
@@ -148,7 +147,8 @@ void DetailView::resizeEvent(QResizeEvent* event) {
 void DetailView::layoutSubviews() {
     const int w = width();
     const int h = height();
-    mLabelProductCode->setGeometry((w - w / 3) / 2, 0, w / 3, kTitleHeight);
+    mLabelProductCode->setGeometry(kTitleMargin, 0, std::max(w - 2 * kTitleMargin, 0), kTitleHeight);
+    showTitle();
     mTableView->setGeometry(0, kTitleHeight, w, std::max(h - kTableHeightLoss, 0));
     mTabView->setGeometry(0, h - kTableHeightLoss + kTitleHeight, w, kTabStripHeight);
     // Below the column titles, across the page.
@@ -175,11 +175,19 @@ void DetailView::applyColumns() {
 void DetailView::setTitle(int tab) {
     const DetailTabKind* kind = DetailTabKind::of(tab);
     if (!mProduct || !kind) {
-        mLabelProductCode->setText(QString());
-        return;
+        mTitle.clear();
+    } else {
+        const std::string line = mProduct->Name() + "  " + mProduct->Alias2() + " " + kind->linePrefix;
+        mTitle = QString::fromStdString(line) + localizedText(kind->lineKey);
     }
-    const std::string line = mProduct->Name() + "  " + mProduct->Alias2() + " " + kind->linePrefix;
-    mLabelProductCode->setText(QString::fromStdString(line) + localizedText(kind->lineKey));
+    showTitle();
+}
+
+// The line starts with the product's name: cut at its end, it keeps the name whole as long
+// as the page is wider than the name.
+void DetailView::showTitle() {
+    const QFontMetrics metrics(mLabelProductCode->font());
+    mLabelProductCode->setText(metrics.elidedText(mTitle, Qt::ElideRight, mLabelProductCode->contentsRect().width()));
 }
 
 void DetailView::tabsViewActionPerformed(int selected) {

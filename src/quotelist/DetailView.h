@@ -62,6 +62,7 @@ class DetailView : public APView,
                    public DaySync {
 public:
     static constexpr int kTitleHeight = 20;
+    static constexpr int kTitleMargin = 10;  // the title line's room: the page's width less this at each side
     static constexpr int kTableHeightLoss = 50;  // the table is the page's height less this
     static constexpr int kTabStripHeight = 20;
     static constexpr int kRowHeight = 25;
@@ -98,7 +99,10 @@ public:
     const ProductPtr& requestedProduct() const { return mProduct; }
     const ProductQuote& productQuote() const { return mQuote; }
     const HistoryCellContext& cellContext() const { return mContext; }
-    QString titleText() const;
+    // The title line: the product's name, its English name and the tab's; the label shows
+    // it whole where the page's width holds it, else cut at its end with "…".
+    QString titleText() const { return mTitle; }
+    APLabel* titleLabel() const { return mLabelProductCode; }
     // The line saying the data could not be loaded (hidden unless the last request failed).
     APLabel* loadFailedLabel() const { return mLoadFailed; }
     APTableView* tableView() const { return mTableView; }
@@ -123,6 +127,7 @@ private:
     void layoutSubviews();
     void applyColumns();
     void setTitle(int tab);
+    void showTitle();
     void requestACCData();
     void requestACMData();
     void reqeustKLineData(int32_t kind);
@@ -136,6 +141,7 @@ private:
     void showLoadFailed();
 
     APLabel* mLabelProductCode;   // children owned by this widget
+    QString mTitle;
     APTableView* mTableView;
     DetailTableModel* mModel;
     TabsView* mTabView;

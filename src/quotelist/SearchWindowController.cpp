@@ -3,12 +3,15 @@
 #include "foundation/catalogue/APData.h"
 #include "platform/StringsTable.h"
 #include "quotelist/SearchView.h"
+#include "quotelist/TypeAheadModality.h"
 #include "shell/kit/APWindow.h"
 
 #include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
+#include <QWindow>
 
 #include <memory>
 
@@ -31,7 +34,6 @@ SearchWindowController::SearchWindowController()
     APWindow* w = window();
     w->setObjectName(QStringLiteral("SearchWindow"));
     w->setWindowTitle(QString::fromStdString(StringsTable::localized("seachViewTitle")));
-    w->setWindowModality(Qt::ApplicationModal);
     mView = new SearchView(QRect(0, 0, kWidth, kHeight), w);
     w->installEventFilter(this);
 }
@@ -45,8 +47,14 @@ bool SearchWindowController::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void SearchWindowController::runModal() {
+void SearchWindowController::runModal(QWidget* opener) {
     APWindow* w = window();
+    if (opener && opener->window()->windowHandle()) {
+        w->winId();  // the native window, so that it can stand over the opener's
+        w->windowHandle()->setTransientParent(opener->window()->windowHandle());
+    }
+    // Modal as any dialog, and the keys typed while it opens reach its input.
+    TypeAheadModality modality(*w, *mView->input());
     QEventLoop loop;
     mLoop = &loop;
     w->show();

@@ -2,8 +2,10 @@
 
 #include "shell/kit/LocalizedText.h"
 
+#include "foundation/APKLine.h"
 #include "foundation/APKLineEx.h"
 #include "foundation/APUtils.h"
+#include "foundation/ToolbarFit.h"
 #include "foundation/catalogue/APData.h"
 #include "platform/MainThread.h"
 #include "platform/StringsTable.h"
@@ -40,6 +42,8 @@ namespace {
 
 constexpr int kToolbarGap = 5;
 constexpr int kToolbarY = 40;
+constexpr int kToolbarRightMargin = 10;  // as the window buttons'
+constexpr int kOverflowSize = 20;
 constexpr int kLogoOffset = 50;
 constexpr int kWindowButtonY = 10;
 constexpr int kWindowButtonGap = 10;
@@ -49,6 +53,12 @@ constexpr int kWarningGap = 20;
 const QColor kWarningColor(255, 170, 0);
 constexpr int kRestoredWidth = 800;
 constexpr int kRestoredHeight = 600;
+
+// The screen's frame less its panels: what a maximised window fills.
+QRect visibleFrameOf(const QWidget& window) {
+    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, kRestoredWidth, kRestoredHeight);
+}
 
 }  // namespace
 
@@ -132,17 +142,17 @@ void MainView::setupTitleBar() {
 void MainView::setupToolbar() {
     mItems = makeToolbarItems();
     const QPixmap logo = BundleImage::named(QStringLiteral("nuvela_soft"));
-    int x = 10 + logo.width() + kLogoOffset;
+    mToolbarLeft = 10 + logo.width() + kLogoOffset;
     for (const ToolBarItem& item : mItems) {
         auto* button = new APButton(mTitleBar);
         if (!item.imageName().isEmpty()) {
             const QPixmap image = BundleImage::named(item.imageName());
             button->setNormalImage(image);
-            button->setGeometry(x, kToolbarY, image.width(), image.height());
+            button->resize(image.width(), image.height());
         } else {
             button->setText(item.title());
             button->setTitleColor(Qt::white);
-            button->setGeometry(x, kToolbarY, 20, 15);
+            button->resize(20, 15);
         }
         if (!item.tooltip().isEmpty()) button->setToolTip(item.tooltip());
         if (const ToolBarItem::Action action = item.action()) {
@@ -150,7 +160,66 @@ void MainView::setupToolbar() {
             mButtons[item.tag()] = button;
         }
         button->setProperty("tag", item.tag());
+        mToolbarButtons.push_back(button);
+    }
+    mOverflowButton = new APButton(mTitleBar);
+    mOverflowButton->setObjectName(QStringLiteral("ToolbarOverflow"));
+    mOverflowButton->setText(QStringLiteral("»"));
+    mOverflowButton->setTitleColor(Qt::white);
+    mOverflowButton->resize(kOverflowSize, kOverflowSize);
+    mOverflowMenu = new QMenu(this);
+    mOverflowMenu->setToolTipsVisible(true);
+    connect(mOverflowButton, &APButton::clicked, this, [this] { showOverflowMenu(); });
+    placeToolbar();
+}
+
+// The items stand in their order as far as the row holds them; the rest are reached from
+// the menu of the button at the row's end.
+void MainView::placeToolbar() {
+    std::vector<ToolbarFit::Item> items;
+    for (std::size_t i = 0; i < mItems.size(); ++i)
+        items.push_back({mToolbarButtons[i]->width(), mItems[i].tag() == ToolBarItem::kSeparatorTag});
+    const int right = width() - kToolbarRightMargin;
+    const ToolbarFit::Row row = ToolbarFit::fit(items, kToolbarGap, mToolbarLeft, right, kOverflowSize);
+    int x = mToolbarLeft;
+    for (std::size_t i = 0; i < mToolbarButtons.size(); ++i) {
+        APButton* button = mToolbarButtons[i];
+        button->move(x, kToolbarY);
+        button->setVisible(i < row.shown);
         x += button->width() + kToolbarGap;
+    }
+    mToolbarShown = row.shown;
+    mOverflowButton->move(right - kOverflowSize, kToolbarY);
+    mOverflowButton->setVisible(row.overflow);
+    if (!row.overflow) mOverflowMenu->hide();
+}
+
+void MainView::showOverflowMenu() {
+    fillOverflowMenu();
+    mOverflowMenu->popup(mOverflowButton->mapToGlobal(QPoint(0, mOverflowButton->height())));
+}
+
+// The items left out of the row, in their order: the same commands as their buttons (a
+// choice clicks the button), the image buttons named by their tool tips (their images are
+// words too small to read at a menu's icon size), the chosen K-line period checked.
+void MainView::fillOverflowMenu() {
+    mOverflowMenu->clear();
+    const APKLine* period = APKLineEx::getInstance().currentSelectPeriod();
+    for (std::size_t i = mToolbarShown; i < mItems.size(); ++i) {
+        const ToolBarItem& item = mItems[i];
+        if (!item.action()) {
+            mOverflowMenu->addSeparator();
+            continue;
+        }
+        QAction* action = mOverflowMenu->addAction(item.imageName().isEmpty() ? item.title() : item.tooltip());
+        action->setToolTip(item.tooltip());
+        action->setData(item.tag());
+        if (item.tag() >= kTagFirstPeriod && item.tag() <= kTagLastPeriod) {
+            action->setCheckable(true);
+            action->setChecked(period && period->klinePeriodType() == item.tag());
+        }
+        APButton* button = mToolbarButtons[i];
+        connect(action, &QAction::triggered, button, [button] { button->click(); });
     }
 }
 
@@ -232,8 +301,12 @@ APButton* MainView::buttonWithTag(int32_t tag) const {
 void MainView::resizeEvent(QResizeEvent* event) {
     APView::resizeEvent(event);
     if (mTitleBar) mTitleBar->resize(width(), kTitleBarHeight);
+    if (mOverflowButton) placeToolbar();
     if (buttonWithTag(kTagMinimize)) placeWindowButtons();
     if (mManagerReady) ViewManager::getInstance().resetSize(size());
+    // Whatever gave the window its size (its buttons, a double click, the window system),
+    // it is maximised when it fills the visible frame, and the button acts on that.
+    if (mWindow) mIsMax = mWindow->size() == visibleFrameOf(*mWindow).size();
 }
 
 void MainView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -339,7 +412,7 @@ void MainView::doKeySearch(QKeyEvent* event) {
     data.setSearchProductCode(nullptr);
     {
         SearchWindowController search;
-        search.runModal();
+        search.runModal(mWindow);
     }
     takeBackTheKeys();
     if (ProductPtr product = data.searchProductCode()) {
@@ -365,8 +438,7 @@ void MainView::miniaturizeAction(APButton*) {
 
 void MainView::deminiaturizeAction(APButton*) {
     if (!mWindow) return;
-    QScreen* screen = mWindow->screen() ? mWindow->screen() : QGuiApplication::primaryScreen();
-    const QRect visible = screen ? screen->availableGeometry() : QRect(0, 0, kRestoredWidth, kRestoredHeight);
+    const QRect visible = visibleFrameOf(*mWindow);
     if (mIsMax) {
         mIsMax = false;
         // The restored window hangs from the top of the visible frame, centred across it.

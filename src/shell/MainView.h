@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class QMenu;
 class QMenuBar;
 class QAction;
 
@@ -75,6 +76,10 @@ public:
     // What the warning follows: the connection front's state events.
     ConnectionStateListener& connectionListener() { return mConnections; }
     const std::vector<ToolBarItem>& toolbarItems() const { return mItems; }
+    // The button at the toolbar's end that opens the menu of the items the row has no room
+    // for (hidden while every item fits), and that menu.
+    APButton* overflowButton() const { return mOverflowButton; }
+    QMenu* overflowMenu() const { return mOverflowMenu; }
 
     // The toolbar's items in order, left to right.
     static std::vector<ToolBarItem> makeToolbarItems();
@@ -88,6 +93,9 @@ private:
     void setupMenu();
     void setupTitleBar();
     void setupToolbar();
+    void placeToolbar();
+    void showOverflowMenu();
+    void fillOverflowMenu();
     void setupWindowButtons();
     void placeWindowButtons();
     void setupConnectionWarning();
@@ -101,6 +109,11 @@ private:
     bool mIsMax = true;
     APView* mTitleBar = nullptr;  // owned by this widget, as every button
     std::vector<ToolBarItem> mItems;
+    std::vector<APButton*> mToolbarButtons;  // one per item, in the items' order
+    std::size_t mToolbarShown = 0;           // the first items standing in the row
+    int mToolbarLeft = 0;
+    APButton* mOverflowButton = nullptr;
+    QMenu* mOverflowMenu = nullptr;
     std::map<int32_t, APButton*> mButtons;
     std::unique_ptr<QMenuBar> mMenuBar;
     QAction* mQuit = nullptr;

@@ -5,8 +5,8 @@
 // date at the chart's right edge), the same in the narrowest main window, fifteen-minute
 // candlesticks with MACD and the bar box under the cross-hair, and day OHLC bars with BOLL.
 // Then the cursor's read-out of KDJ (day bars) and of MACD (fifteen-minute bars) in main
-// windows of 1600x1000, 800x600 and 500x300, and day bars with KDJ in a short window of
-// 900x360, the cross-hair on.
+// windows of 1600x1000, 800x600 and 500x300, and day bars with KDJ in short windows of
+// 900x360 and 1600x420, the cross-hair on.
 // Then the bar box across a period change: shown on one-minute bars, gone after the choice
 // of fifteen-minute bars, and shown again there by a click. Then, on the first futures
 // product whose prices have two decimals, on thirty-minute and on day bars paged back to
@@ -15,7 +15,7 @@
 // Writes <folder>/kline-day-kdj.png, kline-day-cursor-newest.png,
 // kline-day-cursor-newest-narrow.png, kline-15min-macd-box.png, kline-ohlc-boll.png,
 // kline-readout-kdj-<w>x<h>.png and kline-readout-macd-<w>x<h>.png for the three sizes,
-// kline-short-900x360.png,
+// kline-short-900x360.png, kline-short-1600x420.png,
 // kline-box-before-period-change.png, kline-box-after-period-change.png,
 // kline-box-after-period-change-clicked.png, kline-30min-oldest-<pane>.png and
 // kline-day-oldest-<pane>.png (one per pane), kline-box-before-product-change.png and
@@ -77,7 +77,8 @@ const std::vector<Shot> kShots{
     {16, 1, 20, "MACD", Pointer::SomeWayBack, {1600, 1000}, "kline-readout-macd-1600x1000.png"},
     {16, 1, 20, "MACD", Pointer::SomeWayBack, {800, 600}, "kline-readout-macd-800x600.png"},
     {16, 1, 20, "MACD", Pointer::SomeWayBack, {500, 300}, "kline-readout-macd-500x300.png"},
-    {21, 1, 31, "KDJ", Pointer::SomeWayBack, {900, 360}, "kline-short-900x360.png"}};
+    {21, 1, 31, "KDJ", Pointer::SomeWayBack, {900, 360}, "kline-short-900x360.png"},
+    {21, 1, 31, "KDJ", Pointer::SomeWayBack, {1600, 420}, "kline-short-1600x420.png"}};
 
 nuvela::KLineView* chart() {
     QWidget* page = nuvela::ViewManager::getInstance().pageOfView(nuvela::kViewKLine);
@@ -113,6 +114,11 @@ void reportRows(const nuvela::KLineView& view) {
                 volume.shown() ? qPrintable(QStringLiteral("%1..%2").arg(volume.top()).arg(volume.bottom()))
                                : "given way",
                 indicator.top(), indicator.bottom());
+    if (view.barBox()->isVisible()) {
+        const QRect box = view.barBox()->geometry();
+        std::printf("  bar box %dx%d at (%d, %d), %d column(s), in a chart of %dx%d\n", box.width(), box.height(), box.x(),
+                    box.y(), view.barBox()->form().columns, view.width(), view.height());
+    }
     if (view.crossHairBar() < 0) return;
     QStringList items;
     for (const nuvela::ReadOutItem& item : indicator.readOut(view.crossHairBar())) items << item.text;

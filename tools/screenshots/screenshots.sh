@@ -22,8 +22,11 @@
 # 1600x1000, 800x600 and 500x300 and day bars in a short one of 900x360, the bar box across a
 # period change,
 # every indicator pane of a two-decimal product on thirty-minute and day bars paged back to
-# the oldest bar, and the bar box across a product change (nuvela-screenshot-kline). Each
-# probe runs with a fresh home folder of its own.
+# the oldest bar, and the bar box across a product change (nuvela-screenshot-kline), and at
+# 800x600, 620x500 and 500x300 the toolbar's overflow menu and the day K-line chosen from it,
+# the keyboard search after keys typed fast at the X server, the data-detail page's title and
+# at 500x300 the news page's tabs (nuvela-screenshot-reach). Each probe runs with a fresh home
+# folder of its own.
 # Usage: tools/screenshots/screenshots.sh [build folder] [output folder]
 # Needs xvfb (xvfb-run) and fonts-wqy-microhei; builds nothing (see the message below).
 # The market runs from a weekday morning session (NUVELA_SHOTS_START overrides it), so
@@ -37,13 +40,13 @@ set -eu
 build=${1:-build}
 out=${2:-screenshots}
 probes=""
-for probe in ${NUVELA_SHOTS_PROBES:-nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-screenshot-panel nuvela-screenshot-news nuvela-screenshot-trade nuvela-screenshot-lateorder nuvela-screenshot-daytick nuvela-screenshot-kline}; do
+for probe in ${NUVELA_SHOTS_PROBES:-nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-screenshot-panel nuvela-screenshot-news nuvela-screenshot-trade nuvela-screenshot-lateorder nuvela-screenshot-daytick nuvela-screenshot-kline nuvela-screenshot-reach}; do
     probes="$probes $build/bin/$probe"
 done
 sim="$build/bin/nuvela-sim"
 for program in $probes "$sim"; do
     if [ ! -x "$program" ]; then
-        echo "build first: cmake --build $build --target nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-screenshot-panel nuvela-screenshot-news nuvela-screenshot-trade nuvela-screenshot-lateorder nuvela-screenshot-daytick nuvela-screenshot-kline nuvela-sim" >&2
+        echo "build first: cmake --build $build --target nuvela-screenshots nuvela-screenshot-detail nuvela-screenshot-charts nuvela-screenshot-panel nuvela-screenshot-news nuvela-screenshot-trade nuvela-screenshot-lateorder nuvela-screenshot-daytick nuvela-screenshot-kline nuvela-screenshot-reach nuvela-sim" >&2
         exit 1
     fi
 done

@@ -11,6 +11,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace nuvela {
@@ -18,8 +19,18 @@ namespace nuvela {
 namespace {
 
 using left_box::kDigit;
-using left_box::kLabelSize;
 using left_box::kValueSize;
+
+// The rows' labels, in the order the box shows them.
+constexpr const char* kLabelKeys[BarBoxLayout::kRows] = {"idOpenPrice", "idHighPrice",    "idLowPrice",
+                                                         "idClosePrice", "idAcceptVol",   "idHoldVol",
+                                                         "idAccountPrice", "idUpDown",   "idUpDownRange"};
+// Where the box stands in the chart, and the room a one-line row keeps between its label
+// and its value.
+constexpr int kBoxX = 1;
+constexpr int kBoxY = 20;
+constexpr qreal kLabelGap = 6;
+constexpr qreal kRightMargin = 2;
 
 // Change percent as a magnitude: |close - reference| * 100 / |reference|.
 double percentOf(int64_t close, int64_t reference) {
@@ -35,6 +46,27 @@ LeftHQView::LeftHQView(QWidget* parent) : QWidget(parent) {
 }
 
 LeftHQView::LeftHQView(const QRect& frame, QWidget* parent) : LeftHQView(parent) { setGeometry(frame); }
+
+qreal LeftHQView::oneLineWidth() {
+    const int size = BarBoxLayout::kOneLine.labelSize;
+    qreal widestLabel = 0;
+    for (const char* key : kLabelKeys) widestLabel = std::max(widestLabel, ChartFont::textWidth(FloatingBoxText::label(key), size));
+    return BarBoxLayout::kInset + widestLabel + kLabelGap + ChartFont::textWidth(QStringLiteral("00000000"), kValueSize) +
+           kRightMargin;
+}
+
+std::optional<BarBoxLayout> LeftHQView::formFor(const QSize& chart) {
+    return BarBoxLayout::of(chart.width() - kBoxX, chart.height() - kBoxY, oneLineWidth());
+}
+
+QRect LeftHQView::frameOf(const BarBoxLayout& form) {
+    return QRect(kBoxX, kBoxY, static_cast<int>(std::ceil(form.width())), static_cast<int>(std::ceil(form.height())));
+}
+
+void LeftHQView::setForm(const BarBoxLayout& form) {
+    mForm = form;
+    update();
+}
 
 void LeftHQView::forget() {
     hide();
@@ -63,13 +95,12 @@ void LeftHQView::paintEvent(QPaintEvent*) {
 }
 
 void LeftHQView::layOut(ChartPainter& painter) const {
-    const qreal w = width();
     const uint32_t dot = FloatingBoxText::selectedDot();
     const _tKLine& bar = m_kLine;
     const QColor orange = CocoaColor::orangeColor();
     const QColor yellow = CocoaColor::yellowColor();
 
-    drawRect(painter, QRectF(0, 0, w, height()), CocoaColor::whiteColor());
+    drawRect(painter, QRectF(0, 0, width(), height()), CocoaColor::whiteColor());
     drawTime(painter, QPointF(5, 0), ChartTimeText::format(bar.time, QStringLiteral("yyyy-MM-dd")), yellow, 13);
     if (m_kLineType < kFirstDayPeriod) {
         drawTime(painter, QPointF(25, 20), ChartTimeText::format(bar.time, QStringLiteral("HH:mm")), yellow, 15);
@@ -91,12 +122,12 @@ void LeftHQView::layOut(ChartPainter& painter) const {
         return Row{FloatingBoxText::integer(value), FloatingBoxText::digits(value), 0, yellow};
     };
 
-    Row rows[9] = {price(bar.openPrice, QuoteFieldId::kOpen),   price(bar.highPrice, QuoteFieldId::kHigh),
-                   price(bar.lowPrice, QuoteFieldId::kLow),     price(bar.closePrice, QuoteFieldId::kClose),
-                   count(bar.acceptVol),                        count(bar.holdVol),
-                   price(bar.avPrice, QuoteFieldId::kSettlement), Row{}, Row{}};
-    const char* const keys[9] = {"idOpenPrice", "idHighPrice", "idLowPrice",     "idClosePrice", "idAcceptVol",
-                                 "idHoldVol",   "idAccountPrice", "idUpDown", "idUpDownRange"};
+    Row rows[BarBoxLayout::kRows] = {
+        price(bar.openPrice, QuoteFieldId::kOpen),     price(bar.highPrice, QuoteFieldId::kHigh),
+        price(bar.lowPrice, QuoteFieldId::kLow),       price(bar.closePrice, QuoteFieldId::kClose),
+        count(bar.acceptVol),                          count(bar.holdVol),
+        price(bar.avPrice, QuoteFieldId::kSettlement), Row{},
+        Row{}};
 
     if (foreClosePrice == 0) {
         // No reference (the first bar): neither change nor percent can be told.
@@ -114,12 +145,16 @@ void LeftHQView::layOut(ChartPainter& painter) const {
                       color};
     }
 
-    for (int i = 0; i < 9; ++i) {
-        const qreal labelY = 40 + 35 * i;
-        drawCString(painter, QPointF(5, labelY), FloatingBoxText::label(keys[i]), orange, kLabelSize);
-        const qreal x = FloatingBoxText::valueX(painter, w - rows[i].inset - kDigit * rows[i].digits, w, rows[i].text,
-                                                kValueSize);
-        drawCString(painter, QPointF(x, labelY + 20), rows[i].text, rows[i].color, kValueSize);
+    // Each row in its column: the label at the column's left, the number right-aligned at
+    // its right edge, under the label or on its line.
+    for (int32_t i = 0; i < BarBoxLayout::kRows; ++i) {
+        const BarBoxLayout::Place place = mForm.place(i);
+        drawCString(painter, QPointF(place.left + BarBoxLayout::kInset, place.labelTop), FloatingBoxText::label(kLabelKeys[i]),
+                    orange, mForm.line.labelSize);
+        const qreal estimate = place.right - rows[i].inset - kDigit * rows[i].digits;
+        const qreal x = std::max(place.left + 1,
+                                 FloatingBoxText::valueX(painter, estimate, place.right, rows[i].text, kValueSize));
+        drawCString(painter, QPointF(x, place.valueTop), rows[i].text, rows[i].color, kValueSize);
     }
 }
 

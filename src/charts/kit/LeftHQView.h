@@ -1,10 +1,12 @@
 #pragma once
 // The floating K-line bar box: date, time of day or weekday, open, high, low, close,
 // volume, open interest, settlement, and the change and change percent of one bar
-// against a reference close (the previous bar's). It paints only what it was last given;
-// the K-line chart feeds it from its own paint pass, shows and hides it. Clicks and moves
-// over it go on to the chart. GUI thread only.
+// against a reference close (the previous bar's). It paints only what it was last given,
+// in the form the chart's room allows (BarBoxLayout); the K-line chart feeds it from its
+// own paint pass, places, shows and hides it. Clicks and moves over it go on to the chart.
+// GUI thread only.
 #include "charts/kit/ChartPainter.h"
+#include "charts/record/BarBoxLayout.h"
 #include "quote/messages/TKLine.h"
 
 #include <QRect>
@@ -12,6 +14,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 
 namespace nuvela {
 
@@ -22,8 +25,20 @@ public:
     // instead of the time of day.
     static constexpr int32_t kFirstDayPeriod = 21;
 
-    // Where the K-line chart places it: over its price pane.
+    // Where the K-line chart places it: over its price pane, at the design's size where
+    // the chart holds it.
     static QRect defaultFrame() { return QRect(1, 20, 90, 360); }
+    // The form that keeps every row inside a chart of that size, and the frame it takes
+    // there; none where no form fits.
+    static std::optional<BarBoxLayout> formFor(const QSize& chart);
+    static QRect frameOf(const BarBoxLayout& form);
+    // The width a column needs for a row on one line: the widest label and an eight-digit
+    // value at the one-line size, with their margins.
+    static qreal oneLineWidth();
+
+    const BarBoxLayout& form() const { return mForm; }
+    // Takes the form; the caller gives the box its frame (frameOf).
+    void setForm(const BarBoxLayout& form);
 
     explicit LeftHQView(QWidget* parent = nullptr);
     LeftHQView(const QRect& frame, QWidget* parent);
@@ -53,6 +68,7 @@ private:
     _tKLine m_kLine;
     int64_t foreClosePrice = 0;
     int32_t m_kLineType = 0;
+    BarBoxLayout mForm = BarBoxLayout::full();
 };
 
 }  // namespace nuvela

@@ -5,6 +5,7 @@
 
 #include "KLineTestSeries.h"
 #include "charts/kit/ChartTimeText.h"
+#include "charts/kit/FloatingBoxText.h"
 #include "charts/kit/LeftHQView.h"
 #include "charts/record/IPhConst.h"
 #include "charts/support/ChartWidths.h"
@@ -1199,6 +1200,57 @@ TEST_F(KLineViewTest, TheReadOutShowsEveryValueItNamesAtEveryWindowWidth) {
                     }
                 }
             }
+        }
+    }
+}
+
+// The bar box over a bar, in the main window from its restored size down to its least and in
+// short windows: each row it names (label and value) stands whole inside the box, apart from
+// every other text of the box, and the box inside the chart. Where the chart has no room
+// for any form of it (a short window with the trade panel open), it does not show.
+TEST_F(KLineViewTest, TheBarBoxKeepsEveryRowItNamesInsideTheChart) {
+    choosePeriod(1, gold());
+    answerAll(goldBars(150));
+    const struct {
+        int windowWidth, windowHeight;
+        int tradePanel;  // the height the trade panel takes from the page
+        bool shows;
+    } cases[] = {{800, 600, 0, true},  {620, 500, 0, true},  {900, 360, 0, true},
+                 {1600, 420, 0, true}, {500, 300, 0, true}, {1600, 420, ViewManager::kTradeShare, false}};
+    const char* const labels[] = {"idOpenPrice", "idHighPrice",    "idLowPrice", "idClosePrice", "idAcceptVol",
+                                  "idHoldVol",   "idAccountPrice", "idUpDown",   "idUpDownRange"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.windowWidth << "x" << c.windowHeight << (c.tradePanel ? " with the trade panel" : ""));
+        const QSize chart = testing_charts::chartIn(c.windowWidth, c.windowHeight) - QSize(0, c.tradePanel);
+        view->setGeometry(QRect(QPoint(0, 0), chart));
+        const PricePane& price = view->pricePane();
+        const QPointF over(price.slotLeft(price.visibleEnd() - 3) + 1, std::min(30, chart.height() - 1));
+        moveTo(over);
+        if (!view->crossHairOn()) QTest::mouseClick(view, Qt::LeftButton, {}, over.toPoint());
+        ASSERT_TRUE(view->crossHairOn());
+        ASSERT_GE(view->crossHairBar(), 0);
+        LeftHQView& box = *view->barBox();
+        if (!c.shows) {
+            EXPECT_FALSE(box.isVisible()) << "a box cut by the chart's edge";
+            continue;
+        }
+        ASSERT_TRUE(box.isVisible());
+        EXPECT_TRUE(view->rect().contains(box.geometry())) << "the box crosses the chart's edge";
+        RecordingChartPainter painter;
+        painter.measuresFont = true;
+        box.layOut(painter);
+        // The date, the time, then each row's label and value.
+        ASSERT_EQ(painter.texts.size(), 2 + 2 * std::size(labels));
+        const QRectF inside(0, 0, box.width(), box.height());
+        for (std::size_t i = 0; i < painter.texts.size(); ++i) {
+            const auto& text = painter.texts[i];
+            SCOPED_TRACE(text.text.toStdString());
+            if (i >= 2 && i % 2 == 0) {
+                EXPECT_EQ(text.text, FloatingBoxText::label(labels[(i - 2) / 2]));
+            }
+            EXPECT_TRUE(inside.contains(painter.boxOf(text))) << "cut by the box's edge";
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(inkOf(text).intersects(inkOf(painter.texts[j]))) << "across " << painter.texts[j].text.toStdString();
         }
     }
 }

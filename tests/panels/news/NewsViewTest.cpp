@@ -482,6 +482,38 @@ TEST_F(NewsViewTest, EveryTimeReadsWholeBesideTheScrollBarAtEveryWindowSize) {
     }
 }
 
+// At every width the main window allows, each top tab stands whole inside its bar, its title
+// whole, apart from the others, and choosing the last one (现货资讯) picks it.
+TEST_F(NewsViewTest, EveryTopTabReadsWholeAndIsReachedAtEveryWindowWidth) {
+    makeView();
+    for (const int width : {1600, 800, 620, 500}) {
+        SCOPED_TRACE(testing::Message() << width << " px");
+        view().resize(width, 300 - 64);
+        QCoreApplication::processEvents();
+        SegmentedControlView& tabs = *view().segment1();
+        ASSERT_EQ(tabs.width(), width);
+        const auto& buttons = tabs.buttons();
+        ASSERT_EQ(buttons.size(), 7u);
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            const SegmentButton& button = *buttons[i];
+            SCOPED_TRACE(button.text().toStdString());
+            EXPECT_TRUE(button.isVisible());
+            EXPECT_TRUE(tabs.rect().contains(button.geometry())) << "past the bar's edge";
+            EXPECT_FALSE(button.stacksTitle());
+            EXPECT_LE(QFontMetrics(button.font()).horizontalAdvance(button.text()), button.width() - 2) << "title cut";
+            if (i > 0) {
+                EXPECT_GE(button.x(), buttons[i - 1]->geometry().right() + 1);
+            }
+        }
+        EXPECT_EQ(buttons.back()->text(), QString::fromStdString(StringsTable::localized("spotNews")));
+        buttons.back()->click();
+        EXPECT_EQ(tabs.getSelected(), 6);
+        ASSERT_TRUE(listSettled());
+        buttons.front()->click();
+        ASSERT_TRUE(listSettled());
+    }
+}
+
 class NewsArticleTest : public NewsViewTest {
 protected:
     void SetUp() override {

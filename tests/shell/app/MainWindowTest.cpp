@@ -30,12 +30,15 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -461,6 +464,82 @@ TEST_F(MainWindowTest, MaximizeRestoresTo800By600AndBack) {
     EXPECT_TRUE(test::waitUntil([&] { return window()->size() == MainWindowController::visibleFrame().size(); }));
 }
 
+// A window made small another way (the window system, a resize) is maximised by the first
+// press of its maximise button; a maximised one is restored.
+TEST_F(MainWindowTest, TheMaximiseButtonMaximisesAWindowMadeSmallAnotherWay) {
+    const QSize visible = MainWindowController::visibleFrame().size();
+    ASSERT_TRUE(view().isMax());
+    window()->resize(620, 500);
+    ASSERT_TRUE(test::waitUntil([&] { return window()->size() == QSize(620, 500); }));
+    EXPECT_FALSE(view().isMax()) << "the window no longer fills the visible frame";
+    QTest::mouseClick(view().buttonWithTag(kTagMaximize), Qt::LeftButton);
+    EXPECT_TRUE(view().isMax());
+    EXPECT_TRUE(test::waitUntil([&] { return window()->size() == visible; }));
+    QTest::mouseClick(view().buttonWithTag(kTagMaximize), Qt::LeftButton);
+    EXPECT_FALSE(view().isMax()) << "a maximised window is restored";
+}
+
+// At the restored width and narrower, every toolbar item is within reach, in the toolbar's
+// order: a button standing whole in the title bar, then, for those the row has no room for,
+// an entry of the menu that the button at the row's end opens. The day K-line is chosen
+// through that menu, which shows it checked when it opens again.
+TEST_F(MainWindowTest, EveryToolbarItemIsReachedAtEveryWidth) {
+    selectProduct();
+    std::vector<int32_t> tags;
+    for (const ToolBarItem& item : view().toolbarItems())
+        if (item.action()) tags.push_back(item.tag());
+    const auto insideTheTitleBar = [&](const QWidget* button) {
+        return button->isVisible() && QRect(QPoint(0, 0), view().titleBar()->size()).contains(button->geometry());
+    };
+    const auto openMenu = [&](APButton* overflow) -> QMenu* {
+        QTest::mouseClick(overflow, Qt::LeftButton);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+    for (const int width : {800, 620, 500}) {
+        SCOPED_TRACE(testing::Message() << width << " px");
+        manager().changeView(kViewPriceTable);
+        window()->resize(width, 600);
+        ASSERT_TRUE(test::waitUntil([&] { return view().width() == width; }));
+        auto* overflow = view().titleBar()->findChild<APButton*>(QStringLiteral("ToolbarOverflow"));
+        ASSERT_NE(overflow, nullptr) << "no overflow button";
+        ASSERT_TRUE(insideTheTitleBar(overflow));
+        std::size_t standing = 0;
+        while (standing < tags.size() && insideTheTitleBar(view().buttonWithTag(tags[standing]))) ++standing;
+        ASSERT_LT(standing, tags.size()) << "the whole toolbar in the row";
+        APKLineEx& periods = APKLineEx::getInstance();
+        periods.setCurrentSelectPeriod(periods.findAPKLineByKLinePeriodType(kTagFirstPeriod));
+        QMenu* menu = openMenu(overflow);
+        ASSERT_NE(menu, nullptr) << "the button opened no menu";
+        std::vector<int32_t> inMenu;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator()) inMenu.push_back(action->data().toInt());
+        EXPECT_EQ(inMenu, std::vector<int32_t>(tags.begin() + static_cast<std::ptrdiff_t>(standing), tags.end()))
+            << "the items the row has no room for, in order";
+        for (std::size_t i = standing; i < tags.size(); ++i) EXPECT_FALSE(view().buttonWithTag(tags[i])->isVisible());
+
+        // The day K-line, from the menu.
+        const QList<QAction*> entries = menu->actions();
+        const auto day = std::find_if(entries.begin(), entries.end(), [](QAction* action) { return action->data().toInt() == 21; });
+        ASSERT_NE(day, entries.end());
+        EXPECT_EQ((*day)->text(), QStringLiteral("日"));
+        EXPECT_FALSE((*day)->isChecked());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(*day).center());
+        EXPECT_EQ(manager().currentView(), manager().pageOfView(kViewKLine));
+        EXPECT_EQ(periods.currentSelectPeriod(), periods.findAPKLineByKLinePeriodType(21));
+        EXPECT_EQ(page(kViewKLine)->lastAction(), kActionKLinePeriod);
+
+        menu = openMenu(overflow);
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator()) continue;
+            const int32_t tag = action->data().toInt();
+            EXPECT_EQ(action->isCheckable(), tag >= kTagFirstPeriod && tag <= kTagLastPeriod) << tag;
+            EXPECT_EQ(action->isChecked(), tag == 21) << tag;
+        }
+        menu->close();
+    }
+}
+
 TEST_F(MainWindowTest, NewsTakesNoActionsAndSelectInPriceTableAlwaysReachesTheTable) {
     press(Qt::Key_F7);
     ProductPtr product = anyProduct();
@@ -493,6 +572,12 @@ protected:
             }
         });
         poller->start();
+    }
+    static QWidget* visibleSearchWindow() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("SearchWindow") && w->isVisible()) return w;
+        }
+        return nullptr;
     }
     std::unique_ptr<QTimer> poller;
     bool opened = false;
@@ -607,6 +692,48 @@ TEST_F(KeyboardSearchTest, ATradeTableLeavesTypedDigitsToTheSearchAndKeepsItsOwn
     clickRow(0);
     type(Qt::Key_F4);
     EXPECT_EQ(manager().currentView(), manager().pageOfView(kViewTimeSharing));
+}
+
+// Typed with no pause: the first key opens the search, and the window system hands the keys
+// after it to the main window until the dialog has the focus. Every one reaches the search's
+// input, in order, and a Return typed as fast chooses what they found. While the search is
+// open the main window acts on nothing else: neither a click on its toolbar nor Ctrl+Q.
+TEST_F(KeyboardSearchTest, KeysTypedWhileTheSearchOpensReachItsInputInOrder) {
+    // The quit item's own handler would end the test program: count the triggers instead.
+    QAction* quit = view().quitAction();
+    QObject::disconnect(quit, &QAction::triggered, nullptr, nullptr);
+    int quits = 0;
+    QObject::connect(quit, &QAction::triggered, [&quits] { ++quits; });
+    QWindow* main = window()->windowHandle();
+    APButton* news = view().buttonWithTag(kTagNews);
+    const QPoint overNews = news->mapTo(window(), news->rect().center());
+    for (const char* typed : {"IM", "zz1000"}) {
+        SCOPED_TRACE(typed);
+        const QString keys = QString::fromLatin1(typed);
+        const std::vector<ProductPtr> found = CodeTableV3::getInstance().searchProduct(typed);
+        ASSERT_FALSE(found.empty());
+        QString shownInput;
+        bool closedByReturn = false;
+        // The first turn of the search's modal run, before the dialog has taken the keys.
+        QTimer::singleShot(0, [&] {
+            for (const QChar key : keys.mid(1)) QTest::keyClick(main, key.toLatin1());
+            QTest::mouseClick(main, Qt::LeftButton, {}, overNews);
+            QTest::keyClick(main, Qt::Key_Q, Qt::ControlModifier);
+            if (QWidget* search = visibleSearchWindow()) shownInput = search->findChild<SearchView*>()->input()->text();
+            QTest::keyClick(main, Qt::Key_Return);
+            closedByReturn = visibleSearchWindow() == nullptr;
+            if (QWidget* search = visibleSearchWindow()) search->close();  // the keys never reached it
+        });
+        QTest::keyClick(main, keys.front().toLatin1());
+        EXPECT_EQ(shownInput.toStdString(), typed);
+        EXPECT_TRUE(closedByReturn);
+        EXPECT_EQ(APData::getInstance().currentSelectProductCode(), found.front()) << "the product listed first";
+        EXPECT_EQ(manager().currentView(), manager().priceTable()) << "the click reached the toolbar";
+        EXPECT_EQ(quits, 0);
+    }
+    // The search closed, the window acts on its toolbar again.
+    QTest::mouseClick(main, Qt::LeftButton, {}, overNews);
+    EXPECT_EQ(manager().currentView(), manager().pageOfView(kViewNews));
 }
 
 TEST_F(KeyboardSearchTest, EscLeavesWithoutAProduct) {
