@@ -1,6 +1,6 @@
 #include "trade/TradeKnownOrderNumbers.h"
 
-#include "foundation/APUtils.h"
+#include "trade/TradeOrderNumber.h"
 
 #include <cctype>
 
@@ -13,9 +13,9 @@ bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; 
 }  // namespace
 
 void TradeKnownOrderNumbers::note(std::string_view number, Mark at) {
-    number = APUtils::trimmed(number);
-    if (number.empty() || number.size() > kMaxNumberLength) return;
-    const auto known = mNumbers.find(number);
+    std::string key = TradeOrderNumber::key(number);
+    if (key.empty() || key.size() > kMaxNumberLength) return;
+    const auto known = mNumbers.find(key);
     if (known != mNumbers.end()) {
         if (at == kOwned) known->second = kOwned;
         return;
@@ -24,7 +24,7 @@ void TradeKnownOrderNumbers::note(std::string_view number, Mark at) {
         mFull = true;
         return;
     }
-    mNumbers.emplace(std::string(number), at);
+    mNumbers.emplace(std::move(key), at);
 }
 
 void TradeKnownOrderNumbers::learn(std::string_view number) {
@@ -49,13 +49,13 @@ void TradeKnownOrderNumbers::ownAnswer(std::string_view answer) {
 
 bool TradeKnownOrderNumbers::knownAt(std::string_view number, Mark mark) const {
     if (mFull) return true;
-    const auto known = mNumbers.find(APUtils::trimmed(number));
+    const auto known = mNumbers.find(TradeOrderNumber::key(number));
     return known != mNumbers.end() && known->second < mark;
 }
 
 bool TradeKnownOrderNumbers::owned(std::string_view number) const {
     if (mFull) return true;
-    const auto known = mNumbers.find(APUtils::trimmed(number));
+    const auto known = mNumbers.find(TradeOrderNumber::key(number));
     return known != mNumbers.end() && known->second == kOwned;
 }
 

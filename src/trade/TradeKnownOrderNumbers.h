@@ -6,6 +6,7 @@
 //     order's number). It is known from that moment on: an order sent later is not it.
 //   - owned: named by a broker's answer to one of our orders, or taken by an unknown order
 //     from a list. It belongs to that order, so it is never any other order's.
+// A number is known by its key (TradeOrderNumber): "0000001001" and " 1001" are "1001".
 // Moments are marks: an order takes the mark when it is sent, and a number known before a
 // mark was known then. A number taken wrongly (an answer's digits that were not its number,
 // a push that put something else in field 1) only keeps an unknown order unknown a while
@@ -30,7 +31,7 @@ public:
 
     // The moment now: numbers learned or owned from here on are not known at it.
     Mark mark() const { return mNext; }
-    // A number seen in a list row or a push (blanks around it ignored; an empty one is none).
+    // A number seen in a list row or a push (an empty one is none).
     void learn(std::string_view number);
     // A number that belongs to one of our orders.
     void own(std::string_view number);

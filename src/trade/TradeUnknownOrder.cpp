@@ -4,6 +4,7 @@
 #include "foundation/DatePattern.h"
 #include "platform/FloorDivision.h"
 #include "platform/StringsTable.h"
+#include "trade/TradeOrderNumber.h"
 
 #include <algorithm>
 #include <cctype>
@@ -121,7 +122,8 @@ std::optional<TradeUnknownOrder::Candidate> TradeUnknownOrder::candidate(const T
         !sameOpenClose(row[layout.openClose], mTerms.openClose) || !sameDecimal(row[layout.volume], mTerms.volume) ||
         !sameDecimal(row[layout.price], mTerms.price))
         return std::nullopt;
-    // A row that names no order cannot be told from another.
+    // A row that names no order cannot be told from another. The number is shown as the
+    // broker wrote it, and known however it is written.
     const std::string_view number = APUtils::trimmed(row[layout.number]);
     if (number.empty() || known.knownAt(number, mKnownAtSend)) return std::nullopt;
     const auto time = row.size() > layout.time ? readTime(row[layout.time]) : std::nullopt;
@@ -140,13 +142,11 @@ bool TradeUnknownOrder::earlier(const Candidate& a, const Candidate& b) {
     // (brokers number their orders upwards); then the list's own order.
     if (a.time.has_value() != b.time.has_value()) return a.time.has_value();
     if (a.time && *a.time != *b.time) return *a.time < *b.time;
-    const std::string& x = a.sighting.number;
-    const std::string& y = b.sighting.number;
+    const std::string x = TradeOrderNumber::key(a.sighting.number);
+    const std::string y = TradeOrderNumber::key(b.sighting.number);
     if (allDigits(x) && allDigits(y)) {
-        const std::string_view dx = withoutLeadingZeros(x);
-        const std::string_view dy = withoutLeadingZeros(y);
-        if (dx.size() != dy.size()) return dx.size() < dy.size();
-        if (dx != dy) return dx < dy;
+        if (x.size() != y.size()) return x.size() < y.size();
+        if (x != y) return x < y;
     }
     return a.index < b.index;
 }

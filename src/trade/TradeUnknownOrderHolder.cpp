@@ -9,7 +9,7 @@ namespace {
 constexpr std::size_t kNumberField = 1;  // where brokers put a push's order number
 constexpr std::size_t kAccountField = 2;
 
-std::string text(const char* key) { return StringsTable::localized(key, key); }
+std::string localizedText(const char* key) { return StringsTable::localized(key, key); }
 
 }  // namespace
 
@@ -102,10 +102,10 @@ Millis TradeUnknownOrderHolder::nextLookIn(const Timing& timing) const {
 
 std::string TradeUnknownOrderHolder::confirmationText() const {
     // Joined piece by piece: nothing of an order is read as a format.
-    std::string asked = mOrders.size() == 1 ? text("unknownOrderAsk")
-                                            : text("unknownOrdersAsk") + std::to_string(mOrders.size());
+    std::string asked = mOrders.size() == 1 ? localizedText("unknownOrderAsk")
+                                            : localizedText("unknownOrdersAsk") + std::to_string(mOrders.size());
     for (const Held& held : mOrders) asked += "\n" + held.order.description() + "\n";
-    return asked + "\n" + text("unknownOrderGoOn") + "？";
+    return asked + "\n" + localizedText("unknownOrderGoOn") + "？";
 }
 
 void TradeUnknownOrderHolder::clearOrders() {

@@ -51,7 +51,7 @@ TEST(TradeKnownOrderNumbersTest, AnAnswerToOneOfOurOrdersGivesEveryNumberItHolds
     };
     const std::vector<Case> cases = {
         {"委托成功,委托号:1001", {"1001"}, {"100", "1"}},
-        {"委托成功，合同号0042，数量3手", {"0042", "3"}, {"42"}},
+        {"委托成功，合同号0042，数量3手", {"0042", "3"}, {"420", "4"}},
         {"1001", {"1001"}, {}},
         {"委托失败:可用资金不足", {}, {""}},
         {"network error", {}, {}},
@@ -63,6 +63,41 @@ TEST(TradeKnownOrderNumbersTest, AnAnswerToOneOfOurOrdersGivesEveryNumberItHolds
         for (const std::string& number : c.notOwned) EXPECT_FALSE(known.owned(number)) << number << " of " << c.answer;
         EXPECT_EQ(known.size(), c.owned.size()) << c.answer;
     }
+}
+
+// Blanks around a number and leading zeros make no other number: a list that writes the
+// answered "41" as "0000000041" names the same order, whichever way round it came to be known.
+TEST(TradeKnownOrderNumbersTest, ANumberIsTheSameHoweverItIsWritten) {
+    struct Case {
+        const char* noted;
+        const char* asked;
+        bool same;
+    };
+    const std::vector<Case> cases = {
+        {"41", "0000000041", true},  {"0000000041", "41", true}, {" 41\t", "\u30000041 ", true},
+        {"000", "0", true},          {"0", " 00 ", true},        {"41", "410", false},
+        {"0000000041", "42", false}, {"100", "1", false},        {"41", "4 1", false},
+        {"0", "", false},
+    };
+    for (const Case& c : cases) {
+        for (const bool owned : {false, true}) {
+            TradeKnownOrderNumbers known;
+            if (owned)
+                known.own(c.noted);
+            else
+                known.learn(c.noted);
+            const std::string what = std::string(owned ? "owned " : "seen ") + c.noted + ", asked " + c.asked;
+            EXPECT_EQ(known.knownAt(c.asked, known.mark()), c.same) << what;
+            EXPECT_EQ(known.owned(c.asked), owned && c.same) << what;
+        }
+    }
+    // One number, however often and however it is written.
+    TradeKnownOrderNumbers known;
+    known.learn("0041");
+    known.ownAnswer("委托成功,委托号:41");
+    known.learn(" 000041");
+    EXPECT_EQ(known.size(), 1u);
+    EXPECT_TRUE(known.owned("0000000041"));
 }
 
 TEST(TradeKnownOrderNumbersTest, PastTheCapEveryNumberCountsAsKnown) {
