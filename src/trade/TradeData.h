@@ -15,7 +15,6 @@
 #include "trade/TradeStateSnapshot.h"
 #include "trade/TradeUnknownOrderHolder.h"
 
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -66,9 +65,6 @@ public:
     TradeStateSnapshot snapshot() const;
     // The broker type and account of the login in force; none while no login is.
     std::optional<TradeSessionId> sessionInForce() const;
-    // How many logins were made (setLogin): a new value is a new login, to the same
-    // account or not.
-    uint64_t loginCount() const;
 
     // The account's orders whose outcome is unknown. GUI thread only (no worker reads it),
     // so it is not behind the mutex.
@@ -100,7 +96,6 @@ private:
     std::map<std::string, Value> mDictionary2;
     bool mIsLogin = false;
     bool mIsTradePing = false;
-    uint64_t mLoginCount = 0;
     TradeUnknownOrderHolder mUnknownOrder;
 };
 

@@ -13,11 +13,9 @@ std::string localizedText(const char* key) { return StringsTable::localized(key,
 
 }  // namespace
 
-bool TradeUnknownOrderHolder::follow(const std::optional<TradeSessionId>& now, uint64_t login) {
+bool TradeUnknownOrderHolder::follow(const std::optional<TradeSessionId>& now) {
     if (!now) return false;  // kept until a login is in force again
     useAccount(*now);
-    if (mLogin && *mLogin != login && mOrders.empty()) mNumbers.clear();
-    mLogin = login;
     return !mOrders.empty();
 }
 

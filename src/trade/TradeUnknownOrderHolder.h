@@ -19,10 +19,11 @@
 //     another broker type or account ends them, and forgets the order numbers known; a
 //     logout ends them too. While no login is in force (a login under way, or one that
 //     failed) they are kept and not looked for.
-//   - The order numbers the account's orders are told apart by are gathered here for each
-//     login: the broker's answers to our orders, the order-list rows and the order pushes.
-//     A new login starts afresh (a broker may number each day's orders from 1 again), except
-//     while orders are held: what was known when they were sent still tells them apart.
+//   - The order numbers the account's orders are told apart by are gathered here: the
+//     broker's answers to our orders, the order-list rows and the order pushes. They are
+//     the account's, as its orders are: every new login to the same broker type and
+//     account keeps them, over any of its servers, whether orders are held or not; a login
+//     to another broker type or account forgets them.
 //   - An order push shows an order only through the list: a push of the account whose
 //     open/close and side can be a held order's asks for a look at the list at once.
 //   - Looks: again after orderCheckRetry while the broker does not answer the list, and at
@@ -69,11 +70,10 @@ public:
         TradeUnknownOrder::Sighting sighting;
     };
 
-    // The account in force now (none while no login is in force) and which login it is (a
-    // count that grows with each login). Another broker type or account ends every order
-    // held and forgets the numbers known; so does a new login while no order is held. True
-    // when orders are held and their account is in force, so that they may be looked for.
-    bool follow(const std::optional<TradeSessionId>& now, uint64_t login);
+    // The account in force now (none while no login is in force). Another broker type or
+    // account ends every order held and forgets the numbers known. True when orders are
+    // held and their account is in force, so that they may be looked for.
+    bool follow(const std::optional<TradeSessionId>& now);
     // The order whose answer never came, sent to `account` (on the login followed last);
     // `cause` is what was said of its answer. Held beside those held before.
     void hold(TradeUnknownOrder order, TradeSessionId account, std::string cause);
@@ -124,7 +124,6 @@ private:
 
     std::vector<Held> mOrders;
     std::optional<TradeSessionId> mAccount;
-    std::optional<uint64_t> mLogin;
     TradeKnownOrderNumbers mNumbers;
     bool mListAnswered = false;
     Look mLastLook = Look::None;

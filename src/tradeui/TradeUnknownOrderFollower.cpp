@@ -107,7 +107,7 @@ bool TradeUnknownOrderFollower::follows() {
     TradeUnknownOrderHolder& held = holder();
     const bool heldBefore = !held.orders().empty();
     const TradeData& state = TradeData::getInstance();
-    const bool follows = held.follow(state.sessionInForce(), state.loginCount());
+    const bool follows = held.follow(state.sessionInForce());
     if (heldBefore && held.orders().empty()) ended();  // a login to another broker type or account
     return follows;
 }

@@ -60,26 +60,72 @@ TEST(TradeUnknownOrderHolderTest, ALoginToTheSameBrokerTypeAndAccountKeepsItOver
     };
     for (const Case& c : cases) {
         TradeUnknownOrderHolder holder;
-        holder.follow(kSession, 1);
+        holder.follow(kSession);
         holder.orderAnswered("委托成功,委托号:41");
         holder.hold(sentOrder(holder), kSession, "network error");
-        EXPECT_EQ(holder.follow(c.now, 2), c.follows) << c.what;
+        EXPECT_EQ(holder.follow(c.now), c.follows) << c.what;
         EXPECT_EQ(holder.orders().size(), c.kept ? 1u : 0u) << c.what;
         EXPECT_EQ(holder.numbers().owned("41"), c.kept) << c.what << ": what was known at its send is kept with it";
         // Kept through a time without a login, it is followed again once the account is in force.
         if (c.kept) {
-            EXPECT_TRUE(holder.follow(kSession, 2)) << c.what;
+            EXPECT_TRUE(holder.follow(kSession)) << c.what;
         }
     }
-    // Nothing held: nothing followed, and a new login starts its numbers afresh (a broker
-    // may number a new day's orders from 1 again); the same login keeps them.
-    TradeUnknownOrderHolder none;
-    EXPECT_FALSE(none.follow(kSession, 1));
-    none.orderAnswered("委托成功,委托号:41");
-    EXPECT_FALSE(none.follow(kSession, 1));
-    EXPECT_TRUE(none.numbers().owned("41"));
-    EXPECT_FALSE(none.follow(kSession, 2));
-    EXPECT_FALSE(none.numbers().owned("41"));
+}
+
+// The order numbers known are the account's: with no order held, every new login to the
+// same broker type and account keeps them (over any of its servers, after a time without a
+// login or a logout too), so the next order sent is never taken for an order they name; a
+// login to another broker type or account forgets them.
+TEST(TradeUnknownOrderHolderTest, TheNumbersKnownAreTheAccountsAndOutliveEveryNewLoginToIt) {
+    using Step = std::function<void(TradeUnknownOrderHolder&)>;
+    struct Case {
+        const char* what;
+        std::vector<Step> then;
+        bool kept;
+    };
+    const auto login = [](std::optional<TradeSessionId> account) {
+        return Step([account](TradeUnknownOrderHolder& h) { h.follow(account); });
+    };
+    const TradeSessionId otherAccount{"hs", "TRADER0002"};
+    const TradeSessionId otherType{"xh", "TRADER7731"};
+    const std::vector<Case> cases = {
+        {"the same login", {}, true},
+        {"a new login to the account, over another of its lines", {login(kSession)}, true},
+        {"several new logins to it", {login(kSession), login(kSession), login(kSession)}, true},
+        {"a time without a login, then the account again", {login(std::nullopt), login(kSession)}, true},
+        {"a logout, then the account again",
+         {[](TradeUnknownOrderHolder& h) { h.sessionEnded(); }, login(kSession)}, true},
+        {"another account", {login(otherAccount)}, false},
+        {"another broker type", {login(otherType)}, false},
+        {"another account, then this one again", {login(otherAccount), login(kSession)}, false},
+    };
+    for (const Case& c : cases) {
+        TradeUnknownOrderHolder holder;
+        holder.follow(kSession);
+        holder.orderAnswered("委托成功,委托号:41");                        // order 1, answered
+        holder.listSeen(rowsOf({orderRow("0000000039", "10:00:01")}));  // an older one, listed
+        holder.pushArrived({"c", "40", "TRADER7731", "cu2503", "1", "1"});
+        for (const Step& step : c.then) step(holder);
+        EXPECT_EQ(holder.numbers().owned("41"), c.kept) << c.what;
+        EXPECT_EQ(holder.numbers().knownAt("39", holder.sendMark()), c.kept) << c.what;
+        EXPECT_EQ(holder.numbers().knownAt("40", holder.sendMark()), c.kept) << c.what;
+
+        // Order 2, of the same terms, unknown; the list holds the three older orders, then it.
+        holder.hold(sentOrder(holder), kSession, "network error");
+        const TradeReplyTable older = rowsOf({orderRow("0000000041", "10:00:04"), orderRow("40", "10:00:03"),
+                                              orderRow("39", "10:00:01")});
+        const auto listed = holder.listAnswered(older);
+        EXPECT_EQ(listed.empty(), c.kept) << c.what << ": an order known before is never order 2";
+        if (!c.kept) continue;
+        TradeReplyTable withIt = older;
+        withIt.push_back(TradeReplyRow(orderRow("42", "10:00:25")));
+        const auto seen = holder.listAnswered(withIt);
+        EXPECT_EQ(seen.size(), 1u) << c.what;
+        if (!seen.empty()) {
+            EXPECT_EQ(seen[0].sighting.number, "42") << c.what;
+        }
+    }
 }
 
 TEST(TradeUnknownOrderHolderTest, ListsMoveItOnAndEndItOnlyWhenOneShowsIt) {
@@ -122,7 +168,7 @@ TEST(TradeUnknownOrderHolderTest, ListsMoveItOnAndEndItOnlyWhenOneShowsIt) {
     ended.orderAnswered("委托成功,委托号:41");
     ended.sessionEnded();
     EXPECT_EQ(ended.phase(), Phase::None);
-    EXPECT_FALSE(ended.follow(kSession, 0));
+    EXPECT_FALSE(ended.follow(kSession));
     EXPECT_FALSE(ended.pushArrived({"a", "17", "TRADER7731", "cu2503", "1", "1"}));
     EXPECT_TRUE(ended.numbers().owned("41"));
 }
@@ -192,7 +238,7 @@ TEST(TradeUnknownOrderHolderTest, ANumberKnownBeforeTheSendIsNeverTheUnknownOrde
     const TradeReplyTable row8 = rowsOf({orderRow("8", "10:00:06")});
     for (const Case& c : cases) {
         TradeUnknownOrderHolder before;
-        before.follow(kSession, 1);
+        before.follow(kSession);
         c.learn(before);
         before.hold(sentOrder(before), kSession, "network error");
         EXPECT_EQ(before.listAnswered(row8).empty(), c.beforeSendCounts) << c.what << ", before the send";

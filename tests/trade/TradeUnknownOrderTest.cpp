@@ -198,7 +198,9 @@ TEST_P(TradeUnknownOrderTest, ANumberKnownBeforeTheSendKeepsItsRowOutHoweverTheL
             const auto seen = order.sightingIn(tableOf({listRow(c.written, "10:00:04")}), known);
             const std::string what = std::string(c.written) + (fromAnswer ? ", 41 answered" : ", 41 listed");
             ASSERT_EQ(seen.has_value(), c.shownAs != nullptr) << what;
-            if (seen) EXPECT_EQ(seen->number, c.shownAs) << what;
+            if (seen) {
+                EXPECT_EQ(seen->number, c.shownAs) << what;
+            }
         }
     }
 }
