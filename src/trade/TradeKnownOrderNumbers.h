@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,17 +41,27 @@ public:
     // Whether the number was known before the mark (an owned one always is).
     bool knownAt(std::string_view number, Mark mark) const;
     bool owned(std::string_view number) const;
+    // Forgets every number not seen, owned or answered again since the mark (numbers of a
+    // trading day that is over).
+    void forgetBefore(Mark mark);
     // Another account: nothing of the former one is known.
     void clear();
     std::size_t size() const { return mNumbers.size(); }
 
 private:
-    static constexpr Mark kOwned = 0;
-    void note(std::string_view number, Mark at);
+    struct Known {
+        Mark since;      // first known
+        Mark lastNoted;  // noted again last
+        bool owned;
+    };
+    void note(std::string_view number, bool owned);
+    const Known* find(std::string_view number) const;
 
-    std::map<std::string, Mark, std::less<>> mNumbers;
+    std::map<std::string, Known, std::less<>> mNumbers;
     Mark mNext = 1;
-    bool mFull = false;
+    // When a number was last left out past the cap: every number counts as known until the
+    // numbers of then are forgotten.
+    std::optional<Mark> mFullAt;
 };
 
 }  // namespace nuvela

@@ -5,6 +5,7 @@
 #include "platform/FloorDivision.h"
 #include "platform/StringsTable.h"
 #include "trade/TradeOrderNumber.h"
+#include "trade/TradeTradingDay.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,9 +16,6 @@ namespace nuvela {
 namespace {
 
 constexpr int64_t kSecondsPerDay = 86400;
-// The trading day of a time without a date starts here: after the day session's close,
-// before the night session's open.
-constexpr int64_t kTradingDayStart = 18 * 3600;
 
 bool allDigits(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
@@ -78,9 +76,9 @@ bool sameOpenClose(std::string_view cell, TradeKPFlag ours) {
 
 int64_t secondOfDay(int64_t wall) { return wall - floorDiv(wall, kSecondsPerDay) * kSecondsPerDay; }
 
-// Seconds into the trading day that starts at 18:00.
+// Seconds into the trading day, which begins at 18:00 the evening before.
 int64_t intoTradingDay(int64_t secondOfDay) {
-    return (secondOfDay - kTradingDayStart + kSecondsPerDay) % kSecondsPerDay;
+    return (secondOfDay - TradeTradingDay::kBeginsAt + kSecondsPerDay) % kSecondsPerDay;
 }
 
 std::string text(const char* key) { return StringsTable::localized(key, key); }

@@ -22,10 +22,10 @@
 // list did not hold was taken after it, so after the send; before such a list it is never
 // taken for this one. The order then stays unknown and a new order still asks, which is the
 // safe way to be wrong. A time without a date is placed in the trading day of the send,
-// counted from 18:00 (a night session's 21:05 comes before the next morning's 09:10). Times
-// are exchange wall-clock (UTC+8) whatever the machine's zone. Of several rows that can
-// show it, the earliest is taken (by time, then by number); the number it is shown by is
-// the one the broker wrote.
+// counted from 18:00 (TradeTradingDay; a night session's 21:05 comes before the next
+// morning's 09:10). Times are exchange wall-clock (UTC+8) whatever the machine's zone. Of
+// several rows that can show it, the earliest is taken (by time, then by number); the number
+// it is shown by is the one the broker wrote.
 //
 // An order push (trade-return record) never shows it: the protocol fixes only a record's
 // state, account, open/close and side fields (0, 2, 4 and 5), and brokers place the rest

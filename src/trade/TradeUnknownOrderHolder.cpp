@@ -1,6 +1,7 @@
 #include "trade/TradeUnknownOrderHolder.h"
 
 #include "platform/StringsTable.h"
+#include "trade/TradeTradingDay.h"
 
 namespace nuvela {
 
@@ -13,9 +14,10 @@ std::string localizedText(const char* key) { return StringsTable::localized(key,
 
 }  // namespace
 
-bool TradeUnknownOrderHolder::follow(const std::optional<TradeSessionId>& now) {
+bool TradeUnknownOrderHolder::follow(const std::optional<TradeSessionId>& now, TradeUnknownOrder::Clock::time_point at) {
     if (!now) return false;  // kept until a login is in force again
     useAccount(*now);
+    useTradingDay(TradeTradingDay::of(at));
     return !mOrders.empty();
 }
 
@@ -24,8 +26,18 @@ void TradeUnknownOrderHolder::useAccount(const TradeSessionId& account) {
         // Another broker type or account: not where the orders may stand.
         clearOrders();
         mNumbers.clear();
+        mTradingDayBegan.reset();
     }
     mAccount = account;
+}
+
+void TradeUnknownOrderHolder::useTradingDay(int64_t day) {
+    if (mTradingDay && *mTradingDay != day) mTradingDayBegan = mNumbers.mark();
+    mTradingDay = day;
+    if (mTradingDayBegan && mOrders.empty()) {
+        mNumbers.forgetBefore(*mTradingDayBegan);
+        mTradingDayBegan.reset();
+    }
 }
 
 void TradeUnknownOrderHolder::hold(TradeUnknownOrder order, TradeSessionId account, std::string cause) {
