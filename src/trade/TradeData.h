@@ -3,7 +3,8 @@
 // user and password of the login in force, the broker type, the tradable products by
 // market, two flags, a map that survives restarts (user-defaults key "dictionary") and a
 // map that lives only in memory. It also holds the account's orders whose outcome is
-// unknown (TradeUnknownOrderHolder), which outlive the order window that sent them.
+// unknown and the order numbers the terminal knows (TradeUnknownOrderHolder), which outlive
+// the order window that sent them and every new login to the account.
 //
 // Windows write it on the GUI thread; transports, codecs and the trade-return reader read
 // it on worker threads, so every field is behind one mutex. An exchange reads the broker
