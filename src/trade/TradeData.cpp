@@ -112,12 +112,6 @@ void TradeData::setLogin(std::shared_ptr<Vesk3Client> client, std::string client
     mTradePassword = std::move(password);
     // The former login's tradable products are not this broker's.
     mTradeCodeTable.clear();
-    ++mLoginCount;
-}
-
-uint64_t TradeData::loginCount() const {
-    std::lock_guard<std::mutex> lock(mMutex);
-    return mLoginCount;
 }
 
 TradeStateSnapshot TradeData::snapshot() const {

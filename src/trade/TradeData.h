@@ -3,7 +3,8 @@
 // user and password of the login in force, the broker type, the tradable products by
 // market, two flags, a map that survives restarts (user-defaults key "dictionary") and a
 // map that lives only in memory. It also holds the account's orders whose outcome is
-// unknown (TradeUnknownOrderHolder), which outlive the order window that sent them.
+// unknown and the order numbers the terminal knows (TradeUnknownOrderHolder), which outlive
+// the order window that sent them and every new login to the account.
 //
 // Windows write it on the GUI thread; transports, codecs and the trade-return reader read
 // it on worker threads, so every field is behind one mutex. An exchange reads the broker
@@ -15,7 +16,6 @@
 #include "trade/TradeStateSnapshot.h"
 #include "trade/TradeUnknownOrderHolder.h"
 
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -66,9 +66,6 @@ public:
     TradeStateSnapshot snapshot() const;
     // The broker type and account of the login in force; none while no login is.
     std::optional<TradeSessionId> sessionInForce() const;
-    // How many logins were made (setLogin): a new value is a new login, to the same
-    // account or not.
-    uint64_t loginCount() const;
 
     // The account's orders whose outcome is unknown. GUI thread only (no worker reads it),
     // so it is not behind the mutex.
@@ -100,7 +97,6 @@ private:
     std::map<std::string, Value> mDictionary2;
     bool mIsLogin = false;
     bool mIsTradePing = false;
-    uint64_t mLoginCount = 0;
     TradeUnknownOrderHolder mUnknownOrder;
 };
 

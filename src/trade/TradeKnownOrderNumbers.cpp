@@ -1,6 +1,6 @@
 #include "trade/TradeKnownOrderNumbers.h"
 
-#include "foundation/APUtils.h"
+#include "trade/TradeOrderNumber.h"
 
 #include <cctype>
 
@@ -12,27 +12,26 @@ bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; 
 
 }  // namespace
 
-void TradeKnownOrderNumbers::note(std::string_view number, Mark at) {
-    number = APUtils::trimmed(number);
-    if (number.empty() || number.size() > kMaxNumberLength) return;
-    const auto known = mNumbers.find(number);
+void TradeKnownOrderNumbers::note(std::string_view number, bool owned) {
+    std::string key = TradeOrderNumber::key(number);
+    if (key.empty() || key.size() > kMaxNumberLength) return;
+    const Mark at = mNext++;
+    const auto known = mNumbers.find(key);
     if (known != mNumbers.end()) {
-        if (at == kOwned) known->second = kOwned;
+        known->second.lastNoted = at;
+        known->second.owned = known->second.owned || owned;
         return;
     }
     if (mNumbers.size() >= kMaxNumbers) {
-        mFull = true;
+        mFullAt = at;
         return;
     }
-    mNumbers.emplace(std::string(number), at);
+    mNumbers.emplace(std::move(key), Known{at, at, owned});
 }
 
-void TradeKnownOrderNumbers::learn(std::string_view number) {
-    note(number, mNext);
-    ++mNext;
-}
+void TradeKnownOrderNumbers::learn(std::string_view number) { note(number, false); }
 
-void TradeKnownOrderNumbers::own(std::string_view number) { note(number, kOwned); }
+void TradeKnownOrderNumbers::own(std::string_view number) { note(number, true); }
 
 void TradeKnownOrderNumbers::ownAnswer(std::string_view answer) {
     std::size_t at = 0;
@@ -47,21 +46,31 @@ void TradeKnownOrderNumbers::ownAnswer(std::string_view answer) {
     }
 }
 
+const TradeKnownOrderNumbers::Known* TradeKnownOrderNumbers::find(std::string_view number) const {
+    const auto known = mNumbers.find(TradeOrderNumber::key(number));
+    return known == mNumbers.end() ? nullptr : &known->second;
+}
+
 bool TradeKnownOrderNumbers::knownAt(std::string_view number, Mark mark) const {
-    if (mFull) return true;
-    const auto known = mNumbers.find(APUtils::trimmed(number));
-    return known != mNumbers.end() && known->second < mark;
+    if (mFullAt) return true;
+    const Known* known = find(number);
+    return known && (known->owned || known->since < mark);
 }
 
 bool TradeKnownOrderNumbers::owned(std::string_view number) const {
-    if (mFull) return true;
-    const auto known = mNumbers.find(APUtils::trimmed(number));
-    return known != mNumbers.end() && known->second == kOwned;
+    if (mFullAt) return true;
+    const Known* known = find(number);
+    return known && known->owned;
+}
+
+void TradeKnownOrderNumbers::forgetBefore(Mark mark) {
+    std::erase_if(mNumbers, [mark](const auto& known) { return known.second.lastNoted < mark; });
+    if (mFullAt && *mFullAt < mark) mFullAt.reset();
 }
 
 void TradeKnownOrderNumbers::clear() {
     mNumbers.clear();
-    mFull = false;
+    mFullAt.reset();
 }
 
 }  // namespace nuvela

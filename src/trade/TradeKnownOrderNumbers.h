@@ -6,6 +6,7 @@
 //     order's number). It is known from that moment on: an order sent later is not it.
 //   - owned: named by a broker's answer to one of our orders, or taken by an unknown order
 //     from a list. It belongs to that order, so it is never any other order's.
+// A number is known by its key (TradeOrderNumber): "0000001001" and " 1001" are "1001".
 // Moments are marks: an order takes the mark when it is sent, and a number known before a
 // mark was known then. A number taken wrongly (an answer's digits that were not its number,
 // a push that put something else in field 1) only keeps an unknown order unknown a while
@@ -16,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,7 +32,7 @@ public:
 
     // The moment now: numbers learned or owned from here on are not known at it.
     Mark mark() const { return mNext; }
-    // A number seen in a list row or a push (blanks around it ignored; an empty one is none).
+    // A number seen in a list row or a push (an empty one is none).
     void learn(std::string_view number);
     // A number that belongs to one of our orders.
     void own(std::string_view number);
@@ -39,17 +41,27 @@ public:
     // Whether the number was known before the mark (an owned one always is).
     bool knownAt(std::string_view number, Mark mark) const;
     bool owned(std::string_view number) const;
+    // Forgets every number not seen, owned or answered again since the mark (numbers of a
+    // trading day that is over).
+    void forgetBefore(Mark mark);
     // Another account: nothing of the former one is known.
     void clear();
     std::size_t size() const { return mNumbers.size(); }
 
 private:
-    static constexpr Mark kOwned = 0;
-    void note(std::string_view number, Mark at);
+    struct Known {
+        Mark since;      // first known
+        Mark lastNoted;  // noted again last
+        bool owned;
+    };
+    void note(std::string_view number, bool owned);
+    const Known* find(std::string_view number) const;
 
-    std::map<std::string, Mark, std::less<>> mNumbers;
+    std::map<std::string, Known, std::less<>> mNumbers;
     Mark mNext = 1;
-    bool mFull = false;
+    // When a number was last left out past the cap: every number counts as known until the
+    // numbers of then are forgotten.
+    std::optional<Mark> mFullAt;
 };
 
 }  // namespace nuvela

@@ -4,6 +4,8 @@
 #include "foundation/DatePattern.h"
 #include "platform/FloorDivision.h"
 #include "platform/StringsTable.h"
+#include "trade/TradeOrderNumber.h"
+#include "trade/TradeTradingDay.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,9 +16,6 @@ namespace nuvela {
 namespace {
 
 constexpr int64_t kSecondsPerDay = 86400;
-// The trading day of a time without a date starts here: after the day session's close,
-// before the night session's open.
-constexpr int64_t kTradingDayStart = 18 * 3600;
 
 bool allDigits(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
@@ -77,9 +76,9 @@ bool sameOpenClose(std::string_view cell, TradeKPFlag ours) {
 
 int64_t secondOfDay(int64_t wall) { return wall - floorDiv(wall, kSecondsPerDay) * kSecondsPerDay; }
 
-// Seconds into the trading day that starts at 18:00.
+// Seconds into the trading day, which begins at 18:00 the evening before.
 int64_t intoTradingDay(int64_t secondOfDay) {
-    return (secondOfDay - kTradingDayStart + kSecondsPerDay) % kSecondsPerDay;
+    return (secondOfDay - TradeTradingDay::kBeginsAt + kSecondsPerDay) % kSecondsPerDay;
 }
 
 std::string text(const char* key) { return StringsTable::localized(key, key); }
@@ -121,7 +120,8 @@ std::optional<TradeUnknownOrder::Candidate> TradeUnknownOrder::candidate(const T
         !sameOpenClose(row[layout.openClose], mTerms.openClose) || !sameDecimal(row[layout.volume], mTerms.volume) ||
         !sameDecimal(row[layout.price], mTerms.price))
         return std::nullopt;
-    // A row that names no order cannot be told from another.
+    // A row that names no order cannot be told from another. The number is shown as the
+    // broker wrote it, and known however it is written.
     const std::string_view number = APUtils::trimmed(row[layout.number]);
     if (number.empty() || known.knownAt(number, mKnownAtSend)) return std::nullopt;
     const auto time = row.size() > layout.time ? readTime(row[layout.time]) : std::nullopt;
@@ -140,13 +140,11 @@ bool TradeUnknownOrder::earlier(const Candidate& a, const Candidate& b) {
     // (brokers number their orders upwards); then the list's own order.
     if (a.time.has_value() != b.time.has_value()) return a.time.has_value();
     if (a.time && *a.time != *b.time) return *a.time < *b.time;
-    const std::string& x = a.sighting.number;
-    const std::string& y = b.sighting.number;
+    const std::string x = TradeOrderNumber::key(a.sighting.number);
+    const std::string y = TradeOrderNumber::key(b.sighting.number);
     if (allDigits(x) && allDigits(y)) {
-        const std::string_view dx = withoutLeadingZeros(x);
-        const std::string_view dy = withoutLeadingZeros(y);
-        if (dx.size() != dy.size()) return dx.size() < dy.size();
-        if (dx != dy) return dx < dy;
+        if (x.size() != y.size()) return x.size() < y.size();
+        if (x != y) return x < y;
     }
     return a.index < b.index;
 }

@@ -9,21 +9,23 @@
 //
 // How a row is known to be this order: it names the same product (ignoring case), side,
 // volume, open or close (a close and a close-today both read as a close, as some brokers
-// list them) and price (as decimals: "76600" is "76600.00"); its order number was not known
-// to the terminal when this order was sent (TradeKnownOrderNumbers: an order's answer, a
-// list row or a push named it before, or another unknown order took it since), so an older
-// order of the same terms that the terminal knew is never taken for it; and its order time
-// is not earlier than the send by more than kClockTolerance. The time counts only as far as
-// the broker's clock can be trusted: a broker clock up to that much ahead of or behind the
-// quote server's (whose clock the send is timed by) neither lets an older order pass nor
-// keeps this one out; the numbers tell the rest. Where a row carries no time that can be
-// read, it must also not have been known when the first list without this order came: an
-// order that list did not hold was taken after it, so after the send; before such a list
-// it is never taken for this one. The order then stays unknown and a new order still asks,
-// which is the safe way to be wrong. A time without a date is placed in the trading day of
-// the send, counted from 18:00 (a night session's 21:05 comes before the next morning's
-// 09:10). Times are exchange wall-clock (UTC+8) whatever the machine's zone. Of several
-// rows that can show it, the earliest is taken (by time, then by number).
+// list them) and price (as decimals: "76600" is "76600.00"); its order number, however it
+// is written ("0000001001" is "1001", TradeOrderNumber), was not known to the terminal when
+// this order was sent (TradeKnownOrderNumbers: an order's answer, a list row or a push
+// named it before, or another unknown order took it since), so an older order of the same
+// terms that the terminal knew is never taken for it; and its order time is not earlier
+// than the send by more than kClockTolerance. The time counts only as far as the broker's
+// clock can be trusted: a broker clock up to that much ahead of or behind the quote
+// server's (whose clock the send is timed by) neither lets an older order pass nor keeps
+// this one out; the numbers tell the rest. Where a row carries no time that can be read, it
+// must also not have been known when the first list without this order came: an order that
+// list did not hold was taken after it, so after the send; before such a list it is never
+// taken for this one. The order then stays unknown and a new order still asks, which is the
+// safe way to be wrong. A time without a date is placed in the trading day of the send,
+// counted from 18:00 (TradeTradingDay; a night session's 21:05 comes before the next
+// morning's 09:10). Times are exchange wall-clock (UTC+8) whatever the machine's zone. Of
+// several rows that can show it, the earliest is taken (by time, then by number); the number
+// it is shown by is the one the broker wrote.
 //
 // An order push (trade-return record) never shows it: the protocol fixes only a record's
 // state, account, open/close and side fields (0, 2, 4 and 5), and brokers place the rest

@@ -1,6 +1,7 @@
 #include "trade/TradeUnknownOrderHolder.h"
 
 #include "platform/StringsTable.h"
+#include "trade/TradeTradingDay.h"
 
 namespace nuvela {
 
@@ -9,15 +10,14 @@ namespace {
 constexpr std::size_t kNumberField = 1;  // where brokers put a push's order number
 constexpr std::size_t kAccountField = 2;
 
-std::string text(const char* key) { return StringsTable::localized(key, key); }
+std::string localizedText(const char* key) { return StringsTable::localized(key, key); }
 
 }  // namespace
 
-bool TradeUnknownOrderHolder::follow(const std::optional<TradeSessionId>& now, uint64_t login) {
+bool TradeUnknownOrderHolder::follow(const std::optional<TradeSessionId>& now, TradeUnknownOrder::Clock::time_point at) {
     if (!now) return false;  // kept until a login is in force again
     useAccount(*now);
-    if (mLogin && *mLogin != login && mOrders.empty()) mNumbers.clear();
-    mLogin = login;
+    useTradingDay(TradeTradingDay::of(at));
     return !mOrders.empty();
 }
 
@@ -26,8 +26,18 @@ void TradeUnknownOrderHolder::useAccount(const TradeSessionId& account) {
         // Another broker type or account: not where the orders may stand.
         clearOrders();
         mNumbers.clear();
+        mTradingDayBegan.reset();
     }
     mAccount = account;
+}
+
+void TradeUnknownOrderHolder::useTradingDay(int64_t day) {
+    if (mTradingDay && *mTradingDay != day) mTradingDayBegan = mNumbers.mark();
+    mTradingDay = day;
+    if (mTradingDayBegan && mOrders.empty()) {
+        mNumbers.forgetBefore(*mTradingDayBegan);
+        mTradingDayBegan.reset();
+    }
 }
 
 void TradeUnknownOrderHolder::hold(TradeUnknownOrder order, TradeSessionId account, std::string cause) {
@@ -102,10 +112,10 @@ Millis TradeUnknownOrderHolder::nextLookIn(const Timing& timing) const {
 
 std::string TradeUnknownOrderHolder::confirmationText() const {
     // Joined piece by piece: nothing of an order is read as a format.
-    std::string asked = mOrders.size() == 1 ? text("unknownOrderAsk")
-                                            : text("unknownOrdersAsk") + std::to_string(mOrders.size());
+    std::string asked = mOrders.size() == 1 ? localizedText("unknownOrderAsk")
+                                            : localizedText("unknownOrdersAsk") + std::to_string(mOrders.size());
     for (const Held& held : mOrders) asked += "\n" + held.order.description() + "\n";
-    return asked + "\n" + text("unknownOrderGoOn") + "？";
+    return asked + "\n" + localizedText("unknownOrderGoOn") + "？";
 }
 
 void TradeUnknownOrderHolder::clearOrders() {

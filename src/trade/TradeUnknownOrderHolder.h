@@ -19,10 +19,14 @@
 //     another broker type or account ends them, and forgets the order numbers known; a
 //     logout ends them too. While no login is in force (a login under way, or one that
 //     failed) they are kept and not looked for.
-//   - The order numbers the account's orders are told apart by are gathered here for each
-//     login: the broker's answers to our orders, the order-list rows and the order pushes.
-//     A new login starts afresh (a broker may number each day's orders from 1 again), except
-//     while orders are held: what was known when they were sent still tells them apart.
+//   - The order numbers the account's orders are told apart by are gathered here: the
+//     broker's answers to our orders, the order-list rows and the order pushes. They are
+//     the account's, as its orders are: every new login to the same broker type and
+//     account keeps them, over any of its servers, whether orders are held or not; a login
+//     to another broker type or account forgets them. A new trading day (TradeTradingDay,
+//     by the exchange's clock) starts afresh, as a broker may number each day's orders from
+//     1 again: the numbers not noted since it began are forgotten once no order is held
+//     (while orders are held, what was known when they were sent still tells them apart).
 //   - An order push shows an order only through the list: a push of the account whose
 //     open/close and side can be a held order's asks for a look at the list at once.
 //   - Looks: again after orderCheckRetry while the broker does not answer the list, and at
@@ -33,6 +37,7 @@
 #include "trade/TradeSessionId.h"
 #include "trade/TradeUnknownOrder.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,11 +74,12 @@ public:
         TradeUnknownOrder::Sighting sighting;
     };
 
-    // The account in force now (none while no login is in force) and which login it is (a
-    // count that grows with each login). Another broker type or account ends every order
-    // held and forgets the numbers known; so does a new login while no order is held. True
-    // when orders are held and their account is in force, so that they may be looked for.
-    bool follow(const std::optional<TradeSessionId>& now, uint64_t login);
+    // The account in force now (none while no login is in force), at the moment `at` by
+    // the exchange's clock. Another broker type or account ends every order held and
+    // forgets the numbers known; a new trading day forgets the former days' numbers once no
+    // order is held. True when orders are held and their account is in force, so that they
+    // may be looked for.
+    bool follow(const std::optional<TradeSessionId>& now, TradeUnknownOrder::Clock::time_point at);
     // The order whose answer never came, sent to `account` (on the login followed last);
     // `cause` is what was said of its answer. Held beside those held before.
     void hold(TradeUnknownOrder order, TradeSessionId account, std::string cause);
@@ -118,13 +124,18 @@ private:
     void answered(Look look);
     // Another broker type or account than the one before ends the orders and the numbers.
     void useAccount(const TradeSessionId& account);
+    // The trading day now: the numbers of the days before go once no order is held.
+    void useTradingDay(int64_t day);
     void learnNumbers(const TradeReplyTable& rows);
     void clearOrders();
     bool isTheAccounts(const std::vector<std::string>& pushFields) const;
 
     std::vector<Held> mOrders;
     std::optional<TradeSessionId> mAccount;
-    std::optional<uint64_t> mLogin;
+    std::optional<int64_t> mTradingDay;
+    // Where the numbers stood when the trading day began, while the former days' numbers
+    // are kept for orders held.
+    std::optional<TradeKnownOrderNumbers::Mark> mTradingDayBegan;
     TradeKnownOrderNumbers mNumbers;
     bool mListAnswered = false;
     Look mLastLook = Look::None;

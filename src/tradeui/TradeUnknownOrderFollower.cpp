@@ -107,7 +107,8 @@ bool TradeUnknownOrderFollower::follows() {
     TradeUnknownOrderHolder& held = holder();
     const bool heldBefore = !held.orders().empty();
     const TradeData& state = TradeData::getInstance();
-    const bool follows = held.follow(state.sessionInForce(), state.loginCount());
+    // The trading day by the exchange's clock, which every order's time is told by.
+    const bool follows = held.follow(state.sessionInForce(), ServerClock::getInstance().running());
     if (heldBefore && held.orders().empty()) ended();  // a login to another broker type or account
     return follows;
 }

@@ -8,7 +8,8 @@
 // a list showed an order, for the ticket open then and for the trade panel (which refreshes
 // its open-orders tab and notes it there, with the time it was seen). It also hands the
 // holder the order numbers the terminal comes to know: the broker's answers to orders, the
-// open-orders tab's lists and the order pushes. While no login is in force the orders are
+// open-orders tab's lists and the order pushes, which the holder keeps for the account until
+// a new trading day by the exchange's clock. While no login is in force the orders are
 // kept and looked for again once one is; a login to another broker type or account, or a
 // logout, ends them. One for the program, on the GUI thread.
 #include "trade/TradeSessionId.h"

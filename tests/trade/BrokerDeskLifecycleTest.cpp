@@ -189,6 +189,32 @@ TEST_P(DeskLifecycle, RestingOrdersFillWhenThePriceReachesThemOrAreCancelled) {
     EXPECT_EQ(fundsRow().at(kFrozen), "0.00");
 }
 
+// A desk set to pad its order list's numbers writes them padded there only (the order's
+// answer names the number plain) and takes the padded number back in a cancel.
+TEST_P(DeskLifecycle, APaddedOrderListNamesItsOrdersPaddedAndACancelTakesThatNumber) {
+    ASSERT_TRUE(login(test::kDeskPassword));
+    session.desk().padListedNumbers(10);
+    EXPECT_NE(order("cu1209", "1", "62000", kTradeSell, kTradeOpen).find("委托号:1"), std::string::npos);
+    const auto consign = query<TFindConsign>();
+    ASSERT_TRUE(consign->respIsSuccess());
+    ASSERT_EQ(consign->respData()->size(), 1u);
+    const TradeReplyRow row = consign->respData()->front();
+    EXPECT_EQ(row.at(1), "0000000001");
+    auto cancel = withAccount<TCancelOrder>();
+    cancel->setReqEntrusetNo(std::string(row.at(1)));
+    cancel->setReqCode(std::string(row.at(3)));
+    cancel->setReqPrice(std::string(row.at(6)));
+    cancel->setReqAmount(std::string(row.at(7)));
+    cancel->setReqBS(kTradeSell);
+    cancel->setReqKP(kTradeOpen);
+    cancel->setReqFutureId(std::string(row.at(11)));
+    cancel->setReqSysNo(std::string(row.at(14)));
+    cancel->setReqSeatNo(std::string(row.at(15)));
+    ASSERT_TRUE(session.send(*cancel));
+    EXPECT_NE(cancel->respContext().value_or("").find("撤单成功"), std::string::npos) << cancel->respContext().value_or("");
+    EXPECT_EQ(recordStates(), "aq");
+}
+
 TEST_P(DeskLifecycle, ClosingRealisesTheProfitAndShowsInHistoryAndStatement) {
     ASSERT_TRUE(login(test::kDeskPassword));
     order("cu1209", "2", "61230", kTradeBuy, kTradeOpen);

@@ -1,7 +1,8 @@
 // The account's unknown orders: what ends them and what keeps them (the lists, the account
 // they were sent to), how several of the same terms are each accounted for by a row of
-// their own, which order numbers are known before a send, when the next look at the list
-// is due, and which pushes ask for a look at once.
+// their own, which order numbers are known before a send (the account's, over every login
+// to it, until a new trading day), when the next look at the list is due, and which pushes
+// ask for a look at once.
 #include "trade/TradeUnknownOrderHolder.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@ using Phase = TradeUnknownOrderHolder::Phase;
 using Look = TradeUnknownOrderHolder::Look;
 
 const TradeSessionId kSession{"hs", "TRADER7731"};
+// 10:00 exchange wall-clock (02:00 UTC) on Thursday 2026-12-10, the day of the orders sent.
+const TradeUnknownOrder::Clock::time_point kMorning = std::chrono::sys_days{2026y / 12 / 10} + 2h;
 const TradeOrderTerms kSentTerms{"cu2503", kTradeBuy, kTradeOpen, "1", "76600"};
 
 // Sent at 10:00:05 exchange wall-clock (02:00:05 UTC) on 2026-12-10, or `later` after that,
@@ -60,26 +63,123 @@ TEST(TradeUnknownOrderHolderTest, ALoginToTheSameBrokerTypeAndAccountKeepsItOver
     };
     for (const Case& c : cases) {
         TradeUnknownOrderHolder holder;
-        holder.follow(kSession, 1);
+        holder.follow(kSession, kMorning);
         holder.orderAnswered("委托成功,委托号:41");
         holder.hold(sentOrder(holder), kSession, "network error");
-        EXPECT_EQ(holder.follow(c.now, 2), c.follows) << c.what;
+        EXPECT_EQ(holder.follow(c.now, kMorning), c.follows) << c.what;
         EXPECT_EQ(holder.orders().size(), c.kept ? 1u : 0u) << c.what;
         EXPECT_EQ(holder.numbers().owned("41"), c.kept) << c.what << ": what was known at its send is kept with it";
         // Kept through a time without a login, it is followed again once the account is in force.
         if (c.kept) {
-            EXPECT_TRUE(holder.follow(kSession, 2)) << c.what;
+            EXPECT_TRUE(holder.follow(kSession, kMorning)) << c.what;
         }
     }
-    // Nothing held: nothing followed, and a new login starts its numbers afresh (a broker
-    // may number a new day's orders from 1 again); the same login keeps them.
-    TradeUnknownOrderHolder none;
-    EXPECT_FALSE(none.follow(kSession, 1));
-    none.orderAnswered("委托成功,委托号:41");
-    EXPECT_FALSE(none.follow(kSession, 1));
-    EXPECT_TRUE(none.numbers().owned("41"));
-    EXPECT_FALSE(none.follow(kSession, 2));
-    EXPECT_FALSE(none.numbers().owned("41"));
+}
+
+// The order numbers known are the account's: with no order held, every new login to the
+// same broker type and account keeps them (over any of its servers, after a time without a
+// login or a logout too), so the next order sent is never taken for an order they name; a
+// login to another broker type or account forgets them.
+TEST(TradeUnknownOrderHolderTest, TheNumbersKnownAreTheAccountsAndOutliveEveryNewLoginToIt) {
+    using Step = std::function<void(TradeUnknownOrderHolder&)>;
+    struct Case {
+        const char* what;
+        std::vector<Step> then;
+        bool kept;
+    };
+    const auto login = [](std::optional<TradeSessionId> account) {
+        return Step([account](TradeUnknownOrderHolder& h) { h.follow(account, kMorning); });
+    };
+    const TradeSessionId otherAccount{"hs", "TRADER0002"};
+    const TradeSessionId otherType{"xh", "TRADER7731"};
+    const std::vector<Case> cases = {
+        {"the same login", {}, true},
+        {"a new login to the account, over another of its lines", {login(kSession)}, true},
+        {"several new logins to it", {login(kSession), login(kSession), login(kSession)}, true},
+        {"a time without a login, then the account again", {login(std::nullopt), login(kSession)}, true},
+        {"a logout, then the account again",
+         {[](TradeUnknownOrderHolder& h) { h.sessionEnded(); }, login(kSession)}, true},
+        {"another account", {login(otherAccount)}, false},
+        {"another broker type", {login(otherType)}, false},
+        {"another account, then this one again", {login(otherAccount), login(kSession)}, false},
+    };
+    for (const Case& c : cases) {
+        TradeUnknownOrderHolder holder;
+        holder.follow(kSession, kMorning);
+        holder.orderAnswered("委托成功,委托号:41");                        // order 1, answered
+        holder.listSeen(rowsOf({orderRow("0000000039", "10:00:01")}));  // an older one, listed
+        holder.pushArrived({"c", "40", "TRADER7731", "cu2503", "1", "1"});
+        for (const Step& step : c.then) step(holder);
+        EXPECT_EQ(holder.numbers().owned("41"), c.kept) << c.what;
+        EXPECT_EQ(holder.numbers().knownAt("39", holder.sendMark()), c.kept) << c.what;
+        EXPECT_EQ(holder.numbers().knownAt("40", holder.sendMark()), c.kept) << c.what;
+
+        // Order 2, of the same terms, unknown; the list holds the three older orders, then it.
+        holder.hold(sentOrder(holder), kSession, "network error");
+        const TradeReplyTable older = rowsOf({orderRow("0000000041", "10:00:04"), orderRow("40", "10:00:03"),
+                                              orderRow("39", "10:00:01")});
+        const auto listed = holder.listAnswered(older);
+        EXPECT_EQ(listed.empty(), c.kept) << c.what << ": an order known before is never order 2";
+        if (!c.kept) continue;
+        TradeReplyTable withIt = older;
+        withIt.push_back(TradeReplyRow(orderRow("42", "10:00:25")));
+        const auto seen = holder.listAnswered(withIt);
+        EXPECT_EQ(seen.size(), 1u) << c.what;
+        if (!seen.empty()) {
+            EXPECT_EQ(seen[0].sighting.number, "42") << c.what;
+        }
+    }
+}
+
+// A new trading day starts afresh, as a broker may number each day's orders from 1 again:
+// with no order held, the numbers of the days before are forgotten at the first look in the
+// new day; later the same trading day (its night session began it) they are kept.
+TEST(TradeUnknownOrderHolderTest, ANewTradingDayForgetsTheNumbersOfTheDaysBefore) {
+    using namespace std::chrono;
+    // The exchange's wall-clock time on a day of December 2026 (the 10th a Thursday).
+    const auto at = [](int day, hours h) { return sys_days{2026y / 12 / day} + h - 8h; };
+    struct Case {
+        const char* what;
+        TradeUnknownOrder::Clock::time_point known;  // when the numbers became known
+        TradeUnknownOrder::Clock::time_point then;   // the next look
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"later the same day", at(10, 9h), at(10, 17h), true},
+        {"the night session, the next trading day", at(10, 14h), at(10, 21h), false},
+        {"the next morning", at(10, 14h), at(11, 9h), false},
+        {"the night session, then the morning of its trading day", at(10, 21h), at(11, 9h), true},
+        {"Friday's night session, then Monday morning", at(11, 21h), at(14, 9h), true},
+        {"Friday afternoon, then Monday morning", at(11, 14h), at(14, 9h), false},
+    };
+    for (const Case& c : cases) {
+        TradeUnknownOrderHolder holder;
+        holder.follow(kSession, c.known);
+        holder.orderAnswered("委托成功,委托号:41");
+        holder.listSeen(rowsOf({orderRow("39", "10:00:01")}));
+        holder.follow(kSession, c.then);
+        EXPECT_EQ(holder.numbers().owned("41"), c.kept) << c.what;
+        EXPECT_EQ(holder.numbers().knownAt("39", holder.sendMark()), c.kept) << c.what;
+    }
+
+    // An order held over the day's change is still told apart by what was known when it
+    // was sent; once none is held, the former day's numbers go, save those seen again in
+    // the new day.
+    TradeUnknownOrderHolder holder;
+    holder.follow(kSession, at(10, 9h));
+    holder.orderAnswered("委托成功,委托号:39");
+    holder.orderAnswered("委托成功,委托号:41");
+    holder.hold(sentOrder(holder), kSession, "network error");
+    EXPECT_TRUE(holder.follow(kSession, at(10, 21h)));
+    EXPECT_TRUE(holder.numbers().owned("39")) << "kept while the order is held";
+    EXPECT_TRUE(holder.listAnswered(rowsOf({orderRow("41", "10:00:04")})).empty()) << "41 is still known";
+    holder.orderAnswered("委托成功,委托号:7");  // the night session's first order, answered
+    const auto listed = holder.listAnswered(rowsOf({orderRow("41", "10:00:04"), orderRow("42", "10:00:25")}));
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].sighting.number, "42");
+    EXPECT_FALSE(holder.follow(kSession, at(10, 21h) + 1min));
+    EXPECT_FALSE(holder.numbers().owned("39")) << "the former day's";
+    for (const char* number : {"41", "7", "42"}) EXPECT_TRUE(holder.numbers().owned(number)) << number << ", of the new day";
 }
 
 TEST(TradeUnknownOrderHolderTest, ListsMoveItOnAndEndItOnlyWhenOneShowsIt) {
@@ -122,7 +222,7 @@ TEST(TradeUnknownOrderHolderTest, ListsMoveItOnAndEndItOnlyWhenOneShowsIt) {
     ended.orderAnswered("委托成功,委托号:41");
     ended.sessionEnded();
     EXPECT_EQ(ended.phase(), Phase::None);
-    EXPECT_FALSE(ended.follow(kSession, 0));
+    EXPECT_FALSE(ended.follow(kSession, kMorning));
     EXPECT_FALSE(ended.pushArrived({"a", "17", "TRADER7731", "cu2503", "1", "1"}));
     EXPECT_TRUE(ended.numbers().owned("41"));
 }
@@ -192,7 +292,7 @@ TEST(TradeUnknownOrderHolderTest, ANumberKnownBeforeTheSendIsNeverTheUnknownOrde
     const TradeReplyTable row8 = rowsOf({orderRow("8", "10:00:06")});
     for (const Case& c : cases) {
         TradeUnknownOrderHolder before;
-        before.follow(kSession, 1);
+        before.follow(kSession, kMorning);
         c.learn(before);
         before.hold(sentOrder(before), kSession, "network error");
         EXPECT_EQ(before.listAnswered(row8).empty(), c.beforeSendCounts) << c.what << ", before the send";

@@ -175,6 +175,36 @@ TEST_P(TradeUnknownOrderTest, ABrokerClockUpToAMinuteApartNeitherPassesAKnownOld
     }
 }
 
+// The number of an older order of the same terms, known before the send as "41" (from its
+// answer, a list row or a push), keeps its row out however the list writes it (padded with
+// zeros or blanks); another number is the order's, shown as the broker wrote it.
+TEST_P(TradeUnknownOrderTest, ANumberKnownBeforeTheSendKeepsItsRowOutHoweverTheListWritesIt) {
+    struct Case {
+        const char* written;
+        const char* shownAs;  // none: the row is not the order
+    };
+    const std::vector<Case> cases = {
+        {"0000000041", nullptr}, {"041", nullptr},   {" 41\u3000", nullptr},
+        {"0000000042", "0000000042"}, {"410", "410"}, {" 042 ", "042"},
+    };
+    for (const bool fromAnswer : {true, false}) {
+        TradeKnownOrderNumbers known;
+        if (fromAnswer)
+            known.ownAnswer("委托成功,委托号:41");
+        else
+            known.learn("41");
+        const TradeUnknownOrder order(kBuyCopper, exchangeTime(10h, 0min, 5s), known.mark());
+        for (const Case& c : cases) {
+            const auto seen = order.sightingIn(tableOf({listRow(c.written, "10:00:04")}), known);
+            const std::string what = std::string(c.written) + (fromAnswer ? ", 41 answered" : ", 41 listed");
+            ASSERT_EQ(seen.has_value(), c.shownAs != nullptr) << what;
+            if (seen) {
+                EXPECT_EQ(seen->number, c.shownAs) << what;
+            }
+        }
+    }
+}
+
 TEST_P(TradeUnknownOrderTest, ANightOrderIsFoundPastMidnightAndACloseTodayAsAClose) {
     const TradeUnknownOrder order = sentAt(exchangeTime(23h, 50min, 0s), {"cu2503", kTradeSell, kTradeCloseToday, "2", "76600"});
     const auto shows = [&](const Cells& row) { return order.sightingIn(tableOf({row}), {}).has_value(); };

@@ -15,6 +15,7 @@
 #include "trade/TradeData.h"
 #include "tradeui/TradeConsignView.h"
 #include "tradeui/TradeFindView.h"
+#include "tradeui/TradeHoldView.h"
 #include "tradeui/TradeMainView.h"
 #include "tradeui/TradeOrderViewController.h"
 #include "tradeui/TradeOrderWindowController.h"
@@ -151,6 +152,7 @@ TEST_P(TradeLateOrderTest, AnOrderCarriedOutAfterTheDeadlineStaysUnknownUntilSee
         timing.orderRecheckFirst = pushed ? 60s : 300ms;
         timing.orderRecheckMax = pushed ? 60s : 600ms;
         Timing::set(timing);
+        startAfresh();  // a fresh desk numbers its orders from 1 again
         BrokerGateway gateway(brokerType(), transport());
         ASSERT_TRUE(logInAt(gateway));
         useCopper();
@@ -230,6 +232,7 @@ TEST_P(TradeLateOrderTest, AnOrderAnsweredWithNothingIsCheckedAndFoundNeverAnEmp
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         alerts.clear();
+        startAfresh();  // a fresh desk numbers its orders from 1 again
         BrokerGateway gateway(brokerType(), transport());
         ASSERT_TRUE(logInAt(gateway));
         useCopper();
@@ -392,6 +395,7 @@ TEST_P(TradeLateOrderTest, APushThatCanBeTheOrdersHasTheListAskedAtOnceAndTheLis
         timing.orderRecheckFirst = 60s;  // after the first list, only a push brings a look in time
         timing.orderRecheckMax = 60s;
         Timing::set(timing);
+        startAfresh();  // a fresh desk numbers its orders from 1 again
         BrokerGateway gateway(brokerType(), transport());
         ASSERT_TRUE(logInAt(gateway));
         useCopper();
@@ -445,6 +449,7 @@ TEST_P(TradeLateOrderTest, ANewLoginToTheSameAccountKeepsTheUnknownOrderAnotherL
     for (const Then then : {Then::SameAccountAgain, Then::AnotherBrokerType, Then::AnotherAccount, Then::Logout}) {
         SCOPED_TRACE(told[static_cast<int>(then)]);
         alerts.clear();
+        startAfresh();  // a fresh desk numbers its orders from 1 again
         BrokerGateway gateway(brokerType(), transport());
         gateway.desk().addAccount(AccountSetup{"TRADER0002", kPassword});
         ASSERT_TRUE(logInAt(gateway));
@@ -559,6 +564,82 @@ TEST_P(TradeLateOrderTest, AnOrderUnknownWhenTheTraderLogsInOverTheBrokersOtherL
     EXPECT_EQ(ordersListed(), 1u);
 }
 
+// Order 1 is answered at once ("委托成功,委托号:1") and its window closes while the positions
+// tab is shown; the trader logs in again to the same broker type and account over the
+// broker's other line, and order 2, of the same terms, is held past its deadline. The first
+// list holds order 1 alone, its number written as answered or zero-padded: it is never taken
+// for order 2, which is not found yet; the next buy asks the question that names order 2;
+// when the broker takes it, it is listed under its own number, and the desk holds two orders.
+TEST_P(TradeLateOrderTest, AnOrderAnsweredBeforeANewLoginIsNeverTakenForTheNextUnknownOneHoweverTheListWritesItsNumber) {
+    struct Case {
+        const char* what;
+        std::size_t listedWidth;  // the desk pads its list's numbers to this many digits
+        const char* second;       // order 2's number as the list writes it
+    };
+    const BrokerTransport other = transport() == BrokerTransport::Http ? BrokerTransport::Tcp : BrokerTransport::Http;
+    for (const Case& c : {Case{"numbers as answered", 0, "2"}, Case{"numbers zero-padded in the list", 10, "0000000002"}}) {
+        SCOPED_TRACE(c.what);
+        alerts.clear();
+        startAfresh();  // a fresh desk numbers its orders from 1 again
+        BrokerGateway gateway(brokerType(), transport());
+        gateway.addLine(other);
+        gateway.desk().padListedNumbers(c.listedWidth);
+        ASSERT_TRUE(logInAt(gateway));
+        useCopper();
+        TradeMainView panel(QRect(0, 0, 1000, 300));
+        panel.show();
+        TradeFindView& queries = *panel.findView();
+        const auto tabs = queries.tabs();
+        const auto positions = std::find(tabs.begin(), tabs.end(), static_cast<TradeQueryTab*>(queries.holdView()));
+        ASSERT_NE(positions, tabs.end());
+        queries.tabView()->setCurrentIndex(static_cast<int>(positions - tabs.begin()));
+        {
+            TradeOrderWindowController first;
+            TradeOrderViewController& ticket = openTicket(first);
+            ticket.order(kTradeBuy);
+            ASSERT_TRUE(pumpUntil([&] { return alerts.size() == 2; }));
+            EXPECT_EQ(alerts[1].informative.toStdString(), "委托成功,委托号:1");
+            first.reject();
+            mTicket = nullptr;
+        }
+        ASSERT_TRUE(logInAt(gateway, other));
+        useCopper();
+        gateway.desk().holdOrders(kBacklog);
+        TradeOrderWindowController second;
+        TradeOrderViewController& ticket = openTicket(second);
+        ticket.checkBt()->setChecked(true);  // the window stays after an order
+        const std::size_t before = alerts.size();
+        ticket.order(kTradeBuy);
+        // The deadline's alert, then the first list's word.
+        ASSERT_TRUE(pumpUntil([&] { return alerts.size() == before + 2 && ticket.orderState() != State::Checking; }));
+        step(ticket, "first list after the new login");
+        EXPECT_EQ(gateway.desk().waitingOrderCount(), 1) << "the list was answered while the desk held order 2";
+        EXPECT_EQ(ticket.orderState(), State::NotFoundYet);
+        EXPECT_EQ(ticket.orderStatusLine()->text().toStdString(),
+                  ("network error\n" + TradeText::of("orderCheckNotFoundYet") + "1").toStdString());
+
+        goOn = false;
+        ticket.order(kTradeBuy);
+        ASSERT_EQ(ticket.unknownOrders().size(), 1u);
+        ASSERT_TRUE(isUnknownQuestion(alerts.back())) << alerts.back().informative.toStdString();
+        EXPECT_TRUE(alerts.back().informative.contains(sentAtLine(ticket.unknownOrders().front())));
+
+        ASSERT_TRUE(pumpUntil([&] { return ticket.orderState() == State::Idle; }, 10s));
+        step(ticket, "order 2 seen");
+        EXPECT_TRUE(ticket.orderStatusLine()->text().startsWith(listedAs("network error", c.second)))
+            << ticket.orderStatusLine()->text().toStdString();
+        const QString note = queries.consignView()->statusLine()->text();
+        EXPECT_TRUE(note.endsWith(TradeText::of("orderCheckNumber") + c.second + "　" + TradeText::of("orderCheckState") +
+                                  "全部成交"))
+            << note.toStdString();
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(gateway.countParams("1|"), 2u) << "two orders at the desk, as the trader sent them";
+        EXPECT_EQ(ordersListed(), 2u);
+        second.reject();
+        mTicket = nullptr;
+    }
+}
+
 // The broker's clock runs ahead of or behind the quote server's. An older order of the same
 // terms, answered at once (its number known from the answer), stands in the list when the
 // next order's answer never comes: it is never taken for the unknown one, and the unknown one
@@ -567,6 +648,7 @@ TEST_P(TradeLateOrderTest, ABrokerClockAheadOrBehindNeitherTakesAKnownOlderOrder
     for (const std::chrono::seconds ahead : {4s, -4s, 60s, -60s}) {
         SCOPED_TRACE(std::to_string(ahead.count()) + " s ahead");
         alerts.clear();
+        startAfresh();  // a fresh desk numbers its orders from 1 again
         BrokerGateway gateway(brokerType(), transport(), ahead);
         ASSERT_TRUE(logInAt(gateway));
         useCopper();

@@ -210,8 +210,8 @@ void TradeUiFixture::SetUp() {
 }
 
 void TradeUiFixture::TearDown() {
-    // An order a test left unknown belongs to that test's session alone.
-    TradeUnknownOrderFollower::getInstance().sessionEnded();
+    // An order a test left unknown, and the numbers it knew, belong to that test's desk alone.
+    startAfresh();
     TradeExchangeWorkers::getInstance().shutdown();
     TradeExchangeWorkers::getInstance().reopen();
     QCoreApplication::processEvents();
@@ -279,6 +279,11 @@ bool TradeUiFixture::settle() {
     }
     pumpFor(std::chrono::milliseconds(30));  // the answers they posted
     return true;
+}
+
+void TradeUiFixture::startAfresh() {
+    TradeUnknownOrderFollower::getInstance().sessionEnded();
+    TradeData::getInstance().unknownOrder() = TradeUnknownOrderHolder();
 }
 
 void TradeUiFixture::loadCatalogue() {

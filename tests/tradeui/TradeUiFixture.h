@@ -127,6 +127,10 @@ protected:
     static void loadCatalogue();
     // The broker's tradable products as a login stores them: cu2503 of 上期所.
     static void useCopper();
+    // The terminal forgets the account's unknown orders and the order numbers it knew, as on a
+    // new trading day: for a test that starts over at a fresh desk, which numbers its orders
+    // from 1 again.
+    static void startAfresh();
     std::string defaultsText() const;
     bool defaultsFileExists() const;
 

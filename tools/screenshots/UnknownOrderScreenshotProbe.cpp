@@ -21,6 +21,14 @@
 //          (<tag>-question-both.png, "NO"). The first is listed while the second is still
 //          unknown (<tag>-first-listed.png), then the second (<tag>-second-listed.png,
 //          <tag>-orders.png).
+//   known: the first order is answered at once and the second held 40 s. The positions tab is
+//          shown; the first order's answer is read (<tag>-first-answer.png) and its window
+//          closes. The trader logs in to the same account over the hs broker's TCP line and
+//          sends an order of the same terms: at the deadline it is unknown, and the first list
+//          holds the first order alone (<tag>-not-found-yet.png); the next buy asks the
+//          question that names it (<tag>-question.png, "NO"); when the broker takes it the
+//          window shows its number (<tag>-seen.png), and the open-orders tab lists both orders
+//          under the foot line that notes it (<tag>-orders.png).
 // Run by unknownorder-screenshots.sh under a virtual X server.
 #include "ProbeSession.h"
 
@@ -32,16 +40,21 @@
 #include "tradeui/ColorButtonCell.h"
 #include "tradeui/TradeConsignView.h"
 #include "tradeui/TradeFindView.h"
+#include "tradeui/TradeHoldView.h"
 #include "tradeui/TradeMainView.h"
 #include "tradeui/TradeOrderViewController.h"
 #include "tradeui/TradeOrderWindowController.h"
+#include "tradeui/TradeQueryTab.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -172,6 +185,73 @@ void lineCase() {
     });
 }
 
+// ---- known: an order answered before a new login over the broker's other line ----------
+
+QString knownPrice;  // the first order's price: the second is of the same terms
+
+void knownFirstWindow() {
+    nuvela::TradeOrderWindowController* window = orderWindow();
+    if (!window) return;
+    fillTicket(window, false, [window] {
+        nuvela::TradeOrderViewController& ticket = *window->ticket();
+        knownPrice = ticket.priceField()->text();
+        answerAlert(QStringLiteral("YES"));
+        QTimer::singleShot(1200, [window] { answerAlert(QStringLiteral("OK"), window, shot("first-answer"), kTriesPerMinute); });
+        ticket.order(nuvela::kTradeBuy);  // the confirmation runs modally; the answer closes the window
+    });
+}
+
+void knownSecondWindow() {
+    nuvela::TradeOrderWindowController* window = orderWindow();
+    if (!window) return;
+    fillTicket(window, true, [window] {
+        nuvela::TradeOrderViewController& ticket = *window->ticket();
+        ticket.priceField()->setText(knownPrice);
+        photographWhen("an order list without the second order", window, [&ticket] { return unknownAndQuiet(ticket); },
+                       "not-found-yet", [window, &ticket] {
+                           answerAlert(QStringLiteral("NO"), window, shot("question"));
+                           ticket.order(nuvela::kTradeBuy);  // asks modally
+                           photographWhen("the second order in the list", window,
+                                          [&ticket] { return ticket.orderState() == State::Idle; }, "seen",
+                                          [window] { window->reject(); });
+                       });
+        sendUnanswered(ticket);
+    });
+}
+
+// The open-orders tab, once it lists both orders.
+void finishOnTheOrdersTab() {
+    nuvela::TradeFindView& queries = *panel().findView();
+    const auto& tabs = queries.tabs();
+    const auto orders = std::find(tabs.begin(), tabs.end(), static_cast<nuvela::TradeQueryTab*>(queries.consignView()));
+    if (orders != tabs.end()) queries.tabView()->setCurrentIndex(static_cast<int>(orders - tabs.begin()));
+    whenReady("both orders in the open-orders tab", [] {
+        const nuvela::TradeConsignView& listed = *panel().findView()->consignView();
+        return !listed.isBusy() && listed.dataArray().size() == 2;
+    }, [] {
+        for (const nuvela::TradeReplyRow& row : panel().findView()->consignView()->dataArray()) {
+            std::string cells;
+            for (const std::string_view cell : row) cells += std::string(cell) + ' ';
+            std::printf("[open-orders row] %s\n", cells.c_str());
+        }
+        finish();
+    }, kTriesPerMinute);
+}
+
+void knownCase() {
+    nuvela::TradeFindView& queries = *panel().findView();
+    const auto& tabs = queries.tabs();
+    const auto positions = std::find(tabs.begin(), tabs.end(), static_cast<nuvela::TradeQueryTab*>(queries.holdView()));
+    if (positions != tabs.end()) queries.tabView()->setCurrentIndex(static_cast<int>(positions - tabs.begin()));
+    QTimer::singleShot(300, [] { knownFirstWindow(); });
+    panel().trade();  // modal
+    logInOverTcp([] {
+        QTimer::singleShot(300, [] { knownSecondWindow(); });
+        panel().trade();  // modal
+        finishOnTheOrdersTab();
+    });
+}
+
 // ---- clock: an older order of the same terms, answered at once ---------------------------
 
 void clockWindow() {
@@ -245,6 +325,8 @@ int main(int argc, char** argv) {
                 inOneWindow(clockWindow);
             else if (caseName() == QStringLiteral("two"))
                 inOneWindow(twoWindow);
+            else if (caseName() == QStringLiteral("known"))
+                knownCase();
             else
                 lineCase();
         });

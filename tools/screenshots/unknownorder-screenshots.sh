@@ -9,6 +9,8 @@
 #                   market's; it answers the first order at once and holds the second 20 s
 #   two-*.png       the hs broker holds the first two orders 40 s each; the second is sent
 #                   knowingly while the first is unknown
+#   known-*.png     the hs broker answers the first order at once and holds the second 40 s;
+#                   between the two the trader logs in again over the broker's TCP line
 # The probe prints the order window's line at each picture and the open-orders tab's foot
 # line at the end. NUVELA_SHOTS_CASES names the cases to run (default: all of them).
 # Usage: tools/screenshots/unknownorder-screenshots.sh [build folder] [output folder]
@@ -53,11 +55,12 @@ photograph() {
     wait $simpid 2>/dev/null || true
     simpid=""
 }
-for run in ${NUVELA_SHOTS_CASES:-line clock+4 clock-4 clock+60 clock-60 two}; do
+for run in ${NUVELA_SHOTS_CASES:-line clock+4 clock-4 clock+60 clock-60 two known}; do
     case $run in
         line) photograph line line --order-backlog hs=40 ;;
         clock*) photograph clock "$run" --order-backlog hs=20/2 --broker-clock "hs=${run#clock}" ;;
         two) photograph two two --order-backlog hs=40/1-2 ;;
+        known) photograph known known --order-backlog hs=40/2 ;;
         *) echo "no case $run" >&2; exit 1 ;;
     esac
 done

@@ -80,6 +80,17 @@ void BrokerDesk::setPushFields(DeskPushFields fields) {
     pushFields_ = fields;
 }
 
+void BrokerDesk::padListedNumbers(std::size_t width) {
+    std::lock_guard lock(mutex_);
+    listedNumberWidth_ = width;
+}
+
+std::string BrokerDesk::unpadded(const std::string& entrust) const {
+    if (listedNumberWidth_ == 0 || entrust.size() != listedNumberWidth_) return entrust;
+    const std::size_t first = entrust.find_first_not_of('0');
+    return first == std::string::npos ? entrust : entrust.substr(first);
+}
+
 BrokerHandler BrokerDesk::handler() {
     return [this](const BrokerExchange& exchange) { return answer(exchange); };
 }
@@ -202,9 +213,9 @@ std::string BrokerDesk::trading(const DeskRequest& request) {
         std::optional<AccountBook::Refusal> refusal;
         if (request.fields.count("user")) {
             if (const std::string refused = refuseAccess(request, "撤单"); !refused.empty()) return refused;
-            refusal = book_.cancel(user, request.field("entrust"));
+            refusal = book_.cancel(user, unpadded(request.field("entrust")));
         } else {  // one dialect names the order by its number alone
-            refusal = book_.cancel(std::nullopt, request.field("entrust"));
+            refusal = book_.cancel(std::nullopt, unpadded(request.field("entrust")));
         }
         return refusal ? DeskReplies::failure("撤单", *refusal) : "撤单成功";
     }
@@ -227,7 +238,7 @@ std::string BrokerDesk::query(const DeskRequest& request) {
     if (const std::string refused = refuseAccess(request, "查询"); !refused.empty()) return refused;
     const std::string& user = request.field("user");
     switch (request.operation) {
-        case Op::Orders: return DeskReplies::orders(book_.orders(user));
+        case Op::Orders: return DeskReplies::orders(book_.orders(user), listedNumberWidth_);
         case Op::Today: return DeskReplies::trades(book_.todaysTrades(user));
         case Op::History: return DeskReplies::trades(book_.trades(user, request.field("begin"), request.field("end")));
         case Op::Positions: return DeskReplies::positions(brokerType_, user, book_.positions(user), *market_);

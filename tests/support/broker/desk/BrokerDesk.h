@@ -51,6 +51,9 @@ public:
     void setRecordSink(RecordSink sink);
     // How the records place the fields the protocol leaves open (the simulator's way unless set).
     void setPushFields(DeskPushFields fields);
+    // The order list writes each order number zero-padded to `width` digits, as a broker
+    // that pads them does (0: plain, the default); a cancel takes the number either way.
+    void padListedNumbers(std::size_t width);
 
     BrokerAnswer answer(const BrokerExchange& exchange);
     // A handler bound to this desk; the desk must outlive the servers that call it.
@@ -93,6 +96,8 @@ private:
     std::string refuseAccess(const DeskRequest& request, const std::string& action) const;
     // An order's wait in the backlog, if one is set; the desk is unlocked meanwhile.
     void waitOutBacklog(std::unique_lock<std::mutex>& lock);
+    // An order number as the book knows it, the list's padding taken off.
+    std::string unpadded(const std::string& entrust) const;
 
     const std::string brokerType_;
     const std::shared_ptr<const BrokerMarket> market_;
@@ -101,6 +106,7 @@ private:
     AccountBook book_;
     RecordSink sink_;
     DeskPushFields pushFields_ = DeskPushFields::VolumeFirst;
+    std::size_t listedNumberWidth_ = 0;
     std::vector<RefusedRequest> refusals_;
     std::condition_variable backlogReleased_;
     std::chrono::milliseconds orderHold_{0};

@@ -112,14 +112,15 @@ std::string DeskReplies::failure(const std::string& action, AccountBook::Refusal
 
 std::string DeskReplies::malformed() { return "请求失败:参数格式错误"; }
 
-std::string DeskReplies::orders(const std::vector<DeskOrder>& orders) {
+std::string DeskReplies::orders(const std::vector<DeskOrder>& orders, std::size_t numberWidth) {
     TableText table;
     // Status, side and open/close go out as codes: the client words them.
     table.row({"状态", "委托号", "资金账号", "合约", "开平", "买卖", "委托价", "委托量", "成交量", "撤单量",
                "委托时间", "交易所", "委托中心号", "席位号", "系统号", "席位代码"});
     for (const DeskOrder& order : orders) {
         const std::string entrust = number(order.entrust);
-        table.row({std::string(1, order.state), entrust, order.user, order.product.code, std::string(1, order.kp),
+        const std::string listed = std::string(numberWidth > entrust.size() ? numberWidth - entrust.size() : 0, '0') + entrust;
+        table.row({std::string(1, order.state), listed, order.user, order.product.code, std::string(1, order.kp),
                    std::string(1, order.bs), priceText(order.product, order.price), number(order.lots),
                    number(order.filled), number(order.cancelled), order.time.time, order.product.market, entrust,
                    "01", "S" + entrust, "0001"});

@@ -5,6 +5,7 @@
 // comma-separated price record, and the statement.
 #include "support/broker/desk/AccountBook.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,9 @@ public:
     static std::string failure(const std::string& action, AccountBook::Refusal refusal);
     static std::string malformed();
 
-    static std::string orders(const std::vector<DeskOrder>& orders);
+    // The order list; each order number zero-padded to `numberWidth` digits in the order-number
+    // column ("0000000041" for 41 at 10), as a broker that pads them writes it, plain at 0.
+    static std::string orders(const std::vector<DeskOrder>& orders, std::size_t numberWidth = 0);
     static std::string trades(const std::vector<DeskTrade>& trades);
     // Positions, in the column order the broker type's clients read them in.
     static std::string positions(const std::string& brokerType, const std::string& user,
