@@ -63,7 +63,8 @@ Bytes HistoryDesk::answer(const Query& query, int64_t nowMs) const {
                                                           : HistorySeries(history.minutesOfDay(day, nowMs));
         const std::size_t size = QuoteReplyFrames::size(series);
         const HistoryRange range = HistoryRange::select(size, query.beginIndex, query.endIndex, habits_.counting);
-        if (query.kind == kDeals && habits_.dayGrowth > 0) {
+        // A day asked under a test of the terminal's load (a growing day, a cut exchange): each answer is told.
+        if (query.kind == kDeals && (habits_.dayGrowth > 0 || habits_.cutDealsRequest)) {
             nlog("nuvela-sim: day's deals of %d asked (%d, %d): %zu deals from item %zu, the day %zu deals", query.codeIndex,
                  query.beginIndex, query.endIndex, range.count, range.offset, size - 1);
         }

@@ -116,7 +116,7 @@ std::string SimOptions::usage() {
            "K times within a few seconds (a market that stands still) is answered as it stands. Each such\n"
            "answer is logged on stderr with the items asked and those sent.\n"
            "--history-cut N cuts the N-th request of the day's deals each quote server gets (from 1) a few\n"
-           "bytes into its answer, and logs it.\n"
+           "bytes into its answer, and logs it and every answer of the day's deals.\n"
            "--history-fault spoils every history answer as a server that re-sends records does: late-deal,\n"
            "repeated-deals, reference-third, two-bars, stray-bars, repeated-minutes or overlapping-minutes.\n"
            "--history-counting inclusive answers a negative begin with end + 1 of the newest items\n"

@@ -40,7 +40,8 @@
 //                   within a few seconds (a market that stands still) is answered as it stands
 //                   (HistoryDesk.h); each such answer is logged on stderr
 //   --history-cut N the N-th request of the day's deals each quote server gets (counted from
-//                   1) is cut a few bytes into its answer, and said so on stderr
+//                   1) is cut a few bytes into its answer, and said so on stderr, as every
+//                   answer of the day's deals is
 //   --history-fault NAME
 //                   history answers as a server that re-sends records gives them:
 //                   late-deal, repeated-deals, reference-third, two-bars, stray-bars,
