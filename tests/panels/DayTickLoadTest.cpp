@@ -347,7 +347,7 @@ TEST(DayTickLoad, WhatFollowsAShortPageDecidesWhetherTheDayIsComplete) {
         ASSERT_EQ(load.takePage(1, deals(1, 1500)), Next::AskPage);
         ASSERT_EQ(load.takePage(1501, deals(1501, 1710)), Next::AskPage);
         const Window after = load.window();
-        EXPECT_EQ(after.begin, 1711);
+        EXPECT_EQ(after, (Window{1711, 1920})) << "the look past asks as many items as the short page held";
         EXPECT_EQ(c.answer(load), c.next);
         EXPECT_EQ(load.state(), c.state);
         EXPECT_EQ(load.day().size(), c.deals);
