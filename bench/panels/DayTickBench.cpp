@@ -1,9 +1,12 @@
 // The day-tick pages under a busy day. BM_DayTickLoad: a 50,000-deal day taken in 34
-// pages of 1500 (the last one short), merged and aggregated into the per-price table and
-// the statistics once complete (milliseconds per load). BM_DayTickPush: a complete day of
-// 50,000 deals over about 300 prices, then 1,000 volume pushes, each applied to the
-// current quote, made into a deal, merged behind the day and taken by both tables;
-// reports the median and the 99th percentile per push (counters median_us and p99_us).
+// pages of 1500 (the last one short) and the look past the last page, which the server
+// answers with nothing, merged and aggregated into the per-price table and the statistics
+// once complete (milliseconds per load). BM_DayTickPush: a complete day of 50,000 deals over
+// about 300 prices, then 1,000 volume pushes, each applied to the current quote, made into
+// a deal, merged behind the day and taken by both tables; reports the median, the 99th
+// percentile and the largest time per push (counters median_us, p99_us and max_us). A day
+// that does not load whole, or pushes that do not all join it, end the run with an error
+// ("ERROR OCCURRED" in the report), never with figures of something else.
 #include "panels/record/DayTickLoad.h"
 #include "marketday/PushDeal.h"
 #include "panels/record/SellBuyPriceTable.h"
@@ -45,25 +48,38 @@ std::vector<std::vector<_tAcceptDailyHQ>> pagesOf(const std::vector<_tAcceptDail
     return pages;
 }
 
-void loadDay(DayTickLoad& load, const std::vector<std::vector<_tAcceptDailyHQ>>& pages) {
+// Loads the day as the history service answers it: its pages in turn, then nothing for the
+// windows past its last deal. True when the day is complete; `requests` counts the answers.
+bool loadDay(DayTickLoad& load, const std::vector<std::vector<_tAcceptDailyHQ>>& pages, int& requests) {
+    static const std::vector<_tAcceptDailyHQ> kPastTheDay;
     load.start();
-    for (const auto& page : pages) load.takePage(load.window().begin, page);
+    requests = 0;
+    DayTickLoad::Next next = DayTickLoad::Next::AskPage;
+    // A few windows past the day at most: a load that keeps asking is a fault, not a figure.
+    for (std::size_t page = 0; next == DayTickLoad::Next::AskPage && page < pages.size() + 3; ++page, ++requests)
+        next = load.takePage(load.window().begin, page < pages.size() ? pages[page] : kPastTheDay);
+    return load.state() == DayTickLoad::State::Complete;
 }
 
 void BM_DayTickLoad(benchmark::State& state) {
     const auto pages = pagesOf(dayDeals());
+    int requests = 0;
     for (auto _ : state) {
         DayTickLoad load;
         SellBuyPriceTable sellBuy;
         TransactionStatisticsTable statistics;
-        loadDay(load, pages);
+        const bool loaded = loadDay(load, pages, requests);
         sellBuy.catchUp(load.day().ticks());
         statistics.catchUp(load.day().ticks());
         benchmark::DoNotOptimize(sellBuy.rows().data());
         benchmark::DoNotOptimize(statistics.rows().data());
-        if (load.state() != DayTickLoad::State::Complete || sellBuy.rows().size() != kPrices) state.SkipWithError("load");
+        if (!loaded || load.day().size() != static_cast<std::size_t>(kDayDeals) || sellBuy.rows().size() != kPrices) {
+            state.SkipWithError("the day's deals did not load whole");
+            break;
+        }
     }
     state.counters["pages"] = static_cast<double>(pages.size());
+    state.counters["requests"] = static_cast<double>(requests);
 }
 BENCHMARK(BM_DayTickLoad)->Unit(benchmark::kMillisecond);
 
@@ -71,12 +87,17 @@ void BM_DayTickPush(benchmark::State& state) {
     const auto pages = pagesOf(dayDeals());
     std::vector<double> samples;
     samples.reserve(static_cast<std::size_t>(kPushes) * 32);
+    int requests = 0;
     for (auto _ : state) {
         state.PauseTiming();
         DayTickLoad load;
         SellBuyPriceTable sellBuy;
         TransactionStatisticsTable statistics;
-        loadDay(load, pages);
+        if (!loadDay(load, pages, requests)) {
+            state.ResumeTiming();
+            state.SkipWithError("the day's deals did not load whole: no push would join them");
+            break;
+        }
         sellBuy.catchUp(load.day().ticks());
         statistics.catchUp(load.day().ticks());
         const _tAcceptDailyHQ& newest = load.day().ticks().back();
@@ -106,8 +127,12 @@ void BM_DayTickPush(benchmark::State& state) {
             const auto end = std::chrono::steady_clock::now();
             samples.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
         }
-        if (load.day().size() != static_cast<std::size_t>(kDayDeals + kPushes)) state.SkipWithError("push");
+        if (load.day().size() != static_cast<std::size_t>(kDayDeals + kPushes)) {
+            state.SkipWithError("not every pushed deal joined the day");
+            break;
+        }
     }
+    if (samples.empty()) return;
     std::sort(samples.begin(), samples.end());
     state.counters["median_us"] = samples[samples.size() / 2];
     state.counters["p99_us"] = samples[samples.size() * 99 / 100];

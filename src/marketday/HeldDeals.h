@@ -28,9 +28,12 @@ public:
 
     // Holds a deal that adds volume to the newest held one.
     void hold(const _tAcceptDailyHQ& deal);
-    // The newest deal held; none when none is.
+    // The newest and the oldest deal held; none when none is.
     std::optional<_tAcceptDailyHQ> newest() const {
         return mDeals.empty() ? std::nullopt : std::optional<_tAcceptDailyHQ>(mDeals.back());
+    }
+    std::optional<_tAcceptDailyHQ> oldest() const {
+        return mDeals.empty() ? std::nullopt : std::optional<_tAcceptDailyHQ>(mDeals.front());
     }
 
     // What joins behind an answer whose newest deal reached `answeredVolume`: the held

@@ -120,13 +120,11 @@ void DayTickPage::requestAutoPrice() {
     front.sendRequest(type, subscription, this);
 }
 
-// A failure after a short page only says that nothing follows it: the day is complete.
+// A load that failed keeps no deal: the page says so until it is loaded again. A failure
+// after a short page fails the load too: it never says that nothing follows.
 void DayTickPage::failLoad(const char* why, int32_t code) {
     mPending.reset();
-    if (mLoad.takeFailure() == DayTickLoad::Next::Completed) {
-        showCompletedDay();
-        return;
-    }
+    mLoad.takeFailure();
     nlog("day deals of %s not loaded: %s (%d)", mProduct ? mProduct->Alias().c_str() : "-", why, code);
     clearRows();
     update();

@@ -117,9 +117,10 @@ TEST(DayTickLoad, PushedDealsWaitForTheLastPageAndOnlyThoseAboveItJoin) {
         EXPECT_FALSE(load.addPushed({0, volume, 0, 7000, 0, 0, 0, 0, 0}));
     }
     ASSERT_EQ(load.takePage(1, deals(1, 1500)), Next::AskPage);
-    ASSERT_EQ(load.takePage(1501, deals(1501, 1505)), Next::AskPage);  // the last deal has 3010
-    EXPECT_GT(load.waitingPushes(), 0u) << "pushed deals wait until nothing follows the short page";
-    ASSERT_EQ(load.takePage(1506, {}), Next::Completed);
+    EXPECT_EQ(load.waitingPushes(), 3u) << "pushed deals wait while the pages come";
+    // The last deal has 3010: the day reaches the pushed deals, which follow it.
+    ASSERT_EQ(load.takePage(1501, deals(1501, 1505)), Next::Completed);
+    EXPECT_EQ(load.waitingPushes(), 0u);
     std::vector<int64_t> tail;
     for (std::size_t n = 1505; n < load.day().size(); ++n) tail.push_back(load.day().ticks()[n].acceptVol);
     EXPECT_EQ(tail, (std::vector<int64_t>{3020}));
@@ -169,6 +170,26 @@ TEST_P(SpoiltDayTest, EachBadRecordDropsOnlyItself) {
     GetParam().spoil(pages, day);
     DayTickLoad load;
     load.start();
+    Next next = Next::AskPage;
+    const Records nothingAfterTheDay;
+    for (std::size_t p = 0; p <= pages.size() && next == Next::AskPage; ++p) {
+        next = load.takePage(load.window().begin, p < pages.size() ? pages[p] : nothingAfterTheDay);
+    }
+    ASSERT_EQ(next, Next::Completed);
+    ASSERT_EQ(load.day().size(), day.size());
+    EXPECT_TRUE(std::equal(day.begin(), day.end(), load.day().ticks().begin()));
+}
+
+// The same while the day's last 600 deals, pushed as they were made, wait for the pages:
+// the day joins them once its own deals reach them, never on one record that a server put
+// at a page's end.
+TEST_P(SpoiltDayTest, EachBadRecordDropsOnlyItselfWhileTheDaysLastDealsWaitAsPushes) {
+    const Records day = cleanDay();
+    std::vector<Records> pages = pagesOf(day);
+    GetParam().spoil(pages, day);
+    DayTickLoad load;
+    load.start();
+    for (auto deal = day.end() - 600; deal != day.end(); ++deal) load.addPushed(*deal);
     Next next = Next::AskPage;
     const Records nothingAfterTheDay;
     for (std::size_t p = 0; p <= pages.size() && next == Next::AskPage; ++p) {
@@ -281,20 +302,43 @@ TEST(DayTickLoad, EveryWayAServerCutsAWindowLoadsTheWholeDay) {
     }
 }
 
-// After a window with fewer deals than it asked, an answer for the items after it that holds
-// nothing new, fails, is refused or starts elsewhere ends the load with the day held: the
-// items may simply not exist.
-TEST(DayTickLoad, NothingUsableAfterAShortPageCompletesTheDay) {
+// After a window with fewer deals than it asked, the answer for the items after it decides:
+// one that brings no deal the day does not hold (empty, only deals held, or a page from
+// elsewhere of those) ends the load with the day held; a failed or refused exchange fails
+// it, as it would before a short page (it says nothing about what follows); an answer that
+// is not a page of those items but shows deals after them (another product's, or a page
+// from elsewhere holding later deals) is asked again, and fails the load the third time.
+TEST(DayTickLoad, WhatFollowsAShortPageDecidesWhetherTheDayIsComplete) {
     struct Case {
         const char* name;
         std::function<Next(DayTickLoad&)> answer;
+        Next next;
+        State state;
+        std::size_t deals;
+    };
+    const auto stray = [](DayTickLoad& load) { return load.takeStrayPage(); };
+    const auto laterFromElsewhere = [](DayTickLoad& load) {
+        return load.takePage(load.window().begin + 9, deals(1800, 1900));
+    };
+    const auto thrice = [](std::function<Next(DayTickLoad&)> answer) {
+        return [answer](DayTickLoad& load) {
+            answer(load);
+            answer(load);
+            return answer(load);
+        };
     };
     const Case cases[] = {
-        {"empty", [](DayTickLoad& load) { return load.takePage(load.window().begin, {}); }},
-        {"only deals held", [](DayTickLoad& load) { return load.takePage(load.window().begin, deals(1700, 1710)); }},
-        {"failed", [](DayTickLoad& load) { return load.takeFailure(); }},
-        {"another product's", [](DayTickLoad& load) { return load.takeStrayPage(); }},
-        {"from elsewhere", [](DayTickLoad& load) { return load.takePage(load.window().begin + 9, deals(1800, 1900)); }},
+        {"empty", [](DayTickLoad& load) { return load.takePage(load.window().begin, {}); }, Next::Completed,
+         State::Complete, 1710},
+        {"only deals held", [](DayTickLoad& load) { return load.takePage(load.window().begin, deals(1700, 1710)); },
+         Next::Completed, State::Complete, 1710},
+        {"deals held, from elsewhere", [](DayTickLoad& load) { return load.takePage(1501, deals(1501, 1710)); },
+         Next::Completed, State::Complete, 1710},
+        {"failed", [](DayTickLoad& load) { return load.takeFailure(); }, Next::Failed, State::Failed, 0},
+        {"another product's", stray, Next::AskPage, State::Loading, 1710},
+        {"later deals from elsewhere", laterFromElsewhere, Next::AskPage, State::Loading, 1710},
+        {"another product's, thrice", thrice(stray), Next::Failed, State::Failed, 0},
+        {"later deals from elsewhere, thrice", thrice(laterFromElsewhere), Next::Failed, State::Failed, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -302,10 +346,14 @@ TEST(DayTickLoad, NothingUsableAfterAShortPageCompletesTheDay) {
         load.start();
         ASSERT_EQ(load.takePage(1, deals(1, 1500)), Next::AskPage);
         ASSERT_EQ(load.takePage(1501, deals(1501, 1710)), Next::AskPage);
-        EXPECT_EQ(load.window(), (Window{1711, 1920}));
-        EXPECT_EQ(c.answer(load), Next::Completed);
-        EXPECT_EQ(load.state(), State::Complete);
-        EXPECT_EQ(load.day().size(), 1710u);
+        const Window after = load.window();
+        EXPECT_EQ(after, (Window{1711, 1920})) << "the look past asks as many items as the short page held";
+        EXPECT_EQ(c.answer(load), c.next);
+        EXPECT_EQ(load.state(), c.state);
+        EXPECT_EQ(load.day().size(), c.deals);
+        if (c.next == Next::AskPage) {
+            EXPECT_EQ(load.window(), after) << "the same items asked again";
+        }
     }
 }
 
@@ -349,6 +397,149 @@ TEST(DayTickLoad, OfTwoEqualRunsTheEarlierStays) {
     for (const _tAcceptDailyHQ& deal : load.day().ticks()) volumes.push_back(deal.acceptVol);
     EXPECT_EQ(volumes, (std::vector<int64_t>{5, 7, 8, 12})) << "9 stands alone against 7 and 8";
     EXPECT_TRUE(load.addPushed({15, 13, 0, 1, 0, 0, 0, 0, 0}));
+}
+
+// ---- a market that deals while each page is on its way ---------------------------------------
+
+// A server's day that gains deals during every request's round trip (a slow link to a busy
+// market), counted as `counting` counts; the market's deals go on after the load too.
+class GrowingDay {
+public:
+    GrowingDay(std::size_t deals, std::size_t growth, const HistoryCounting& counting)
+        : mGrowth(growth), mCounting(counting) {
+        mSeries.push_back({kStart - 600, 0, 905, 5006, 0, 0, 0, 0, 0});
+        deal(deals);
+    }
+
+    // The market deals `count` more; the deals made.
+    Records deal(std::size_t count) {
+        Records made;
+        for (std::size_t k = 0; k < count; ++k) {
+            const _tAcceptDailyHQ& newest = mSeries.back();
+            const auto n = static_cast<int64_t>(mSeries.size());
+            made.push_back({kStart + n, newest.acceptVol + 1 + n % 3, 900 + n % 11, 5000 + n % 13, 0, 1, 1, 2, 3});
+            mSeries.push_back(made.back());
+        }
+        return made;
+    }
+    // A request's round trip: the deals the market made meanwhile, then the answer to the
+    // window as the server holds the day once they are in (its offset and records).
+    Records roundTrip(const Window& window, Records& answer, int32_t& offset) {
+        Records made = deal(mGrowth);
+        const HistoryRange range = HistoryRange::select(mSeries.size(), window.begin, window.end, mCounting);
+        const auto first = mSeries.begin() + static_cast<std::ptrdiff_t>(range.offset);
+        answer.assign(first, first + static_cast<std::ptrdiff_t>(range.count));
+        offset = static_cast<int32_t>(range.offset);
+        return made;
+    }
+    // The day's deals (the reference record left out).
+    Records deals() const { return Records(mSeries.begin() + 1, mSeries.end()); }
+
+private:
+    static constexpr int64_t kStart = 3'974'400'000LL;
+    std::size_t mGrowth;
+    HistoryCounting mCounting;
+    Records mSeries;
+};
+
+// When the terminal sees the pushes of the deals made during a round trip: not at all,
+// before the answer, or after it.
+enum class Pushes { None, BeforeTheAnswer, AfterTheAnswer };
+
+struct GrowingDayCase {
+    HistoryCounting counting;
+    std::size_t deals;
+    std::size_t growth;
+    Pushes pushes;
+};
+
+std::string growingDayCaseName(const GrowingDayCase& c) {
+    static const char* const kPushes[] = {"NoPushes", "PushedBeforeTheAnswer", "PushedAfterTheAnswer"};
+    return c.counting.caseName() + "_" + std::to_string(c.deals) + "Deals_Grows" + std::to_string(c.growth) + "_" +
+           kPushes[static_cast<int>(c.pushes)];
+}
+
+void PrintTo(const GrowingDayCase& c, std::ostream* out) { *out << growingDayCaseName(c); }
+
+// Loads the day, the deals made during each round trip pushed as the case says; the
+// requests it took, and the windows asked with the deals each answer held.
+struct GrowingLoad {
+    DayTickLoad load;
+    Next last = Next::AskPage;
+    int requests = 0;
+    std::string log;
+};
+
+void loadGrowing(GrowingDay& day, Pushes pushes, GrowingLoad& out) {
+    Window window = out.load.start();
+    const auto push = [&out](const Records& made) {
+        for (const _tAcceptDailyHQ& deal : made) out.load.addPushed(deal);
+    };
+    while (out.last == Next::AskPage && out.requests < 200) {
+        ++out.requests;
+        Records answer;
+        int32_t offset = 0;
+        const Records made = day.roundTrip(window, answer, offset);
+        if (pushes == Pushes::BeforeTheAnswer) push(made);
+        out.last = out.load.takePage(offset, answer);
+        if (pushes == Pushes::AfterTheAnswer) push(made);
+        out.log += " (" + std::to_string(window.begin) + ", " + std::to_string(window.end) + "): " +
+                   std::to_string(answer.size());
+        window = out.load.window();
+    }
+}
+
+class GrowingDayTest : public ::testing::TestWithParam<GrowingDayCase> {};
+
+// However the server counts and whenever the pushes come, the load ends within three
+// requests of those the same day takes when no deal comes meanwhile, and it holds the
+// server's day as it stood at the last answer; the deals pushed after it follow.
+TEST_P(GrowingDayTest, TheLoadEndsWithinAFewRequestsOfTheDaysPagesAndHoldsTheWholeDay) {
+    const GrowingDayCase& c = GetParam();
+    GrowingDay still(c.deals, 0, c.counting);
+    GrowingLoad stillLoad;
+    loadGrowing(still, Pushes::None, stillLoad);
+    ASSERT_EQ(stillLoad.last, Next::Completed) << stillLoad.log;
+
+    GrowingDay day(c.deals, c.growth, c.counting);
+    GrowingLoad growing;
+    loadGrowing(day, c.pushes, growing);
+    SCOPED_TRACE("requests:" + growing.log);
+    ASSERT_EQ(growing.last, Next::Completed);
+    EXPECT_LE(growing.requests, stillLoad.requests + 3) << "a still day takes " << stillLoad.requests;
+    EXPECT_EQ(growing.load.day().ticks(), day.deals());
+
+    // The market deals on: its pushes join the day.
+    for (const _tAcceptDailyHQ& deal : day.deal(2)) EXPECT_TRUE(growing.load.addPushed(deal));
+    EXPECT_EQ(growing.load.day().ticks(), day.deals());
+}
+
+std::vector<GrowingDayCase> growingDayCases() {
+    std::vector<GrowingDayCase> cases;
+    for (const HistoryCounting& counting : HistoryCounting::everyWay(100)) {
+        for (const std::size_t deals : {std::size_t{2222}, std::size_t{3000}}) {
+            for (const std::size_t growth : {std::size_t{1}, std::size_t{3}}) {
+                for (const Pushes pushes : {Pushes::None, Pushes::BeforeTheAnswer, Pushes::AfterTheAnswer})
+                    cases.push_back({counting, deals, growth, pushes});
+            }
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(DayTickLoad, GrowingDayTest, ::testing::ValuesIn(growingDayCases()),
+                         [](const auto& info) { return growingDayCaseName(info.param); });
+
+// A window short at the day's newest end is no cap: once the look past it showed only the
+// deals made meanwhile, the next window asks as many items as the first.
+TEST(DayTickLoad, APageShortAtTheDaysEndLeavesTheWindowWhole) {
+    GrowingDay day(1600, 1, HistoryCounting::AsAsked);
+    GrowingLoad growing;
+    loadGrowing(day, Pushes::None, growing);
+    ASSERT_EQ(growing.last, Next::Completed);
+    const std::string log = growing.log;
+    SCOPED_TRACE(log);
+    EXPECT_NE(log.find("(1604, 3103)"), std::string::npos) << "1500 items from the one after the deal made meanwhile";
 }
 }  // namespace
 }  // namespace nuvela

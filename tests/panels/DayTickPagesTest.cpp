@@ -217,6 +217,120 @@ TEST_F(DayTickPagesTest, ARefusalACutAnswerOrPagesThatNeverFollowOnEndTheLoadFai
     EXPECT_FALSE(statistics->rows().empty());
 }
 
+// After a window answered short (the day's end under one server, a cut window under another),
+// the exchange that asks the items after it is cut or refused: the load fails and says so,
+// however the server counts; it never shows part of the day as the whole day.
+TEST_F(DayTickPagesTest, ACutOrRefusedExchangeAfterAShortPageFailsTheLoad) {
+    HistorySeries day = bigDay();
+    std::get<std::vector<_tAcceptDailyHQ>>(day).resize(2001);  // 2000 deals: a short second window
+    for (const HistoryCounting& counting : HistoryCounting::everyWay(100)) {
+        for (const bool refused : {false, true}) {
+            SCOPED_TRACE(counting.name() + (refused ? ", refused" : ", cut"));
+            const auto shortSent = std::make_shared<std::atomic<bool>>(false);
+            futures.onOpcode(110, [day, counting, refused, shortSent](const InboundFrame& frame, Responder& responder) {
+                FrameReader reader(frame);
+                reader.readWord();
+                reader.readByte();
+                const auto begin = static_cast<int32_t>(reader.readDWord());
+                const auto end = static_cast<int32_t>(reader.readDWord());
+                if (shortSent->load()) {
+                    if (!refused) responder.dropAfterBytes(9);
+                    responder.send(QuoteReplyFrames::historyReply(0, refused ? 1 : 0, kCopper, begin, std::vector<_tAcceptDailyHQ>()));
+                    return;
+                }
+                const HistoryRange range = HistoryRange::select(QuoteReplyFrames::size(day), begin, end, counting);
+                if (range.count < static_cast<std::size_t>(end - begin + 1)) shortSent->store(true);
+                responder.send(QuoteReplyFrames::historyReply(0, 0, kCopper, static_cast<int32_t>(range.offset),
+                                                              QuoteReplyFrames::slice(day, range.offset, range.count)));
+            });
+            futures.clearFrames();
+            showPage(*statistics, copper);
+            ASSERT_TRUE(test::waitUntil([&] { return statistics->dayTicks().state() != State::Loading; }, 5000));
+            EXPECT_TRUE(shortSent->load());
+            EXPECT_EQ(statistics->dayTicks().state(), State::Failed);
+            EXPECT_TRUE(statistics->rows().empty());
+            EXPECT_EQ(statistics->dayTicks().day().size(), 0u);
+            EXPECT_NE(statistics->drawing().findText(QString::fromUtf8("全天成交加载失败，请按刷新重试")), nullptr);
+        }
+    }
+}
+
+// A market that deals while each page is on its way: the server's day gains 1, then 3 deals
+// during every request's round trip, each deal pushed to the page before the answer reaches
+// it. The page loads its day again (as after a reconnect) and fills in the requests a still
+// day takes and three more at most; it holds the server's day, then the deals pushed after.
+TEST_F(DayTickPagesTest, ADayThatGrowsDuringEveryRequestLoadsInAFewRequestsBeyondItsPages) {
+    using Records = std::vector<_tAcceptDailyHQ>;
+    for (DayTickPage* page : {static_cast<DayTickPage*>(statistics.get()), static_cast<DayTickPage*>(sellBuy.get())}) {
+        for (const std::size_t growth : {1u, 3u}) {
+            SCOPED_TRACE(std::string(page == statistics.get() ? "statistics" : "per-price") + ", " +
+                         std::to_string(growth) + " deals a round trip");
+            futuresMarket->setDayGrowth(0);
+            futuresMarket->setHistory(kCopper, 0, bigDay());
+            futures.clearFrames();
+            showPage(*page, copper);
+            ASSERT_TRUE(loaded(*page));
+            ASSERT_TRUE(futuresMarket->waitForSubscriptions({kCopper}));
+            const std::size_t stillRequests = windowsAsked().size();
+
+            futuresMarket->setDayGrowth(growth);
+            futuresMarket->holdAnswers(110);
+            futures.clearFrames();
+            page->resyncAfterReconnect(ProductCodeV3::kFutures);
+            const auto pushedToThePage = [&] {
+                return page->currentQuote()._currentHQ().Accept_Vol == futuresMarket->quote(kCopper)->Accept_Vol;
+            };
+            std::string log;
+            for (int round = 0; round < 20 && page->dayTicks().state() == State::Loading; ++round) {
+                // The request came and the market dealt; its deals reach the page, then the answer.
+                ASSERT_TRUE(test::waitUntil([&] { return futuresMarket->heldAnswers(110) == 1; }, 5000));
+                ASSERT_TRUE(test::waitUntil(pushedToThePage, 5000));
+                const PageWindow asked = windowsAsked().back();
+                const HistoryRange answered =
+                    HistoryRange::select(QuoteReplyFrames::size(*futuresMarket->history(kCopper, 0)), asked.begin, asked.end);
+                log += " (" + std::to_string(asked.begin) + ", " + std::to_string(asked.end) +
+                       "): " + std::to_string(answered.count);
+                futuresMarket->releaseAnswers(110);
+                futuresMarket->holdAnswers(110);
+                ASSERT_TRUE(test::waitUntil([&] {
+                    return futuresMarket->heldAnswers(110) == 1 || page->dayTicks().state() != State::Loading;
+                }, 5000));
+            }
+            futuresMarket->releaseAnswers(110);
+            SCOPED_TRACE("requests:" + log);
+            ASSERT_EQ(page->dayTicks().state(), State::Complete);
+            EXPECT_LE(windowsAsked().size(), stillRequests + 3) << "a still day takes " << stillRequests;
+            const Records server = std::get<Records>(*futuresMarket->history(kCopper, 0));
+            EXPECT_GT(server.size(), static_cast<std::size_t>(kBigDay + 1)) << "the day grew";
+            // Volume and price of each deal: a deal the page took from a push has its own time and book.
+            const auto volumesAndPrices = [](const auto& deals) {
+                std::vector<std::pair<int64_t, int64_t>> out;
+                for (const _tAcceptDailyHQ& deal : deals) out.emplace_back(deal.acceptVol, deal.newPrice);
+                return out;
+            };
+            EXPECT_EQ(volumesAndPrices(page->dayTicks().day().ticks()),
+                      volumesAndPrices(Records(server.begin() + 1, server.end())));
+
+            // The market deals on: the deal pushed joins the day and the rows.
+            const int64_t volume = server.back().acceptVol + 5;
+            futuresMarket->pushChanges(9, 59, 0, {TSingleHQV3(kCopper, QuoteFieldId::kVolume, static_cast<int32_t>(volume)),
+                                                  TSingleHQV3(kCopper, QuoteFieldId::kLast, static_cast<int32_t>(kCopperClose + 30))});
+            ASSERT_TRUE(test::waitUntil([&] { return page->dayTicks().day().size() == server.size() && !page->pushesPending(); }, 5000));
+            EXPECT_EQ(page->dayTicks().day().ticks().back().acceptVol, volume);
+            if (page == sellBuy.get()) {
+                SellBuyPriceTable whole;
+                whole.catchUp(page->dayTicks().day().ticks());
+                EXPECT_EQ(sellBuy->rows(), whole.rows());
+            } else {
+                TransactionStatisticsTable whole;
+                whole.catchUp(page->dayTicks().day().ticks());
+                EXPECT_EQ(statistics->rows(), whole.rows());
+            }
+        }
+    }
+    futuresMarket->setDayGrowth(0);
+}
+
 TEST_F(DayTickPagesTest, APageAnsweredAfterAnotherProductWasChosenIsDroppedWithNoFurtherRequest) {
     futuresMarket->setHistory(kCopper, 0, bigDay());
     auto gate = std::make_shared<Gate>();

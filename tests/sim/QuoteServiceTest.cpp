@@ -8,14 +8,17 @@
 #include "quote/messages/TCurrentHQ.h"
 #include "quote/wire/Vesk3PacketBuffer.h"
 #include "sim/HistoryBuilder.h"
+#include "sim/HistoryDesk.h"
 #include "sim/QuoteService.h"
 #include "support/FrameBuilder.h"
 #include "support/FrameReader.h"
+#include "support/protocol/QuoteReplyFrames.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <thread>
 
 namespace nuvela {
 namespace {
@@ -183,6 +186,51 @@ TEST_F(QuoteServiceTest, AFastStepPushesEachDealInItsOwnFrameInTimeOrder) {
         }
         EXPECT_GT(listed.size(), 100u);
         EXPECT_EQ(made[code], listed);
+    }
+}
+
+Bytes historyRequest(int32_t code, int32_t kind, int32_t begin, int32_t end) {
+    return FrameBuilder(110).writeWord(code).writeByte(kind).writeDWord(begin).writeDWord(end).writeDouble(0.0).build();
+}
+
+// A slow link to a busy market: the answer to a request of the day's deals that came at
+// 10:00 leaves once the market has shown the product's third deal after then (the step
+// that makes it pushes it first), and holds the day up to exactly that deal.
+TEST_F(QuoteServiceTest, ADayThatGrowsIsAnsweredOnceTheProductDealtThatManyTimesMore) {
+    const int32_t code = simtest::product(0, "rb2505").codeIndex;
+    const HistoryDesk desk(service_->market(), HistoryHabits{std::nullopt, HistoryCounting::AsAsked, 3, std::nullopt});
+    const HistoryBuilder history(*service_->market().model(code));
+    const int64_t day = history.runningTradingDay(start_);
+    const std::size_t held = history.dealsOfDay(day, start_).size();  // the reference record and the deals
+    Bytes answer;
+    std::thread asking([&] { answer = desk.answer({code, 0, 1, 100'000, 0.0}, start_); });
+    service_->step(start_ + 60'000);  // a busy product deals more than three times in a minute
+    asking.join();
+    const auto later = history.dealsOfDay(day, start_ + 60'000);
+    ASSERT_GT(later.size(), held + 3);
+    const std::vector<_tAcceptDailyHQ> expected(later.begin() + 1, later.begin() + static_cast<std::ptrdiff_t>(held + 3));
+    EXPECT_EQ(answer, QuoteReplyFrames::historyReply(0, 0, code, 1, expected));
+}
+
+// The exchange of the second request of the day's deals is cut a few bytes into its answer;
+// other kinds do not count, and the exchanges before and after it are whole.
+TEST_F(QuoteServiceTest, TheRequestOfTheDaysDealsNamedToBeCutIsCut) {
+    service_.reset();
+    service_ = std::make_unique<QuoteService>(simtest::bundleCatalogue().futures(), simtest::testHash(), start_,
+                                              std::vector<SimCatalogue::CodeTableFileData>{},
+                                              HistoryHabits{std::nullopt, HistoryCounting::AsAsked, 0, 2});
+    ASSERT_TRUE(service_->start());
+    const int32_t code = simtest::product(0, "rb2505").codeIndex;
+    struct Exchange {
+        int32_t kind;
+        bool whole;
+    };
+    for (const Exchange exchange : {Exchange{0, true}, Exchange{1, true}, Exchange{0, false}, Exchange{0, true}}) {
+        auto stream = connect();
+        ASSERT_TRUE(stream);
+        const Bytes request = historyRequest(code, exchange.kind, 1, 1500);
+        ASSERT_TRUE(stream->writeAll(request.data(), request.size()));
+        EXPECT_EQ(readFrame(*stream).has_value(), exchange.whole) << "kind " << exchange.kind;
     }
 }
 

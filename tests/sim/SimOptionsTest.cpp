@@ -59,6 +59,13 @@ TEST(SimOptionsTest, ReadsEveryFlagAndRefusesBadValues) {
         EXPECT_EQ(spoilt->historyFault, fault);
     }
 
+    EXPECT_EQ(kernel->historyGrowth, 0u);  // the day stands still while it is asked
+    EXPECT_FALSE(kernel->historyCut);
+    const auto growing = SimOptions::parse({"--history-growth", "3", "--history-cut", "2"}, error);
+    ASSERT_TRUE(growing) << error;
+    EXPECT_EQ(growing->historyGrowth, 3u);
+    EXPECT_EQ(growing->historyCut, 2u);
+
     const auto backlog = SimOptions::parse({"--order-backlog", "hs=20"}, error);
     ASSERT_TRUE(backlog) << error;
     ASSERT_TRUE(backlog->orderBacklog);
@@ -92,7 +99,8 @@ TEST(SimOptionsTest, ReadsEveryFlagAndRefusesBadValues) {
         {"--order-backlog", "hs=20/"}, {"--order-backlog", "hs=20/2-"}, {"--broker-clock", "hs"},
         {"--broker-clock", "=4"}, {"--broker-clock", "hs=3601"}, {"--broker-clock", "hs=-3601"},
         {"--broker-clock", "hs=4s"}, {"--broker-clock", "hs=+-4"}, {"--broker-clock", "hs=4", "--broker-clock", "hs=5"},
-        {"--history-fault", "lost-deal"}, {"--history-counting", "exclusive"},
+        {"--history-fault", "lost-deal"}, {"--history-counting", "exclusive"}, {"--history-growth", "-1"},
+        {"--history-growth", "10001"}, {"--history-growth", "fast"}, {"--history-cut", "0"}, {"--history-cut", "2nd"},
     };
     for (const auto& arguments : bad) {
         error.clear();

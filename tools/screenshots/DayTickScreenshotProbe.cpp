@@ -9,6 +9,10 @@
 // 600.00: sellbuy-dot2.png, statistics-dot2.png in the mode last chosen and
 // statistics-dot2-other-mode.png), whose prices are wider than the
 // statistics ladder's label. Run by screenshots.sh under a virtual X server.
+// Given a label after the folder, it shows only the statistics page of the first futures
+// product and photographs it once its day's load has ended, complete with rows or failed
+// (statistics-<label>.png), saying which and how many deals it holds; dayload-screenshots.sh
+// runs it so against simulators whose day grows while it is asked, or whose exchange is cut.
 #include "ProbeSession.h"
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/CodeTableV3.h"
@@ -140,8 +144,45 @@ void photographPages() {
         });
 }
 
+// The statistics page alone, photographed once its load has ended.
+void photographEndedLoad(const QString& label) {
+    QWidget* main = visibleTopLevel(QStringLiteral("MainWindow"));
+    auto* view = main ? main->findChild<MainView*>() : nullptr;
+    const auto& futures = CodeTableV3::getInstance().productCodeFutureArray();
+    if (!view || futures.empty()) {
+        std::printf("no main view or no product\n");
+        QCoreApplication::exit(1);
+        return;
+    }
+    APData::getInstance().setCurrentSelectProductCode(futures.front());
+    view->onTagAction(kTagStatistics);
+    whenReady(
+        "the statistics' day loaded or failed",
+        [] {
+            auto* page = pageOnScreen<TransactionStatisticsView>(kViewStatistics);
+            if (!page) return false;
+            const DayTickLoad::State state = page->dayTicks().state();
+            return state == DayTickLoad::State::Failed || (state == DayTickLoad::State::Complete && !page->rows().empty());
+        },
+        [main, label] {
+            later(kLiveMs, [main, label] {
+                auto* page = pageOnScreen<TransactionStatisticsView>(kViewStatistics);
+                const bool failed = page->dayTicks().state() == DayTickLoad::State::Failed;
+                std::printf("statistics %s: %s, %zu deals held\n", label.toUtf8().constData(),
+                            failed ? "the load failed" : "the day complete", page->dayTicks().day().size());
+                saveWindow(*main, QStringLiteral("statistics-%1.png").arg(label));
+                QCoreApplication::exit(0);
+            });
+        },
+        1200);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 2) {
+        const QString label = QString::fromLocal8Bit(argv[2]);
+        return nuvela::probe::runLoggedIn(argc, argv, [label] { photographEndedLoad(label); });
+    }
     return nuvela::probe::runLoggedIn(argc, argv, photographPages);
 }

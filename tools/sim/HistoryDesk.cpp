@@ -1,5 +1,6 @@
 #include "sim/HistoryDesk.h"
 
+#include "platform/Log.h"
 #include "sim/HistoryBuilder.h"
 #include "sim/MarketClock.h"
 #include "support/FrameReader.h"
@@ -7,6 +8,7 @@
 #include "support/protocol/QuoteReplyFrames.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace nuvela {
 
@@ -16,6 +18,10 @@ constexpr int32_t kDeals = 0;
 constexpr int32_t kMinutes = 1;
 constexpr int32_t kLastBarKind = 4;
 constexpr int32_t kRefused = 1;
+// How far ahead in market time a growing day looks for the deals it waits for, and how long
+// in real time it waits for the market to make them.
+constexpr int64_t kGrowthLookAheadMs = 10 * 60'000;
+constexpr std::chrono::milliseconds kGrowthWait{5000};
 
 HistorySeries emptySeries(int32_t kind) {
     if (kind == kDeals) return std::vector<_tAcceptDailyHQ>();
@@ -53,19 +59,37 @@ Bytes HistoryDesk::answer(const Query& query, int64_t nowMs) const {
             day = std::min(day, history.runningTradingDay(askedMs));
         }
         if (!history.servesDay(day, nowMs)) return refuse();
-        const HistorySeries series = query.kind == kDeals ? HistorySeries(history.dealsOfDay(day, nowMs))
+        const HistorySeries series = query.kind == kDeals ? HistorySeries(dealsAnswered(history, day, nowMs))
                                                           : HistorySeries(history.minutesOfDay(day, nowMs));
         const std::size_t size = QuoteReplyFrames::size(series);
-        return reply(query, HistoryRange::select(size, query.beginIndex, query.endIndex, habits_.counting), size,
-                     [&series](std::size_t offset, std::size_t count) {
-                         return QuoteReplyFrames::slice(series, offset, count);
-                     });
+        const HistoryRange range = HistoryRange::select(size, query.beginIndex, query.endIndex, habits_.counting);
+        // A day asked under a test of the terminal's load (a growing day, a cut exchange): each answer is told.
+        if (query.kind == kDeals && (habits_.dayGrowth > 0 || habits_.cutDealsRequest)) {
+            nlog("nuvela-sim: day's deals of %d asked (%d, %d): %zu deals from item %zu, the day %zu deals", query.codeIndex,
+                 query.beginIndex, query.endIndex, range.count, range.offset, size - 1);
+        }
+        return reply(query, range, size, [&series](std::size_t offset, std::size_t count) {
+            return QuoteReplyFrames::slice(series, offset, count);
+        });
     }
     const std::size_t size = history.barCount(query.kind, nowMs);
     return reply(query, HistoryRange::select(size, query.beginIndex, query.endIndex, habits_.counting), size,
                  [&](std::size_t offset, std::size_t count) {
                      return HistorySeries(history.bars(query.kind, nowMs, offset, count));
                  });
+}
+
+std::vector<_tAcceptDailyHQ> HistoryDesk::dealsAnswered(const HistoryBuilder& history, int64_t day, int64_t nowMs) const {
+    std::vector<_tAcceptDailyHQ> deals = history.dealsOfDay(day, nowMs);
+    if (habits_.dayGrowth == 0) return deals;
+    const std::size_t grown = deals.size() + habits_.dayGrowth;
+    std::vector<_tAcceptDailyHQ> ahead = history.dealsOfDay(day, nowMs + kGrowthLookAheadMs);
+    if (ahead.size() < grown) return deals;
+    // The market has made the deal once it shows the second after the deal's.
+    if (!market_.waitForPublished((ahead[grown - 1].time + 1) * 1000, kGrowthWait))
+        return history.dealsOfDay(day, std::max(nowMs, market_.publishedMs()));
+    ahead.resize(grown);
+    return ahead;
 }
 
 Bytes HistoryDesk::reply(const Query& query, const HistoryRange& range, std::size_t size,

@@ -1,5 +1,6 @@
 #include "sim/QuoteService.h"
 
+#include "platform/Log.h"
 #include "sim/MarketClock.h"
 #include "sim/TradingCalendar.h"
 #include "support/boot/FakeLogonDesk.h"
@@ -11,6 +12,8 @@ namespace nuvela {
 namespace {
 
 constexpr uint16_t kHistoryOpCode = 110;
+constexpr int32_t kDealsKind = 0;
+constexpr std::size_t kCutAfterBytes = 9;  // of a cut answer, part of its prefix
 // How long a client may leave pushed bytes untaken before it is dropped.
 constexpr Millis kWriteTimeout{5000};
 
@@ -18,7 +21,7 @@ constexpr Millis kWriteTimeout{5000};
 
 QuoteService::QuoteService(const std::vector<ProductDefinition>& products, const SeededHash& hash, int64_t startMs,
                            const std::vector<SimCatalogue::CodeTableFileData>& codeTables, HistoryHabits history)
-    : market_(products, hash, startMs), history_(market_, history) {
+    : market_(products, hash, startMs), history_(market_, history), cutDealsRequest_(history.cutDealsRequest) {
     // A simulator serves sessions for days: nothing is kept per session once it ended.
     server_.setRecording(false);
     server_.setForgetEndedConnections(true);
@@ -34,7 +37,13 @@ QuoteService::QuoteService(const std::vector<ProductDefinition>& products, const
     }
     // History is replayed on demand rather than stored.
     server_.onOpcode(kHistoryOpCode, [this](const InboundFrame& frame, Responder& responder) {
-        responder.send(history_.answer(HistoryDesk::parse(frame)));
+        const HistoryDesk::Query query = HistoryDesk::parse(frame);
+        if (query.kind == kDealsKind && ++dealsRequests_ == cutDealsRequest_) {
+            nlog("nuvela-sim: day's deals of %d asked (%d, %d): the exchange is cut", query.codeIndex, query.beginIndex,
+                 query.endIndex);
+            responder.dropAfterBytes(kCutAfterBytes);
+        }
+        responder.send(history_.answer(query));
     });
 }
 
@@ -45,7 +54,10 @@ QuoteService::~QuoteService() {
 
 bool QuoteService::start() { return server_.start(); }
 
-void QuoteService::stop() { server_.stop(); }
+void QuoteService::stop() {
+    market_.endWaits();
+    server_.stop();
+}
 
 void QuoteService::step(int64_t nowMs) {
     const SimMarket::Step step = market_.advanceTo(nowMs);

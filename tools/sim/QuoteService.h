@@ -8,6 +8,8 @@
 #include "sim/SimMarket.h"
 #include "support/FakeQuoteServer.h"
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -28,7 +30,9 @@ public:
     QuoteService& operator=(const QuoteService&) = delete;
 
     bool start();  // listens on a kernel-chosen port of 127.0.0.1
-    void stop();   // closes every connection and joins the server's threads
+    // Ends the history answers that wait for the market, closes every connection and joins
+    // the server's threads.
+    void stop();
     int port() const { return server_.port(); }
 
     // Feed thread: moves the market to `nowMs`, stores the new quotes for snapshots and
@@ -44,6 +48,8 @@ private:
     FakeQuoteServer server_;  // first: outlives the handlers below
     SimMarket market_;
     HistoryDesk history_;
+    std::optional<std::size_t> cutDealsRequest_;  // HistoryHabits
+    std::atomic<std::size_t> dealsRequests_{0};   // requests of the day's deals so far
     std::unique_ptr<FakeQuoteMarket> protocol_;
     std::unique_ptr<FakeLogonDesk> logons_;
 };

@@ -22,6 +22,28 @@ SimMarket::SimMarket(const std::vector<ProductDefinition>& definitions, const Se
     published_.store(startMs);
 }
 
+void SimMarket::publish(int64_t nowMs) {
+    {
+        std::lock_guard lock(publishMutex_);
+        published_.store(nowMs);
+    }
+    publishedChanged_.notify_all();
+}
+
+bool SimMarket::waitForPublished(int64_t ms, std::chrono::milliseconds most) const {
+    std::unique_lock lock(publishMutex_);
+    publishedChanged_.wait_for(lock, most, [&] { return waitsEnded_ || published_.load() >= ms; });
+    return published_.load() >= ms;
+}
+
+void SimMarket::endWaits() {
+    {
+        std::lock_guard lock(publishMutex_);
+        waitsEnded_ = true;
+    }
+    publishedChanged_.notify_all();
+}
+
 SimMarket::Step SimMarket::advanceTo(int64_t nowMs) {
     Step step;
     nowMs_ = std::max(nowMs_, nowMs);

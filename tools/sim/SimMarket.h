@@ -15,9 +15,12 @@
 #include "quote/messages/TSingleHQV3.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace nuvela {
@@ -57,7 +60,13 @@ public:
     // The market time whose quotes the server shows; set by the feed thread once a step's
     // quotes are in place. Any thread.
     int64_t publishedMs() const { return published_.load(); }
-    void publish(int64_t nowMs) { published_.store(nowMs); }
+    void publish(int64_t nowMs);
+    // Waits until the market time shown reaches `ms` (its deals until then pushed), for at
+    // most `most` of real time; false when it did not (a market that stands still, or one
+    // whose waits were ended). Any thread.
+    bool waitForPublished(int64_t ms, std::chrono::milliseconds most) const;
+    // Ends every wait at once, and those begun later, for good: the server stops.
+    void endWaits();
 
     const ProductModel* model(int32_t codeIndex) const;
 
@@ -80,6 +89,9 @@ private:
     std::map<int32_t, std::size_t> byCode_;
     int64_t nowMs_ = 0;
     std::atomic<int64_t> published_{0};
+    mutable std::mutex publishMutex_;
+    mutable std::condition_variable publishedChanged_;
+    bool waitsEnded_ = false;  // under publishMutex_
     // A step's working lists, kept from step to step: a fast clock fills megabytes of them.
     std::vector<TSingleHQV3> items_;
     std::vector<TimedChange> timed_;

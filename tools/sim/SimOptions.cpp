@@ -12,6 +12,8 @@ namespace nuvela {
 
 namespace {
 
+constexpr std::size_t kMostDealsGrown = 10'000;  // during one round trip
+
 template <class Number>
 std::optional<Number> number(const std::string& text) {
     Number value{};
@@ -93,7 +95,8 @@ std::string SimOptions::usage() {
            "                  [--start \"yyyy-MM-dd HH:mm[:ss]\"] [--ports-file PATH]\n"
            "                  [--resources DIR] [--announce-update yyyy-MM-dd] [--trade-return-port N]\n"
            "                  [--broker-ports 0] [--order-backlog TYPE=SECONDS[/FIRST[-LAST]]]\n"
-           "                  [--broker-clock TYPE=SECONDS]... [--history-fault NAME]\n"
+           "                  [--broker-clock TYPE=SECONDS]... [--history-growth K] [--history-cut N]\n"
+           "                  [--history-fault NAME]\n"
            "                  [--history-counting as-asked|inclusive|first-N|end-exclusive[+...]]\n"
            "Serves a moving sample market on 127.0.0.1 (a port of 0 is chosen by the kernel) and prints\n"
            "READY boot=<port> futures=<port> stock=<port> news=<port> http=<port> trade-return=<port>\n"
@@ -107,6 +110,13 @@ std::string SimOptions::usage() {
            "counted from 1) SECONDS before each is carried out.\n"
            "--broker-clock runs that broker type's clock SECONDS ahead of the market's (behind when\n"
            "negative).\n"
+           "--history-growth K answers each request of a product's day's deals once the product has dealt\n"
+           "K times more than its day held when the request came, with exactly those K more (a slow link to\n"
+           "a busy market: the deals are pushed meanwhile, as every deal is); a product that does not deal\n"
+           "K times within a few seconds (a market that stands still) is answered as it stands. Each such\n"
+           "answer is logged on stderr with the items asked and those sent.\n"
+           "--history-cut N cuts the N-th request of the day's deals each quote server gets (from 1) a few\n"
+           "bytes into its answer, and logs it and every answer of the day's deals.\n"
            "--history-fault spoils every history answer as a server that re-sends records does: late-deal,\n"
            "repeated-deals, reference-third, two-bars, stray-bars, repeated-minutes or overlapping-minutes.\n"
            "--history-counting inclusive answers a negative begin with end + 1 of the newest items\n"
@@ -164,6 +174,16 @@ std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& argu
          }},
         {"--history-fault", [&](const std::string& text) {
              return (options.historyFault = HistoryFaults::named(text)).has_value();
+         }},
+        {"--history-growth", [&](const std::string& text) {
+             const auto deals = number<std::size_t>(text);
+             if (deals && *deals <= kMostDealsGrown) options.historyGrowth = *deals;
+             return deals && *deals <= kMostDealsGrown;
+         }},
+        {"--history-cut", [&](const std::string& text) {
+             const auto request = number<std::size_t>(text);
+             if (request && *request > 0) options.historyCut = *request;
+             return request && *request > 0;
          }},
         {"--history-counting", [&](const std::string& text) {
              const auto counting = historyCountingNamed(text);

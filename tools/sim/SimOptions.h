@@ -32,6 +32,16 @@
 //                   the broker desk of TYPE stamps its orders and deals by a clock SECONDS
 //                   ahead of the market's (behind it when negative, an hour at most either
 //                   way): a broker whose clock is set wrong; repeatable, one per type
+//   --history-growth K
+//                   a slow link to a busy market: each answer of a product's day's deals
+//                   leaves once the product has dealt K times more than its day held when
+//                   the request came, and holds exactly those K more (their pushes went out
+//                   meanwhile, as every deal's do); a product that does not deal K times
+//                   within a few seconds (a market that stands still) is answered as it stands
+//                   (HistoryDesk.h); each such answer is logged on stderr
+//   --history-cut N the N-th request of the day's deals each quote server gets (counted from
+//                   1) is cut a few bytes into its answer, and said so on stderr, as every
+//                   answer of the day's deals is
 //   --history-fault NAME
 //                   history answers as a server that re-sends records gives them:
 //                   late-deal, repeated-deals, reference-third, two-bars, stray-bars,
@@ -50,6 +60,7 @@
 #include "support/protocol/HistoryRange.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -83,6 +94,8 @@ struct SimOptions {
     std::map<std::string, std::chrono::seconds> brokerClockAhead;  // by broker type
     std::optional<HistoryFault> historyFault;
     HistoryCounting historyCounting = HistoryCounting::AsAsked;
+    std::size_t historyGrowth = 0;            // deals made during each day's-deals request
+    std::optional<std::size_t> historyCut;    // the day's-deals request cut, from 1
     bool help = false;
 
     // None, with a message, for an unknown flag or a bad value.

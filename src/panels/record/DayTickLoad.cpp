@@ -16,6 +16,10 @@ void DayTickLoad::reset() {
     mState = State::Idle;
     mAfterShortPage = false;
     mWindowItems = kPageSize;
+    mLookPast.reset();
+    mCapSettled = false;
+    mNewestEndMet = false;
+    mLooksPastTheEnd = 0;
     mBeginIndex = 0;
     mRepeats = 0;
     mDay.clear();
@@ -23,29 +27,39 @@ void DayTickLoad::reset() {
 }
 
 DayTickLoad::Window DayTickLoad::window() const {
-    return {static_cast<int32_t>(mBeginIndex + 1), static_cast<int32_t>(mBeginIndex + mWindowItems)};
+    const int32_t items = mLookPast.value_or(mWindowItems);
+    return {static_cast<int32_t>(mBeginIndex + 1), static_cast<int32_t>(mBeginIndex + items)};
 }
 
 DayTickLoad::Next DayTickLoad::fail() {
+    reset();
     mState = State::Failed;
-    mAfterShortPage = false;
-    mBeginIndex = 0;
-    mDay.clear();
-    mWaiting.clear();
     return Next::Failed;
 }
 
+// A failure says nothing about what follows, wherever it comes.
 DayTickLoad::Next DayTickLoad::takeFailure() {
     if (mState != State::Loading) return Next::Ignored;
-    if (mAfterShortPage) return complete();
     return fail();
 }
 
 DayTickLoad::Next DayTickLoad::takeStrayPage() {
     if (mState != State::Loading) return Next::Ignored;
-    if (mAfterShortPage) return complete();
     if (++mRepeats > kRepeatsPerPage) return fail();
     return Next::AskPage;
+}
+
+// A page of the day that does not start where it was asked cannot be placed. After a short
+// page, one that holds no deal beyond the day's newest says that nothing follows, as an
+// empty one does (a server that answers past its newest item with its last page); one that
+// shows later deals is asked again.
+DayTickLoad::Next DayTickLoad::takePageFromElsewhere(const std::vector<_tAcceptDailyHQ>& deals) {
+    if (mState != State::Loading) return Next::Ignored;
+    const int64_t newest = newestVolume();
+    const bool later = std::any_of(deals.begin(), deals.end(),
+                                   [newest](const _tAcceptDailyHQ& deal) { return deal.acceptVol > newest; });
+    if (mAfterShortPage && !later) return complete();
+    return takeStrayPage();
 }
 
 // Records a server sent more than once count once: a page is full when it holds as many
@@ -75,32 +89,80 @@ std::size_t DayTickLoad::itemsOf(const std::vector<_tAcceptDailyHQ>& deals) {
 
 DayTickLoad::Next DayTickLoad::takePage(int32_t offset, const std::vector<_tAcceptDailyHQ>& deals) {
     if (mState != State::Loading) return Next::Ignored;
-    if (static_cast<int64_t>(offset) != mBeginIndex + 1) return takeStrayPage();
+    if (static_cast<int64_t>(offset) != mBeginIndex + 1) return takePageFromElsewhere(deals);
     mRepeats = 0;
-    const int64_t volumeBefore = mDay.ticks().empty() ? -1 : mDay.ticks().back().acceptVol;
+    const Window asked = window();
+    const bool lookedPast = mLookPast.has_value();
+    mLookPast.reset();
+    const int64_t volumeBefore = newestVolume();
     mDay.appendPage(deals);
+    if (reachesPushes()) return complete();
     // The cursor moves by the window asked, never by the records received: a page that
     // holds some records twice must not skip the items after it.
-    if (distinctRecords(deals) >= static_cast<std::size_t>(mWindowItems)) {
-        mBeginIndex = window().end;
+    const int32_t windowItems = asked.end - asked.begin + 1;
+    if (distinctRecords(deals) >= static_cast<std::size_t>(windowItems)) {
+        if (lookedPast) learnCap(windowItems);
+        mBeginIndex = asked.end;
         mAfterShortPage = false;
+        mNewestEndMet = false;
+        mLooksPastTheEnd = 0;
         return Next::AskPage;
     }
-    const bool broughtDeals = !mDay.ticks().empty() && mDay.ticks().back().acceptVol > volumeBefore;
-    if (deals.empty() || (mAfterShortPage && !broughtDeals)) return complete();
-    // Fewer records than the window: the day's last page, or a server that sends only a
-    // window's first items or leaves out its end item. The items after the page are asked
-    // too; the day is complete when they hold nothing more. Short by more than its end
-    // item, the page shows how many items the server sends at most: no window asks more.
+    if (deals.empty() || (mAfterShortPage && newestVolume() <= volumeBefore)) return complete();
     const auto items = static_cast<int64_t>(itemsOf(deals));
-    if (window().end - (offset + items - 1) > 1) mWindowItems = static_cast<int32_t>(std::max<int64_t>(items, 1));
-    mBeginIndex += items;
     mAfterShortPage = true;
+    return takeShortPage(offset + items - 1, asked, lookedPast);
+}
+
+// Fewer items than the window asked, the last of them `lastItem`: the items after it are
+// asked next. Short by its end item only, the server held the window but that item (it
+// counts the end exclusively) and the day goes on; short by more, the page met the day's
+// newest end, or the server sent only the window's first items: a look past it tells.
+DayTickLoad::Next DayTickLoad::takeShortPage(int64_t lastItem, const Window& asked, bool lookedPast) {
+    const int64_t items = lastItem - mBeginIndex;
+    mBeginIndex = lastItem;
+    if (asked.end - lastItem <= 1) {
+        if (lookedPast) learnCap(asked.end - asked.begin + 1);
+        mNewestEndMet = false;
+        mLooksPastTheEnd = 0;
+        return Next::AskPage;
+    }
+    if (lookedPast) {
+        // Fewer than the page before held: the server sends what it holds, and that page
+        // met the day's newest end. This page holds deals made since.
+        mCapSettled = true;
+        mNewestEndMet = true;
+    }
+    if (!mCapSettled) {
+        mLookPast = static_cast<int32_t>(items);
+        return Next::AskPage;
+    }
+    if (mNewestEndMet && ++mLooksPastTheEnd >= kLooksPastTheEnd) return complete();
+    mNewestEndMet = true;
     return Next::AskPage;
 }
 
+// A look past a short page came back holding its window (or all of it but its end item):
+// the server held more than it sent, and sends no more than this at a time.
+void DayTickLoad::learnCap(int32_t items) {
+    mWindowItems = std::max<int32_t>(items, 1);
+    mCapSettled = true;
+}
+
+// The deals pushed while loading join behind the day once the day reaches the oldest of
+// them waiting. The newest deal alone does not show it: it may be a later deal sent again
+// at the end of a page, which the next page would drop.
+bool DayTickLoad::reachesPushes() const {
+    const std::optional<_tAcceptDailyHQ> oldest = mWaiting.oldest();
+    const CompactDeals& deals = mDay.ticks();
+    return oldest && deals.size() >= 2 && deals.volumeAt(deals.size() - 2) >= oldest->acceptVol;
+}
+
+int64_t DayTickLoad::newestVolume() const { return mDay.ticks().empty() ? -1 : mDay.ticks().back().acceptVol; }
+
 DayTickLoad::Next DayTickLoad::complete() {
     mAfterShortPage = false;
+    mLookPast.reset();
     if (!mDay.joinHeld(mWaiting)) return fail();  // deals were dropped that the pages do not hold
     mState = State::Complete;
     return Next::Completed;

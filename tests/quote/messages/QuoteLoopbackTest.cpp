@@ -283,6 +283,61 @@ TEST_F(QuoteLoopbackTest, HistoryRangesWithoutLogon) {
     EXPECT_EQ(client_->getMasterContext(), nullptr);
 }
 
+// A day that grows while it is asked: during each request of the day's deals the product
+// deals three times; the answer holds those deals and each was pushed to the subscriber as
+// the change it made.
+TEST_F(QuoteLoopbackTest, ADayThatGrowsGainsDealsDuringEveryRequestAndPushesEachOfThem) {
+    market_->setQuote(quoteOf(5, 1000));
+    std::vector<_tAcceptDailyHQ> day{{45297LL * 86400 + 8 * 3600, 0, 500, 1000, 0, 0, 0, 0, 0}};
+    for (int n = 1; n <= 10; ++n) day.push_back({45297LL * 86400 + 9 * 3600 + n, 2LL * n, 500 + n, 1000 + n, 0, 1, 1, 2, 3});
+    market_->setHistory(5, 0, day);
+    logOn();
+    client_->sendRequest(withCodes<TQuoteSetCodeV3>({5}));
+    ASSERT_TRUE(market_->waitForSubscriptions({5}));
+    market_->setDayGrowth(3);
+    const auto ask = [this](int32_t begin, int32_t end) {
+        auto history = std::make_shared<TQuoteHisV3>();
+        history->set_codeIndex(5);
+        history->set_hisKind(0);
+        history->set_beginIndex(begin);
+        history->set_endIndex(end);
+        client_->sendRequest(history);
+        EXPECT_TRUE(listener_->waitForEventOf(history.get()));
+        std::vector<_tAcceptDailyHQ> deals;
+        for (const auto& deal : history->_resp_deals()) deals.push_back(deal._data());
+        EXPECT_EQ(history->_resp_offset(), begin);
+        return deals;
+    };
+    const std::vector<_tAcceptDailyHQ> first = ask(1, 1500);
+    ASSERT_EQ(first.size(), 13u) << "the ten deals set and the three made meanwhile";
+    EXPECT_TRUE(std::equal(day.begin() + 1, day.end(), first.begin()));
+    const std::vector<_tAcceptDailyHQ> second = ask(14, 1513);
+    ASSERT_EQ(second.size(), 3u) << "three more";
+    std::vector<_tAcceptDailyHQ> made(first.begin() + 10, first.end());
+    made.insert(made.end(), second.begin(), second.end());
+    for (std::size_t k = 0; k < made.size(); ++k) {
+        const _tAcceptDailyHQ& before = k == 0 ? day.back() : made[k - 1];
+        EXPECT_EQ(made[k].time, before.time + 1);
+        EXPECT_GT(made[k].acceptVol, before.acceptVol);
+    }
+
+    const auto pushes = listener_->waitFor<TQuoteZipHQV3>(6);
+    ASSERT_EQ(pushes.size(), 6u) << "one push a deal";
+    for (std::size_t k = 0; k < made.size(); ++k) {
+        SCOPED_TRACE(k);
+        std::map<int32_t, int64_t> fields;
+        for (const auto& item : pushes[k]->_hqs()) fields[item._hqType()] = item.widenedValue();
+        EXPECT_EQ(fields[QuoteFieldId::kVolume], made[k].acceptVol);
+        EXPECT_EQ(fields[QuoteFieldId::kLast], made[k].newPrice);
+        EXPECT_EQ(fields[QuoteFieldId::kOpenInterest], made[k].HoldVol);
+        EXPECT_EQ(pushes[k]->_hour() * 3600 + pushes[k]->_minute() * 60 + pushes[k]->_second(), made[k].time % 86400);
+    }
+    EXPECT_EQ(market_->quote(5)->Accept_Vol, made.back().acceptVol);
+
+    market_->setDayGrowth(0);
+    EXPECT_TRUE(ask(17, 1516).empty()) << "a day that stands still";
+}
+
 ProductPtr product(uint32_t code, const std::string& alias) {
     auto p = std::make_shared<ProductCodeV3>();
     p->setCodeIndex(code);

@@ -5,6 +5,7 @@
 #include "support/FrameReader.h"
 #include "support/protocol/HistoryRange.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -12,6 +13,7 @@
 #include <random>
 #include <string>
 #include <utility>
+#include <variant>
 
 namespace nuvela {
 
@@ -32,6 +34,7 @@ struct FakeQuoteMarket::State {
     std::minstd_rand random{7};
     std::set<uint16_t> holding;                                            // opcodes held
     std::map<uint16_t, std::vector<std::pair<int, Bytes>>> held;           // (connection, answer)
+    std::size_t dayGrowth = 0;  // deals made during each round trip of a day's-deals request
 };
 
 namespace {
@@ -100,12 +103,15 @@ void answerCodeTable(State& state, const InboundFrame& frame, Responder& respond
     responder.send(QuoteReplyFrames::codeTableReply(answer));
 }
 
+void dealDuringRoundTrip(State& state, int32_t code, FakeQuoteServer& server);
+
 void answerHistory(State& state, const InboundFrame& frame, Responder& responder) {
     FrameReader reader(frame);
     const auto code = static_cast<int32_t>(reader.readWord());
     const auto kind = static_cast<int32_t>(reader.readByte());
     const auto begin = static_cast<int32_t>(reader.readDWord());
     const auto end = static_cast<int32_t>(reader.readDWord());
+    if (kind == 0) dealDuringRoundTrip(state, code, responder.server());
     std::optional<HistorySeries> series;
     std::optional<HistoryFault> fault;
     HistoryCounting counting = HistoryCounting::AsAsked;
@@ -199,6 +205,36 @@ void applyChanges(State& state, int hour, int minute, int second, const std::vec
     }
 }
 
+// The deals a product makes while a request of its day's deals is on its way: each joins
+// the day's series and is pushed, one push a deal, before the answer is made.
+void dealDuringRoundTrip(State& state, int32_t code, FakeQuoteServer& server) {
+    std::vector<std::pair<int, Bytes>> pushes;
+    {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        const auto found = state.history.find({code, 0});
+        auto* deals = found == state.history.end() ? nullptr : std::get_if<std::vector<_tAcceptDailyHQ>>(&found->second);
+        if (!deals || deals->empty()) return;
+        for (std::size_t k = 0; k < state.dayGrowth; ++k) {
+            const _tAcceptDailyHQ newest = deals->back();
+            const auto n = static_cast<int64_t>(deals->size());
+            const _tAcceptDailyHQ deal{newest.time + 1, newest.acceptVol + 1 + n % 3, std::max<int64_t>(1, newest.HoldVol + n % 3 - 1),
+                                       std::max<int64_t>(1, newest.newPrice + n % 5 - 2), 0, 1, 1, 2, 3};
+            deals->push_back(deal);
+            const int64_t ofDay = ((deal.time % 86400) + 86400) % 86400;
+            const int hour = static_cast<int>(ofDay / 3600), minute = static_cast<int>(ofDay / 60 % 60);
+            const int second = static_cast<int>(ofDay % 60);
+            const std::vector<TSingleHQV3> changes{
+                TSingleHQV3(code, QuoteFieldId::kVolume, static_cast<int32_t>(deal.acceptVol)),
+                TSingleHQV3(code, QuoteFieldId::kLast, static_cast<int32_t>(deal.newPrice)),
+                TSingleHQV3(code, QuoteFieldId::kOpenInterest, static_cast<int32_t>(deal.HoldVol))};
+            applyChanges(state, hour, minute, second, changes);
+            for (const auto& [connection, items] : changesByConnection(state, changes))
+                pushes.emplace_back(connection, QuoteReplyFrames::fieldPush(hour, minute, second, items));
+        }
+    }
+    for (const auto& [connection, push] : pushes) server.pushFrame(connection, push);
+}
+
 // One step of the generated market: each subscribed code trades a few lots a tick away.
 std::vector<TSingleHQV3> nextMoves(State& state) {
     std::set<int32_t> codes;
@@ -276,6 +312,18 @@ std::size_t FakeQuoteMarket::heldAnswers(uint16_t opcode) const {
     std::lock_guard<std::mutex> lock(state_->mutex);
     const auto found = state_->held.find(opcode);
     return found == state_->held.end() ? 0 : found->second.size();
+}
+
+void FakeQuoteMarket::setDayGrowth(std::size_t deals) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->dayGrowth = deals;
+}
+
+std::optional<HistorySeries> FakeQuoteMarket::history(int32_t codeIndex, int32_t kind) const {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    const auto found = state_->history.find({codeIndex, kind});
+    if (found == state_->history.end()) return std::nullopt;
+    return found->second;
 }
 
 void FakeQuoteMarket::setQuote(const _tCurrentHQ& quote) {

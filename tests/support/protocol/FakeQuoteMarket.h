@@ -68,6 +68,16 @@ public:
     // Sends the answers held for the opcode, in arrival order, and stops holding it.
     void releaseAnswers(uint16_t opcode);
     std::size_t heldAnswers(uint16_t opcode) const;
+    // A slow link to a busy market: during the round trip of every request of a product's
+    // day's deals (history kind 0), the product deals `deals` times before the answer is made,
+    // so that each answer holds that many deals more than the last. Each deal continues the
+    // series set (a second after its newest record, a few lots more, its price a tick or two
+    // away, its open interest moved) and is pushed at once, as the change of volume, last
+    // price and open interest it made, to the connections that subscribed the product. 0
+    // (the default): the day stands still while it is asked.
+    void setDayGrowth(std::size_t deals);
+    // A series as it stands now (grown, if it grows); none when none was set.
+    std::optional<HistorySeries> history(int32_t codeIndex, int32_t kind) const;
 
     // ---- answers --------------------------------------------------------------------
     void setCodeTable(CodeTableAnswer answer);  // answers 107 for answer.fileName
