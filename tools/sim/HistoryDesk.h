@@ -7,10 +7,13 @@
 // the index of its first record. Kinds 0 and 1 take the trading day of the request's date
 // (the running day for no date or a later one); kinds 2, 3 and 4 ignore the date.
 // An unknown product, kind or day gets result code 1 and no records. With a fault, every
-// answer is spoilt as a server that re-sends records spoils it (HistoryFaults).
+// answer is spoilt as a server that re-sends records spoils it (HistoryFaults). Keeping only
+// the newest bars (HistoryKeeping), it serves those of a bar series, numbered from the
+// oldest it keeps, so the items move as the market's bars open.
 #include "sim/SimMarket.h"
 #include "support/InboundFrame.h"
 #include "support/protocol/HistoryFaults.h"
+#include "support/protocol/HistoryKeeping.h"
 #include "support/protocol/HistoryRange.h"
 
 #include <cstdint>
@@ -18,11 +21,12 @@
 
 namespace nuvela {
 
-// The ways of another server the desk can take on: records re-sent, and how the newest
-// items a negative begin asks for are counted.
+// The ways of another server the desk can take on: records re-sent, how the newest items a
+// negative begin asks for are counted, and how many bars of a series it keeps.
 struct HistoryHabits {
     std::optional<HistoryFault> fault;
     HistoryCounting counting = HistoryCounting::AsAsked;
+    std::optional<HistoryKeeping> keeping;
 };
 
 class HistoryDesk {
