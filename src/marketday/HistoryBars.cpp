@@ -34,11 +34,33 @@ std::size_t timesOfLeadingRun(const std::vector<_tKLine>& given) {
     return times;
 }
 
-// begin..end: the items from the later of begin and the offset up to end.
+// How many items the answer holds: one per time its records name.
+std::size_t itemsOf(const TQuoteHisV3& answer) {
+    std::vector<int64_t> times;
+    times.reserve(answer._resp_klines().size());
+    for (const TKLine& record : answer._resp_klines()) times.push_back(record._data().time);
+    std::sort(times.begin(), times.end());
+    return static_cast<std::size_t>(std::unique(times.begin(), times.end()) - times.begin());
+}
+
+// begin..end: the items from the offset on; those before the begin asked are left out, and
+// an answer with none of the items asked is of another range.
 void takeRange(HistoryPage& page, const TQuoteHisV3& answer) {
-    page.firstItem = std::max<int64_t>(answer._resp_offset(), answer._beginIndex());
-    const int64_t items = int64_t{answer._endIndex()} - page.firstItem + 1;
-    keepNewest(page.bars, static_cast<std::size_t>(std::max<int64_t>(items, 0)));
+    const int64_t offset = answer._resp_offset();
+    const int64_t begin = answer._beginIndex();
+    const int64_t end = answer._endIndex();
+    const auto items = static_cast<int64_t>(itemsOf(answer));
+    if (items > 0 && (offset > end || offset + items - 1 < begin)) {
+        page = HistoryPage{{}, begin, false, true};
+        return;
+    }
+    if (offset < begin) {
+        const auto before = static_cast<std::size_t>(std::min<int64_t>(begin - offset, std::ssize(page.bars)));
+        page.bars.erase(page.bars.begin(), page.bars.begin() + static_cast<std::ptrdiff_t>(before));
+    }
+    page.firstItem = std::max(offset, begin);
+    const int64_t asked = end - page.firstItem + 1;
+    keepNewest(page.bars, static_cast<std::size_t>(std::max<int64_t>(asked, 0)));
 }
 
 // A negative begin: the bars of the run the answer gives in time order from its first
@@ -70,7 +92,7 @@ HistoryPage HistoryBars::of(const TQuoteHisV3& answer, std::optional<int64_t> be
         if (!before || record._data().time < *before) given.push_back(record._data());
         if (before && record._data().time == *before) reachesHeld = true;
     }
-    HistoryPage page{oneBarPerTime(given), answer._resp_offset(), reachesHeld};
+    HistoryPage page{oneBarPerTime(given), answer._resp_offset(), reachesHeld, false};
     switch (askedOf(answer)) {
         case Asked::Whole: break;
         case Asked::Range: takeRange(page, answer); break;

@@ -4,9 +4,9 @@
 // tabs along the bottom. The page asks the quote server for history (TQuoteHisV3) and
 // lists the answer oldest first with the newest row selected. Periods the server does not
 // keep are composed from one-minute, five-minute or daily bars; for them a back-fill fetches
-// up to 2,001 older base bars once the first answer tells where the newest ones start, and
+// up to 2,000 older base bars once the first answer tells where the newest ones start, and
 // the list grows backwards when they join the bars held (a server that cuts a page short
-// is asked the rest first).
+// is asked the rest first, one that renumbers its series as bars open is followed by time).
 //
 // Answers are taken by the rules every page shares: the day's deals as the tick table and
 // the tick chart take them (DayTickList), its previous close the reference record's

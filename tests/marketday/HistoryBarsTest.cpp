@@ -66,6 +66,7 @@ TEST(HistoryBars, OneBarPerTimeOldestFirstAndEveryBarThatCanBelongToThePage) {
         std::optional<int64_t> before;  // minute of the oldest bar held
         Kept kept;
         int64_t firstItem;
+        bool ofAnotherRange = false;
     };
     const Case cases[] = {
         {"the newest bars as sent", -1, 3, 7, {bar(7, 1), bar(8, 2), bar(9, 3)}, {}, {{7, 1}, {8, 2}, {9, 3}}, 7},
@@ -93,8 +94,12 @@ TEST(HistoryBars, OneBarPerTimeOldestFirstAndEveryBarThatCanBelongToThePage) {
          {{4, 1}, {5, 2}, {6, 3}}, 4},
         {"an older page that starts later than asked", 0, 6, 3, {bar(3, 1), bar(4, 2), bar(5, 3), bar(6, 4)}, 7,
          {{3, 1}, {4, 2}, {5, 3}, {6, 4}}, 3},
-        {"an answer from before the range asked", 4, 6, 1, {bar(1, 1), bar(2, 2), bar(4, 3), bar(5, 4), bar(6, 5)}, 7,
-         {{4, 3}, {5, 4}, {6, 5}}, 4},
+        {"an answer from before the range asked", 4, 6, 1,
+         {bar(1, 1), bar(2, 2), bar(3, 9), bar(4, 3), bar(5, 4), bar(6, 5)}, 7, {{4, 3}, {5, 4}, {6, 5}}, 4},
+        {"an answer from before the range asked, ending inside it", 4, 6, 2, {bar(2, 1), bar(3, 2), bar(4, 3)}, 7,
+         {{4, 3}}, 4},
+        {"an answer of items before the range asked", 4, 6, 0, {bar(0, 1), bar(1, 2), bar(2, 3)}, 7, {}, 4, true},
+        {"an answer of items after the range asked", 2, 4, 5, {bar(5, 1), bar(6, 2)}, 7, {}, 2, true},
         {"the whole series", 0, 0, 0, {bar(0, 1), bar(1, 2), bar(1, 3), bar(2, 4)}, {}, {{0, 1}, {1, 3}, {2, 4}}, 0},
         {"an empty answer", -1, 120, 0, {}, {}, {}, 0},
     };
@@ -105,6 +110,7 @@ TEST(HistoryBars, OneBarPerTimeOldestFirstAndEveryBarThatCanBelongToThePage) {
         const HistoryPage page = HistoryBars::of(*reply, before);
         EXPECT_EQ(minutesAndCloses(page.bars), c.kept);
         EXPECT_EQ(page.firstItem, c.firstItem);
+        EXPECT_EQ(page.ofAnotherRange, c.ofAnotherRange);
     }
 }
 

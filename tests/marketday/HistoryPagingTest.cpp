@@ -9,6 +9,7 @@
 #include "quote/wire/Vesk3Reader.h"
 #include "quote/wire/Vesk3StreamBuffer.h"
 #include "support/RecordPrinting.h"
+#include "support/protocol/HistoryKeeping.h"
 #include "support/protocol/HistoryRange.h"
 #include "support/protocol/QuoteReplyFrames.h"
 
@@ -16,8 +17,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+namespace nuvela {
+// A request as a failing case prints it.
+inline void PrintTo(const HistoryPaging::Ask& ask, std::ostream* out) { *out << "(" << ask.begin << ", " << ask.end << ")"; }
+}  // namespace nuvela
 
 // Named apart: the market day's cases are compiled together.
 namespace nuvela::history_paging_test {
@@ -59,6 +66,50 @@ std::unique_ptr<TQuoteHisV3> served(const std::vector<_tKLine>& all, const Histo
     return answer(begin, end, range.offset, std::vector<_tKLine>(first, first + static_cast<std::ptrdiff_t>(range.count)));
 }
 
+// A server of `all` counting as `counting`. Keeping (HistoryKeeping), it serves only the
+// newest bars open, numbered from the oldest it keeps, and a bar may open after each answer.
+// It notes how often a request named each bar of `all`, by the numbers of that moment.
+class SeriesServer {
+public:
+    SeriesServer(const std::vector<_tKLine>& all, const HistoryCounting& counting,
+                 std::optional<HistoryKeeping> keeping = std::nullopt)
+        : all_(all), counting_(counting), keeping_(keeping), timesAsked_(all.size(), 0),
+          namedUnsentByNewest_(all.size(), false) {}
+
+    std::unique_ptr<TQuoteHisV3> answer(const Ask& ask) {
+        const auto& kept = keeping_ ? std::get<std::vector<_tKLine>>(keeping_->served(2, HistorySeries(all_), answers_++))
+                                    : all_;
+        oldestKept_ = kept.empty() ? all_.size() : indexOf(kept.front());
+        const HistoryRange named = HistoryRange::asked(kept.size(), ask.begin, ask.end);
+        const HistoryRange range = HistoryRange::select(kept.size(), ask.begin, ask.end, counting_);
+        for (std::size_t item = named.offset; item < named.offset + named.count; ++item) {
+            ++timesAsked_[oldestKept_ + item];
+            const bool sent = item >= range.offset && item < range.offset + range.count;
+            if (ask.begin < 0 && !sent) namedUnsentByNewest_[oldestKept_ + item] = true;
+        }
+        const auto first = kept.begin() + static_cast<std::ptrdiff_t>(range.offset);
+        return nuvela::history_paging_test::answer(ask.begin, ask.end, range.offset,
+                                                   std::vector<_tKLine>(first, first + static_cast<std::ptrdiff_t>(range.count)));
+    }
+    const std::vector<int>& timesAsked() const { return timesAsked_; }
+    // A bar a request for the newest items named and the server's cap left out.
+    bool namedUnsentByNewest(std::size_t bar) const { return namedUnsentByNewest_[bar]; }
+    // The oldest bar the server kept when it gave its last answer.
+    std::size_t oldestKept() const { return oldestKept_; }
+    std::size_t indexOf(const _tKLine& bar) const {
+        return static_cast<std::size_t>((bar.time - all_.front().time) / kMinute);
+    }
+
+private:
+    const std::vector<_tKLine>& all_;
+    HistoryCounting counting_;
+    std::optional<HistoryKeeping> keeping_;
+    std::size_t answers_ = 0;
+    std::size_t oldestKept_ = 0;
+    std::vector<int> timesAsked_;
+    std::vector<bool> namedUnsentByNewest_;
+};
+
 // What paging a series back to its oldest item did.
 struct Paged {
     std::vector<_tKLine> held;  // oldest first
@@ -67,30 +118,31 @@ struct Paged {
     bool joinedWithoutHole = true;
 };
 
-Paged pageBack(const std::vector<_tKLine>& all, const HistoryCounting& counting, int32_t pageItems,
-               int32_t newestAsked, HistoryPaging::PageSpan span = HistoryPaging::PageSpan::UpToTheCap) {
+Paged pageBack(SeriesServer& server, int32_t pageItems, int32_t newestAsked,
+               HistoryPaging::PageSpan span = HistoryPaging::PageSpan::UpToTheCap) {
     Paged paged;
-    paged.timesAsked.assign(all.size(), 0);
-    const auto count = [&paged, &all](const Ask& ask) {
-        paged.asked.push_back(ask);
-        const HistoryRange named = HistoryRange::asked(all.size(), ask.begin, ask.end);
-        for (std::size_t item = named.offset; item < named.offset + named.count; ++item) ++paged.timesAsked[item];
-    };
-    count({-1, newestAsked});
-    const HistoryPage newest = HistoryBars::of(*served(all, counting, -1, newestAsked));
+    paged.asked.push_back({-1, newestAsked});
+    const HistoryPage newest = HistoryBars::of(*server.answer({-1, newestAsked}));
     paged.held = newest.bars;
     HistoryPaging paging(pageItems, span);
     paging.start(newest, newestAsked);
     for (int asks = 0; asks < 10'000; ++asks) {
         const auto next = paging.next();
         if (!next) break;
-        count(*next);
-        const HistoryPaging::Taken taken = paging.take(*served(all, counting, next->begin, next->end), paged.held.front().time);
+        paged.asked.push_back(*next);
+        const HistoryPaging::Taken taken = paging.take(*server.answer(*next), paged.held.front().time);
         if (taken.joined.empty()) continue;
         if (taken.joined.back().time + kMinute != paged.held.front().time) paged.joinedWithoutHole = false;
         paged.held.insert(paged.held.begin(), taken.joined.begin(), taken.joined.end());
     }
+    paged.timesAsked = server.timesAsked();
     return paged;
+}
+
+Paged pageBack(const std::vector<_tKLine>& all, const HistoryCounting& counting, int32_t pageItems,
+               int32_t newestAsked, HistoryPaging::PageSpan span = HistoryPaging::PageSpan::UpToTheCap) {
+    SeriesServer server(all, counting);
+    return pageBack(server, pageItems, newestAsked, span);
 }
 
 std::string caseName(const HistoryCounting& counting, std::size_t size, int32_t pageItems, HistoryPaging::PageSpan span) {
@@ -130,27 +182,39 @@ TEST(HistoryPaging, EveryWayAServerCutsAPageGivesTheWholeSeriesEachItemAskedAtMo
     }
 }
 
-// The requests the servers are asked, request by request.
+// The requests servers that cut a page are asked, request by request; and those of a server
+// that keeps only its newest 1,200 bars while a bar opens after every answer.
 TEST(HistoryPaging, TheRequestsOfAServerThatCutsAPage) {
     struct Case {
         const char* name;
         HistoryCounting counting;
         std::vector<Ask> firstAsks;  // after the newest page (-1, 120)
+        bool moving = false;
     };
     const Case cases[] = {
-        // The newest page of 100 shows the cap: pages of 100, each whole.
-        {"first 100", HistoryCounting::firstItems(100), {{400, 499}, {300, 399}, {200, 299}}},
-        // The newest 120 fit: the first page comes short (279..428); its rest is asked
-        // ending on the oldest item held (429..480, 480 held), then pages of 150.
-        {"first 150", HistoryCounting::firstItems(150), {{279, 479}, {429, 480}, {129, 278}, {0, 128}}},
-        // 279..478 comes: the one item left, asked with the held one after it, comes alone:
-        // from then on every page ends on the oldest item held.
-        {"end exclusive", HistoryCounting::EndExclusive, {{279, 479}, {479, 480}, {79, 279}, {0, 79}}},
-        {"as asked", HistoryCounting::AsAsked, {{279, 479}, {78, 278}, {0, 77}}},
+        // The newest page of 100 shows the cap: pages of 100, the first ending on the oldest
+        // item held, whose bar comes again and shows the series stood still.
+        {"first 100", HistoryCounting::firstItems(100), {{401, 500}, {301, 400}, {201, 300}}},
+        // The newest 120 fit: the first page comes short (280..429); its rest is asked (430..479),
+        // then pages of 150.
+        {"first 150", HistoryCounting::firstItems(150), {{280, 480}, {430, 479}, {130, 279}, {0, 129}}},
+        // 280..479 comes without item 480, held: from then on every page ends on the oldest item held.
+        {"end exclusive", HistoryCounting::EndExclusive, {{280, 480}, {80, 280}, {0, 80}}},
+        {"as asked", HistoryCounting::AsAsked, {{280, 480}, {79, 279}, {0, 78}}},
+        // The oldest bar held (item 1080) comes as item 1079: every page ends on the oldest item held.
+        {"as asked, moving", HistoryCounting::AsAsked, {{880, 1080}, {680, 880}, {480, 680}}, true},
+        {"end exclusive, moving", HistoryCounting::EndExclusive, {{880, 1080}, {680, 880}, {480, 680}}, true},
+        // 880..1029 waits; its rest shows the series moved by two since the newest page, so the
+        // bar after the waiting ones is asked from below them (the bar the newest of them was,
+        // less the move seen and one more for a bar opening meanwhile).
+        {"first 150, moving", HistoryCounting::firstItems(150), {{880, 1080}, {1030, 1079}, {1025, 1030}, {729, 878}},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Paged paged = pageBack(series(600), c.counting, 201, 120);
+        const auto all = series(c.moving ? 1500 : 600);
+        SeriesServer server(all, c.counting, c.moving ? std::optional(HistoryKeeping{1200, 100, 1}) : std::nullopt);
+        const Paged paged = pageBack(server, 201, 120);
         ASSERT_GE(paged.asked.size(), c.firstAsks.size() + 1);
         EXPECT_EQ(std::vector<Ask>(paged.asked.begin() + 1, paged.asked.begin() + 1 + c.firstAsks.size()), c.firstAsks);
     }
@@ -171,7 +235,10 @@ TEST(HistoryPaging, AnAnswerOfNoUseEndsThePaging) {
         {"bars named as items held", [&](const Ask& ask) { return answer(ask.begin, ask.end, 480, {all[100]}); }, false},
         {"the gap answered empty", [](const Ask& ask) { return answer(ask.begin, ask.end, ask.begin, {}); }, true},
         {"the gap answered with the waiting bars again",
-         [&](const Ask& ask) { return answer(ask.begin, ask.end, 279, std::vector<_tKLine>(all.begin() + 279, all.begin() + 429)); },
+         [&](const Ask& ask) {
+             return answer(ask.begin, ask.end, static_cast<std::size_t>(ask.begin),
+                           std::vector<_tKLine>(all.begin() + 280, all.begin() + 430));
+         },
          true},
     };
     for (const Case& c : cases) {
@@ -179,8 +246,8 @@ TEST(HistoryPaging, AnAnswerOfNoUseEndsThePaging) {
         HistoryPaging paging(201);
         paging.start(HistoryBars::of(*answer(-1, 120, 480, newest)), 120);
         if (c.afterAShortPage) {
-            const auto shortPage = served(all, HistoryCounting::firstItems(150), 279, 479);
-            ASSERT_EQ(*paging.next(), (Ask{279, 479}));
+            const auto shortPage = served(all, HistoryCounting::firstItems(150), 280, 480);
+            ASSERT_EQ(*paging.next(), (Ask{280, 480}));
             EXPECT_TRUE(paging.take(*shortPage, all[480].time).joined.empty());
             EXPECT_TRUE(paging.pageUnderway());
         }
@@ -188,6 +255,102 @@ TEST(HistoryPaging, AnAnswerOfNoUseEndsThePaging) {
         EXPECT_TRUE(taken.joined.empty());
         EXPECT_TRUE(paging.ended());
         EXPECT_FALSE(paging.next().has_value());
+    }
+}
+
+
+// A server that keeps only its newest bars and numbers them from the oldest it keeps, while
+// bars open between the requests (after every answer, or every third): each that opens
+// numbers every bar one lower. Whatever way it cuts a page, paging reaches the oldest bar it
+// keeps, every bar between held once and joined with no hole, no bar named by more than two
+// requests and the whole series never asked.
+TEST(HistoryPaging, ASeriesThatMovesWhileItIsPagedIsHeldWholeFromTheOldestBarKept) {
+    struct Sizes {
+        std::size_t bars;  // the series, its last `ahead` bars opening while it is paged
+        std::size_t kept;
+        int32_t pageItems;
+        int32_t newestAsked;
+        HistoryPaging::PageSpan span = HistoryPaging::PageSpan::UpToTheCap;
+    };
+    const Sizes sizes[] = {{1500, 1200, 201, 120},
+                           {700, 1200, 201, 120},
+                           {1500, 1200, 2001, 255, HistoryPaging::PageSpan::Whole},
+                           {6000, 5000, 2001, 255, HistoryPaging::PageSpan::Whole}};
+    const std::vector<HistoryCounting> ways{HistoryCounting::AsAsked, HistoryCounting::Inclusive,
+                                           HistoryCounting::firstItems(100), HistoryCounting::firstItems(150),
+                                           HistoryCounting::EndExclusive, {false, 100, true}, {false, 150, true}};
+    for (const HistoryCounting& counting : ways) {
+        for (const Sizes& size : sizes) {
+            for (const std::size_t every : {1u, 3u}) {
+                SCOPED_TRACE(caseName(counting, size.bars, size.pageItems, size.span) + ", keeping " +
+                             std::to_string(size.kept) + ", a bar opening after every " + std::to_string(every) +
+                             " answers");
+                const auto all = series(size.bars);
+                SeriesServer server(all, counting, HistoryKeeping{size.kept, 100, every});
+                const Paged paged = pageBack(server, size.pageItems, size.newestAsked, size.span);
+                ASSERT_FALSE(paged.held.empty());
+                const std::size_t oldest = server.indexOf(paged.held.front());
+                EXPECT_EQ(oldest, server.oldestKept()) << "the oldest bar kept when paging ended";
+                ASSERT_LE(oldest + paged.held.size(), all.size());
+                EXPECT_TRUE(paged.held == std::vector<_tKLine>(all.begin() + static_cast<std::ptrdiff_t>(oldest),
+                                                               all.begin() + static_cast<std::ptrdiff_t>(oldest + paged.held.size())))
+                    << "every bar from the oldest kept, once";
+                EXPECT_EQ(paged.held.back(), all[all.size() - 100 - 1]) << "up to the newest of the first answer";
+                EXPECT_TRUE(paged.joinedWithoutHole);
+                // A bar the newest page named and a cap left out is named by the pages that fetch
+                // it too: twice where two of them meet, as the series moves the items between them.
+                // A cap the newest page does not show comes with an older page whose answer cannot
+                // tell whether the series moved: where its gap meets the bars held, a bar is
+                // named once more.
+                const bool capShownLate = counting.firstItemsOnly && *counting.firstItemsOnly >= std::size_t(size.newestAsked);
+                const int most = (counting.firstItemsOnly && counting.endExclusive) || capShownLate ? 3 : 2;
+                for (std::size_t bar = 0; bar < all.size(); ++bar)
+                    EXPECT_LE(paged.timesAsked[bar], most + (server.namedUnsentByNewest(bar) ? 1 : 0)) << bar;
+                for (const Ask& ask : paged.asked) EXPECT_FALSE(ask.begin == 0 && ask.end == 0) << "the whole series asked";
+            }
+        }
+    }
+}
+
+// An answer holding none of the items asked (the items before the range, or after it) is no
+// page of them: nothing of it joins and the same request is asked again; the third in a row
+// ends the paging. The right answer after such one joins with no hole.
+TEST(HistoryPaging, AnAnswerOfAnotherRangeIsAskedAgainAndNeverJoined) {
+    const auto all = series(600);
+    const std::vector<_tKLine> newest(all.end() - 120, all.end());
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<TQuoteHisV3>(const Ask&)> answer;
+    };
+    const Case cases[] = {
+        {"items before the range",
+         [&](const Ask& ask) { return answer(ask.begin, ask.end, 100, std::vector<_tKLine>(all.begin() + 100, all.begin() + 200)); }},
+        {"items after the range",
+         [&](const Ask& ask) {
+             const auto from = all.begin() + ask.end + 1;
+             return answer(ask.begin, ask.end, static_cast<std::size_t>(ask.end + 1), std::vector<_tKLine>(from, from + 30));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HistoryPaging paging(201);
+        paging.start(HistoryBars::of(*answer(-1, 120, 480, newest)), 120);
+        const Ask asked = *paging.next();
+        for (int again = 0; again < HistoryPaging::kFruitlessAnswers; ++again) {
+            EXPECT_TRUE(paging.take(*c.answer(asked), all[480].time).joined.empty());
+            ASSERT_FALSE(paging.ended());
+            EXPECT_EQ(*paging.next(), asked) << "asked again";
+        }
+        const HistoryPaging::Taken taken = paging.take(*served(all, HistoryCounting::AsAsked, asked.begin, asked.end), all[480].time);
+        ASSERT_FALSE(taken.joined.empty());
+        EXPECT_EQ(taken.joined.back(), all[479]);
+        EXPECT_TRUE(taken.joined == std::vector<_tKLine>(all.begin() + asked.begin, all.begin() + 480));
+
+        HistoryPaging strayed(201);
+        strayed.start(HistoryBars::of(*answer(-1, 120, 480, newest)), 120);
+        for (int again = 0; again <= HistoryPaging::kFruitlessAnswers; ++again)
+            EXPECT_TRUE(strayed.take(*c.answer(*strayed.next()), all[480].time).joined.empty());
+        EXPECT_TRUE(strayed.ended());
     }
 }
 

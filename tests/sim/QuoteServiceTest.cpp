@@ -198,7 +198,7 @@ Bytes historyRequest(int32_t code, int32_t kind, int32_t begin, int32_t end) {
 // that makes it pushes it first), and holds the day up to exactly that deal.
 TEST_F(QuoteServiceTest, ADayThatGrowsIsAnsweredOnceTheProductDealtThatManyTimesMore) {
     const int32_t code = simtest::product(0, "rb2505").codeIndex;
-    const HistoryDesk desk(service_->market(), HistoryHabits{std::nullopt, HistoryCounting::AsAsked, 3, std::nullopt});
+    const HistoryDesk desk(service_->market(), HistoryHabits{.dayGrowth = 3});
     const HistoryBuilder history(*service_->market().model(code));
     const int64_t day = history.runningTradingDay(start_);
     const std::size_t held = history.dealsOfDay(day, start_).size();  // the reference record and the deals
@@ -218,7 +218,7 @@ TEST_F(QuoteServiceTest, TheRequestOfTheDaysDealsNamedToBeCutIsCut) {
     service_.reset();
     service_ = std::make_unique<QuoteService>(simtest::bundleCatalogue().futures(), simtest::testHash(), start_,
                                               std::vector<SimCatalogue::CodeTableFileData>{},
-                                              HistoryHabits{std::nullopt, HistoryCounting::AsAsked, 0, 2});
+                                              HistoryHabits{.cutDealsRequest = 2});
     ASSERT_TRUE(service_->start());
     const int32_t code = simtest::product(0, "rb2505").codeIndex;
     struct Exchange {

@@ -7,18 +7,28 @@
 // every answer is of one moment.
 #include "KLinePagingChecks.h"
 #include "KLineServerClient.h"
+#include "SimClients.h"
 #include "RecordingPane.h"
 #include "SimProcess.h"
 #include "SimTestSupport.h"
 #include "charts/kline/KLineData.h"
 #include "quote/Vesk3Client.h"
 #include "quote/Vesk3Context.h"
+#include "quote/messages/QuoteMessagePrototypes.h"
+#include "quote/messages/TQuoteSetCodeV3.h"
+#include "quote/messages/TQuoteZipHQV3.h"
+#include "quote/session/TQuoteUserLogonV3.h"
+#include "marketday/WireClock.h"
 #include "support/RecordPrinting.h"
 #include "support/protocol/HistoryRange.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <cstdio>
 #include <string>
 
@@ -56,7 +66,8 @@ void PrintTo(const PagingCase& c, std::ostream* out) {
     *out << c.alias << ", " << c.periodName << ", " << c.counting;
 }
 
-class SimKLinePagingTest : public ::testing::TestWithParam<PagingCase> {
+// A chart's data half paged against the real nuvela-sim over the test's own connection.
+class SimChartTest : public ::testing::Test {
 protected:
     void TearDown() override {
         if (client) client->shutdown();
@@ -84,6 +95,8 @@ protected:
     std::shared_ptr<Vesk3Client> client;
     std::shared_ptr<EventQueue> events = std::make_shared<EventQueue>();
 };
+
+class SimKLinePagingTest : public SimChartTest, public ::testing::WithParamInterface<PagingCase> {};
 
 TEST_P(SimKLinePagingTest, PagedBackToTheOldestBarTheChartHoldsTheWholeSeries) {
     const PagingCase& c = GetParam();
@@ -156,6 +169,188 @@ INSTANTIATE_TEST_SUITE_P(Counting, SimKLinePagingTest, ::testing::ValuesIn(kCase
                        (c.period.periodType == kDays.periodType ? "Days" : "FifteenMinutes");
     return name;
 });
+
+
+// The market's time of day as a logged-on client subscribed to one product is pushed it:
+// the minute of its newest push, waited for without asking.
+class PushedMinute : public Vesk3EventListener {
+public:
+    void onEvent(std::shared_ptr<Vesk3Event> event) override {
+        const auto* push = dynamic_cast<const TQuoteZipHQV3*>(event->getContext()->getRequest().get());
+        if (!push || push->_hqs().empty()) return;
+        std::lock_guard lock(mutex_);
+        minute_ = std::max(minute_, push->_hour() * 60 + push->_minute());
+        changed_.notify_all();
+    }
+    int latest() {
+        std::lock_guard lock(mutex_);
+        return minute_;
+    }
+    // True once a push of that minute of the day or a later one came (false after a minute
+    // of real time without one: the market stopped).
+    bool waitFor(int minute) {
+        std::unique_lock lock(mutex_);
+        while (minute_ < minute) {
+            if (changed_.wait_for(lock, 60s) == std::cv_status::timeout) return false;
+        }
+        return true;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int minute_ = -1;
+};
+
+// A quote server keeping only its newest 1,200 one-minute bars (600 day bars), numbered from
+// the oldest it keeps (--history-keep), on a market that runs. Before each older page of
+// one-minute bars, and before the first older page of day bars (the night session's 21:00
+// open begins the next trading day), the test waits until the series holds a bar newer
+// than the last it saw, so that every item moved since the request before. Paged back, the
+// chart holds every bar from the oldest the server kept, as the whole series asked at once
+// after it holds them (but the newest bar held, still open when it came), whatever each
+// answer numbered them. The requests and what each answer held are recorded.
+struct MovingCase {
+    const char* name;
+    KLinePeriod period;
+    const char* start;
+    bool opensBeforeEveryPage;  // else before the first older page only
+};
+
+void PrintTo(const MovingCase& c, std::ostream* out) { *out << c.name; }
+
+class SimMovingKLinePagingTest : public SimChartTest, public ::testing::WithParamInterface<MovingCase> {
+protected:
+    void TearDown() override {
+        if (pushes) pushes->shutdown();
+        SimChartTest::TearDown();
+    }
+    // Hands the chart its history answers until no request is out, noting what each held.
+    bool settleNoting(KLineData& data) {
+        while (data.busy()) {
+            const auto event = events->next(10s);
+            if (!event) return false;
+            if (const auto* answer = dynamic_cast<const TQuoteHisV3*>(event->getContext()->getRequest().get()))
+                note(*answer);
+            data.onEvent(*event);
+        }
+        return true;
+    }
+    // The newest bar of the kind, asked while the chart has no request out.
+    std::optional<_tKLine> newestBar(int32_t code, int32_t kind) {
+        auto request = std::make_shared<TQuoteHisV3>();
+        request->set_codeIndex(code);
+        request->set_hisKind(kind);
+        request->set_beginIndex(-1);
+        request->set_endIndex(1);
+        client->sendRequest(request);
+        for (auto event = events->next(10s); event; event = events->next(10s)) {
+            if (event->getContext()->getRequest() != request) continue;
+            if (request->_resp_klines().empty()) return std::nullopt;
+            return request->_resp_klines().back()._data();
+        }
+        return std::nullopt;
+    }
+    // Waits until the series holds a bar newer than `than`, asking its newest bar after each
+    // minute the market's pushes reach.
+    std::optional<_tKLine> barAfter(int32_t code, int32_t kind, int64_t than) {
+        while (pushedMinute->waitFor(pushedMinute->latest() + 1)) {
+            const auto newest = newestBar(code, kind);
+            if (!newest || newest->time > than) return newest;
+        }
+        return std::nullopt;  // the market stopped
+    }
+    void note(const TQuoteHisV3& answer) {
+        const auto& bars = answer._resp_klines();
+        pages += "(" + std::to_string(answer._beginIndex()) + ", " + std::to_string(answer._endIndex()) + ") -> ";
+        if (bars.empty()) {
+            pages += "none\n";
+            return;
+        }
+        pages += std::to_string(answer._resp_offset()) + ".." +
+                 std::to_string(answer._resp_offset() + static_cast<int32_t>(bars.size()) - 1) + ", " +
+                 text(bars.front()._data().time) + " .. " + text(bars.back()._data().time) + "\n";
+    }
+    static std::string text(int64_t wireTime) {
+        const WireClock::Date date = WireClock::dateOfDay(WireClock::dayOf(wireTime));
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %s", date.year, date.month, date.day,
+                      hhmm(WireClock::minuteOfDay(wireTime)).c_str());
+        return buffer;
+    }
+
+    std::shared_ptr<Vesk3Client> pushes;
+    std::shared_ptr<PushedMinute> pushedMinute = std::make_shared<PushedMinute>();
+    std::string pages;
+};
+
+TEST_P(SimMovingKLinePagingTest, PagedBackTheChartHoldsEveryBarFromTheOldestKept) {
+    const MovingCase& c = GetParam();
+    ASSERT_TRUE(sim.start({"--seed", "11", "--speed", "600", "--start", c.start, "--history-keep", "1200"}))
+        << sim.errorOutput();
+    const ProductDefinition& definition = simtest::product(0, "rb2505");
+    const int32_t code = definition.codeIndex;
+    const int32_t kind = c.period.hisKind;
+    registerQuoteMessagePrototypes();  // the pushes' parsers
+    pushes = simtest::newSimClient(sim.ports().boot);  // the boot list names the quote server
+    ASSERT_EQ(simtest::logOn(pushes, std::make_shared<TQuoteUserLogonV3>()), 0);
+    pushes->setListener(pushedMinute);
+    auto subscription = std::make_shared<TQuoteSetCodeV3>();
+    subscription->addCode(code);
+    pushes->sendRequest(subscription);
+    client = Vesk3Client::newClient();
+    client->setHost("127.0.0.1", sim.ports().futures);  // history needs no logon
+    client->setListener(events);
+
+    ClientSender sender(client);
+    PaneSet panes;
+    KLineData data(sender);
+    data.setPanes(panes.panes());
+    data.periodChanged(c.period, chartProduct(definition));
+    ASSERT_TRUE(settleNoting(data));
+    ASSERT_FALSE(data.baseBars().empty());
+    const int64_t newestFirst = data.baseBars().back().time;
+    int64_t newestSeen = newestFirst;
+    for (bool first = true; data.pagingOpen(); first = false) {
+        if (first || c.opensBeforeEveryPage) {
+            const auto opened = barAfter(code, kind, newestSeen);
+            ASSERT_TRUE(opened) << "the market stopped";
+            newestSeen = opened->time;
+        }
+        for (int i = 0; i < 1000 && !data.busy(); ++i) data.scroll(-1);
+        ASSERT_TRUE(data.busy());
+        ASSERT_TRUE(settleNoting(data));
+    }
+    RecordProperty("pages", pages);
+
+    const std::vector<_tKLine>& held = data.baseBars();
+    const std::vector<_tKLine> whole = wholeSeries(code, kind);
+    ASSERT_GE(held.size(), 2u);
+    ASSERT_FALSE(whole.empty());
+    EXPECT_GT(whole.back().time, newestFirst) << "a bar opened while the chart paged";
+    EXPECT_LE(held.front().time, whole.front().time) << "paged back to the oldest bar the server keeps";
+    // Every bar of the series the server keeps now, up to the newest held, once and as it is.
+    std::vector<_tKLine> heldKept;
+    for (const _tKLine& bar : held) {
+        if (bar.time >= whole.front().time && bar.time < held.back().time) heldKept.push_back(bar);
+    }
+    std::vector<_tKLine> wholeHeld;
+    for (const _tKLine& bar : whole) {
+        if (bar.time < held.back().time) wholeHeld.push_back(bar);
+    }
+    EXPECT_EQ(heldKept, wholeHeld) << pages;
+    RecordProperty("held", std::to_string(held.size()) + " bars from " + text(held.front().time) + " to " +
+                               text(held.back().time) + "; the series now " + std::to_string(whole.size()) +
+                               " bars from " + text(whole.front().time) + " to " + text(whole.back().time));
+}
+
+const MovingCase kMovingCases[] = {
+    {"one-minute bars from 13:35", {2, 1, 11}, "2026-12-14 13:35:00", true},
+    {"day bars across the 21:00 open", kDays, "2026-12-14 20:59:00", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keeping1200, SimMovingKLinePagingTest, ::testing::ValuesIn(kMovingCases),
+                         [](const auto& info) { return info.index == 0 ? "OneMinuteBars" : "DayBarsAcrossTheNightOpen"; });
 
 }  // namespace
 }  // namespace nuvela

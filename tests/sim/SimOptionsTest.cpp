@@ -109,6 +109,27 @@ TEST(SimOptionsTest, ReadsEveryFlagAndRefusesBadValues) {
     }
 }
 
+// --history-keep: the newest N one- and five-minute bars, N/2 day bars, numbered from the
+// oldest kept; none, every bar.
+TEST(SimOptionsTest, HistoryKeepNamesHowManyBarsTheServerKeeps) {
+    std::string error;
+    const auto all = SimOptions::parse({}, error);
+    ASSERT_TRUE(all) << error;
+    EXPECT_FALSE(all->historyKeeping);
+    const auto kept = SimOptions::parse({"--history-keep", "1200"}, error);
+    ASSERT_TRUE(kept && kept->historyKeeping) << error;
+    EXPECT_EQ(kept->historyKeeping->kept(2, 5000).first, 3800u);
+    EXPECT_EQ(kept->historyKeeping->kept(3, 5000).size, 1200u);
+    EXPECT_EQ(kept->historyKeeping->kept(4, 5000).size, 600u);
+    EXPECT_EQ(kept->historyKeeping->kept(4, 301).first, 0u) << "a shorter series whole";
+    EXPECT_EQ(kept->historyKeeping->kept(0, 5000).size, 5000u) << "the day's deals whole";
+    for (const char* bad : {"1", "0", "-5", "12x", ""}) {
+        error.clear();
+        EXPECT_FALSE(SimOptions::parse({"--history-keep", bad}, error)) << bad;
+        EXPECT_NE(error.find("--history-keep"), std::string::npos) << error;
+    }
+}
+
 TEST(SimOptionsTest, ASpeedScheduleIsReadInTheOrderGivenAndBadEntriesAreRefused) {
     std::string error;
     const auto options = SimOptions::parse({"--speed", "600", "--speed-at", "2026-12-07 09:33=0", "--speed-at",

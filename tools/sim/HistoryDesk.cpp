@@ -73,9 +73,11 @@ Bytes HistoryDesk::answer(const Query& query, int64_t nowMs) const {
         });
     }
     const std::size_t size = history.barCount(query.kind, nowMs);
-    return reply(query, HistoryRange::select(size, query.beginIndex, query.endIndex, habits_.counting), size,
+    const HistoryKeeping::Kept kept =
+        habits_.keeping ? habits_.keeping->kept(query.kind, size) : HistoryKeeping::Kept{0, size};
+    return reply(query, HistoryRange::select(kept.size, query.beginIndex, query.endIndex, habits_.counting), kept.size,
                  [&](std::size_t offset, std::size_t count) {
-                     return HistorySeries(history.bars(query.kind, nowMs, offset, count));
+                     return HistorySeries(history.bars(query.kind, nowMs, kept.first + offset, count));
                  });
 }
 

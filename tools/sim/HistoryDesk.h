@@ -7,7 +7,9 @@
 // the index of its first record. Kinds 0 and 1 take the trading day of the request's date
 // (the running day for no date or a later one); kinds 2, 3 and 4 ignore the date.
 // An unknown product, kind or day gets result code 1 and no records. With a fault, every
-// answer is spoilt as a server that re-sends records spoils it (HistoryFaults).
+// answer is spoilt as a server that re-sends records spoils it (HistoryFaults). Keeping only
+// the newest bars (HistoryKeeping), it serves those of a bar series, numbered from the
+// oldest it keeps, so the items move as the market's bars open.
 // With a day's growth, the answer to a request of the day's deals leaves once the product
 // has dealt that many times more than its day held when the request came (the market's
 // pushes of those deals go out meanwhile, as every deal's do) and holds exactly those
@@ -17,6 +19,7 @@
 #include "sim/SimMarket.h"
 #include "support/InboundFrame.h"
 #include "support/protocol/HistoryFaults.h"
+#include "support/protocol/HistoryKeeping.h"
 #include "support/protocol/HistoryRange.h"
 
 #include <cstddef>
@@ -28,11 +31,13 @@ namespace nuvela {
 
 class HistoryBuilder;
 
-// The ways of another server the desk can take on: records re-sent, and how the newest
-// items a negative begin asks for are counted.
+// The ways of another server the desk can take on: records re-sent, how the newest items a
+// negative begin asks for are counted, how many bars of a series it keeps, and how the
+// day's deals grow during a request.
 struct HistoryHabits {
     std::optional<HistoryFault> fault;
     HistoryCounting counting = HistoryCounting::AsAsked;
+    std::optional<HistoryKeeping> keeping;
     // The deals a product makes while a request of its day's deals is on its way (above).
     std::size_t dayGrowth = 0;
     // The request of the day's deals, counted from 1, whose exchange the quote server cuts a

@@ -98,6 +98,7 @@ std::string SimOptions::usage() {
            "                  [--broker-clock TYPE=SECONDS]... [--history-growth K] [--history-cut N]\n"
            "                  [--history-fault NAME]\n"
            "                  [--history-counting as-asked|inclusive|first-N|end-exclusive[+...]]\n"
+           "                  [--history-keep N]\n"
            "Serves a moving sample market on 127.0.0.1 (a port of 0 is chosen by the kernel) and prints\n"
            "READY boot=<port> futures=<port> stock=<port> news=<port> http=<port> trade-return=<port>\n"
            "brokers=<type>/<protocol>:<port>,... once it listens.\n"
@@ -123,6 +124,8 @@ std::string SimOptions::usage() {
            "(as-asked, the default: end of them); first-N answers a range with its first N items only\n"
            "(and the newest items with the newest N at most); end-exclusive answers begin..end without\n"
            "its end item; ways join with +, as in first-100+end-exclusive.\n"
+           "--history-keep keeps only the newest N one- and five-minute bars and N/2 day bars of a\n"
+           "series, numbered from the oldest kept, so each bar that opens numbers them one lower.\n"
            "SIGINT or SIGTERM stops it.\n";
 }
 
@@ -189,6 +192,9 @@ std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& argu
              const auto counting = historyCountingNamed(text);
              if (counting) options.historyCounting = *counting;
              return counting.has_value();
+         }},
+        {"--history-keep", [&](const std::string& text) {
+             return (options.historyKeeping = HistoryKeeping::named(text)).has_value();
          }},
     };
     for (std::size_t i = 0; i < arguments.size(); ++i) {

@@ -54,9 +54,14 @@
 //                   items with the newest N at most); end-exclusive, a range begin..end
 //                   answered without its end item. "first-100+end-exclusive" does both
 //                   (tests/support/protocol/HistoryRange.h)
+//   --history-keep N
+//                   the server keeps only the newest N one- and five-minute bars and N/2
+//                   day bars of a series, numbered from the oldest it keeps: each bar that
+//                   opens numbers the bars one lower (tests/support/protocol/HistoryKeeping.h)
 //   --help
 #include "sim/MarketClock.h"
 #include "support/protocol/HistoryFaults.h"
+#include "support/protocol/HistoryKeeping.h"
 #include "support/protocol/HistoryRange.h"
 
 #include <chrono>
@@ -94,6 +99,7 @@ struct SimOptions {
     std::map<std::string, std::chrono::seconds> brokerClockAhead;  // by broker type
     std::optional<HistoryFault> historyFault;
     HistoryCounting historyCounting = HistoryCounting::AsAsked;
+    std::optional<HistoryKeeping> historyKeeping;  // none: every bar kept
     std::size_t historyGrowth = 0;            // deals made during each day's-deals request
     std::optional<std::size_t> historyCut;    // the day's-deals request cut, from 1
     bool help = false;

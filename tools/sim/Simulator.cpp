@@ -58,7 +58,8 @@ bool Simulator::start(std::string& error) {
     if (!catalogue->skipped().empty())
         nlog("nuvela-sim: %zu products without market, session or reference price left out", catalogue->skipped().size());
     const std::vector<SimCatalogue::CodeTableFileData> tables = {catalogue->futuresTable(), catalogue->stockTable()};
-    const HistoryHabits history{options_.historyFault, options_.historyCounting, options_.historyGrowth, options_.historyCut};
+    const HistoryHabits history{options_.historyFault, options_.historyCounting, options_.historyKeeping,
+                                options_.historyGrowth, options_.historyCut};
     futures_ = std::make_unique<QuoteService>(catalogue->futures(), hash, startMs, tables, history);
     stocks_ = std::make_unique<QuoteService>(catalogue->stocks(), hash, startMs, tables, history);
     newsDesk_ = std::make_unique<NewsDesk>(hash, catalogue->futures());

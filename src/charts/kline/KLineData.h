@@ -3,9 +3,10 @@
 //
 //  - Page actions: a new period (action 1), a product (action 2) or a refresh (action 5)
 //    clears the panes and starts a new history of the chosen base bars: the newest 120 are
-//    asked first, then older pages of 201 items, the items just before the oldest item held
-//    (begin = max(end - 200, 0)), while the user looks near the oldest bars. Any other
-//    action clears the panes and forgets the history.
+//    asked first, then older pages of 201 items, the items before the oldest item held
+//    (begin = max(end - 200, 0)), the first of them ending on that item itself, while the
+//    user looks near the oldest bars. Any other action clears the panes and forgets the
+//    history.
 //  - The newest page's bars are taken by the rule every page shares (HistoryBars): oldest
 //    first, one per time, every bar the server sent that can belong there (a server may
 //    answer the newest 120 with 121). Older pages follow the paging every page shares
@@ -13,7 +14,10 @@
 //    page held; a page that came short of the bars held (a server that sends a range's
 //    first items only, or leaves out its end) has its rest asked at once, and its bars
 //    join the chart only with it, so no item is skipped and the bars shown have no hole.
-//    Paging ends at item 0, at an empty page or one that brings only bars held.
+//    A server that numbers a series from the oldest bar it keeps renumbers it as bars open:
+//    where a page joins is told by the time of the oldest bar held, and an answer holding
+//    none of the items asked is asked again, never shown. Paging ends at item 0, at an
+//    empty page or one that brings only bars held.
 //  - Replies: only the answer to the one outstanding request, for the product, the kind and
 //    the history (epoch) it was asked for, is taken. A failed page is asked again on the
 //    next scroll or zoom, never in a loop.

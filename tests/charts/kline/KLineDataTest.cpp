@@ -149,8 +149,10 @@ TEST_F(KLineDataTest, FirstPageAndTheOffsetExample) {
 
     answer(all);  // the newest 120: offset 4880
     EXPECT_FALSE(data.busy());
-    EXPECT_EQ(data.reqEnd(), 4879);
-    EXPECT_EQ(data.reqBegin(), 4679);
+    // The first older page ends on the oldest item held, whose bar in the answer tells where
+    // the page joins.
+    EXPECT_EQ(data.reqEnd(), 4880);
+    EXPECT_EQ(data.reqBegin(), 4680);
     EXPECT_EQ(panes.takeLog(), concat(kClear, added(120)));
     EXPECT_EQ(data.bars(), std::vector<_tKLine>(all.end() - 120, all.end()));
     EXPECT_EQ(panes.price.firstLineIndex(), 24);
@@ -162,8 +164,8 @@ TEST_F(KLineDataTest, FirstPageAndTheOffsetExample) {
     data.scroll(-1);  // the first visible bar is 19
     ASSERT_EQ(sender.sent.size(), 2u);
     EXPECT_EQ(panes.takeLog(), (std::vector<std::string>{"setFirstIndex-1 K", "setFirstIndex-1 I", "setFirstIndex-1 V"}));
-    EXPECT_EQ(lastRequest()._beginIndex(), 4679);
-    EXPECT_EQ(lastRequest()._endIndex(), 4879);
+    EXPECT_EQ(lastRequest()._beginIndex(), 4680);
+    EXPECT_EQ(lastRequest()._endIndex(), 4880);
 }
 
 TEST_F(KLineDataTest, ARefreshAsksTheSameProductAfreshAndNoProductAsksNothing) {
@@ -198,17 +200,17 @@ TEST_F(KLineDataTest, AnOlderPageLandsInFrontAndTheViewStaysOnItsFirstBar) {
     const int64_t firstShown = panes.price.visible().front().time;
     panes.takeLog();
 
-    answer(all);  // 4679 .. 4879
-    EXPECT_EQ(data.baseBars(), std::vector<_tKLine>(all.begin() + 4679, all.end()));
-    // Bar 19 of 120 is bar 220 of 321; the rebuilt panes start at 225 and step back 5.
-    EXPECT_EQ(panes.takeLog(), concat(concat(kClear, added(321)), {"setFirstIndex-5 K", "setFirstIndex-5 I",
+    answer(all);  // 4680 .. 4880, 4880 held
+    EXPECT_EQ(data.baseBars(), std::vector<_tKLine>(all.begin() + 4680, all.end()));
+    // Bar 19 of 120 is bar 219 of 320; the rebuilt panes start at 224 and step back 5.
+    EXPECT_EQ(panes.takeLog(), concat(concat(kClear, added(320)), {"setFirstIndex-5 K", "setFirstIndex-5 I",
                                                                    "setFirstIndex-5 V"}));
     for (const auto* pane : {&panes.price, &panes.volume, &panes.indicator}) {
         EXPECT_EQ(pane->visible().front().time, firstShown);
         EXPECT_EQ(pane->bars(), data.bars());
     }
-    EXPECT_EQ(data.reqEnd(), 4678);
-    EXPECT_EQ(data.reqBegin(), 4478);
+    EXPECT_EQ(data.reqEnd(), 4679);
+    EXPECT_EQ(data.reqBegin(), 4479);
 }
 
 struct EndCase {
@@ -224,14 +226,14 @@ TEST_F(KLineDataTest, PagingEndsAtBarZeroOnARepeatedOrEmptyPage) {
         {"a page down to bar 1 goes on", 1, 179, true},
         {"a page from bar 0 ends", 0, 180, false},
         {"the first page again ends", 180, 120, false},
-        {"an offset above the end asked ends", 200, 100, false},
+        {"an offset above the end asked is no page, asked again", 200, 100, true},
         {"an empty page ends", 0, 0, false},
     };
     for (const EndCase& c : cases) {
         SCOPED_TRACE(c.name);
         data.periodChanged(kOneMinute, product(kCopper));
         answer(all);  // offset 180
-        ASSERT_EQ(data.reqEnd(), 179);
+        ASSERT_EQ(data.reqEnd(), 180);
         ASSERT_EQ(data.reqBegin(), 0);
         ASSERT_TRUE(scrollBackUntilAsked());
         const std::vector<_tKLine> page(all.begin() + c.offset, all.begin() + c.offset + static_cast<std::ptrdiff_t>(c.count));
@@ -306,8 +308,8 @@ TEST_F(KLineDataTest, AFailedPageIsAskedAgainOnTheNextScrollOrZoomOnly) {
 
     data.scroll(-1);
     ASSERT_EQ(sender.sent.size(), 3u);
-    EXPECT_EQ(lastRequest()._beginIndex(), 4679);
-    EXPECT_EQ(lastRequest()._endIndex(), 4879);
+    EXPECT_EQ(lastRequest()._beginIndex(), 4680);
+    EXPECT_EQ(lastRequest()._endIndex(), 4880);
 
     // A request the front could not send (no client yet) is asked again the same way.
     sender.refuse = true;
@@ -366,8 +368,8 @@ TEST_F(KLineDataTest, AfterAReconnectTheNewestPageIsMergedOverTheBarsHeld) {
     data.periodChanged(kOneMinute, product(kCopper));
     answer(beforeOutage);
     ASSERT_TRUE(scrollBackUntilAsked());
-    answer(beforeOutage);  // an older page: 321 bars held, the view where the user put it
-    ASSERT_EQ(data.baseBars().size(), 321u);
+    answer(beforeOutage);  // an older page: 320 bars held, the view where the user put it
+    ASSERT_EQ(data.baseBars().size(), 320u);
     const int64_t firstShown = panes.price.visible().front().time;
     const int32_t reqEnd = data.reqEnd();
     panes.takeLog();
@@ -378,7 +380,7 @@ TEST_F(KLineDataTest, AfterAReconnectTheNewestPageIsMergedOverTheBarsHeld) {
     EXPECT_EQ(lastRequest()._beginIndex(), -1);
     EXPECT_EQ(lastRequest()._endIndex(), 120);
     answer(all);
-    EXPECT_EQ(data.baseBars(), std::vector<_tKLine>(all.end() - 351, all.end()));
+    EXPECT_EQ(data.baseBars(), std::vector<_tKLine>(all.end() - 350, all.end()));
     EXPECT_EQ(data.bars(), data.baseBars());
     EXPECT_EQ(panes.price.bars(), data.bars());
     EXPECT_EQ(panes.price.visible().front().time, firstShown) << "the view stays where the user put it";

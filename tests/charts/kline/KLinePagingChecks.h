@@ -3,7 +3,8 @@
 // the chart asked of a server counting `counting` a series of `size` items: every item was
 // in an answer, none was asked more than twice (a third time at most of a server that both
 // caps a range and leaves out its end) and the whole series ("0, 0") never. A server that
-// cuts nothing is asked page after page, none leaving an item between it and the one before.
+// cuts nothing is asked page after page, none leaving an item between it and the one before:
+// the first older page ends on the newest page's oldest item.
 #include "charts/kline/KLineData.h"
 #include "support/protocol/HistoryRange.h"
 
@@ -36,7 +37,7 @@ inline void expectEveryItemAnsweredAndFewAsked(const std::vector<std::pair<int32
     }
     if (counting.firstItemsOnly || counting.endExclusive) return;
     const HistoryRange first = HistoryRange::select(size, -1, KLineData::kFirstPageBars, counting);
-    EXPECT_EQ(requests[1].second, static_cast<int32_t>(first.offset) - 1) << "the item before the first page";
+    EXPECT_EQ(requests[1].second, static_cast<int32_t>(first.offset)) << "the first page's oldest item";
     for (std::size_t i = 2; i < requests.size(); ++i)
         EXPECT_GE(requests[i].second, requests[i - 1].first - 1) << "no item skipped, " << i;
     EXPECT_EQ(requests.back().first, 0);

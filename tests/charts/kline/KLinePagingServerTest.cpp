@@ -15,11 +15,13 @@
 #include "support/protocol/FakeQuoteMarket.h"
 #include "support/RecordPrinting.h"
 #include "support/protocol/HistoryFaults.h"
+#include "support/protocol/HistoryKeeping.h"
 #include "support/protocol/HistoryRange.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 namespace nuvela {
@@ -81,14 +83,14 @@ TEST_F(KLinePagingServerTest, FiveThousandBarsPageBackToBarZeroWithoutGapOrRepea
     market->setHistory(kCopper, 2, HistorySeries(all));
     data.periodChanged(kOneMinute, daySessionProduct(kCopper));
     ASSERT_TRUE(settle());
-    EXPECT_EQ(data.reqEnd(), 4879);
-    EXPECT_EQ(data.reqBegin(), 4679);
+    EXPECT_EQ(data.reqEnd(), 4880);
+    EXPECT_EQ(data.reqBegin(), 4680);
     EXPECT_EQ(data.bars().size(), 120u);
 
     pageToBarZero();
     EXPECT_EQ(data.baseBars(), all);
     EXPECT_EQ(panes.volume.bars(), all);
-    ASSERT_EQ(sender.asked.size(), 26u);  // the newest 120, then 24 pages of 201 and one of 56
+    ASSERT_EQ(sender.asked.size(), 26u);  // the newest 120, one page of 200 and the held item, 23 of 201 and one of 57
     EXPECT_EQ(sender.asked.front(), std::make_pair(-1, 120));
     for (std::size_t i = 2; i < sender.asked.size(); ++i)
         EXPECT_EQ(sender.asked[i].second, sender.asked[i - 1].first - 1) << i;
@@ -338,6 +340,110 @@ INSTANTIATE_TEST_SUITE_P(KLinePagingServerTest, CountedKLinePagesTest, ::testing
                              return info.param.counting.caseName() + "Period" +
                                     std::to_string(info.param.period.klinePeriodType());
                          });
+
+
+// A server that keeps only its newest 1,200 bars (600 day bars) and numbers them from the
+// oldest it keeps, while a bar opens after every answer, or after every third: each bar
+// that opens numbers every bar one lower between two requests. However it counts a page,
+// the chart of every period pages back to the oldest bar the server kept when paging
+// ended, holds every bar from there to the newest of its first page once, and shows the bars
+// made from them; no bar was named by more than two requests (a third time at most of a
+// server that both caps a range and leaves out its end), and the whole series never.
+struct MovingPeriod {
+    HistoryCounting counting;
+    APKLine period;
+    std::size_t opensEvery;
+};
+
+void PrintTo(const MovingPeriod& c, std::ostream* out) {
+    *out << c.counting << ", period " << c.period.klinePeriodType() << ", a bar opening after every " << c.opensEvery
+         << " answers";
+}
+
+class MovingKLinePagesTest : public KLinePagingServerTest, public ::testing::WithParamInterface<MovingPeriod> {};
+
+TEST_P(MovingKLinePagesTest, EveryBarFromTheOldestKeptIsHeldOnce) {
+    const HistoryCounting& counting = GetParam().counting;
+    const KLinePeriod period = KLinePeriod::of(GetParam().period);
+    const int64_t step = period.hisKind == 2 ? 60 : period.hisKind == 3 ? 300 : 86400;
+    constexpr std::size_t kBars = 1500;
+    constexpr std::size_t kAhead = 100;  // bars that open while the chart pages
+    const HistoryKeeping keeping{1200, kAhead, GetParam().opensEvery};
+    const auto all = series(kBars, wire(2024, 1, 5, 9, 5), step);
+    market->setHistory(kCopper, period.hisKind, HistorySeries(all));
+    market->setHistoryCounting(counting);
+    market->setHistoryKeeping(keeping);
+    data.periodChanged(period, daySessionProduct(kCopper));
+    ASSERT_TRUE(settle());
+    pageToBarZero();
+
+    // The bars the server kept when it gave its answer to request `i`.
+    const auto keptAt = [&](std::size_t i) {
+        const std::size_t opened = std::min(kAhead, i / keeping.opensEvery);
+        return keeping.kept(period.hisKind, kBars - kAhead + opened);
+    };
+    const HistoryKeeping::Kept last = keptAt(sender.asked.size() - 1);
+    const std::vector<_tKLine> held(all.begin() + static_cast<std::ptrdiff_t>(last.first), all.end() - kAhead);
+    EXPECT_EQ(data.baseBars(), held);
+    const BarComposer composer(BarBucketRule::forPeriod(period.periodType), BarComposer::BarTime::FirstMember);
+    EXPECT_EQ(data.bars(), composer.compose(held));
+    EXPECT_EQ(panes.price.bars(), data.bars());
+
+    std::vector<int> asked(all.size(), 0);
+    for (std::size_t i = 0; i < sender.asked.size(); ++i) {
+        const auto [begin, end] = sender.asked[i];
+        EXPECT_FALSE(begin == 0 && end == 0) << "the whole series asked";
+        const HistoryKeeping::Kept kept = keptAt(i);
+        const HistoryRange named = HistoryRange::asked(kept.size, begin, end);
+        for (std::size_t item = named.offset; item < named.offset + named.count; ++item) ++asked[kept.first + item];
+    }
+    const int most = counting.firstItemsOnly && counting.endExclusive ? 3 : 2;
+    for (std::size_t bar = 0; bar < all.size(); ++bar) EXPECT_LE(asked[bar], most) << "bar " << bar;
+}
+
+std::vector<MovingPeriod> movingPeriods() {
+    std::vector<MovingPeriod> cases;
+    for (const HistoryCounting& counting : HistoryCounting::everyWay(100)) {
+        for (const APKLine& period : APKLineEx::getInstance().apKLineDataSource()) {
+            for (const std::size_t every : {1u, 3u}) cases.push_back({counting, period, every});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(KLinePagingServerTest, MovingKLinePagesTest, ::testing::ValuesIn(movingPeriods()),
+                         [](const auto& info) {
+                             return info.param.counting.caseName() + "Period" +
+                                    std::to_string(info.param.period.klinePeriodType()) + "OpeningEvery" +
+                                    std::to_string(info.param.opensEvery);
+                         });
+
+// A server that answers one older page with items of another range (items 100 to 199 for
+// the first range asked): the chart takes none of them, asks the same range again and
+// pages back to the oldest bar with every bar held, no hole where that answer came.
+TEST_F(KLinePagingServerTest, AnAnswerOfAnotherRangeIsAskedAgainAndLeavesNoHole) {
+    const auto all = series(600, wire(2026, 1, 5, 9, 0), 60);
+    auto strays = std::make_shared<std::atomic<int>>(1);
+    server.onOpcode(110, [all, strays](const InboundFrame& frame, Responder& responder) {
+        FrameReader request(frame);
+        const auto code = static_cast<int32_t>(request.readWord());
+        const auto kind = static_cast<int32_t>(request.readByte());
+        const auto begin = static_cast<int32_t>(request.readDWord());
+        const auto end = static_cast<int32_t>(request.readDWord());
+        HistoryRange range = HistoryRange::select(all.size(), begin, end);
+        if (begin >= 0 && strays->fetch_sub(1) > 0) range = {100, 100};
+        const std::vector<_tKLine> page(all.begin() + static_cast<std::ptrdiff_t>(range.offset),
+                                        all.begin() + static_cast<std::ptrdiff_t>(range.offset + range.count));
+        responder.send(QuoteReplyFrames::historyReply(kind, 0, code, static_cast<int32_t>(range.offset), HistorySeries(page)));
+    });
+    data.periodChanged(kOneMinute, daySessionProduct(kCopper));
+    ASSERT_TRUE(settle());
+    pageToBarZero();
+    EXPECT_EQ(data.baseBars(), all);
+    EXPECT_EQ(panes.price.bars(), data.bars());
+    ASSERT_GE(sender.asked.size(), 3u);
+    EXPECT_EQ(sender.asked[2], sender.asked[1]) << "the range asked again";
+}
 
 }  // namespace
 }  // namespace nuvela

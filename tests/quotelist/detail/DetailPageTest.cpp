@@ -34,6 +34,7 @@
 #include "support/Responder.h"
 #include "support/protocol/FakeQuoteMarket.h"
 #include "support/protocol/HistoryFaults.h"
+#include "support/protocol/HistoryKeeping.h"
 #include "support/protocol/HistoryRange.h"
 #include "support/protocol/QuoteReplyFrames.h"
 
@@ -44,6 +45,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -302,11 +304,12 @@ TEST_F(DetailPageTest, EachTabAsksForItsHistoryAndListsTheAnswer) {
         } else if (!kind.isComposed()) {
             ASSERT_EQ(rows(), 255);
         } else {
-            // The back-fill asks the items before the newest 255 and the page composes all.
+            // The back-fill asks the items before the newest 255, down to their oldest, and the
+            // page composes all.
             const auto offset = static_cast<int32_t>(c.series) - 255;
             EXPECT_EQ(sent[1].kind, c.kind);
-            EXPECT_EQ(sent[1].begin, std::max(offset - 1 - 2000, 0));
-            EXPECT_EQ(sent[1].end, offset - 1);
+            EXPECT_EQ(sent[1].begin, std::max(offset - 2000, 0));
+            EXPECT_EQ(sent[1].end, offset);
             const auto start = c.kind == 2 ? wire("2026-03-02 09:00") : c.kind == 3 ? wire("2026-02-20 09:00")
                                                                                      : wire("2023-09-01 15:00");
             const auto step = c.kind == 2 ? 60 : c.kind == 3 ? 300 : 86400;
@@ -334,7 +337,7 @@ TEST_F(DetailPageTest, ComposedTabsAskOnceForTheBaseBarsBeforeTheirFirstAnswer) 
         std::size_t series;
         std::optional<std::pair<int32_t, int32_t>> backFill;
     };
-    const Case cases[] = {{2755, {{499, 2499}}}, {1255, {{0, 999}}}, {200, std::nullopt}};
+    const Case cases[] = {{2755, {{500, 2500}}}, {1255, {{0, 1000}}}, {200, std::nullopt}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.series);
         futuresMarket->setHistory(kCopperCode, 3, barSeries(c.series, wire("2025-12-01 09:00"), 300));
@@ -546,10 +549,78 @@ TEST_F(DetailPageTest, EveryBarTabListsEveryBarSentWhicheverWayTheServerCounts) 
             if (counting.firstItemsOnly || counting.endExclusive) continue;
             const auto both = asks(futures, 2);
             ASSERT_EQ(both.size(), 2u);
-            EXPECT_EQ(both[1].end, static_cast<int32_t>(newest.offset) - 1) << "the item before the first answer's";
+            EXPECT_EQ(both[1].end, static_cast<int32_t>(newest.offset)) << "the first answer's oldest item";
             EXPECT_EQ(both[1].begin, 0);
         }
     }
+}
+
+// A server that keeps only its newest 1,200 bars (600 day bars) and numbers them from the
+// oldest it keeps, while a bar opens after every answer: each answer of the back-fill numbers
+// every bar lower than the answer before it did. However the server counts a page, a
+// composed tab's base bars are every bar from the oldest the server kept at its last answer
+// to the newest of its first answer, with no hole, and its rows are composed from them.
+TEST_F(DetailPageTest, AComposedTabBackFillsASeriesThatMovesWithNoHole) {
+    constexpr std::size_t kBars = 1500;
+    constexpr std::size_t kAhead = 100;  // bars that open while the page asks
+    const HistoryKeeping keeping{1200, kAhead, 1};
+    const auto bars = [](const std::vector<TKLine>& rows) {
+        std::vector<_tKLine> data;
+        for (const TKLine& row : rows) data.push_back(row._data());
+        return data;
+    };
+    for (const HistoryCounting& counting : HistoryCounting::everyWay(100)) {
+        futuresMarket->setHistoryCounting(counting);
+        for (const TabCase& c : kTabCases) {
+            const DetailTabKind& kind = *DetailTabKind::of(c.tab);
+            if (c.kind <= 1 || !kind.isComposed()) continue;
+            SCOPED_TRACE(::testing::Message() << counting << ", tab " << c.tab);
+            const auto start = c.kind == 2 ? wire("2026-03-02 09:00") : c.kind == 3 ? wire("2026-02-20 09:00")
+                                                                                     : wire("2019-09-02 15:00");
+            const auto all = barSeries(kBars, start, c.kind == 2 ? 60 : c.kind == 3 ? 300 : 86400);
+            futuresMarket->setHistory(kCopperCode, c.kind, all);
+            futuresMarket->setHistoryKeeping(keeping);
+            futures.clearFrames();
+            const int eventsBefore = screen.events;
+            page->tabView()->clickAction(c.tab);
+            ASSERT_TRUE(waitUntil([&] { return screen.events >= eventsBefore + 2 && !page->awaitingHistory(); }));
+
+            const std::size_t answers = futures.framesWithOpcode(110).size();
+            const HistoryKeeping::Kept last = keeping.kept(c.kind, kBars - kAhead + std::min(kAhead, answers - 1));
+            const std::vector<TKLine> held(all.begin() + static_cast<std::ptrdiff_t>(last.first), all.end() - kAhead);
+            EXPECT_EQ(bars(page->baseBars()), bars(held));
+            EXPECT_EQ(bars(std::get<std::vector<TKLine>>(page->model()->rows())),
+                      bars(ExtendsKLine::composeKLine(c.kind, kind.composeType, held)));
+        }
+    }
+}
+
+// A back-fill answered with items of another range (items 100 to 199 for the range 500 to
+// 2500) takes none of them: the same range is asked again, and the base bars join the newest
+// with no hole.
+TEST_F(DetailPageTest, ABackFillAnswerOfAnotherRangeIsAskedAgain) {
+    const auto all = barSeries(2755, wire("2025-12-01 09:00"), 300);
+    auto strays = std::make_shared<std::atomic<int>>(1);
+    futures.onOpcode(110, [all, strays](const InboundFrame& frame, Responder& responder) {
+        const HistoryAsk ask = askOf(frame);
+        HistoryRange range = HistoryRange::select(all.size(), ask.begin, ask.end);
+        if (ask.begin >= 0 && strays->fetch_sub(1) > 0) range = {100, 100};
+        const std::vector<_tKLine> page(all.begin() + static_cast<std::ptrdiff_t>(range.offset),
+                                        all.begin() + static_cast<std::ptrdiff_t>(range.offset + range.count));
+        responder.send(QuoteReplyFrames::historyReply(ask.kind, 0, ask.code, static_cast<int32_t>(range.offset),
+                                                      HistorySeries(page)));
+    });
+    futures.clearFrames();
+    page->tabView()->clickAction(6);  // 15 minutes from five-minute bars
+    ASSERT_TRUE(waitUntil([&] { return screen.events >= 3 && !page->awaitingHistory(); }));
+    std::vector<HistoryAsk> sent;  // all there are: no request is outstanding
+    for (const auto& frame : futures.framesWithOpcode(110)) sent.push_back(askOf(frame));
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(std::make_pair(sent[1].begin, sent[1].end), std::make_pair(500, 2500));
+    EXPECT_EQ(std::make_pair(sent[2].begin, sent[2].end), std::make_pair(500, 2500)) << "the range asked again";
+    std::vector<_tKLine> base;
+    for (const TKLine& bar : page->baseBars()) base.push_back(bar._data());
+    EXPECT_EQ(base, std::vector<_tKLine>(all.begin() + 500, all.end()));
 }
 
 // Answers that are not the one the page waits for never reach the list.

@@ -26,6 +26,8 @@ struct FakeQuoteMarket::State {
     std::map<std::pair<int32_t, int32_t>, HistorySeries> history;  // by (code, kind)
     std::optional<HistoryFault> historyFault;
     HistoryCounting historyCounting = HistoryCounting::AsAsked;
+    std::optional<HistoryKeeping> historyKeeping;
+    std::map<std::pair<int32_t, int32_t>, std::size_t> historyAnswers;  // by (code, kind), while keeping
     double clock = 0.0;
     int32_t checkToken = 0;
     int32_t checkResCode = 0;
@@ -121,6 +123,8 @@ void answerHistory(State& state, const InboundFrame& frame, Responder& responder
         if (found != state.history.end()) series = found->second;
         fault = state.historyFault;
         counting = state.historyCounting;
+        if (series && state.historyKeeping)
+            series = state.historyKeeping->served(kind, *series, state.historyAnswers[{code, kind}]++);
     }
     if (!series) {
         answer(state, 110, responder, QuoteReplyFrames::historyReply(kind, 1, code, 0, emptySeriesOfKind(kind)));
@@ -428,6 +432,7 @@ void FakeQuoteMarket::setCodeTable(CodeTableAnswer answer) {
 void FakeQuoteMarket::setHistory(int32_t codeIndex, int32_t kind, HistorySeries series) {
     std::lock_guard<std::mutex> lock(state_->mutex);
     state_->history[{codeIndex, kind}] = std::move(series);
+    state_->historyAnswers.erase({codeIndex, kind});
 }
 
 void FakeQuoteMarket::setHistoryFault(std::optional<HistoryFault> fault) {
@@ -438,6 +443,12 @@ void FakeQuoteMarket::setHistoryFault(std::optional<HistoryFault> fault) {
 void FakeQuoteMarket::setHistoryCounting(HistoryCounting counting) {
     std::lock_guard<std::mutex> lock(state_->mutex);
     state_->historyCounting = counting;
+}
+
+void FakeQuoteMarket::setHistoryKeeping(std::optional<HistoryKeeping> keeping) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->historyKeeping = keeping;
+    state_->historyAnswers.clear();
 }
 
 void FakeQuoteMarket::setClock(double days) {

@@ -17,6 +17,7 @@
 #include "platform/Timing.h"
 #include "support/FakeQuoteServer.h"
 #include "support/protocol/HistoryFaults.h"
+#include "support/protocol/HistoryKeeping.h"
 #include "support/protocol/HistoryRange.h"
 #include "support/protocol/PeriodicTask.h"
 #include "support/protocol/QuoteReplyFrames.h"
@@ -87,6 +88,9 @@ public:
     void setHistoryFault(std::optional<HistoryFault> fault);
     // How many newest items a negative begin gives (HistoryRange); as asked unless set.
     void setHistoryCounting(HistoryCounting counting);
+    // A server that keeps only the newest bars of a series, whose bars open as it answers
+    // (HistoryKeeping); none: every bar set, open. Counts the answers afresh.
+    void setHistoryKeeping(std::optional<HistoryKeeping> keeping);
     void setClock(double days);                 // days since 1899-12-30 00:00 UTC
     void setCheckUser(int32_t token, int32_t resCode);
     void setNews(std::vector<TServersideNews> news);
