@@ -198,7 +198,9 @@ Bytes historyRequest(int32_t code, int32_t kind, int32_t begin, int32_t end) {
 // that makes it pushes it first), and holds the day up to exactly that deal.
 TEST_F(QuoteServiceTest, ADayThatGrowsIsAnsweredOnceTheProductDealtThatManyTimesMore) {
     const int32_t code = simtest::product(0, "rb2505").codeIndex;
-    const HistoryDesk desk(service_->market(), HistoryHabits{.dayGrowth = 3});
+    HistoryHabits growing;
+    growing.dayGrowth = 3;
+    const HistoryDesk desk(service_->market(), growing);
     const HistoryBuilder history(*service_->market().model(code));
     const int64_t day = history.runningTradingDay(start_);
     const std::size_t held = history.dealsOfDay(day, start_).size();  // the reference record and the deals
@@ -216,9 +218,10 @@ TEST_F(QuoteServiceTest, ADayThatGrowsIsAnsweredOnceTheProductDealtThatManyTimes
 // other kinds do not count, and the exchanges before and after it are whole.
 TEST_F(QuoteServiceTest, TheRequestOfTheDaysDealsNamedToBeCutIsCut) {
     service_.reset();
+    HistoryHabits cutting;
+    cutting.cutDealsRequest = 2;
     service_ = std::make_unique<QuoteService>(simtest::bundleCatalogue().futures(), simtest::testHash(), start_,
-                                              std::vector<SimCatalogue::CodeTableFileData>{},
-                                              HistoryHabits{.cutDealsRequest = 2});
+                                              std::vector<SimCatalogue::CodeTableFileData>{}, cutting);
     ASSERT_TRUE(service_->start());
     const int32_t code = simtest::product(0, "rb2505").codeIndex;
     struct Exchange {
