@@ -290,8 +290,8 @@ TEST_F(KLineViewTest, OlderPagesAreAskedByScrollingNeverByPainting) {
     EXPECT_TRUE(view->busyIndicator()->isVisible());
     // The page lands and the view stays on the same bars.
     const int64_t firstTime = view->pricePane().records()[static_cast<size_t>(view->pricePane().firstLineIndex())].time;
-    answerAll(all);
-    EXPECT_EQ(view->pricePane().dataNum(), 321);
+    answerAll(all);  // the older page ends on the oldest bar held: 199 bars before it join
+    EXPECT_EQ(view->pricePane().dataNum(), 320);
     EXPECT_EQ(view->pricePane().records()[static_cast<size_t>(view->pricePane().firstLineIndex())].time, firstTime);
 }
 
