@@ -22,7 +22,10 @@
 namespace nuvela {
 
 ChartPage::ChartPage(const QRect& frame, QWidget* parent, std::vector<int32_t> historyKinds, ChartPageParts parts)
-    : APView(frame, parent), mHistoryKinds(std::move(historyKinds)) {
+    : APView(frame, parent),
+      mHistoryKinds(std::move(historyKinds)),
+      mDayNotBegun(mHistoryKinds.size()),
+      mHistoryAsked(mHistoryKinds.size()) {
     setBackgroundColor(QColor(Qt::black));
     install(Side::Chart, parts.chart ? parts.chart(this) : ChartPagePart{});
     install(Side::Column, parts.column ? parts.column(this) : ChartPagePart{});
@@ -80,15 +83,42 @@ void ChartPage::resizeEvent(QResizeEvent* event) {
 
 void ChartPage::onEvent(std::shared_ptr<Vesk3Event> event) {
     assertGuiThread();
-    if (!event || isStaleHistory(*event)) return;
+    if (!event || isStaleHistory(*event) || heldDayBefore(*event)) return;
     // The one quote takes the event for the page and its parts. A new trading day is
     // started before the parts see the event that began it, so that event already counts
     // in the new day.
-    const bool newDay = mQuote.take(event).newTradingDay;
+    const ProductQuote::Reading& reading = mQuote.take(event);
+    const bool newDay = reading.newTradingDay;
+    const bool pushed = reading.isPush();
     if (newDay) tellParts([](DaySync& part) { part.startTradingDay(); });
     if (mChart.widget) mChart.events->onEvent(event);
     if (mColumn.widget) mColumn.events->onEvent(std::move(event));
-    if (newDay) request();
+    if (newDay) {
+        request();
+    } else if (pushed) {
+        askAgainAfterPush();
+    }
+}
+
+// An answer to the page's newest request of its kind that holds the day before the page's
+// (the server had not begun the page's day): the parts never see it and keep awaiting the
+// day, which is asked again at once or with the next push (DayNotBegun).
+bool ChartPage::heldDayBefore(const Vesk3Event& event) {
+    const auto context = event.getContext();
+    const auto* history = context ? dynamic_cast<const TQuoteHisV3*>(context->getRequest().get()) : nullptr;
+    if (!history || !DayNotBegun::isDayBefore(mQuote.quote(), *history)) return false;
+    for (std::size_t i = 0; i < mHistoryAsked.size(); ++i) {
+        if (mHistoryAsked[i].lock().get() != history) continue;
+        if (mDayNotBegun[i].answeredDayBefore()) askHistory(i);
+        return true;
+    }
+    return false;
+}
+
+void ChartPage::askAgainAfterPush() {
+    for (std::size_t i = 0; i < mDayNotBegun.size(); ++i) {
+        if (mDayNotBegun[i].pushed()) askHistory(i);
+    }
 }
 
 bool ChartPage::isStaleHistory(const Vesk3Event& event) const {
@@ -151,23 +181,29 @@ void ChartPage::request() {
     auto snapshot = std::make_shared<TQuoteReqPriceTable>();
     snapshot->addCode(code);
     if (!front.sendRequest(type, snapshot, this)) return;
-    const TDateTime day = mQuote.quote().asOf();  // today's trading day, even when the server's clock lags
-    mQuote.quote().noteAsked(day);
-    mHistoryAsked.clear();
-    for (const int32_t kind : mHistoryKinds) {
-        auto history = std::make_shared<TQuoteHisV3>();
-        history->set_codeIndex(code);
-        history->set_hisKind(kind);
-        history->set_beginIndex(0);
-        history->set_endIndex(0);
-        history->set_reqDate(day);
-        mHistoryAsked.push_back(history);
-        front.sendRequest(type, history, this);
-    }
+    for (std::size_t i = 0; i < mHistoryKinds.size(); ++i) askHistory(i);
     auto subscription = std::make_shared<TQuoteSetCodeV3>();
     subscription->addCode(code);
     front.sendRequest(type, subscription, this);
     mMissedData = false;
+}
+
+// The whole day of the page's history kind `index`, for today's trading day even when the
+// server's clock lags; an answer to an earlier request of the kind no longer counts.
+void ChartPage::askHistory(std::size_t index) {
+    const ProductPtr product = APData::getInstance().currentSelectProductCode();
+    if (!product) return;
+    const TDateTime day = mQuote.quote().asOf();
+    mQuote.quote().noteAsked(day);
+    auto history = std::make_shared<TQuoteHisV3>();
+    history->set_codeIndex(static_cast<int32_t>(product->CodeIndex()));
+    history->set_hisKind(mHistoryKinds[index]);
+    history->set_beginIndex(0);
+    history->set_endIndex(0);
+    history->set_reqDate(day);
+    mHistoryAsked[index] = history;
+    mDayNotBegun[index].asked();
+    NetClient::getInstance().sendRequest(product->productCodeType(), history, this);
 }
 
 // The product selected now; `afresh` forgets what its events told so far.

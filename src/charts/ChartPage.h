@@ -20,8 +20,11 @@
 // what its chart and column hold from history (they keep showing it until the answers
 // come). History is asked for the later of the server's clock and the newest quote's time.
 // An answer of the page's history kinds reaches the chart and the column only when it
-// answers the page's newest request set: an older request's answer (the day before a new
-// one began, or a request lost with the connection) never stands for the day shown.
+// answers the page's newest request of its kind: an older request's answer (the day before
+// a new one began, or a request lost with the connection) never stands for the day shown.
+// Nor does the answer of a server that had not begun the page's trading day yet and sent the
+// day before (DayNotBegun): the parts keep awaiting the day, and the page asks for it again
+// at once when a push of the product came since it asked, else with the next push.
 //
 // Events reach a page only while it is shown. A page that was hidden after it asked (it
 // missed pushes, and a reconnect in the meantime did not reach it) asks afresh when it is
@@ -33,6 +36,7 @@
 //
 // GUI thread only.
 #include "charts/ChartPagePart.h"
+#include "marketday/DayNotBegun.h"
 #include "marketday/PageQuote.h"
 #include "shell/DaySync.h"
 #include "shell/kit/APView.h"
@@ -99,6 +103,9 @@ private:
     void install(Side side, ChartPagePart part);
     void placeParts();
     void request();
+    void askHistory(std::size_t index);
+    void askAgainAfterPush();
+    bool heldDayBefore(const Vesk3Event& event);
     void follow(bool afresh);
     void refreshIfStill();
     void tellParts(const std::function<void(DaySync&)>& tell);
@@ -110,7 +117,8 @@ private:
     bool mMissedData = true;       // hidden (or never asked) since the last request set
     bool mRefreshPending = false;  // shown again: asks afresh unless an action comes first
     PageQuote mQuote;              // of the product last asked for; its parts read it
-    std::vector<std::weak_ptr<const Vesk3Request>> mHistoryAsked;  // the newest request set's
+    std::vector<DayNotBegun> mDayNotBegun;  // of each history kind
+    std::vector<std::weak_ptr<const Vesk3Request>> mHistoryAsked;  // the newest request of each kind
 };
 
 }  // namespace nuvela

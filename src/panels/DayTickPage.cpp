@@ -102,6 +102,7 @@ void DayTickPage::requestHisPrice() {
     request->set_endIndex(window.end);
     request->set_reqDate(mAsOf);
     mPending = PendingPage{request, mEpoch};
+    mDayNotBegun.asked();
     if (!NetClient::getInstance().sendRequest(mProduct->productCodeType(), request, this)) {
         failLoad("no quote client", 0);
     }
@@ -151,6 +152,8 @@ void DayTickPage::onEvent(std::shared_ptr<Vesk3Event> event) {
     }
     const ProductQuote::Reading reading = mQuote.take(*event);
     if (reading.isPush()) {
+        // A window answered with the day before is asked again now that the server moved on.
+        if (mDayNotBegun.pushed() && !reading.newTradingDay) requestHisPrice();
         applyPush(reading);
     } else if (reading.isSnapshot()) {
         // A whole quote pushed at a new trading day is a snapshot too.
@@ -190,6 +193,11 @@ void DayTickPage::takePage(const TQuoteHisV3& answer) {
     DayTickLoad::Next next = DayTickLoad::Next::Ignored;
     if (answer._resp_hisKind() != TQuoteHisV3::kKindDeals || answer._resp_codeIndex() != code) {
         next = mLoad.takeStrayPage();
+    } else if (DayNotBegun::isDayBefore(mQuote, answer)) {
+        // The server had not begun the day shown: the window is asked again, and the pushed
+        // deals keep waiting for it.
+        if (mDayNotBegun.answeredDayBefore()) requestHisPrice();
+        return;
     } else {
         std::vector<_tAcceptDailyHQ> deals;
         deals.reserve(answer._resp_deals().size());

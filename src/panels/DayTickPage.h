@@ -20,10 +20,14 @@
 // the new day's deals are loaded, the deal of that push waiting for them; no deal is made
 // against the day before. After the connection of the product's type came back, the page
 // shown loads its day again (resyncAfterReconnect). The day is asked for the later of the
-// server's clock and the newest quote time, so a request sent as a day begins asks for it.
+// server's clock and the newest quote time, so a request sent as a day begins asks for it;
+// a window that a server which had not begun that day answered with the day before's deals
+// is no page of it (DayNotBegun): it is asked again at once when a push of the product came
+// since it was asked, else with the next push.
 //
 // GUI thread only.
 #include "foundation/catalogue/ProductCodeV3.h"
+#include "marketday/DayNotBegun.h"
 #include "marketday/ProductQuote.h"
 #include "panels/record/DayTickLoad.h"
 #include "quote/Vesk3EventListener.h"
@@ -96,6 +100,7 @@ private:
     TDateTime mAsOf;          // the trading day asked, taken once per load
     uint64_t mEpoch = 0;
     std::optional<PendingPage> mPending;
+    DayNotBegun mDayNotBegun;  // of the window asked
     bool mLeftMidLoad = false;  // hidden while its pages came in: they no longer reach it
     // Pushes are shown once a frame: whether the rows lag behind the day's deals.
     FrameCoalescer* mPushRefresh = nullptr;  // a child of the page

@@ -298,6 +298,7 @@ void DetailView::sendHistory(int32_t kind, int32_t beginIndex, int32_t endIndex,
         mQuote.noteAsked(day);
     }
     mPending = PendingHistory{request, mEpoch, wireCode(request->_codeIndex()), kind};
+    mDayNotBegun.asked();
     if (!NetClient::getInstance().sendRequest(mProduct->productCodeType(), request, this)) {
         mPending.reset();
         showLoadFailed();  // no connection to ask on
@@ -318,10 +319,23 @@ void DetailView::onEvent(std::shared_ptr<Vesk3Event> event) {
     const auto context = event ? event->getContext() : nullptr;
     const auto answer = std::dynamic_pointer_cast<TQuoteHisV3>(context ? context->getRequest() : nullptr);
     if (!answer) {
-        if (event && mProduct && mQuote.take(*event).newTradingDay) startTradingDay();
+        if (!event || !mProduct) return;
+        const ProductQuote::Reading reading = mQuote.take(*event);
+        if (reading.newTradingDay) {
+            startTradingDay();
+        } else if (reading.isPush() && mDayNotBegun.pushed() && mPending) {
+            sendHistory(mPending->kind, 0, 0, true);  // the server has moved on since it answered
+        }
         return;
     }
     if (!isAnswerToPending(*answer)) return;
+    // A server that had not begun the day shown answers the day before (DayNotBegun): the
+    // list stays as it is and the day is asked again, at once when a push of the product
+    // came since it was asked, else with the next push.
+    if (DayNotBegun::isDayBefore(mQuote, *answer)) {
+        if (mDayNotBegun.answeredDayBefore()) sendHistory(mPending->kind, 0, 0, true);
+        return;
+    }
     mPending.reset();
     if (!answer->isSuccess()) {
         showLoadFailed();

@@ -21,7 +21,9 @@
 // The page follows the product's day as the charts do: it asks for the product's snapshot
 // and pushes beside its history, and asks its history again when the product begins a
 // later trading day (ProductQuote, the rule every page shares) and after the good logon
-// that ends an outage of the product's connection.
+// that ends an outage of the product's connection. An answer of the day's ticks or minutes
+// that a server which had not begun the day shown sent of the day before is no answer
+// (DayNotBegun): the day is asked again once a push of the product shows the server moved on.
 //
 // Answers reach the page on the GUI thread through the connection front, and only while
 // it is on screen. Every tab pick, product selection and refresh starts a new request
@@ -32,6 +34,7 @@
 //
 // GUI thread only.
 #include "foundation/catalogue/ProductCodeV3.h"
+#include "marketday/DayNotBegun.h"
 #include "marketday/HistoryPaging.h"
 #include "marketday/ProductQuote.h"
 #include "quote/Vesk3EventListener.h"
@@ -160,6 +163,7 @@ private:
     HistoryPaging mBackFill{kBackFillSpan + 1, HistoryPaging::PageSpan::Whole};  // the bars before the newest
     std::optional<PendingHistory> mPending;
     ProductQuote mQuote;                  // the product's day, from its snapshot and pushes
+    DayNotBegun mDayNotBegun;             // of the day's history asked
 };
 
 }  // namespace nuvela

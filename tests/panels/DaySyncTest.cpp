@@ -4,7 +4,8 @@
 // over loopback, through the 15:00 close and the 21:00 night open of the next trading day,
 // a Friday night into Monday morning, an outage with trading during it, a refused day
 // answer, a server that sends every record of a page three times, answers that race the
-// next push, and a stock's morning open on the fake stock server.
+// next push, a server that answers the new day with the day before, and a stock's morning
+// open on the fake stock server.
 #include "DetailQuoteFixture.h"
 
 #include "charts/APKLineView.h"
@@ -259,6 +260,7 @@ protected:
             8000);
     }
     void raceTheNewDaysAnswer(bool answerFirst);
+    void answerTheNightWithThursday(bool answersAfterTheNextPush);
     bool allPagesQuoted() const {
         return acm->tradingDay().hasQuote() && tick->tradingDay().hasQuote() && acmPanel().hasQuote() &&
                tickPanel().hasQuote() && sellBuy->hasQuote() && statistics->hasQuote();
@@ -635,6 +637,50 @@ TEST_F(DaySyncTest, TheNewDaysAnswerBeforeTheNextPushCountsEveryDealOnceAtItsOwn
 
 TEST_F(DaySyncTest, TheNextPushBeforeTheNewDaysAnswerCountsEveryDealOnceAtItsOwnPrice) {
     raceTheNewDaysAnswer(false);
+}
+
+// ---- a server that begins the day after its first pushes -------------------------------------------
+
+// The night opens with a push while the server's history still runs Thursday: it answers the
+// pages' requests for the new day with Thursday's deals and minutes. Those are no answer of
+// the night: every page keeps awaiting it and asks again once the server has moved on, at
+// once when a push came since it asked (the answers arrive after the next push), else with
+// the next push (they arrive before it). Then every page holds the night alone.
+void DaySyncTest::answerTheNightWithThursday(bool answersAfterTheNextPush) {
+    ServedDay day = thursday();
+    serve(day, at(10, 15, 0, 30));
+    openPages();
+    ASSERT_TRUE(allPagesHold(day)) << describe();
+    ASSERT_TRUE(test::waitUntil([&] { return allPagesQuoted(); }, 5000));
+
+    ServedDay night(day.deals.back().newPrice, at(10, 20, 59), 5100);
+    night.trade(at(10, 21, 0), 30, kClose + 60);
+    futuresMarket->setQuote(night.quote(at(10, 21, 0)));
+    futuresMarket->holdAnswers(110);
+    pushDeal(at(10, 21, 0), night);
+    // Every page asks: the time-sharing page its deals and minutes, the others their deals.
+    ASSERT_TRUE(test::waitUntil([&] { return futuresMarket->heldAnswers(110) == 5; }, 5000))
+        << futuresMarket->heldAnswers(110) << " day answers";
+
+    // The server begins the night; its next deal is pushed before or after Thursday's answers.
+    if (!answersAfterTheNextPush) futuresMarket->releaseAnswers(110);
+    night.trade(at(10, 21, 0, 4), 10, kClose + 66);
+    serve(night, at(10, 21, 0, 4));
+    pushDeal(at(10, 21, 0, 4), night);
+    if (answersAfterTheNextPush) {
+        ASSERT_TRUE(test::waitUntil([&] { return acmPanel().currentQuote()._currentHQ().Accept_Vol == night.volume(); }, 5000));
+        futuresMarket->releaseAnswers(110);
+    }
+    ASSERT_TRUE(allPagesHold(night)) << describe();
+    ASSERT_TRUE(intradayShows(night, 1)) << "the night's minute, against Thursday's close";
+    ASSERT_TRUE(test::waitUntil([&] { return sellBuyVolume() == 40 && statisticsVolume() == 10; }, 5000))
+        << sellBuyVolume() << " lots per price, " << statisticsVolume() << " in the statistics";
+}
+
+TEST_F(DaySyncTest, ANightAnsweredWithTheDayBeforeIsAskedAgainWithTheNextPush) { answerTheNightWithThursday(false); }
+
+TEST_F(DaySyncTest, ANightAnsweredWithTheDayBeforeAfterTheNextPushIsAskedAgainAtOnce) {
+    answerTheNightWithThursday(true);
 }
 
 // ---- the K-line at the night open -----------------------------------------------------------------

@@ -159,20 +159,28 @@ TEST_F(APDataTest, ServerClockIsSharedAndSettable) {
 }
 
 // The server's clock runs on from its last report by the time the machine counts, however
-// far the machine's own calendar clock is from it; the time reported stays as it was.
+// far the machine's own calendar clock is from it; the time reported stays as it was. The
+// machine's count is read before and after each step, so that each bound holds however long
+// a busy machine pauses between two steps.
 TEST_F(APDataTest, TheServerClockRunsOnFromItsLastReport) {
     using namespace std::chrono_literals;
+    using Count = std::chrono::steady_clock;
     const APData::Date reported = std::chrono::system_clock::time_point(std::chrono::seconds(1'700'000'000));
+    const auto beforeReport = Count::now();
     APData::setNowDateTime(reported);
-    const auto before = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(60ms);
+    const auto afterReport = Count::now();
+    while (Count::now() - afterReport < 60ms) std::this_thread::yield();  // the machine counts 60 ms
+    const auto beforeRead = Count::now();
     const APData::Date running = ServerClock::getInstance().running();
-    const auto counted = std::chrono::steady_clock::now() - before;
-    EXPECT_GE(running - reported, 60ms);
-    EXPECT_LE(running - reported, counted);
+    const auto afterRead = Count::now();
+    EXPECT_GE(running - reported, beforeRead - afterReport);
+    EXPECT_LE(running - reported, afterRead - beforeReport);
     EXPECT_EQ(APData::nowDateTime(), reported);
+
+    const auto beforeNewReport = Count::now();
     APData::setNowDateTime(reported + 1h);
-    EXPECT_LT(ServerClock::getInstance().running() - (reported + 1h), 1s) << "a new report starts it again";
+    const APData::Date restarted = ServerClock::getInstance().running();
+    EXPECT_LE(restarted - (reported + 1h), Count::now() - beforeNewReport) << "a new report starts it again";
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The data-detail page against fake quote servers over loopback: each tab's history
 // request, the back-fill of composed tabs, the rows and their look, the rows of answers a
 // server spoilt by re-sending records, and the answers that must not reach the list
-// (another product, another kind, an earlier request, a failed exchange), with and without
-// a selected product.
+// (another product, another kind, an earlier request, a failed exchange, the day before of a
+// server that had not begun the day asked), with and without a selected product.
 #include "WireTime.h"
 
 #include "charts/record/IntradayMinutes.h"
@@ -17,7 +17,9 @@
 #include "quote/Vesk3Event.h"
 #include "quote/messages/TQuoteHisV3.h"
 #include "quote/messages/TQuotePriceTableRes.h"
+#include "quote/messages/QuoteFieldId.h"
 #include "quote/messages/TQuoteReqPriceTable.h"
+#include "quote/messages/TQuoteZipHQV3.h"
 #include "quote/wire/Vesk3Reader.h"
 #include "quote/wire/Vesk3StreamBuffer.h"
 #include "quote/session/NetClient.h"
@@ -101,12 +103,14 @@ std::vector<_tKLine> barSeries(std::size_t count, int64_t start, int64_t step) {
     return bars;
 }
 
-// The day's minute records: the first is the reference record carrying the previous close.
-std::vector<_tAcceptMinHQ> minuteSeries(std::size_t count, int64_t reference) {
-    std::vector<_tAcceptMinHQ> records{{wire("2026-03-02 08:59:00"), 0, 0, reference, 0, 0, 0, 0}};
+// The day's minute records from the session that opens at `open`: the first is the
+// reference record carrying the previous close.
+std::vector<_tAcceptMinHQ> minuteSeries(std::size_t count, int64_t reference,
+                                        int64_t open = wire("2026-03-02 09:00:00")) {
+    std::vector<_tAcceptMinHQ> records{{open - 60, 0, 0, reference, 0, 0, 0, 0}};
     for (std::size_t i = 1; i < count; ++i) {
         const auto n = static_cast<int64_t>(i);
-        records.push_back({wire("2026-03-02 09:00:00") + 60 * n, 3 + n, 900 + n, reference + 10, -10, 10, 10, 1});
+        records.push_back({open + 60 * n, 3 + n, 900 + n, reference + 10, -10, 10, 10, 1});
     }
     return records;
 }
@@ -233,6 +237,43 @@ protected:
     }
     // Waits until the page has been handed `count` events in all.
     bool eventsHandled(int count) { return waitUntil([&] { return screen.events >= count; }); }
+
+    // A snapshot answer or a push, handed to the page as the front hands it over (the
+    // clients here hold no long connection).
+    void deliver(const Bytes& frame, const std::shared_ptr<Vesk3Request>& message) {
+        auto context = std::make_shared<Vesk3Context>();
+        context->set_reader(std::make_shared<Vesk3Reader>(Vesk3StreamBuffer::inputBufferWithData(frame)));
+        context->set_request(message);
+        message->receiveContext(context);
+        page->onEvent(std::make_shared<Vesk3Event>(context));
+    }
+    // The minute tab of a night-session future on Monday afternoon, with its minutes listed
+    // and its snapshot taken; the snapshot's quote.
+    _tCurrentHQ openNightMinutes() {
+        ProductPtr night = product(kCopperCode, "沪铜2603", "CU2603", 1, ProductCodeV3::kFutures);
+        auto sessions = std::make_shared<Period>();
+        for (const auto& [start, stop] : {std::pair{"21:00", "01:00"}, std::pair{"09:00", "10:15"},
+                                          std::pair{"10:30", "11:30"}, std::pair{"13:30", "15:00"}}) {
+            auto window = std::make_shared<Period>();
+            window->setStart(start);
+            window->setStop(stop);
+            sessions->array().push_back(window);
+        }
+        night->setPeriod(sessions);
+        APData::getInstance().setCurrentSelectProductCode(night);
+        // The server's clock says the afternoon, as its time-sync answers would.
+        ServerClock::getInstance().set(
+            APUtils::timeIntervalSince1900ToDate(1, static_cast<double>(wire("2026-03-02 14:30:00")), 0));
+        _tCurrentHQ quote;
+        quote.CodeIndex = kCopperCode;
+        quote.UpdateTime = wire("2026-03-02 14:30:00");
+        quote.Fore_Close_Price = kReference;
+        page->tabView()->clickAction(1);
+        EXPECT_TRUE(eventsHandled(1));
+        deliver(QuoteReplyFrames::snapshotReply({quote}), std::make_shared<TQuoteReqPriceTable>());
+        EXPECT_TRUE(page->productQuote().hasQuote());
+        return quote;
+    }
 
     ProductPtr copper = product(kCopperCode, "沪铜2603", "CU2603", 1, ProductCodeV3::kFutures);
     ProductPtr zinc = product(kZincCode, "沪锌2604", "ZN2604", 0, ProductCodeV3::kFutures);
@@ -810,40 +851,12 @@ TEST_F(DetailPageTest, WithoutAProductNothingIsSent) {
 // product begins a later trading day (the whole quote the server pushes at 21:00) and after
 // the good logon that ends an outage of the futures connection; never for the stocks'.
 TEST_F(DetailPageTest, TheDaysTabsAskAgainAtANewTradingDayAndAfterAnOutage) {
-    ProductPtr night = product(kCopperCode, "沪铜2603", "CU2603", 1, ProductCodeV3::kFutures);
-    auto sessions = std::make_shared<Period>();
-    for (const auto& [start, stop] : {std::pair{"21:00", "01:00"}, std::pair{"09:00", "10:15"}, std::pair{"10:30", "11:30"},
-                                      std::pair{"13:30", "15:00"}}) {
-        auto window = std::make_shared<Period>();
-        window->setStart(start);
-        window->setStop(stop);
-        sessions->array().push_back(window);
-    }
-    night->setPeriod(sessions);
-    APData::getInstance().setCurrentSelectProductCode(night);
-    // The server's clock says the afternoon, as its time-sync answers would.
-    ServerClock::getInstance().set(APUtils::timeIntervalSince1900ToDate(1, static_cast<double>(wire("2026-03-02 14:30:00")), 0));
-    _tCurrentHQ quote;
-    quote.CodeIndex = kCopperCode;
-    quote.UpdateTime = wire("2026-03-02 14:30:00");
-    quote.Fore_Close_Price = kReference;
-    // The snapshot answer and the pushes reach the page as the front hands them over (the
-    // clients here hold no long connection).
-    const auto deliver = [this](const Bytes& frame, std::shared_ptr<Vesk3Request> message) {
-        auto context = std::make_shared<Vesk3Context>();
-        context->set_reader(std::make_shared<Vesk3Reader>(Vesk3StreamBuffer::inputBufferWithData(frame)));
-        context->set_request(message);
-        message->receiveContext(context);
-        page->onEvent(std::make_shared<Vesk3Event>(context));
-    };
-    page->tabView()->clickAction(1);
-    ASSERT_TRUE(eventsHandled(1));
-    deliver(QuoteReplyFrames::snapshotReply({quote}), std::make_shared<TQuoteReqPriceTable>());
-    ASSERT_TRUE(page->productQuote().hasQuote());
+    _tCurrentHQ quote = openNightMinutes();
     EXPECT_EQ(rows(), static_cast<int>(kMinuteRecords) - 1);
 
     // 21:00: the day of Tuesday begins; its minutes hold the opening minute alone.
-    futuresMarket->setHistory(static_cast<int32_t>(kCopperCode), 1, minuteSeries(2, kReference + 40));
+    const int64_t nightOpen = wire("2026-03-02 21:00:00");
+    futuresMarket->setHistory(static_cast<int32_t>(kCopperCode), 1, minuteSeries(2, kReference + 40, nightOpen));
     quote.UpdateTime = wire("2026-03-02 21:00:00");
     deliver(QuoteReplyFrames::priceTablePush({quote}), std::make_shared<TQuotePriceTableRes>());
     ASSERT_TRUE(eventsHandled(2)) << "the new day's minutes were asked for";
@@ -851,7 +864,7 @@ TEST_F(DetailPageTest, TheDaysTabsAskAgainAtANewTradingDayAndAfterAnOutage) {
     EXPECT_EQ(asks(futures, 2).back().kind, 1);
 
     // Back after an outage with more minutes; an outage of the stocks' connection asks nothing.
-    futuresMarket->setHistory(static_cast<int32_t>(kCopperCode), 1, minuteSeries(6, kReference + 40));
+    futuresMarket->setHistory(static_cast<int32_t>(kCopperCode), 1, minuteSeries(6, kReference + 40, nightOpen));
     page->resyncAfterReconnect(ProductCodeV3::kStocks);
     page->resyncAfterReconnect(ProductCodeV3::kFutures);
     ASSERT_TRUE(eventsHandled(3));
@@ -859,6 +872,32 @@ TEST_F(DetailPageTest, TheDaysTabsAskAgainAtANewTradingDayAndAfterAnOutage) {
     gui.runPending();
     QCoreApplication::processEvents();
     EXPECT_EQ(futures.framesWithOpcode(110).size(), 3u);
+}
+
+
+// A server that had not begun the new day yet answers the minute tab's request for it with the
+// day before's minutes. That is no answer of the new day: the page asks again with the next
+// push of the product, and lists the night's minutes that the server then holds.
+TEST_F(DetailPageTest, ANewDayAnsweredWithTheDayBeforeIsAskedAgainWithTheNextPush) {
+    _tCurrentHQ quote = openNightMinutes();
+    ASSERT_FALSE(HasFailure());
+
+    // 21:00: the whole quote begins Tuesday's day; the server's history still holds Monday's.
+    quote.UpdateTime = wire("2026-03-02 21:00:00");
+    deliver(QuoteReplyFrames::priceTablePush({quote}), std::make_shared<TQuotePriceTableRes>());
+    ASSERT_TRUE(eventsHandled(2)) << "the new day's minutes were asked for";
+    EXPECT_EQ(rows(), 0) << "Monday's minutes listed as Tuesday's";
+
+    // The page's snapshot is answered; the server begins the night; its first deal is pushed.
+    deliver(QuoteReplyFrames::snapshotReply({quote}), std::make_shared<TQuoteReqPriceTable>());
+    const int64_t nightOpen = wire("2026-03-02 21:00:00");
+    futuresMarket->setHistory(static_cast<int32_t>(kCopperCode), 1, minuteSeries(2, kReference + 40, nightOpen));
+    deliver(QuoteReplyFrames::fieldPush(21, 0, 5, {TSingleHQV3(static_cast<int32_t>(kCopperCode), QuoteFieldId::kVolume, 4)}),
+            std::make_shared<TQuoteZipHQV3>());
+    ASSERT_TRUE(eventsHandled(3)) << "the night asked again";
+    EXPECT_EQ(asks(futures, 3).back().kind, 1);
+    ASSERT_EQ(rows(), 1);
+    EXPECT_EQ(cellText(0, 0), "2026-03-02 21:01:00");
 }
 
 }  // namespace
