@@ -1,7 +1,8 @@
 // The market clock as a function of the steady clock: a constant speed, a clock standing
 // still, and a schedule of speeds that the clock follows exactly: it reaches each change's
 // market time and never runs past it, freezes there at a speed of 0, and can rush across
-// a closed night and slow down again before the next session.
+// a closed night and slow down again before the next session. A hold stops it until it is
+// released, however long that takes, and the schedule comes as much later.
 #include "SimTestSupport.h"
 #include "sim/MarketClock.h"
 
@@ -85,6 +86,46 @@ TEST(MarketClockTest, ChangesBeforeTheStartSetTheStartingSpeed) {
     expectReadings(clock, {{1h, "2026-12-07 10:00:00"}});  // the change at the start itself, to 0
     const MarketClock later(start, 1, {{wireMs("2026-12-07 08:00:00"), 5}, {wireMs("2026-12-07 09:00:00"), 600}});
     expectReadings(later, {{1s, "2026-12-07 10:10:00"}});
+}
+
+TEST(MarketClockTest, AHoldStandsUntilReleasedAndTheScheduleComesAsMuchLater) {
+    // 60 times real time from 20:58 gets to the 20:59:30 hold after 1.5 s; released at 10 s,
+    // it runs on from there, and the freeze at 21:04 comes 8.5 s later than it would have.
+    const auto origin = MarketClock::Steady::now();
+    const std::vector<Change> freeze = {{wireMs("2026-12-11 21:04:00"), 0}};
+    const int64_t hold = wireMs("2026-12-11 20:59:30");
+    MarketClock clock(wireMs("2026-12-11 20:58:00"), 60, freeze, origin, hold);
+    expectReadings(clock, {{1s, "2026-12-11 20:59:00"}, {1500ms, "2026-12-11 20:59:30"}, {24h, "2026-12-11 20:59:30"}});
+    clock.releaseAtElapsed(10s);
+    clock.releaseAtElapsed(20s);  // released once
+    expectReadings(clock, {{1s, "2026-12-11 20:59:00"},
+                           {9s, "2026-12-11 20:59:30"},
+                           {10s, "2026-12-11 20:59:30"},
+                           {11s, "2026-12-11 21:00:30"},
+                           {14500ms, "2026-12-11 21:04:00"},
+                           {1h, "2026-12-11 21:04:00"}});
+    int64_t previous = 0;
+    for (auto elapsed = 0ms; elapsed < 16s; elapsed += 1ms) {
+        const int64_t now = clock.atElapsed(elapsed);
+        ASSERT_GE(now, previous) << elapsed.count() << " ms";
+        previous = now;
+    }
+
+    MarketClock early(wireMs("2026-12-11 20:58:00"), 60, freeze, origin, hold);
+    early.releaseAtElapsed(1s);  // before the clock got there: no hold at all
+    expectReadings(early, {{1500ms, "2026-12-11 20:59:30"}, {2500ms, "2026-12-11 21:00:30"}});
+
+    MarketClock frozen(wireMs("2026-12-11 20:58:00"), 60, {{wireMs("2026-12-11 20:59:00"), 0}}, origin, hold);
+    expectReadings(frozen, {{1h, "2026-12-11 20:59:00"}});  // never gets to the hold
+    frozen.releaseAtElapsed(2s);
+    expectReadings(frozen, {{1h, "2026-12-11 20:59:00"}});
+
+    // A speed whose steps round never carries a held clock past its hold.
+    const MarketClock odd(wireMs("2026-12-07 09:32:59"), 7, {}, origin, wireMs("2026-12-07 09:33:00"));
+    for (int64_t micros = 140'000; micros < 150'000; ++micros) {
+        ASSERT_LE(odd.atElapsed(std::chrono::microseconds(micros)), wireMs("2026-12-07 09:33:00")) << micros;
+    }
+    EXPECT_EQ(odd.atElapsed(1h), wireMs("2026-12-07 09:33:00"));
 }
 
 }  // namespace

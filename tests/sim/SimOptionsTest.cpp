@@ -164,6 +164,21 @@ TEST(SimOptionsTest, ASpeedScheduleIsReadInTheOrderGivenAndBadEntriesAreRefused)
     EXPECT_NE(SimOptions::usage().find("--speed-at"), std::string::npos);
 }
 
+TEST(SimOptionsTest, AHoldIsAMarketTime) {
+    std::string error;
+    const auto held = SimOptions::parse({"--hold-at", "2026-12-11 20:59:30"}, error);
+    ASSERT_TRUE(held) << error;
+    EXPECT_EQ(held->holdAtMs, simtest::wireMs("2026-12-11 20:59:30"));
+    EXPECT_FALSE(SimOptions::parse({}, error)->holdAtMs);
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"--hold-at"}, {"--hold-at", "20:59"}, {"--hold-at", "2026-12-11 25:00"}, {"--hold-at", ""}}) {
+        error.clear();
+        EXPECT_FALSE(SimOptions::parse(bad, error)) << bad.back();
+        EXPECT_NE(error.find("--hold-at"), std::string::npos) << error;
+    }
+    EXPECT_NE(SimOptions::usage().find("--hold-at"), std::string::npos);
+}
+
 TEST(BundleSettingsTest, PortsAndVersionComeFromTheConfiguration) {
     const auto settings = BundleSettings::fromText(
         R"(<config><Genernal AppVersion="2027-01-02"/><hqSite>)"

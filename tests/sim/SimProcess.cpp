@@ -140,6 +140,8 @@ double SimProcess::cpuSeconds() const {
     return ticks > 0 ? static_cast<double>(user + system) / static_cast<double>(ticks) : 0;
 }
 
+bool SimProcess::releaseHold() { return pid_ > 0 && ::kill(pid_, SIGUSR1) == 0; }
+
 int SimProcess::stop(std::chrono::milliseconds timeout) {
     if (pid_ <= 0) return -1;
     ::kill(pid_, SIGTERM);

@@ -29,6 +29,8 @@ public:
     // Processor time (user and system) the child has used so far, in seconds (0 when it
     // cannot be read).
     double cpuSeconds() const;
+    // SIGUSR1: the market runs on from its --hold-at hold. False when no child runs.
+    bool releaseHold();
     // SIGTERM, then waits for the exit; the exit status (-1 when it had to be killed or
     // died from a signal).
     int stop(std::chrono::milliseconds timeout = std::chrono::seconds(30));

@@ -249,7 +249,9 @@ protected:
 
     // The simulator on the ports of the first run, from `start` at `speed`, then at the
     // speeds of `schedule` ("yyyy-MM-dd HH:mm[:ss]=X": from that market time on).
-    void runSim(const std::string& start, const std::string& speed, const std::vector<std::string>& schedule = {}) {
+    // With `holdAt`, the market stands there until releaseHold().
+    void runSim(const std::string& start, const std::string& speed, const std::vector<std::string>& schedule = {},
+                const std::string& holdAt = {}) {
         if (sim) {
             ASSERT_EQ(sim->stop(), 0) << sim->errorOutput();
         }
@@ -260,6 +262,10 @@ protected:
             arguments.push_back("--speed-at");
             arguments.push_back(change);
         }
+        if (!holdAt.empty()) {
+            arguments.push_back("--hold-at");
+            arguments.push_back(holdAt);
+        }
         if (ports) {
             for (const auto& [flag, port] : std::vector<std::pair<std::string, int>>{
                      {"--boot-port", ports->boot}, {"--futures-port", ports->futures}, {"--stock-port", ports->stock}}) {
@@ -269,6 +275,17 @@ protected:
         }
         ASSERT_TRUE(sim->start(arguments)) << sim->errorOutput();
         if (!ports) ports = sim->ports();
+    }
+    // Opens the pages kept open while the market stands at its hold, short of the moment
+    // they must be open before, and waits until they hold what they asked for; the test lets
+    // the market run on (releaseHold) once it has read them. On a busy machine pages can take
+    // longer to load than a running market takes to get to that moment.
+    void openLiveAtTheHold(const ProductPtr& product, int64_t before, const char* moment) {
+        live = std::make_unique<PageSet>(product);
+        screen.sets = {live.get()};
+        live->open();
+        ASSERT_TRUE(test::waitUntil([&] { return live->settled(); }, kWait));
+        ASSERT_LT(live->marketTime(), before) << "the pages were not open before " << moment;
     }
     void logIn() {
         NetClient& front = NetClient::getInstance();
@@ -382,14 +399,11 @@ TEST_F(SimTradingDaysTest, PagesKeptOpenFromFridayEveningToMondayShowWhatFreshPa
     const ProductPtr product = productOf(definition);
 
     // Friday 20:40, two market minutes a second: the pages open on Friday's day session.
-    ASSERT_NO_FATAL_FAILURE(runSim("2026-12-11 20:40:00", "120"));
+    ASSERT_NO_FATAL_FAILURE(runSim("2026-12-11 20:40:00", "120", {}, "2026-12-11 20:59:00"));
     ASSERT_NO_FATAL_FAILURE(logIn());
-    live = std::make_unique<PageSet>(product);
-    screen.sets = {live.get()};
-    live->open();
-    ASSERT_TRUE(test::waitUntil([&] { return live->settled(); }, kWait));
-    ASSERT_LT(live->marketTime(), wire(11, 21, 0)) << "the pages were not open before the night session";
+    ASSERT_NO_FATAL_FAILURE(openLiveAtTheHold(product, wire(11, 21, 0), "the night session"));
     ASSERT_NE(live->acm->tradingDay().tradingDay(), kMonday);
+    ASSERT_TRUE(sim->releaseHold());
 
     // 21:00 opens Monday's trading day: every page starts it, without Friday's deals.
     ASSERT_TRUE(test::waitUntil([&] { return live->marketTime() >= wire(11, 21, 2) && live->settled(); }, kWait));
@@ -426,14 +440,11 @@ TEST_F(SimTradingDaysTest, PagesKeptOpenFromFridayEveningToMondayShowWhatFreshPa
 // follow the night deal by deal; the market stands still at 21:04.
 TEST_F(SimTradingDaysTest, AFutureKeptOpenAcrossTheNightOpenWithoutAnOutageShowsWhatFreshPagesShow) {
     const ProductPtr product = productOf(nightFuture());
-    ASSERT_NO_FATAL_FAILURE(runSim("2026-12-11 20:50:00", "60", {"2026-12-11 21:04:00=0"}));
+    ASSERT_NO_FATAL_FAILURE(runSim("2026-12-11 20:50:00", "60", {"2026-12-11 21:04:00=0"}, "2026-12-11 20:59:30"));
     ASSERT_NO_FATAL_FAILURE(logIn());
-    live = std::make_unique<PageSet>(product);
-    screen.sets = {live.get()};
-    live->open();
-    ASSERT_TRUE(test::waitUntil([&] { return live->settled(); }, kWait));
-    ASSERT_LT(live->marketTime(), wire(11, 21, 0)) << "the pages were not open before the night";
+    ASSERT_NO_FATAL_FAILURE(openLiveAtTheHold(product, wire(11, 21, 0), "the night"));
     const int64_t fridayBars = static_cast<int64_t>(live->bars().data().bars().size());
+    ASSERT_TRUE(sim->releaseHold());
 
     ASSERT_TRUE(test::waitUntil([&] { return live->marketTime() >= wire(11, 21, 3, 30) && live->settled(); }, kWait));
     EXPECT_EQ(live->acm->tradingDay().tradingDay(), kMonday);
@@ -448,15 +459,12 @@ TEST_F(SimTradingDaysTest, AFutureKeptOpenAcrossTheNightOpenWithoutAnOutageShows
 // opened afresh must show what the pages kept open show.
 TEST_F(SimTradingDaysTest, AStockKeptOpenFromFridaysCloseToMondayAcrossARestartShowsWhatFreshPagesShow) {
     const ProductPtr product = productOf(quietStock());
-    ASSERT_NO_FATAL_FAILURE(runSim("2026-12-11 14:56:00", "60"));
+    ASSERT_NO_FATAL_FAILURE(runSim("2026-12-11 14:56:00", "60", {}, "2026-12-11 14:58:30"));
     ASSERT_NO_FATAL_FAILURE(logIn());
-    live = std::make_unique<PageSet>(product);
-    screen.sets = {live.get()};
-    live->open();
-    ASSERT_TRUE(test::waitUntil([&] { return live->settled(); }, kWait));
-    ASSERT_LT(live->marketTime(), wire(11, 15, 0)) << "the pages were not open before the close";
+    ASSERT_NO_FATAL_FAILURE(openLiveAtTheHold(product, wire(11, 15, 0), "the close"));
     const int64_t friday = WireClock::dayOfDate(2026, 12, 11);
     EXPECT_EQ(live->acm->tradingDay().tradingDay(), friday);
+    ASSERT_TRUE(sim->releaseHold());
     ASSERT_TRUE(test::waitUntil([&] { return live->marketTime() >= wire(11, 14, 59); }, kWait));
     live->kline->hide();
 
@@ -478,14 +486,12 @@ TEST_F(SimTradingDaysTest, AStockKeptOpenFromFridaysCloseToMondayAcrossARestartS
 TEST_F(SimTradingDaysTest, AStockKeptOpenOvernightWithoutAnOutageShowsWhatFreshPagesShow) {
     const ProductPtr product = productOf(quietStock());
     ASSERT_NO_FATAL_FAILURE(runSim("2026-12-14 14:50:00", "60",
-                                   {"2026-12-14 15:00:30=3000", "2026-12-15 09:28:00=60", "2026-12-15 09:33:00=0"}));
+                                   {"2026-12-14 15:00:30=3000", "2026-12-15 09:28:00=60", "2026-12-15 09:33:00=0"},
+                                   "2026-12-14 14:59:00"));
     ASSERT_NO_FATAL_FAILURE(logIn());
-    live = std::make_unique<PageSet>(product);
-    screen.sets = {live.get()};
-    live->open();
-    ASSERT_TRUE(test::waitUntil([&] { return live->settled(); }, kWait));
-    ASSERT_LT(live->marketTime(), wire(14, 15, 0)) << "the pages were not open before the close";
+    ASSERT_NO_FATAL_FAILURE(openLiveAtTheHold(product, wire(14, 15, 0), "the close"));
     EXPECT_EQ(live->acm->tradingDay().tradingDay(), kMonday);
+    ASSERT_TRUE(sim->releaseHold());
 
     ASSERT_TRUE(test::waitUntil([&] { return live->marketTime() >= wire(15, 9, 32, 30) && live->settled(); }, 90000));
     EXPECT_EQ(live->acm->tradingDay().tradingDay(), kMonday + 1);
@@ -515,16 +521,13 @@ TEST_P(SimRepeatingServerTest, PagesKeptOpenAcrossTheOpenShowWhatFreshPagesShow)
     const ProductPtr product = productOf(c.stock ? quietStock() : nightFuture());
     const int64_t open = c.stock ? wire(14, 9, 30) : wire(11, 21, 0);
     if (c.stock)
-        ASSERT_NO_FATAL_FAILURE(runSim("2026-12-14 09:27:00", "60", {"2026-12-14 09:33:00=0"}));
+        ASSERT_NO_FATAL_FAILURE(runSim("2026-12-14 09:27:00", "60", {"2026-12-14 09:33:00=0"}, "2026-12-14 09:29:30"));
     else
-        ASSERT_NO_FATAL_FAILURE(runSim("2026-12-11 20:56:00", "60", {"2026-12-11 21:04:00=0"}));
+        ASSERT_NO_FATAL_FAILURE(runSim("2026-12-11 20:56:00", "60", {"2026-12-11 21:04:00=0"}, "2026-12-11 20:59:30"));
     ASSERT_NO_FATAL_FAILURE(logIn());
-    live = std::make_unique<PageSet>(product);
-    screen.sets = {live.get()};
-    live->open();
-    ASSERT_TRUE(test::waitUntil([&] { return live->settled(); }, kWait));
-    ASSERT_LT(live->marketTime(), open) << "the pages were not open before the open";
+    ASSERT_NO_FATAL_FAILURE(openLiveAtTheHold(product, open, "the open"));
     live->expectPagesAgree("the day before the open");
+    ASSERT_TRUE(sim->releaseHold());
 
     ASSERT_TRUE(test::waitUntil([&] { return live->marketTime() >= open + 3 * 60 && live->settled(); }, kWait));
     EXPECT_EQ(live->acm->tradingDay().tradingDay(), kMonday);

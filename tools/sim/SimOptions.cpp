@@ -92,7 +92,8 @@ std::optional<std::pair<std::string, std::chrono::seconds>> clockOf(const std::s
 std::string SimOptions::usage() {
     return "usage: nuvela-sim [--boot-port N] [--futures-port N] [--stock-port N] [--news-port N] [--http-port N]\n"
            "                  [--speed X] [--speed-at \"yyyy-MM-dd HH:mm[:ss]=X\"]... [--seed N]\n"
-           "                  [--start \"yyyy-MM-dd HH:mm[:ss]\"] [--ports-file PATH]\n"
+           "                  [--start \"yyyy-MM-dd HH:mm[:ss]\"] [--hold-at \"yyyy-MM-dd HH:mm[:ss]\"]\n"
+           "                  [--ports-file PATH]\n"
            "                  [--resources DIR] [--announce-update yyyy-MM-dd] [--trade-return-port N]\n"
            "                  [--broker-ports 0] [--order-backlog TYPE=SECONDS[/FIRST[-LAST]]]\n"
            "                  [--broker-clock TYPE=SECONDS]... [--history-growth K] [--history-cut N]\n"
@@ -107,6 +108,8 @@ std::string SimOptions::usage() {
            "The market clock runs --speed times as fast as real time (0 stands still); each --speed-at\n"
            "switches it to X at that market time exactly (X = 0 freezes the market there while the\n"
            "servers keep answering). Times are exchange time (UTC+8).\n"
+           "--hold-at stops the market clock at that market time until the simulator gets SIGUSR1; it\n"
+           "then runs on at the speed in force, each later --speed-at coming as much later as it stood.\n"
            "--order-backlog holds the first order of that broker type (or its orders FIRST to LAST,\n"
            "counted from 1) SECONDS before each is carried out.\n"
            "--broker-clock runs that broker type's clock SECONDS ahead of the market's (behind when\n"
@@ -126,7 +129,7 @@ std::string SimOptions::usage() {
            "its end item; ways join with +, as in first-100+end-exclusive.\n"
            "--history-keep keeps only the newest N one- and five-minute bars and N/2 day bars of a\n"
            "series, numbered from the oldest kept, so each bar that opens numbers them one lower.\n"
-           "SIGINT or SIGTERM stops it.\n";
+           "SIGINT or SIGTERM stops it; SIGUSR1 releases the --hold-at hold.\n";
 }
 
 std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& arguments, std::string& error) {
@@ -163,6 +166,7 @@ std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& argu
              return seed.has_value();
          }},
         {"--start", [&](const std::string& text) { return (options.startMs = MarketClock::wireMsOfText(text)).has_value(); }},
+        {"--hold-at", [&](const std::string& text) { return (options.holdAtMs = MarketClock::wireMsOfText(text)).has_value(); }},
         {"--ports-file", [&](const std::string& text) { options.portsFile = text; return !text.empty(); }},
         {"--resources", [&](const std::string& text) { options.resources = text; return !text.empty(); }},
         {"--order-backlog", [&](const std::string& text) { return (options.orderBacklog = backlogOf(text)).has_value(); }},

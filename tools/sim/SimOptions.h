@@ -86,6 +86,7 @@ struct SimOptions {
     std::vector<MarketClock::SpeedChange> speedSchedule;  // in the order given
     uint64_t seed = 1;
     std::optional<int64_t> startMs;  // wire milliseconds
+    std::optional<int64_t> holdAtMs;  // the market stands there until SIGUSR1
     std::string portsFile;
     std::string resources;
     std::optional<std::string> announcedVersion;

@@ -63,7 +63,8 @@ bool Simulator::start(std::string& error) {
     futures_ = std::make_unique<QuoteService>(catalogue->futures(), hash, startMs, tables, history);
     stocks_ = std::make_unique<QuoteService>(catalogue->stocks(), hash, startMs, tables, history);
     newsDesk_ = std::make_unique<NewsDesk>(hash, catalogue->futures());
-    clock_ = std::make_unique<MarketClock>(startMs, options_.speed, options_.speedSchedule);
+    clock_ = std::make_unique<MarketClock>(startMs, options_.speed, options_.speedSchedule, MarketClock::Steady::now(),
+                                           options_.holdAtMs);
     news_ = std::make_unique<NewsService>(*newsDesk_, *clock_);
     const BundleSettings settings = BundleSettings::load();
     web_ = std::make_unique<WebService>(*newsDesk_, settings.appVersion, options_.announcedVersion);

@@ -45,6 +45,8 @@ public:
     // Stops the feed and every server, joining all their threads. Idempotent.
     void stop();
     SimPorts ports() const { return ports_; }
+    // Lets the market run on from the asked hold (SIGUSR1).
+    void releaseHold() { clock_->release(); }
     // What the console is told about the start: empty at the wall clock or the asked
     // start, one line when the market was closed and a past session is played again.
     const std::string& startNote() const { return startNote_; }

@@ -1,5 +1,6 @@
 // nuvela-sim: the local market simulator. Serves a moving sample market of the bundle's
-// products on 127.0.0.1 until SIGINT or SIGTERM; see SimOptions for the command line.
+// products on 127.0.0.1 until SIGINT or SIGTERM (SIGUSR1 releases the market's hold); see
+// SimOptions for the command line.
 #include "platform/Files.h"
 #include "sim/SimOptions.h"
 #include "sim/Simulator.h"
@@ -13,11 +14,12 @@
 
 namespace {
 
-sigset_t stopSignals() {
+sigset_t handledSignals() {
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGUSR1);
     return signals;
 }
 
@@ -37,7 +39,7 @@ int main(int argc, char** argv) {
     }
     // Blocked before any thread starts, so every thread inherits the mask and only the
     // wait below takes the signal.
-    const sigset_t signals = stopSignals();
+    const sigset_t signals = handledSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);  // a client gone mid-write is the writer's error, not a crash
 
@@ -57,7 +59,9 @@ int main(int argc, char** argv) {
     std::cout << ready << std::endl;
 
     int signal = 0;
-    while (sigwait(&signals, &signal) != 0) {
+    while (sigwait(&signals, &signal) != 0 || signal == SIGUSR1) {
+        if (signal == SIGUSR1) simulator.releaseHold();
+        signal = 0;
     }
     simulator.stop();
     std::cerr << "nuvela-sim: stopped (signal " << signal << ")\n";
