@@ -171,27 +171,32 @@ INSTANTIATE_TEST_SUITE_P(Counting, SimKLinePagingTest, ::testing::ValuesIn(kCase
 });
 
 
-// The market's time of day as a logged-on client subscribed to one product is pushed it:
-// the minute of its newest push, waited for without asking.
-class PushedMinute : public Vesk3EventListener {
+// The minutes the market's pushes moved through, as a logged-on client subscribed to one
+// product is pushed them, waited for without asking. Minutes are counted as they change, not
+// compared by time of day, so that the count goes on across the night into the next day.
+class PushedMinutes : public Vesk3EventListener {
 public:
     void onEvent(std::shared_ptr<Vesk3Event> event) override {
         const auto* push = dynamic_cast<const TQuoteZipHQV3*>(event->getContext()->getRequest().get());
         if (!push || push->_hqs().empty()) return;
         std::lock_guard lock(mutex_);
-        minute_ = std::max(minute_, push->_hour() * 60 + push->_minute());
+        const int minute = push->_hour() * 60 + push->_minute();
+        if (minute == minute_) return;
+        minute_ = minute;
+        ++count_;
         changed_.notify_all();
     }
-    int latest() {
+    int count() {
         std::lock_guard lock(mutex_);
-        return minute_;
+        return count_;
     }
-    // True once a push of that minute of the day or a later one came (false after a minute
-    // of real time without one: the market stopped).
-    bool waitFor(int minute) {
+    // True once the pushes moved through `count` minutes; false when no push came for longer
+    // than the market's longest pause at the test's speed (the night, ten market hours, is a
+    // minute at 600 times real speed): the market stopped.
+    bool waitFor(int count) {
         std::unique_lock lock(mutex_);
-        while (minute_ < minute) {
-            if (changed_.wait_for(lock, 60s) == std::cv_status::timeout) return false;
+        while (count_ < count) {
+            if (changed_.wait_for(lock, 90s) == std::cv_status::timeout) return false;
         }
         return true;
     }
@@ -200,6 +205,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     int minute_ = -1;
+    int count_ = 0;
 };
 
 // A quote server keeping only its newest 1,200 one-minute bars (600 day bars), numbered from
@@ -254,7 +260,7 @@ protected:
     // Waits until the series holds a bar newer than `than`, asking its newest bar after each
     // minute the market's pushes reach.
     std::optional<_tKLine> barAfter(int32_t code, int32_t kind, int64_t than) {
-        while (pushedMinute->waitFor(pushedMinute->latest() + 1)) {
+        while (pushedMinutes->waitFor(pushedMinutes->count() + 1)) {
             const auto newest = newestBar(code, kind);
             if (!newest || newest->time > than) return newest;
         }
@@ -280,7 +286,7 @@ protected:
     }
 
     std::shared_ptr<Vesk3Client> pushes;
-    std::shared_ptr<PushedMinute> pushedMinute = std::make_shared<PushedMinute>();
+    std::shared_ptr<PushedMinutes> pushedMinutes = std::make_shared<PushedMinutes>();
     std::string pages;
 };
 
@@ -293,8 +299,11 @@ TEST_P(SimMovingKLinePagingTest, PagedBackTheChartHoldsEveryBarFromTheOldestKept
     const int32_t kind = c.period.hisKind;
     registerQuoteMessagePrototypes();  // the pushes' parsers
     pushes = simtest::newSimClient(sim.ports().boot);  // the boot list names the quote server
+    // Kept alive as the terminal keeps its own: on a slow machine the paging can outlast the
+    // session, and the pause after it is longer than the connection waits for a frame.
+    pushes->setKeepAliveEnabled(true);
     ASSERT_EQ(simtest::logOn(pushes, std::make_shared<TQuoteUserLogonV3>()), 0);
-    pushes->setListener(pushedMinute);
+    pushes->setListener(pushedMinutes);
     auto subscription = std::make_shared<TQuoteSetCodeV3>();
     subscription->addCode(code);
     pushes->sendRequest(subscription);
@@ -314,7 +323,7 @@ TEST_P(SimMovingKLinePagingTest, PagedBackTheChartHoldsEveryBarFromTheOldestKept
     for (bool first = true; data.pagingOpen(); first = false) {
         if (first || c.opensBeforeEveryPage) {
             const auto opened = barAfter(code, kind, newestSeen);
-            ASSERT_TRUE(opened) << "the market stopped";
+            ASSERT_TRUE(opened) << "the market stopped after these pages:\n" << pages;
             newestSeen = opened->time;
         }
         for (int i = 0; i < 1000 && !data.busy(); ++i) data.scroll(-1);
