@@ -24,7 +24,8 @@
 // a new one began, or a request lost with the connection) never stands for the day shown.
 // Nor does the answer of a server that had not begun the page's trading day yet and sent the
 // day before (DayNotBegun): the parts keep awaiting the day, and the page asks for it again
-// at once when a push of the product came since it asked, else with the next push.
+// at once when a push of the product came since it asked, else with the next push or a
+// second later without one.
 //
 // Events reach a page only while it is shown. A page that was hidden after it asked (it
 // missed pushes, and a reconnect in the meantime did not reach it) asks afresh when it is

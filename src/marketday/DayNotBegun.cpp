@@ -40,7 +40,14 @@ void DayNotBegun::asked() {
 bool DayNotBegun::answeredDayBefore() {
     if (mPushSinceAsked) return true;
     mWaiting = true;
+    ++mWaitNumber;
     return false;
+}
+
+bool DayNotBegun::waitedLongEnough(int number) {
+    if (!mWaiting || number != mWaitNumber) return false;
+    mWaiting = false;
+    return true;
 }
 
 bool DayNotBegun::pushed() {

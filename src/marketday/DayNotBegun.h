@@ -18,10 +18,14 @@
 //  - Such an answer is no answer: the page keeps awaiting the day, and the deals and pushes
 //    it holds for the answer keep waiting. It asks again once the server has shown that it
 //    moved on: at once when a push of the product came after the request left, otherwise
-//    with the next push. A server still on the day before is thus asked at most once a push.
+//    with the next push, or kAskAgainWithoutPush after the answer when no push came by then
+//    (a quiet product may not deal for minutes after its open, nor a market that stands
+//    still). A server still on the day before is thus asked at most once a push or a second.
 //
 // No Qt; one page's state, GUI thread only in the program.
 #include "marketday/ProductQuote.h"
+
+#include <chrono>
 
 namespace nuvela {
 
@@ -41,12 +45,21 @@ public:
     bool answeredDayBefore();
     // A push of the product was taken. True when the day waited for it to be asked again.
     bool pushed();
+    // How long the day waits for a push before it is asked again all the same (by a page
+    // that is shown: a hidden page takes no push either).
+    static constexpr std::chrono::milliseconds kAskAgainWithoutPush{1000};
+    // Each wait for a push is numbered: the page's timer names the wait it was started for.
+    int waitNumber() const { return mWaitNumber; }
+    // The wait numbered `number` lasted kAskAgainWithoutPush. True when the day still waits
+    // in it (no push and no new request since): the day is to be asked again now.
+    bool waitedLongEnough(int number);
     // Whether the day waits for the next push to be asked again.
     bool waiting() const { return mWaiting; }
 
 private:
     bool mPushSinceAsked = false;
     bool mWaiting = false;
+    int mWaitNumber = 0;
 };
 
 }  // namespace nuvela

@@ -19,6 +19,7 @@
 #include "shell/kit/FrameCoalescer.h"
 
 #include <QHideEvent>
+#include <QTimer>
 
 namespace nuvela {
 
@@ -196,7 +197,13 @@ void DayTickPage::takePage(const TQuoteHisV3& answer) {
     } else if (DayNotBegun::isDayBefore(mQuote, answer)) {
         // The server had not begun the day shown: the window is asked again, and the pushed
         // deals keep waiting for it.
-        if (mDayNotBegun.answeredDayBefore()) requestHisPrice();
+        if (mDayNotBegun.answeredDayBefore()) {
+            requestHisPrice();
+        } else {
+            QTimer::singleShot(DayNotBegun::kAskAgainWithoutPush, this, [this, wait = mDayNotBegun.waitNumber()] {
+                if (isVisible() && mDayNotBegun.waitedLongEnough(wait)) requestHisPrice();
+            });
+        }
         return;
     } else {
         std::vector<_tAcceptDailyHQ> deals;

@@ -23,7 +23,7 @@
 // server's clock and the newest quote time, so a request sent as a day begins asks for it;
 // a window that a server which had not begun that day answered with the day before's deals
 // is no page of it (DayNotBegun): it is asked again at once when a push of the product came
-// since it was asked, else with the next push.
+// since it was asked, else with the next push or a second later without one.
 //
 // GUI thread only.
 #include "foundation/catalogue/ProductCodeV3.h"

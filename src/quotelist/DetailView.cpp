@@ -31,6 +31,7 @@
 #include <QHeaderView>
 #include <QHideEvent>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -331,9 +332,15 @@ void DetailView::onEvent(std::shared_ptr<Vesk3Event> event) {
     if (!isAnswerToPending(*answer)) return;
     // A server that had not begun the day shown answers the day before (DayNotBegun): the
     // list stays as it is and the day is asked again, at once when a push of the product
-    // came since it was asked, else with the next push.
+    // came since it was asked, else with the next push or a second later without one.
     if (DayNotBegun::isDayBefore(mQuote, *answer)) {
-        if (mDayNotBegun.answeredDayBefore()) sendHistory(mPending->kind, 0, 0, true);
+        if (mDayNotBegun.answeredDayBefore()) {
+            sendHistory(mPending->kind, 0, 0, true);
+        } else {
+            QTimer::singleShot(DayNotBegun::kAskAgainWithoutPush, this, [this, wait = mDayNotBegun.waitNumber()] {
+                if (isVisible() && mPending && mDayNotBegun.waitedLongEnough(wait)) sendHistory(mPending->kind, 0, 0, true);
+            });
+        }
         return;
     }
     mPending.reset();

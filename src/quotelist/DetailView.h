@@ -23,7 +23,8 @@
 // later trading day (ProductQuote, the rule every page shares) and after the good logon
 // that ends an outage of the product's connection. An answer of the day's ticks or minutes
 // that a server which had not begun the day shown sent of the day before is no answer
-// (DayNotBegun): the day is asked again once a push of the product shows the server moved on.
+// (DayNotBegun): the day is asked again once a push of the product shows the server moved on,
+// or a second later without one.
 //
 // Answers reach the page on the GUI thread through the connection front, and only while
 // it is on screen. Every tab pick, product selection and refresh starts a new request

@@ -128,5 +128,31 @@ TEST(DayNotBegun, AnAnswerOfTheDayBeforeWaitsForTheNextPushUnlessOneCameSinceThe
     EXPECT_FALSE(day.pushed()) << "one request a push";
 }
 
+// A quiet product may not deal for minutes after its open: a wait for a push that lasts asks
+// again all the same, but only the newest wait, and only while nothing asked since.
+TEST(DayNotBegun, AWaitWithoutAPushAsksAgainOnceItLasted) {
+    DayNotBegun day;
+    day.asked();
+    ASSERT_FALSE(day.answeredDayBefore());
+    const int first = day.waitNumber();
+    EXPECT_TRUE(day.waitedLongEnough(first)) << "no push came: asked again";
+    EXPECT_FALSE(day.waiting());
+    EXPECT_FALSE(day.waitedLongEnough(first)) << "one request a wait";
+
+    day.asked();
+    ASSERT_FALSE(day.answeredDayBefore());
+    const int second = day.waitNumber();
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(day.pushed()) << "the push came first";
+    EXPECT_FALSE(day.waitedLongEnough(second)) << "the push asked already";
+
+    day.asked();
+    ASSERT_FALSE(day.answeredDayBefore());
+    EXPECT_FALSE(day.waitedLongEnough(second)) << "an earlier wait's time asks nothing";
+    EXPECT_TRUE(day.waiting());
+    day.asked();
+    EXPECT_FALSE(day.waitedLongEnough(day.waitNumber())) << "asked afresh since: nothing waits";
+}
+
 }  // namespace
 }  // namespace nuvela::day_not_begun_test

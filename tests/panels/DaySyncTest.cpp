@@ -683,6 +683,29 @@ TEST_F(DaySyncTest, ANightAnsweredWithTheDayBeforeAfterTheNextPushIsAskedAgainAt
     answerTheNightWithThursday(true);
 }
 
+// A quiet product: after its opening deal no push comes for a long while. The pages answered
+// with Thursday ask again a moment later all the same, and hold the night's one deal.
+TEST_F(DaySyncTest, ANightAnsweredWithTheDayBeforeIsAskedAgainWhenNoPushFollows) {
+    ServedDay day = thursday();
+    serve(day, at(10, 15, 0, 30));
+    openPages();
+    ASSERT_TRUE(allPagesHold(day)) << describe();
+    ASSERT_TRUE(test::waitUntil([&] { return allPagesQuoted(); }, 5000));
+
+    ServedDay night(day.deals.back().newPrice, at(10, 20, 59), 5100);
+    night.trade(at(10, 21, 0), 30, kClose + 60);
+    futuresMarket->setQuote(night.quote(at(10, 21, 0)));
+    futuresMarket->holdAnswers(110);
+    pushDeal(at(10, 21, 0), night);
+    ASSERT_TRUE(test::waitUntil([&] { return futuresMarket->heldAnswers(110) == 5; }, 5000))
+        << futuresMarket->heldAnswers(110) << " day answers";
+    serve(night, at(10, 21, 0));  // the server begins the night once it has answered Thursday
+    futuresMarket->releaseAnswers(110);
+
+    ASSERT_TRUE(allPagesHold(night)) << describe();
+    ASSERT_TRUE(intradayShows(night, 1)) << "the night's minute, against Thursday's close";
+}
+
 // ---- the K-line at the night open -----------------------------------------------------------------
 
 // The first push of the night carries the opening price and no volume; the K-line's first

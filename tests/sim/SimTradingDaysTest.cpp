@@ -150,17 +150,29 @@ struct PageSet {
     KLineView& bars() const { return *static_cast<KLineView*>(kline->chart()); }
 
     // Every page has its answers and awaits none.
-    bool settled() const {
+    bool settled() const { return unsettled().empty(); }
+    // What the pages still wait for: empty once every load of the set has ended.
+    std::string unsettled() const {
         const auto complete = [](const DayTickPage& page) {
             return page.dayTicks().state() == DayTickLoad::State::Complete && page.hasQuote();
         };
-        return !intraday().awaitingHistory() && !intraday().minutes().empty() && !tickChart().awaitingHistory() &&
-               tickChart().data().dayLoaded() && !tickChart().data().awaitingDay() && !bars().data().busy() &&
-               !bars().data().bars().empty() && complete(*sellBuy) && complete(*statistics) &&
-               panel(*acm).dayTicks().loaded() && !panel(*acm).awaitingDay() && panel(*tick).dayTicks().loaded() &&
-               !panel(*tick).awaitingDay() && panel(*kline).dayTicks().loaded() && !panel(*kline).awaitingDay();
+        const std::pair<bool, const char*> waits[] = {
+            {intraday().awaitingHistory() || intraday().minutes().empty(), "time-sharing minutes"},
+            {tickChart().awaitingHistory() || !tickChart().data().dayLoaded() || tickChart().data().awaitingDay(),
+             "tick chart"},
+            {bars().data().busy() || bars().data().bars().empty(), "K-line bars"},
+            {!complete(*sellBuy), "per-price day"},
+            {!complete(*statistics), "statistics day"},
+            {!panel(*acm).dayTicks().loaded() || panel(*acm).awaitingDay(), "time-sharing panel's deals"},
+            {!panel(*tick).dayTicks().loaded() || panel(*tick).awaitingDay(), "tick panel's deals"},
+            {!panel(*kline).dayTicks().loaded() || panel(*kline).awaitingDay(), "K-line panel's deals"},
+        };
+        std::string names;
+        for (const auto& [waiting, name] : waits) {
+            if (waiting) names += std::string(names.empty() ? "" : ", ") + name;
+        }
+        return names;
     }
-    // The newest quote time the time-sharing page's panel knows.
     int64_t marketTime() const { return panel(*acm).currentQuote()._currentHQ().UpdateTime; }
 
     // Every deal list of the pages begins at or after `from` (none from an earlier day).
@@ -493,7 +505,9 @@ TEST_F(SimTradingDaysTest, AStockKeptOpenOvernightWithoutAnOutageShowsWhatFreshP
     EXPECT_EQ(live->acm->tradingDay().tradingDay(), kMonday);
     ASSERT_TRUE(sim->releaseHold());
 
-    ASSERT_TRUE(test::waitUntil([&] { return live->marketTime() >= wire(15, 9, 32, 30) && live->settled(); }, 90000));
+    ASSERT_TRUE(test::waitUntil([&] { return live->marketTime() >= wire(15, 9, 32, 30) && live->settled(); }, 90000))
+        << "market time " << live->marketTime() << " (09:32:30 is " << wire(15, 9, 32, 30) << "); waiting for "
+        << live->unsettled();
     EXPECT_EQ(live->acm->tradingDay().tradingDay(), kMonday + 1);
     EXPECT_TRUE(live->dealsFrom(wire(15, 9, 30))) << "a deal of Monday kept on Tuesday";
     expectFreshPagesShowTheSame();
