@@ -86,7 +86,7 @@ void ImplTradeClientWithReturn::doWithContext(std::shared_ptr<Vesk3Context> cont
         mThread = std::thread([this, context, host, port, generation] { doConnection(context, host, port, generation); });
     }
     mWake.notify_all();
-    finish(std::move(previous));
+    if (previous.joinable()) previous.join();
 }
 
 void ImplTradeClientWithReturn::close() {
@@ -98,25 +98,18 @@ void ImplTradeClientWithReturn::close() {
         if (mRetired.joinable() && mRetired.get_id() != std::this_thread::get_id()) retired = std::move(mRetired);
     }
     mWake.notify_all();
-    finish(std::move(previous));
+    if (previous.joinable()) previous.join();
     if (retired.joinable()) retired.join();
 }
 
 std::thread ImplTradeClientWithReturn::endSubscriptionLocked() {
     ++mGeneration;
     if (mCon) mCon->shutdown();
-    return std::move(mThread);
-}
-
-void ImplTradeClientWithReturn::finish(std::thread thread) {
-    if (!thread.joinable()) return;
-    if (thread.get_id() == std::this_thread::get_id()) {
-        // A listener on the push thread ended its own subscription: the thread ends once
-        // the listener returns and is joined by a later close.
-        std::lock_guard lock(mMutex);
-        std::swap(mRetired, thread);
-    }
-    if (thread.joinable()) thread.join();
+    std::thread running = std::move(mThread);
+    // A listener on the push thread ended its own subscription: the thread ends once the
+    // listener returns, and a later close joins it.
+    if (running.joinable() && running.get_id() == std::this_thread::get_id()) std::swap(mRetired, running);
+    return running;
 }
 
 bool ImplTradeClientWithReturn::isCurrent(uint64_t generation) const {

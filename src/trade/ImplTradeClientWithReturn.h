@@ -58,10 +58,11 @@ public:
     static RecordRead readRecord(TradeReturnStreamReader& reader, std::size_t cap, std::vector<std::string>& fields);
 
 private:
-    // Ends the running push thread's subscription (under the lock) and hands its thread out.
+    // Ends the running push thread's subscription (under the lock) and hands out the thread
+    // the caller is to join. A push thread that ends its own subscription from a listener
+    // cannot join itself: it is retired in the same step, so that a close() coming after
+    // always finds it, and the thread retired before it is handed out instead.
     std::thread endSubscriptionLocked();
-    // Joins a push thread that has been handed out; its own thread retires it instead.
-    void finish(std::thread thread);
     void doConnection(std::shared_ptr<Vesk3Context> context, std::string host, int32_t port, uint64_t generation);
     // Reads records until the stream ends; true when at least one was complete.
     bool readRecords(TcpStream& stream, const std::shared_ptr<Vesk3Context>& context, uint64_t generation);

@@ -148,13 +148,18 @@ private:
     std::atomic<bool> mDone{false};
 };
 
+// The push thread that subscribed again from its listener ends once the listener returns; a
+// close that comes as soon as the new subscription connects joins it with the new one.
 TEST_F(TradeReturnPush, AListenerMaySubscribeAgainFromThePushThread) {
+    const ThreadCounter threads;
     request->setListener(std::make_shared<Resubscriber>(client));
     subscribe();
     ASSERT_TRUE(server.waitForOpenConnections(1));
     server.pushRecord("c|B|8001|C|D\n");
     ASSERT_TRUE(server.waitForConnections(2));
     EXPECT_TRUE(server.waitForOpenConnections(1));
+    ImplTradeClientWithReturn::newClient().close();
+    EXPECT_TRUE(threads.waitForBaseline()) << "a push thread left unjoined";
 }
 
 TEST_F(TradeReturnPush, StopJoinsThePushThreadWithinASecond) {
