@@ -260,7 +260,10 @@ protected:
             8000);
     }
     void raceTheNewDaysAnswer(bool answerFirst);
-    void answerTheNightWithThursday(bool answersAfterTheNextPush);
+    // When the night's second deal is pushed: after Thursday's answers reached the pages,
+    // before them, or not at all.
+    enum class NextPush { AfterTheAnswers, BeforeTheAnswers, None };
+    void answerTheNightWithThursday(NextPush next);
     bool allPagesQuoted() const {
         return acm->tradingDay().hasQuote() && tick->tradingDay().hasQuote() && acmPanel().hasQuote() &&
                tickPanel().hasQuote() && sellBuy->hasQuote() && statistics->hasQuote();
@@ -645,8 +648,9 @@ TEST_F(DaySyncTest, TheNextPushBeforeTheNewDaysAnswerCountsEveryDealOnceAtItsOwn
 // pages' requests for the new day with Thursday's deals and minutes. Those are no answer of
 // the night: every page keeps awaiting it and asks again once the server has moved on, at
 // once when a push came since it asked (the answers arrive after the next push), else with
-// the next push (they arrive before it). Then every page holds the night alone.
-void DaySyncTest::answerTheNightWithThursday(bool answersAfterTheNextPush) {
+// the next push (they arrive before it), or a moment later when no push follows (a quiet
+// product). Then every page holds the night alone.
+void DaySyncTest::answerTheNightWithThursday(NextPush next) {
     ServedDay day = thursday();
     serve(day, at(10, 15, 0, 30));
     openPages();
@@ -662,12 +666,19 @@ void DaySyncTest::answerTheNightWithThursday(bool answersAfterTheNextPush) {
     ASSERT_TRUE(test::waitUntil([&] { return futuresMarket->heldAnswers(110) == 5; }, 5000))
         << futuresMarket->heldAnswers(110) << " day answers";
 
+    if (next == NextPush::None) {
+        serve(night, at(10, 21, 0));  // the server begins the night once it has answered Thursday
+        futuresMarket->releaseAnswers(110);
+        ASSERT_TRUE(allPagesHold(night)) << describe();
+        ASSERT_TRUE(intradayShows(night, 1)) << "the night's minute, against Thursday's close";
+        return;
+    }
     // The server begins the night; its next deal is pushed before or after Thursday's answers.
-    if (!answersAfterTheNextPush) futuresMarket->releaseAnswers(110);
+    if (next == NextPush::AfterTheAnswers) futuresMarket->releaseAnswers(110);
     night.trade(at(10, 21, 0, 4), 10, kClose + 66);
     serve(night, at(10, 21, 0, 4));
     pushDeal(at(10, 21, 0, 4), night);
-    if (answersAfterTheNextPush) {
+    if (next == NextPush::BeforeTheAnswers) {
         ASSERT_TRUE(test::waitUntil([&] { return acmPanel().currentQuote()._currentHQ().Accept_Vol == night.volume(); }, 5000));
         futuresMarket->releaseAnswers(110);
     }
@@ -677,33 +688,16 @@ void DaySyncTest::answerTheNightWithThursday(bool answersAfterTheNextPush) {
         << sellBuyVolume() << " lots per price, " << statisticsVolume() << " in the statistics";
 }
 
-TEST_F(DaySyncTest, ANightAnsweredWithTheDayBeforeIsAskedAgainWithTheNextPush) { answerTheNightWithThursday(false); }
-
-TEST_F(DaySyncTest, ANightAnsweredWithTheDayBeforeAfterTheNextPushIsAskedAgainAtOnce) {
-    answerTheNightWithThursday(true);
+TEST_F(DaySyncTest, ANightAnsweredWithTheDayBeforeIsAskedAgainWithTheNextPush) {
+    answerTheNightWithThursday(NextPush::AfterTheAnswers);
 }
 
-// A quiet product: after its opening deal no push comes for a long while. The pages answered
-// with Thursday ask again a moment later all the same, and hold the night's one deal.
+TEST_F(DaySyncTest, ANightAnsweredWithTheDayBeforeAfterTheNextPushIsAskedAgainAtOnce) {
+    answerTheNightWithThursday(NextPush::BeforeTheAnswers);
+}
+
 TEST_F(DaySyncTest, ANightAnsweredWithTheDayBeforeIsAskedAgainWhenNoPushFollows) {
-    ServedDay day = thursday();
-    serve(day, at(10, 15, 0, 30));
-    openPages();
-    ASSERT_TRUE(allPagesHold(day)) << describe();
-    ASSERT_TRUE(test::waitUntil([&] { return allPagesQuoted(); }, 5000));
-
-    ServedDay night(day.deals.back().newPrice, at(10, 20, 59), 5100);
-    night.trade(at(10, 21, 0), 30, kClose + 60);
-    futuresMarket->setQuote(night.quote(at(10, 21, 0)));
-    futuresMarket->holdAnswers(110);
-    pushDeal(at(10, 21, 0), night);
-    ASSERT_TRUE(test::waitUntil([&] { return futuresMarket->heldAnswers(110) == 5; }, 5000))
-        << futuresMarket->heldAnswers(110) << " day answers";
-    serve(night, at(10, 21, 0));  // the server begins the night once it has answered Thursday
-    futuresMarket->releaseAnswers(110);
-
-    ASSERT_TRUE(allPagesHold(night)) << describe();
-    ASSERT_TRUE(intradayShows(night, 1)) << "the night's minute, against Thursday's close";
+    answerTheNightWithThursday(NextPush::None);
 }
 
 // ---- the K-line at the night open -----------------------------------------------------------------
