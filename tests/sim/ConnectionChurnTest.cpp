@@ -6,6 +6,7 @@
 // of it may be left busy.
 #include "SimProcess.h"
 #include "support/FrameBuilder.h"
+#include "support/ReservedPort.h"
 
 #include <gtest/gtest.h>
 
@@ -43,20 +44,6 @@ struct Port {
     Bytes request;  // a whole request of the port's protocol (empty: the client only listens)
     bool answers = true;  // a scrambled line gateway leaves an unscrambled line unanswered
 };
-
-int freePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-        port = ntohs(address.sin_port);
-    ::close(fd);
-    return port;
-}
 
 int connectTo(int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -152,21 +139,17 @@ Bytes quoteRequests() {
 Bytes text(const std::string& value) { return Bytes(value.begin(), value.end()); }
 
 TEST(ConnectionChurnTest, EveryPortIsBackToItsThreadsAndDescriptorsAndNoThreadIsBusy) {
-    // Fixed ports (free ones, chosen now) so that the relays are on the path, as in a real run.
-    // A port found free can be taken by another test before the simulator binds it; the
-    // simulator then starts without that server, so such a start is tried again.
-    std::unique_ptr<SimProcess> started;
-    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
-        auto sim = std::make_unique<SimProcess>();
-        if (sim->start({"--boot-port", std::to_string(freePort()), "--futures-port", std::to_string(freePort()),
-                        "--stock-port", std::to_string(freePort()), "--news-port", std::to_string(freePort()),
-                        "--trade-return-port", std::to_string(freePort())}) &&
-            sim->ports().tradeReturn > 0) {
-            started = std::move(sim);
-        }
+    // Fixed ports (reserved ones) so that the relays are on the path, as in a real run.
+    std::vector<test::ReservedPort> fixed;
+    std::vector<std::string> arguments;
+    for (const char* flag : {"--boot-port", "--futures-port", "--stock-port", "--news-port", "--trade-return-port"}) {
+        fixed.push_back(test::ReservedPort::take());
+        ASSERT_TRUE(fixed.back().valid());
+        arguments.insert(arguments.end(), {flag, std::to_string(fixed.back().number())});
     }
-    ASSERT_TRUE(started) << "the simulator never started with every port it was given";
-    SimProcess& sim = *started;
+    SimProcess sim;
+    ASSERT_TRUE(sim.start(arguments)) << sim.errorOutput();
+    ASSERT_GT(sim.ports().tradeReturn, 0) << "the simulator started without a port it was given";
     const SimPorts& ports = sim.ports();
     std::vector<Port> targets = {
         {"boot", ports.boot, Bytes(169, 0)},

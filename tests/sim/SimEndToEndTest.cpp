@@ -18,7 +18,7 @@
 #include "sim/BundleSettings.h"
 #include "sim/HistoryBuilder.h"
 #include "sim/MarketClock.h"
-#include "support/FakeQuoteServer.h"
+#include "support/ReservedPort.h"
 
 #include <gtest/gtest.h>
 
@@ -199,9 +199,12 @@ TEST_F(SimEndToEndTest, NewsHeadlinesAndArticlesInChinese) {
 }
 
 TEST(SimProgramTest, FixedPortsAreRelayedAndNamedByTheBootList) {
-    // Ports picked by the kernel and freed again, standing in for the bundle's fixed ones.
-    const int bootPort = FakeQuoteServer::unusedPort();
-    const int futuresPort = FakeQuoteServer::unusedPort();
+    // Reserved ports, standing in for the bundle's fixed ones.
+    const test::ReservedPort boot = test::ReservedPort::take();
+    const test::ReservedPort futures = test::ReservedPort::take();
+    ASSERT_TRUE(boot.valid() && futures.valid());
+    const int bootPort = boot.number();
+    const int futuresPort = futures.number();
     char portsFile[] = "/tmp/nuvela-sim-ports-XXXXXX";
     ::close(::mkstemp(portsFile));
     SimProcess sim;

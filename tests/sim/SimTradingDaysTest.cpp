@@ -14,6 +14,7 @@
 #include "SimProcess.h"
 #include "SimTestSupport.h"
 #include "support/RecordPrinting.h"
+#include "support/ReservedPort.h"
 
 #include "charts/APACMView.h"
 #include "charts/APKLineView.h"
@@ -259,7 +260,7 @@ protected:
         Timing::reset();
     }
 
-    // The simulator on the ports of the first run, from `start` at `speed`, then at the
+    // The simulator on the fixture's ports, from `start` at `speed`, then at the
     // speeds of `schedule` ("yyyy-MM-dd HH:mm[:ss]=X": from that market time on).
     // With `holdAt`, the market stands there until releaseHold().
     void runSim(const std::string& start, const std::string& speed, const std::vector<std::string>& schedule = {},
@@ -278,12 +279,12 @@ protected:
             arguments.push_back("--hold-at");
             arguments.push_back(holdAt);
         }
-        if (ports) {
-            for (const auto& [flag, port] : std::vector<std::pair<std::string, int>>{
-                     {"--boot-port", ports->boot}, {"--futures-port", ports->futures}, {"--stock-port", ports->stock}}) {
-                arguments.push_back(flag);
-                arguments.push_back(std::to_string(port));
-            }
+        for (const auto& [flag, port] : std::vector<std::pair<std::string, int>>{
+                 {"--boot-port", bootPort.number()},
+                 {"--futures-port", futuresPort.number()},
+                 {"--stock-port", stockPort.number()}}) {
+            arguments.push_back(flag);
+            arguments.push_back(std::to_string(port));
         }
         ASSERT_TRUE(sim->start(arguments)) << sim->errorOutput();
         if (!ports) ports = sim->ports();
@@ -333,6 +334,10 @@ protected:
 
     std::unique_ptr<test::TemporaryHome> home;
     std::vector<std::string> simOptions;  // given to every run of the simulator
+    // Every run of the simulator listens on these: no one else is given them while it restarts.
+    test::ReservedPort bootPort = test::ReservedPort::take();
+    test::ReservedPort futuresPort = test::ReservedPort::take();
+    test::ReservedPort stockPort = test::ReservedPort::take();
     std::unique_ptr<SimProcess> sim;
     std::optional<SimPorts> ports;
     Screen screen;

@@ -129,12 +129,12 @@ FakeQuoteServer::~FakeQuoteServer() { stop(); }
 
 // ---- life ------------------------------------------------------------------------------
 
-bool FakeQuoteServer::start() {
+bool FakeQuoteServer::start(int port) {
     std::lock_guard lock(mutex_);
     if (started_) return false;
     started_ = true;
     acceptWakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    listenFd_ = openLoopbackListener(0);
+    listenFd_ = openLoopbackListener(port);
     if (acceptWakeFd_ < 0 || listenFd_ < 0) return false;
     port_ = localPort(listenFd_);
     listenState_ = ListenState::Listening;

@@ -77,9 +77,11 @@ public:
     FakeQuoteServer& operator=(const FakeQuoteServer&) = delete;
 
     // ---- life ----------------------------------------------------------------------
-    // Binds 127.0.0.1:0, listens and starts the accept thread. False when the socket
-    // could not be set up. A server is started at most once.
-    bool start();
+    // Binds 127.0.0.1:port (0: a port the kernel chooses), listens and starts the accept
+    // thread. False when the socket could not be set up. A server is started at most once.
+    // A server that stops listening and resumes wants a port no one else is given meanwhile:
+    // a test::ReservedPort.
+    bool start(int port = 0);
     // Shuts the listener and every connection down, joins every thread. Idempotent.
     void stop();
     int port() const;  // 0 before start()

@@ -1,5 +1,6 @@
 // Self-tests of the fake quote server, driven through a plain client socket.
 #include "support/FakeQuoteServer.h"
+#include "support/ReservedPort.h"
 #include "support/ThreadCounter.h"
 
 #include "platform/TcpStream.h"
@@ -7,13 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <atomic>
+#include <fstream>
+#include <set>
 #include <functional>
 #include <future>
 #include <poll.h>
 #include <sys/socket.h>
 #include <string>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace nuvela {
 namespace {
@@ -420,6 +426,46 @@ TEST(FakeQuoteServerWriteTest, AClientThatNeverReadsIsDroppedSoonAfterItsFirstUn
     reading = false;
     server.stop();
     drain.join();
+}
+
+// A server stopped and started again keeps its port: a reserved port is one the kernel never
+// hands out (it lies outside the ephemeral range) and no other reservation gets while held.
+TEST(ReservedPortTest, AServerComesBackOnItsReservedPortWhateverElseBindsMeanwhile) {
+    std::ifstream rangeFile("/proc/sys/net/ipv4/ip_local_port_range");
+    int firstEphemeral = 32768;
+    int lastEphemeral = 60999;
+    rangeFile >> firstEphemeral >> lastEphemeral;
+    std::vector<test::ReservedPort> held;
+    std::set<int> numbers;
+    for (int n = 0; n < 20; ++n) {
+        held.push_back(test::ReservedPort::take());
+        ASSERT_TRUE(held.back().valid());
+        numbers.insert(held.back().number());
+        if (firstEphemeral > 10000 || lastEphemeral < 65535) {
+            EXPECT_TRUE(held.back().number() < firstEphemeral || held.back().number() > lastEphemeral)
+                << held.back().number() << " lies in the kernel's range";
+        }
+    }
+    EXPECT_EQ(numbers.size(), held.size()) << "two reservations share a port";
+
+    FakeQuoteServer server;
+    ASSERT_TRUE(server.start(held.front().number()));
+    EXPECT_EQ(server.port(), held.front().number());
+    server.stopListening();
+    // Meanwhile other sockets ask the kernel for ports and keep them.
+    std::vector<int> others;
+    for (int n = 0; n < 200; ++n) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) others.push_back(fd);
+    }
+    EXPECT_TRUE(server.resumeListening());
+    for (int fd : others) ::close(fd);
+    auto client = connectTo(server.port());
+    EXPECT_NE(client, nullptr);
+    EXPECT_TRUE(server.waitForConnections(1));
 }
 
 }  // namespace

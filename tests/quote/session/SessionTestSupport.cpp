@@ -90,7 +90,7 @@ void SessionTest::SetUp() {
     LoginEnvironment::pinMacDigest(kMacDigest);
     registerSessionPrototypes();
     ASSERT_TRUE(boot.start());
-    ASSERT_TRUE(futures.start());
+    ASSERT_TRUE(futures.start(futuresPort.number()));
     ASSERT_TRUE(stock.start());
     futuresDesk = std::make_unique<FakeLogonDesk>(futures);
     stockDesk = std::make_unique<FakeLogonDesk>(stock);

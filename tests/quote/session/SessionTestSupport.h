@@ -7,6 +7,7 @@
 #include "quote/Vesk3Client.h"
 #include "quote/Vesk3EventListener.h"
 #include "support/FakeQuoteServer.h"
+#include "support/ReservedPort.h"
 #include "support/boot/FakeBootServer.h"
 #include "support/boot/FakeLogonDesk.h"
 #include "support/protocol/FakeQuoteMarket.h"
@@ -82,6 +83,8 @@ protected:
     static int lastLogonConnection(const FakeLogonDesk& desk);
 
     FakeBootServer boot;
+    // A test may stop the futures server and start it again: its port stays its own meanwhile.
+    test::ReservedPort futuresPort = test::ReservedPort::take();
     FakeQuoteServer futures;
     FakeQuoteServer stock;
     std::unique_ptr<FakeLogonDesk> futuresDesk;

@@ -126,7 +126,7 @@ void StartupFixture::SetUp() {
     registerSessionPrototypes();
     home = std::make_unique<TemporaryHome>();
     ASSERT_TRUE(boot.start());
-    ASSERT_TRUE(futures.start());
+    ASSERT_TRUE(futures.start(futuresPort.number()));
     ASSERT_TRUE(stock.start());
     futuresDesk = std::make_unique<FakeLogonDesk>(futures);
     stockDesk = std::make_unique<FakeLogonDesk>(stock);

@@ -8,6 +8,7 @@
 #include "platform/Timing.h"
 #include "shell/LoginWindowController.h"
 #include "support/FakeQuoteServer.h"
+#include "support/ReservedPort.h"
 #include "support/boot/FakeBootServer.h"
 #include "support/boot/FakeLogonDesk.h"
 #include "support/protocol/FakeQuoteMarket.h"
@@ -75,6 +76,8 @@ protected:
     std::unique_ptr<TemporaryHome> home;
     std::string bundleDir;
     FakeBootServer boot;
+    // A test may stop the futures server and start it again: its port stays its own meanwhile.
+    test::ReservedPort futuresPort = test::ReservedPort::take();
     FakeQuoteServer futures;
     FakeQuoteServer stock;
     std::unique_ptr<FakeLogonDesk> futuresDesk;
