@@ -1,4 +1,5 @@
 #include "FakeQuoteServer.h"
+#include "ReservedPort.h"
 
 #include "quote/wire/Vesk3PacketBuffer.h"
 
@@ -13,7 +14,9 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 namespace nuvela {
 
@@ -179,11 +182,16 @@ void FakeQuoteServer::stop() {
 int FakeQuoteServer::port() const { return port_; }
 
 int FakeQuoteServer::unusedPort() {
-    int fd = openLoopbackListener(0);
-    if (fd < 0) return 0;
-    int port = localPort(fd);
-    ::close(fd);
-    return port;
+    // Held for the life of the process: while held, no other test's server is started on it
+    // and the kernel never hands it out, so a connect there is refused however busy the machine.
+    static std::mutex heldMutex;
+    static auto* held = new std::vector<test::ReservedPort>;  // leaked: outlives every caller
+    test::ReservedPort port = test::ReservedPort::take();
+    if (!port.valid()) return 0;
+    const int number = port.number();
+    std::lock_guard lock(heldMutex);
+    held->push_back(std::move(port));
+    return number;
 }
 
 void FakeQuoteServer::stopListening() {

@@ -86,8 +86,8 @@ public:
     void stop();
     int port() const;  // 0 before start()
 
-    // A port on 127.0.0.1 where nothing listens: bound to get it from the kernel, then
-    // closed, so a connect there is refused.
+    // A port on 127.0.0.1 where nothing listens for the rest of the process, so a connect
+    // there is refused: reserved (see test::ReservedPort) and never released.
     static int unusedPort();
 
     // Closes the listener so that connects are refused (existing connections stay), and
