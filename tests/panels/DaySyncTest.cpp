@@ -259,6 +259,19 @@ protected:
             },
             8000);
     }
+    // Thursday's day served after its close, every page open on it and quoted.
+    void openPagesQuotedOn(const ServedDay& day) {
+        serve(day, at(10, 15, 0, 30));
+        openPages();
+        ASSERT_TRUE(allPagesHold(day)) << describe();
+        ASSERT_TRUE(test::waitUntil([&] { return allPagesQuoted(); }, 5000));
+    }
+    // Friday's night after `day`, opened at 21:00 by a deal of 30 lots.
+    static ServedDay nightOpeningAfter(const ServedDay& day) {
+        ServedDay night(day.deals.back().newPrice, at(10, 20, 59), 5100);
+        night.trade(at(10, 21, 0), 30, kClose + 60);
+        return night;
+    }
     void raceTheNewDaysAnswer(bool answerFirst);
     // When the night's second deal is pushed: after Thursday's answers reached the pages,
     // before them, or not at all.
@@ -372,8 +385,7 @@ TEST_F(DaySyncTest, ANightPushWithoutAWholeQuoteStartsTheNewDayToo) {
     openPages();
     ASSERT_TRUE(allPagesHold(day)) << describe();
 
-    ServedDay night(day.deals.back().newPrice, at(10, 20, 59), 5100);
-    night.trade(at(10, 21, 0), 30, kClose + 60);
+    ServedDay night = nightOpeningAfter(day);
     night.trade(at(10, 21, 0, 2), 4, kClose + 61);
     serve(night, at(10, 21, 0, 2));
     pushDeal(at(10, 21, 0, 2), night);
@@ -577,15 +589,9 @@ TEST_F(DaySyncTest, PagesOfTheDayMoveByTheWindowAskedWhenRecordsComeThreeTimes) 
 // at an unchanged price, so its push carries volume alone: it must be booked at the price
 // of the deal before, never at the older snapshot's, and every deal once.
 void DaySyncTest::raceTheNewDaysAnswer(bool answerFirst) {
-    ServedDay day = thursday();
-    serve(day, at(10, 15, 0, 30));
-    openPages();
-    ASSERT_TRUE(allPagesHold(day)) << describe();
-
-    ASSERT_TRUE(test::waitUntil([&] { return allPagesQuoted(); }, 5000));
-
-    ServedDay night(day.deals.back().newPrice, at(10, 20, 59), 5100);
-    night.trade(at(10, 21, 0), 30, kClose + 60);
+    const ServedDay day = thursday();
+    ASSERT_NO_FATAL_FAILURE(openPagesQuotedOn(day));
+    ServedDay night = nightOpeningAfter(day);
     serve(night, at(10, 21, 0));
     futuresMarket->holdAnswers(110);
     futuresMarket->holdAnswers(123);
@@ -651,14 +657,9 @@ TEST_F(DaySyncTest, TheNextPushBeforeTheNewDaysAnswerCountsEveryDealOnceAtItsOwn
 // the next push (they arrive before it), or a moment later when no push follows (a quiet
 // product). Then every page holds the night alone.
 void DaySyncTest::answerTheNightWithThursday(NextPush next) {
-    ServedDay day = thursday();
-    serve(day, at(10, 15, 0, 30));
-    openPages();
-    ASSERT_TRUE(allPagesHold(day)) << describe();
-    ASSERT_TRUE(test::waitUntil([&] { return allPagesQuoted(); }, 5000));
-
-    ServedDay night(day.deals.back().newPrice, at(10, 20, 59), 5100);
-    night.trade(at(10, 21, 0), 30, kClose + 60);
+    const ServedDay day = thursday();
+    ASSERT_NO_FATAL_FAILURE(openPagesQuotedOn(day));
+    ServedDay night = nightOpeningAfter(day);
     futuresMarket->setQuote(night.quote(at(10, 21, 0)));
     futuresMarket->holdAnswers(110);
     pushDeal(at(10, 21, 0), night);
@@ -714,8 +715,7 @@ TEST_F(DaySyncTest, TheKLinesFirstBarOfTheNightHoldsOnlyTheNightAlsoFromAPriceOn
     const int64_t dayTotal = day.volume();
 
     // 21:00:00: the opening price, then the opening deal of 30 lots.
-    ServedDay night(day.deals.back().newPrice, at(10, 20, 59), 5100);
-    night.trade(at(10, 21, 0), 30, kClose + 60);
+    ServedDay night = nightOpeningAfter(day);
     futuresMarket->setQuote(night.quote(at(10, 21, 0)));
     pushFields(at(10, 21, 0), {TSingleHQV3(kNightCopper, QuoteFieldId::kLast, static_cast<int32_t>(kClose + 60))});
     pushDeal(at(10, 21, 0, 1), night);

@@ -28,6 +28,16 @@ void expectReadings(const MarketClock& clock, const std::vector<Reading>& readin
     }
 }
 
+// Read every millisecond up to `until`, the clock never goes back.
+void expectNeverGoesBack(const MarketClock& clock, std::chrono::milliseconds until) {
+    int64_t previous = 0;
+    for (auto elapsed = std::chrono::milliseconds(0); elapsed < until; elapsed += std::chrono::milliseconds(1)) {
+        const int64_t now = clock.atElapsed(elapsed);
+        ASSERT_GE(now, previous) << elapsed.count() << " ms";
+        previous = now;
+    }
+}
+
 TEST(MarketClockTest, AConstantSpeedAndAClockStandingStill) {
     const int64_t start = wireMs("2026-12-07 10:00:00");
     const MarketClock real(start, 1.0);
@@ -72,12 +82,7 @@ TEST(MarketClockTest, ASpeedScheduleRushesAcrossAClosedNight) {
                            {3077ms, "2026-12-11 20:59:00"},
                            {4077ms, "2026-12-11 21:00:00"},
                            {64077ms, "2026-12-11 22:00:00"}});
-    int64_t previous = 0;
-    for (auto elapsed = 0ms; elapsed < 5s; elapsed += 1ms) {
-        const int64_t now = clock.atElapsed(elapsed);
-        ASSERT_GE(now, previous) << elapsed.count() << " ms";
-        previous = now;
-    }
+    expectNeverGoesBack(clock, 5s);
 }
 
 TEST(MarketClockTest, ChangesBeforeTheStartSetTheStartingSpeed) {
@@ -104,12 +109,7 @@ TEST(MarketClockTest, AHoldStandsUntilReleasedAndTheScheduleComesAsMuchLater) {
                            {11s, "2026-12-11 21:00:30"},
                            {14500ms, "2026-12-11 21:04:00"},
                            {1h, "2026-12-11 21:04:00"}});
-    int64_t previous = 0;
-    for (auto elapsed = 0ms; elapsed < 16s; elapsed += 1ms) {
-        const int64_t now = clock.atElapsed(elapsed);
-        ASSERT_GE(now, previous) << elapsed.count() << " ms";
-        previous = now;
-    }
+    expectNeverGoesBack(clock, 16s);
 
     MarketClock early(wireMs("2026-12-11 20:58:00"), 60, freeze, origin, hold);
     early.releaseAtElapsed(1s);  // before the clock got there: no hold at all
