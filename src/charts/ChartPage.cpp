@@ -11,6 +11,7 @@
 #include "quote/Vesk3Context.h"
 #include "quote/Vesk3Event.h"
 #include "quote/session/NetClient.h"
+#include "shell/AskAgainAfterDayBefore.h"
 
 #include <QHideEvent>
 #include <QShowEvent>
@@ -109,13 +110,7 @@ bool ChartPage::heldDayBefore(const Vesk3Event& event) {
     if (!history || !DayNotBegun::isDayBefore(mQuote.quote(), *history)) return false;
     for (std::size_t i = 0; i < mHistoryAsked.size(); ++i) {
         if (mHistoryAsked[i].lock().get() != history) continue;
-        if (mDayNotBegun[i].answeredDayBefore()) {
-            askHistory(i);
-        } else {
-            QTimer::singleShot(DayNotBegun::kAskAgainWithoutPush, this, [this, i, wait = mDayNotBegun[i].waitNumber()] {
-                if (isVisible() && mDayNotBegun[i].waitedLongEnough(wait)) askHistory(i);
-            });
-        }
+        askAgainAfterDayBefore(*this, mDayNotBegun[i], [this, i] { askHistory(i); });
         return true;
     }
     return false;

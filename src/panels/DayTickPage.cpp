@@ -1,6 +1,7 @@
 #include "panels/DayTickPage.h"
 
 #include "shell/kit/LocalizedText.h"
+#include "shell/AskAgainAfterDayBefore.h"
 
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/Period.h"
@@ -19,7 +20,6 @@
 #include "shell/kit/FrameCoalescer.h"
 
 #include <QHideEvent>
-#include <QTimer>
 
 namespace nuvela {
 
@@ -197,13 +197,7 @@ void DayTickPage::takePage(const TQuoteHisV3& answer) {
     } else if (DayNotBegun::isDayBefore(mQuote, answer)) {
         // The server had not begun the day shown: the window is asked again, and the pushed
         // deals keep waiting for it.
-        if (mDayNotBegun.answeredDayBefore()) {
-            requestHisPrice();
-        } else {
-            QTimer::singleShot(DayNotBegun::kAskAgainWithoutPush, this, [this, wait = mDayNotBegun.waitNumber()] {
-                if (isVisible() && mDayNotBegun.waitedLongEnough(wait)) requestHisPrice();
-            });
-        }
+        askAgainAfterDayBefore(*this, mDayNotBegun, [this] { requestHisPrice(); });
         return;
     } else {
         std::vector<_tAcceptDailyHQ> deals;

@@ -1,6 +1,7 @@
 #include "quotelist/DetailView.h"
 
 #include "shell/kit/LocalizedText.h"
+#include "shell/AskAgainAfterDayBefore.h"
 
 #include "foundation/catalogue/APData.h"
 #include "foundation/catalogue/CodeTableV3.h"
@@ -31,7 +32,6 @@
 #include <QHeaderView>
 #include <QHideEvent>
 #include <QResizeEvent>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -334,13 +334,9 @@ void DetailView::onEvent(std::shared_ptr<Vesk3Event> event) {
     // list stays as it is and the day is asked again, at once when a push of the product
     // came since it was asked, else with the next push or a second later without one.
     if (DayNotBegun::isDayBefore(mQuote, *answer)) {
-        if (mDayNotBegun.answeredDayBefore()) {
-            sendHistory(mPending->kind, 0, 0, true);
-        } else {
-            QTimer::singleShot(DayNotBegun::kAskAgainWithoutPush, this, [this, wait = mDayNotBegun.waitNumber()] {
-                if (isVisible() && mPending && mDayNotBegun.waitedLongEnough(wait)) sendHistory(mPending->kind, 0, 0, true);
-            });
-        }
+        askAgainAfterDayBefore(*this, mDayNotBegun, [this] {
+            if (mPending) sendHistory(mPending->kind, 0, 0, true);
+        });
         return;
     }
     mPending.reset();
